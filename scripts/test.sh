@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the engine, the game and the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, with libFuzzer coverage so the fuzz targets build
+# from the same tree), then runs every test through CTest. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+BUILD=${KX_TEST_BUILD_DIR:-build/test}
+JOBS=${KX_JOBS:-$(nproc)}
+
+cmake -S . -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKX_SANITIZE=ON -DKX_FUZZ=ON -DKX_BUILD_TESTS=ON
+cmake --build "$BUILD" -j "$JOBS"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:abort_on_error=1:print_stacktrace=1}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600

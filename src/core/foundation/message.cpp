@@ -1,0 +1,3 @@
+#include "core/foundation/message.h"
+
+TClassId TMessage::ClassId() { return KX_CLASS_ID_OF(TMessage::ClassId); }

@@ -1,0 +1,3 @@
+#include "core/text/textgraphic.h"
+
+bool TTextGraphic::mLegacyLineWrap = false;
