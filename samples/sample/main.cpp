@@ -19,11 +19,7 @@ namespace {
 
 void Quad(TRenderer* r, float l, float t, float rt, float b, TColor32 color) {
     TTransformedLitVert v[4];
-    const float xs[4] = {l, rt, rt, l}, ys[4] = {t, t, b, b};
-    for (int i = 0; i < 4; ++i) {
-        v[i].pos = TVec3(xs[i], ys[i], 0.1f);
-        v[i].diffuse = color;
-    }
+    SetQuadVerts(v, l, t, rt, b, color);
     TVertexSet set(v, 4);
     r->DrawVertices(TRenderer::kDrawTriangleFan, set);
 }

@@ -71,6 +71,7 @@ TGLDisplayHandler::TGLDisplayHandler() { sInstance = this; }
 
 TGLDisplayHandler::~TGLDisplayHandler() {
     FreeFrameBuffer();
+    if (mWhiteTexture) glDeleteTextures(1, &mWhiteTexture);
     if (sInstance == this) sInstance = nullptr;
 }
 
@@ -94,6 +95,20 @@ void TGLDisplayHandler::MakeFrameBuffer() {
     glViewport(0, 0, mDisplayW, mDisplayH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void TGLDisplayHandler::BindWhiteTexture() {
+    // The coverage combiner runs only with a complete texture bound: one white texel.
+    glEnable(GL_TEXTURE_2D);
+    if (!mWhiteTexture) {
+        const uint32_t white = 0xFFFFFFFFu;
+        glGenTextures(1, &mWhiteTexture);
+        glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
 }
 
 void TGLDisplayHandler::FreeFrameBuffer() {
@@ -452,7 +467,7 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts,
                       type == TRenderer::kDrawLineStrip || !mHaveSurface;
     if (untextured) {
         if (coverage) {
-            glEnable(GL_TEXTURE_2D);
+            BindWhiteTexture();
             glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
         } else {
             glDisable(GL_TEXTURE_2D);
@@ -478,7 +493,19 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts,
         else glDrawArrays(primitive, 0, static_cast<GLsizei>(verts.GetCount()));
     };
 
+    // Unlit, with the vertex colours; the projection is restored afterwards when pushed.
     std::vector<uint8_t> colors;
+    auto drawColoured = [&](bool projectionPushed = false) {
+        colors = ColorArray(verts);
+        glDisable(GL_LIGHTING);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
+        drawCall();
+        if (!projectionPushed) return;
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    };
     switch (verts.GetType()) {
         case TVertexSet::kVert:
             glEnable(GL_LIGHTING);
@@ -490,28 +517,16 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts,
             glDisableClientState(GL_NORMAL_ARRAY);
             break;
         case TVertexSet::kLitVert:
-            colors = ColorArray(verts);
-            glDisable(GL_LIGHTING);
-            glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
-            drawCall();
+            drawColoured();
             break;
         case TVertexSet::kTransformedLitVert: {
-            colors = ColorArray(verts);
             glMatrixMode(GL_PROJECTION);
             glPushMatrix();
             Load2dProjection(VisibleViewport(indexed));
-            glDisable(GL_LIGHTING);
-            glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
-            drawCall();
-            glMatrixMode(GL_PROJECTION);
-            glPopMatrix();
-            glMatrixMode(GL_MODELVIEW);
+            drawColoured(true);
             break;
         }
         case TVertexSet::kPreScaledTransformedLitVert: {
-            colors = ColorArray(verts);
             TRect vp(mViewport.x, mViewport.y, mViewport.x + mViewport.width, mViewport.y + mViewport.height);
             TRect c(static_cast<int>(mClip.left), static_cast<int>(mClip.top), static_cast<int>(mClip.right),
                     static_cast<int>(mClip.bottom));
@@ -528,13 +543,7 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts,
             if (mTargetActive) glOrtho(0, dw, 0, dh, mNear, mFar);
             else glOrtho(0, dw, dh, 0, mNear, mFar);
             glMatrixMode(GL_MODELVIEW);
-            glDisable(GL_LIGHTING);
-            glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
-            drawCall();
-            glMatrixMode(GL_PROJECTION);
-            glPopMatrix();
-            glMatrixMode(GL_MODELVIEW);
+            drawColoured(true);
             PopViewport();
             SetClipRectangle(mClip);
             break;
@@ -556,7 +565,7 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const
     const bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
     TRenderer::EBlendMode savedBlend = mBlendMode;
     if (coverage) {
-        glEnable(GL_TEXTURE_2D);
+        BindWhiteTexture();
         mBlendMode = TRenderer::kBlendNormal;
         ApplyBlendMode();
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);

@@ -113,6 +113,7 @@ private:
     void CopyCoverageToAlpha();
     int TargetHeight() const { return mTargetActive ? mTarget.height : mDisplayH; }
     int TargetWidth() const { return mTargetActive ? mTarget.width : mDisplayW; }
+    void BindWhiteTexture();
     void MakeFrameBuffer();
     void FreeFrameBuffer();
 
@@ -144,4 +145,5 @@ private:
     bool mDepthWrites = false, mDepthTest = false;
 
     unsigned mFrameBuffer = 0, mColorBuffer = 0, mDepthBuffer = 0;
+    unsigned mWhiteTexture = 0;
 };

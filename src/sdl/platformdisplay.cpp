@@ -52,6 +52,9 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     if (!s.window) {
         if (!s.videoReady) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FatalDisplayError("SDL_InitSubSystem");
+            // Keep the GL library loaded for the life of the process (SDL would unload it
+            // with the last GL window, and the driver with it).
+            if (SDL_GL_LoadLibrary(nullptr) != 0) FatalDisplayError("SDL_GL_LoadLibrary");
             s.videoReady = true;
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);

@@ -41,6 +41,17 @@ struct TPreScaledTransformedLitVert : TTransformedLitVert {};
 static_assert(sizeof(TVert) == 32 && sizeof(TLitVert) == 32 && sizeof(TTransformedLitVert) == 32 &&
               sizeof(TPreScaledTransformedLitVert) == 32);
 
+// Four vertices of one colour over {left, top, right, bottom} (top left, top right, bottom
+// right, bottom left), for a triangle fan.
+template <class V>
+void SetQuadVerts(V (&out)[4], float left, float top, float right, float bottom, TColor32 color) {
+    const float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        out[i].pos = TVec3(xs[i], ys[i], 0.1f);
+        out[i].diffuse = color;
+    }
+}
+
 class TVertexSet {
 public:
     enum EVertexType : uint32_t { kVert = 0, kLitVert = 1, kTransformedLitVert = 2, kPreScaledTransformedLitVert = 3 };
