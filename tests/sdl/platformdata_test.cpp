@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "core/platform/kestrelixexec.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
@@ -206,4 +208,27 @@ TEST_F(PlatformTest, OpenBrowserPassesTheAddressAsOneArgument) {
     platform->OpenBrowser("http://example.invalid/");
     TPlatformData::SetBrowserProgram(nullptr);
     EXPECT_TRUE(dbg.Contains("OpenBrowser: cannot start"));
+}
+
+TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
+    data->SetEventSource(nullptr);  // SDL's own queue
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    strcpy(text.text.text, "a");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    TEvent e = Next();
+    EXPECT_EQ(e.type, TEvent::kKeyDown);
+    EXPECT_EQ(e.data, 'A');
+    e = Next();
+    EXPECT_EQ(e.type, TEvent::kChar);
+    EXPECT_EQ(e.data, 'a');
+    EXPECT_EQ(Next().type, TEvent::kIdle);   // SIGTERM / quit: the close flag is set
+    EXPECT_EQ(Next().type, TEvent::kClose);
 }
