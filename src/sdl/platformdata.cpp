@@ -2,17 +2,17 @@
 
 #include "core/platform/platformdata.h"
 
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "core/foundation/debug.h"
+#include "core/foundation/stringtable.h"
+#include "core/platform/assetmanager.h"
+#include "core/platform/file.h"
 #include "core/platform/flashhost.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
@@ -30,61 +30,25 @@ bool sQuitSent = false;
 unsigned sSleepTime = 0;
 uint16_t sLead = 0;
 
-std::string Env(const char* name) {
-    const char* v = getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
-std::string HomeDir() {
-    std::string home = Env("HOME");
-    return home.empty() ? std::string("/tmp") : home;
-}
-
-// Creates the folder and its missing parents with `mode` under a umask of 0, restoring
-// the umask afterwards. An existing folder is no error.
-void MakeDir(const std::string& path, mode_t mode) {
-    mode_t old = umask(0);
-    std::string partial;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || (path[i] == '/' && i > 0)) {
-            partial = path.substr(0, i);
-            mkdir(partial.c_str(), mode);
-        }
-    }
-    umask(old);
-}
-
-// The folder that holds "assets/": named by KESTRELIX_RESOURCE_DIR, else found beside the
-// executable (build tree or install prefix). Empty when there is none.
-std::string FindResourceDir(const std::string& product) {
-    std::string named = Env("KESTRELIX_RESOURCE_DIR");
-    if (!named.empty()) return named;
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::string();
-    std::filesystem::path dir = exe.parent_path();
-    const std::filesystem::path candidates[] = {dir, dir.parent_path(),
-                                                dir.parent_path() / "share" / product};
-    for (const auto& c : candidates)
-        if (std::filesystem::is_directory(c / "assets", ec)) return c.string();
-    return std::string();
-}
-
 }  // namespace
 
 TPlatformData::TPlatformData(int, char**, bool) : mState(std::make_unique<TPlatformDataState>()) {
     // This back end draws with OpenGL.
     TRenderer::SetDisplayHandlerFactory([] { return TGLDisplayHandler::CreateInstance(); });
     srand(static_cast<unsigned>(time(nullptr)));
-    std::string product = GetProductName().c_str();
-    std::string resources = FindResourceDir(product);
-    if (!resources.empty() && chdir(resources.c_str()) != 0)
+    str product = GetProductName();
+    str resources = TFile::LocateResourceFolder(product);
+    if (resources.length() && chdir(resources.c_str()) != 0)
         WriteDbg("TPlatformData: cannot enter the resource folder %s", resources.c_str());
-    // The file map, the asset manager and the string table are made by the file layer
-    // (see TPlatform's constructor).
+    TFile::ScanForResources();
     mWindowManager = new TWindowManager();
+    mAssetManager = TAssetManager::GetInstance();
+    mStringTable = TStringTable::GetInstance();
     TPlatform::ResetTimerBase();
-    MakeFolders();
+    TFileFolders folders = TFile::LocateFolders(product);
+    mCommonDir = folders.common;
+    mDesktopDir = folders.desktop;
+    mUserDir = folders.user;
     ResetDbg(mUserDir.c_str());
     mWindowTitle = KX_PRODUCT_NAME;
 
@@ -104,28 +68,6 @@ TPlatformData::~TPlatformData() {
     mWindowManager = nullptr;
     mTaskList.DestroyAll();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-}
-
-void TPlatformData::MakeFolders() {
-    std::string product = GetProductName().c_str();
-    std::string data = Env("XDG_DATA_HOME");
-    if (data.empty()) data = HomeDir() + "/.local/share";
-
-    std::string common = Env("KESTRELIX_COMMON_DIR");
-    if (common.empty()) common = data + "/kestrelix/" + product;
-    MakeDir(common, 0777);
-
-    std::string desktop = Env("KESTRELIX_DESKTOP_DIR");
-    if (desktop.empty()) desktop = Env("XDG_DESKTOP_DIR");
-    if (desktop.empty()) desktop = HomeDir() + "/Desktop";
-
-    std::string user = Env("KESTRELIX_USER_DIR");
-    if (user.empty()) user = data + "/" + product;
-    MakeDir(user, 0755);
-
-    mCommonDir = common.c_str();
-    mDesktopDir = desktop.c_str();
-    mUserDir = user.c_str();
 }
 
 str TPlatformData::GetVersion() const { return KX_PRODUCT_VERSION; }

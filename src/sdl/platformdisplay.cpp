@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/foundation/debug.h"
+#include "core/platform/file.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
@@ -126,9 +127,9 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     }
     if (!s.cursorInited) {
         s.cursorInited = true;
-        // The built-in cursor (SystemCursorPng) becomes the memory file
-        // "__systemcursor__.png" and the cursor with hot spot (1, 1) through the file and
-        // texture layers (see TPlatform::SetDisplay).
+        TFile::AddMemoryFile("__systemcursor__.png", kSystemCursorPng, sizeof(kSystemCursorPng));
+        // The texture layer loads it as a simple texture and makes it the cursor with hot
+        // spot (1, 1): SetCursor(TTexture::GetSimple("__systemcursor__.png"), {1, 1}, false).
     }
     TRenderer::GetInstance()->SetClippingRectangle(TURect(0, 0, width, height));
     // The font layer makes and calibrates the glyph rasteriser (mGlyphRasteriser) here.

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "core/platform/file.h"
 #include "core/platform/kestrelixexec.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
@@ -231,4 +232,36 @@ TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
     EXPECT_EQ(e.data, 'a');
     EXPECT_EQ(Next().type, TEvent::kIdle);   // SIGTERM / quit: the close flag is set
     EXPECT_EQ(Next().type, TEvent::kClose);
+}
+
+TEST(PlatformStart, AppliesTheSettingsFileAndMergesStringFiles) {
+    kxtest::TempDir dir;
+    kxtest::DbgCapture dbg;
+    kxtest::UseTempFolders(dir);
+    dir.Write("res/assets/settings.xml",
+              "<?xml version=\"1.0\"?>\n<settings><a>1</a><b>x</b><gamename>other</gamename></settings>\n");
+    dir.Write("user/strings_extra.xml", "<Workbook><Row><Cell><Data>k</Data></Cell><Cell><Data>v</Data></Cell></Row></Workbook>");
+    setenv("KESTRELIX_RESOURCE_DIR", (dir / "res").c_str(), 1);
+    TPlatformData::ResetProcessState();
+    TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false));
+    unsetenv("KESTRELIX_RESOURCE_DIR");
+    EXPECT_EQ(TPlatform::GetConfig("a", ""), str("1"));
+    EXPECT_EQ(TPlatform::GetConfig("b", ""), str("x"));
+    EXPECT_EQ(TPlatform::GetConfig(TPlatform::kGameName, ""), str("kestrelix"));  // the product name wins
+    EXPECT_TRUE(TFile::Exists("user:strings_extra.xml"));
+    EXPECT_NE(platform->GetStringTable(), nullptr);
+    EXPECT_NE(platform->GetAssetManager(), nullptr);
+
+    EXPECT_FALSE(TFile::Exists("__systemcursor__.png"));
+    platform->SetDisplay(80, 60, false);
+    EXPECT_TRUE(TFile::Exists("__systemcursor__.png"));
+    TFile f;
+    ASSERT_TRUE(f.Open("__systemcursor__.png", kFileRead));
+    char magic[4] = {};
+    f.Read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    f.Close();
+    delete platform;
+    EXPECT_EQ(TPlatform::GetConfig("a", "gone"), str("gone"));
+    EXPECT_FALSE(TFile::Exists("__systemcursor__.png"));
 }

@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "core/foundation/debug.h"
+#include "core/foundation/stringtable.h"
+#include "core/foundation/xmlnode.h"
+#include "core/platform/assetmanager.h"
+#include "core/platform/file.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
 #include "core/window/screen.h"
@@ -30,8 +34,31 @@ TPlatform::TPlatform(TPlatformData* data) {
     if (mData->mWindowManager) mData->mWindowManager->AttachWindowScript(new TWindowScript(nullptr));
     SetConfig(kComputerId, kxGetComputerId());
 
-    // "::assets/settings.xml", the file system's folders, the second file scan and the
-    // string tables come from the file layer.
+    TXmlNode root;
+    root.ParseFile("::assets/settings.xml");
+    if (TXmlNode* settings = root.GetChild("settings")) {
+        settings->ResetChildren();
+        str name;
+        TXmlNode* child = nullptr;
+        while (settings->GetNextChild(&name, &child)) SetConfig(child->GetName(), child->GetContent());
+    }
+
+    TFile::mUserDir = mData->GetUserDir();
+    TFile::mCommonDir = mData->GetCommonDir();
+    TFile::mDesktopDir = mData->GetDesktopDir();
+    if (GetConfig(kEarlyView, "").to_int() != 0) TFile::mEarlyView = true;
+    TFile::ScanForResources();
+
+    TStringTable* strings = mData->mStringTable;
+    if (strings && strings->LoadStringTable("strings.xml") && mData->mWindowManager)
+        mData->mWindowManager->EnableStringTable(true);
+    for (const str& folder : {str("user:"), str("common:")}) {
+        str file;
+        while (strings && TFile::GetNextFile(folder, &file, false)) {
+            str base = file.substr(folder.length());
+            if (base.substr(0, 6) == "string" && base.find(".xml") >= 0) strings->MergeStringTable(file);
+        }
+    }
 
     mData->Init();
     str product = mData->GetProductName();
@@ -48,9 +75,14 @@ TPlatform::~TPlatform() {
     // The sound manager and the glyph rasteriser are deleted here by their layers.
     TRenderer::ShutDown();
     mPlatform = nullptr;
+    TStringTable::DestroyInstance();
+    TAssetManager::DestroyInstance();
+    mData->mStringTable = nullptr;
+    mData->mAssetManager = nullptr;
     delete mData;
     mData = nullptr;
     ClearConfig();
+    TFile::ShutDownFileSystem();
 }
 
 void TPlatform::GetEvent(TEvent* event) { mData->GetEvent(event); }

@@ -128,7 +128,6 @@ private:
     void IdlePass();
     // The system wait: SDL events translated, side effects applied.
     EWait WaitForSystemEvent(std::vector<TEvent>& translated);
-    void MakeFolders();
 
     TTaskList mTaskList;
     std::vector<TEvent> mQueue;  // a stack: GetEvent takes from the end
