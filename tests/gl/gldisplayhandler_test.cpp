@@ -5,10 +5,12 @@
 #include <GL/glext.h>
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "core/render/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "support/gl_context.h"
 
@@ -16,9 +18,6 @@ namespace {
 
 constexpr int kW = 64, kH = 48;
 
-std::shared_ptr<TTexture> FakeTexture(uintptr_t id) {
-    return std::shared_ptr<TTexture>(std::shared_ptr<void>(), reinterpret_cast<TTexture*>(id));
-}
 
 struct Rgba {
     int r, g, b, a;
@@ -42,6 +41,7 @@ struct GLHandlerTest : ::testing::Test {
     }
     void TearDown() override {
         TGLDisplayHandler::SetSurfaceLookup(nullptr);
+        handles.clear();
         if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
         TRenderer::ShutDown();
         TRenderer::SetDisplayHandlerFactory(nullptr);
@@ -91,9 +91,17 @@ struct GLHandlerTest : ::testing::Test {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
         return pixels;
     }
+    // A texture object standing for a bare GL texture (through the surface lookup).
+    std::map<uintptr_t, std::shared_ptr<TTexture>> handles;
+    std::shared_ptr<TTexture> FakeTexture(uintptr_t id) {
+        std::shared_ptr<TTexture>& t = handles[id];
+        if (!t) t = TTexture::Create(1, 1, true);
+        return t;
+    }
     void UseSurface(uintptr_t id, const TGLDisplayHandler::TGLSurface& s) {
-        TGLDisplayHandler::SetSurfaceLookup([id, s](const std::shared_ptr<TTexture>& t, TGLDisplayHandler::TGLSurface* out) {
-            if (reinterpret_cast<uintptr_t>(t.get()) != id) return false;
+        TTexture* handle = FakeTexture(id).get();
+        TGLDisplayHandler::SetSurfaceLookup([handle, s](const std::shared_ptr<TTexture>& t, TGLDisplayHandler::TGLSurface* out) {
+            if (t.get() != handle) return false;
             *out = s;
             return true;
         });

@@ -6,6 +6,9 @@
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/displayhandler.h"
+#include "core/render/texture.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
 
 TRenderer* TRenderer::sInstance = nullptr;
 void (*gPostDrawFunc)() = nullptr;
@@ -112,8 +115,8 @@ void TRenderer::End2d() {
 }
 
 bool TRenderer::BeginRenderTarget(std::shared_ptr<TTexture> target, ERenderTargetMode mode) {
-    // A simple (CPU-only) texture cannot be a target: the texture layer adds that test.
-    if (!target || mInDraw || mInRenderTarget) return false;
+    // A simple texture lives for the CPU and cannot be drawn into.
+    if (!target || target->IsSimple() || mInDraw || mInRenderTarget) return false;
     bool begun = mHandler->BeginRenderTarget(std::move(target), mode);
     mInDraw = mInRenderTarget = begun;
     return begun;
@@ -195,7 +198,8 @@ void TRenderer::FillRect(const TURect& rect, const TColor& color, std::shared_pt
 }
 
 void TRenderer::SetTexture(std::shared_ptr<TTexture> texture) {
-    // Simple (CPU-only) textures are replaced by null: the texture layer adds that test.
+    // Simple textures are never drawn: they are replaced by none.
+    if (texture && texture->IsSimple()) texture = nullptr;
     mTexture = std::move(texture);
     mHandler->SetTexture(mTexture);
 }
@@ -206,7 +210,13 @@ void TRenderer::SetTextureMapMode(ETextureMapMode u, ETextureMapMode v) { mHandl
 bool TRenderer::GetTextureSquareFlag() const { return mHandler->GetTextureSquareFlag(); }
 
 void TRenderer::SetCaptureTexture(std::shared_ptr<TTexture> texture) {
-    // The texture layer adds the size test (the screen window's size) for non-null textures.
+    // A capture texture must have the size of the screen window, which the frame fills.
+    if (texture) {
+        TWindowManager* wm = TWindowManager::GetInstance();
+        TScreen* screen = wm ? wm->GetScreen() : nullptr;
+        if (!screen || texture->GetWidth() != screen->GetWidth() || texture->GetHeight() != screen->GetHeight())
+            return;
+    }
     mCaptureTexture = std::move(texture);
 }
 
