@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/assetmanager.h"
+#include "core/platform/file.h"
 #include "core/platform/platform.h"
 #include "core/render/displayhandler.h"
 #include "core/render/renderer.h"
@@ -114,5 +116,25 @@ struct RecordingRendererTest : ::testing::Test {
         body();
         r->End2d();
         r->EndDraw(false);
+    }
+};
+
+// The same with a file sandbox and a fresh asset registry; Put writes a file under
+// "assets/" and scans it in.
+struct RecordingAssetTest : RecordingRendererTest {
+    kxtest::FileSandbox box;
+    void SetUp() override {
+        RecordingRendererTest::SetUp();
+        TAssetManager::DestroyInstance();
+    }
+    void TearDown() override {
+        TPlatform::ClearConfig();
+        TAssetManager::DestroyInstance();
+        RecordingRendererTest::TearDown();
+    }
+    template <class Bytes>
+    void Put(const std::string& name, const Bytes& bytes) {
+        box.Write("assets/" + name, bytes);
+        TFile::ScanForResources();
     }
 };

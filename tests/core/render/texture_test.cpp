@@ -8,36 +8,15 @@
 #include "core/platform/platform.h"
 #include "core/render/texture.h"
 #include "recording_handler.h"
+#include "support/texture_pixels.h"
 #include "support/image_files.h"
 
 namespace {
 
-struct TextureTest : RecordingRendererTest {
-    kxtest::FileSandbox box;
-    void SetUp() override {
-        RecordingRendererTest::SetUp();
-        TAssetManager::DestroyInstance();
-    }
-    void TearDown() override {
-        TPlatform::ClearConfig();
-        TAssetManager::DestroyInstance();
-        RecordingRendererTest::TearDown();
-    }
-    void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
-        box.Write("assets/" + name, bytes);
-        TFile::ScanForResources();
-    }
+struct TextureTest : RecordingAssetTest {
     void PutPng(const std::string& name, const kxtest::PngSpec& spec) { Put(name, kxtest::EncodePng(spec)); }
 };
-
-TColor32 PixelOf(const std::shared_ptr<TTexture>& t, unsigned x, unsigned y) {
-    TColor32* pixels = nullptr;
-    unsigned pitch = 0;
-    if (!t->Lock(&pixels, &pitch)) return TColor32(0xDEADBEEFu);
-    TColor32 p = pixels[y * pitch + x];
-    t->Unlock();
-    return p;
-}
+using kxtest::PixelOf;
 
 void Paint(const std::shared_ptr<TTexture>& t, uint32_t (*colour)(unsigned x, unsigned y)) {
     TColor32* pixels = nullptr;
