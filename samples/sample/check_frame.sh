@@ -43,5 +43,9 @@ pixel 150 150 255 0 0        # filled rectangle
 pixel 350 150 0 255 0        # opaque vertex quad
 pixel 550 150 141 154 179    # half-transparent white over the background
 pixel 799 599 26 51 102      # bottom-right corner: the frame is not flipped or cut
-[ $fails -eq 0 ] && echo "frame checked: 5 pixels match"
+pixel 680 230 255 128 0      # the picture: opaque quarter
+pixel 720 230 13 25 179      # half-transparent blue over the background
+pixel 680 270 26 51 102      # transparent quarter: the background shows
+pixel 720 270 0 200 0        # opaque quarter, bottom right: the picture is upright
+[ $fails -eq 0 ] && echo "frame checked: 9 pixels match"
 exit $fails

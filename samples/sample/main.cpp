@@ -1,5 +1,5 @@
-// The engine's sample program: opens the 800 x 600 window, draws a small animated scene on
-// idle passes and returns on a close request (window close, SIGINT, SIGTERM), a quit event
+// The engine's sample program: opens the 800 x 600 window, draws a small animated scene
+// (fills, vertex quads and a picture with alpha from its assets folder) on idle passes and returns on a close request (window close, SIGINT, SIGTERM), a quit event
 // or Escape. With KESTRELIX_SAMPLE_FRAME set to a path it writes its third frame there as
 // a binary PPM (for the headless check).
 
@@ -14,6 +14,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
+#include "core/render/texture.h"
 
 namespace {
 
@@ -24,18 +25,22 @@ void Quad(TRenderer* r, float l, float t, float rt, float b, TColor32 color) {
     r->DrawVertices(TRenderer::kDrawTriangleFan, set);
 }
 
-void DrawScene(uint32_t now) {
+void DrawScene(uint32_t now, const std::shared_ptr<TTexture>& picture) {
     TRenderer* r = TRenderer::GetInstance();
     if (!r->BeginDraw(false)) return;
     if (r->Begin2d()) {
         r->FillRect(TURect(0, 0, 800, 600), TColor(0.1f, 0.2f, 0.4f, 1));
         r->FillRect(TURect(100, 100, 200, 200), TColor(1, 0, 0, 1));
         r->SetBlendMode(TRenderer::kBlendNormal);
+        r->SetTexture(nullptr);
         Quad(r, 300, 100, 400, 200, TColor32(0, 255, 0, 255));
         Quad(r, 500, 100, 600, 200, TColor32(255, 255, 255, 128));
         // A bar that moves across the lower half.
         float x = 50 + 600 * (0.5f + 0.5f * std::sin(now / 700.0f));
         Quad(r, x, 380, x + 100, 420, TColor32(255, 200, 0, 255));
+        // The 64 x 64 picture centred on (700, 250): its quarters are opaque, half
+        // transparent, transparent and opaque.
+        if (picture) picture->DrawSprite(700, 250, 1.0f, 1.0f, 0.0f, 0);
         r->End2d();
     }
     r->EndDraw(true);
@@ -59,6 +64,8 @@ bool WriteFrame(TPlatform* platform, const char* path) {
 void SampleMain(TPlatform* platform, const char*) {
     platform->SetWindowTitle(TPlatform::GetConfig("samplegreeting", "Kestrelix sample"));
     platform->SetDisplay(800, 600, false);
+    std::shared_ptr<TTexture> picture = TTexture::Get("picture.png");
+    if (!picture) WriteDbg("sample: picture.png is missing");
     const char* dump = getenv("KESTRELIX_SAMPLE_FRAME");
     int frames = 0;
     uint32_t lastDraw = 0;
@@ -71,7 +78,7 @@ void SampleMain(TPlatform* platform, const char*) {
         uint32_t now = TPlatform::Timer();
         if (frames > 0 && now - lastDraw < 16) continue;
         lastDraw = now;
-        DrawScene(now);
+        DrawScene(now, picture);
         if (++frames == 3 && dump) {
             if (WriteFrame(platform, dump)) WriteDbg("sample: frame written to %s", dump);
             else WriteDbg("sample: cannot write the frame to %s", dump);
