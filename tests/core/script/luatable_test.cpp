@@ -41,6 +41,9 @@ TEST_F(LuaTableTest, ReadsWithDefaults) {
     EXPECT_EQ(t->GetColor(9, def), def);
     EXPECT_EQ(lua_gettop(L), 0);
 
+    auto guarded = Table("return setmetatable({}, {__index = function() error('no') end})");
+    EXPECT_EQ(guarded->GetNumber(1, 5), 5);  // raw reads run no script code
+
     lua_pushnumber(L, 3);
     TLuaTable notATable(L);
     EXPECT_EQ(notATable.GetNumber(1, -5), -5);

@@ -292,6 +292,14 @@ TEST_F(ScriptTest, GlobalsAndStackHelpers) {
     EXPECT_EQ(Global("s"), "text");
     EXPECT_EQ(script.GetGlobalNumber("s"), 0);
 
+    // Engine access is raw: a strict metatable on the globals cannot raise an error
+    // outside a protected call (which would end the program).
+    Run("setmetatable(_G, {__index = function() error('strict') end, __newindex = function() error('strict') end})");
+    script.SetGlobalNumber("late", 4);
+    EXPECT_EQ(script.GetGlobalNumber("late"), 4);
+    EXPECT_EQ(script.GetGlobalNumber("absent"), 0);
+    EXPECT_NE(script.DoLuaString("x = = 1"), 0);
+
     lua_pushnumber(L, 12);
     EXPECT_EQ(Std(script.PopString()), "12");
     lua_newtable(L);
