@@ -8,6 +8,7 @@
 
 #include "core/foundation/debug.h"
 #include "core/text/mvecfont.h"
+#include "core/text/roundhalf.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ const int kCoverageSlack = 2;  // counters past the last pixel take the closing 
 
 int16_t ReadI16(const unsigned char* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
-// Rounds half away from zero, for values already known to be finite.
-int RoundHalfAway(float v) {
-    v = std::clamp(v, -1.0e7f, 1.0e7f);
-    return int(std::lround(v));
-}
 
 // Float to int for positions handed in by callers; out-of-range values are clamped.
 int ClampToInt(float v) {
