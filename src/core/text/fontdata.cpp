@@ -17,20 +17,21 @@ TFontData::TFontData() : mReader(ReadNothing) {}
 
 TFontData::~TFontData() = default;
 
-TMvecFont* TFontData::GetMvec(const str& name) {
-    auto it = mFonts.find(name);
-    if (it != mFonts.end()) return it->second.get();
+TMvecFont* TFontData::GetMvec(const str& name) { return Get(name).get(); }
 
-    std::unique_ptr<TMvecFont> font;
+std::shared_ptr<TMvecFont> TFontData::Get(const str& name) {
+    auto it = mFonts.find(name);
+    if (it != mFonts.end()) return it->second;
+    auto font = Load(name);
+    mFonts.emplace(name, font);
+    return font;
+}
+
+std::shared_ptr<TMvecFont> TFontData::Load(const str& name) {
+    if (name == kBuiltInName) return std::shared_ptr<TMvecFont>(TMvecFont::CreateDefault());
     std::vector<uint8_t> bytes;
-    if (name != kBuiltInName && mReader &&
-        (mReader(name, bytes) || mReader(str(kDefaultFontFile), bytes)))
-        font = std::make_unique<TMvecFont>(std::move(bytes));
-    else
-        font.reset(TMvecFont::CreateDefault());
-    TMvecFont* result = font.get();
-    mFonts.emplace(name, std::move(font));
-    return result;
+    if (mReader && mReader(name, bytes)) return std::make_shared<TMvecFont>(std::move(bytes));
+    return Get(str(name == kDefaultFontFile ? kBuiltInName : kDefaultFontFile));
 }
 
 TFontData& TFontData::GetCurrent() {

@@ -2,7 +2,9 @@
 // TFontData: the font cache. One parsed font per requested name, loaded on first request
 // and kept until the cache is destroyed. A name that cannot be read falls back to
 // "fonts/default.mvec" and then to the built-in font; the fallback is cached under the
-// requested name, so the files are asked only once per name.
+// requested name, so the files are asked only once per name. Names that fall back share
+// the one fallback font (face names can come from text a player typed, so each must not
+// cost a copy of a whole font).
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,9 @@ public:
     static void SetCurrent(TFontData* fonts);
 
 private:
-    std::map<str, std::unique_ptr<TMvecFont>> mFonts;
+    std::shared_ptr<TMvecFont> Get(const str& name);
+    std::shared_ptr<TMvecFont> Load(const str& name);
+
+    std::map<str, std::shared_ptr<TMvecFont>> mFonts;
     TReader mReader;
 };

@@ -171,8 +171,11 @@ TEST(FontData, FallbackChain) {
     EXPECT_EQ(fonts.GetMvec("mine.mvec")->GetGlyphIndex('A'), -1);
     TMvecFont* fallback = fonts.GetMvec("other.mvec");
     EXPECT_EQ(fallback->GetGlyphCount(), 96);
-    // Each name that fell back has its own copy.
-    EXPECT_NE(fallback, fonts.GetMvec("fonts/default.mvec"));
+    // Names that fall back share the fallback font, read once.
+    files.opened.clear();
+    EXPECT_EQ(fonts.GetMvec("third.mvec"), fallback);
+    EXPECT_EQ(fonts.GetMvec("fonts/default.mvec"), fallback);
+    EXPECT_EQ(files.opened, (std::vector<std::string>{"third.mvec"}));
 
     files.opened.clear();
     TMvecFont* builtIn = fonts.GetMvec("__DEFAULT");
