@@ -1,5 +1,7 @@
 #include "core/text/fontdata.h"
 
+#include "core/platform/file.h"
+
 const char* const TFontData::kBuiltInName = "__DEFAULT";
 const char* const TFontData::kDefaultFontFile = "fonts/default.mvec";
 
@@ -7,13 +9,23 @@ namespace {
 
 TFontData* gCurrentFonts = nullptr;
 
-// Until the virtual files are linked in, nothing can be read and every name falls back
-// to the built-in font.
-bool ReadNothing(const str&, std::vector<uint8_t>&) { return false; }
+// Reads a font file whole through the virtual files: its size from a seek to the end.
+bool ReadVirtualFile(const str& name, std::vector<uint8_t>& bytes) {
+    TFile file;
+    if (!file.Open(name, kFileRead)) return false;
+    file.Seek(0, kSeekEnd);
+    long size = file.Tell();
+    file.Seek(0, kSeekStart);
+    bytes.assign(size > 0 ? size_t(size) : 0, 0);
+    unsigned long got = bytes.empty() ? 0 : file.Read(bytes.data(), bytes.size());
+    bytes.resize(got);
+    file.Close();
+    return true;
+}
 
 }  // namespace
 
-TFontData::TFontData() : mReader(ReadNothing) {}
+TFontData::TFontData() : mReader(ReadVirtualFile) {}
 
 TFontData::~TFontData() = default;
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/platform/file.h"
 #include "core/text/fontdata.h"
 #include "support/mvec_builder.h"
 
@@ -189,4 +190,14 @@ TEST(FontData, CurrentCacheCanBeInstalled) {
     EXPECT_EQ(&TFontData::GetCurrent(), &mine);
     TFontData::SetCurrent(nullptr);
     EXPECT_NE(&TFontData::GetCurrent(), &mine);
+}
+
+TEST(FontData, ReadsThroughTheVirtualFiles) {
+    TFile::ShutDownFileSystem();
+    auto box = kxtest::BoxFont();
+    TFile::AddMemoryFile("fonts/box.mvec", box.data(), box.size());
+    TFontData fonts;
+    EXPECT_EQ(fonts.GetMvec("fonts/box.mvec")->GetGlyphCount(), 96);
+    EXPECT_EQ(fonts.GetMvec("fonts/none.mvec")->GetGlyphCount(), 468);
+    TFile::ShutDownFileSystem();
 }
