@@ -6,6 +6,7 @@
 #include "core/render/animatedtexture.h"
 #include "core/render/model.h"
 #include "core/render/texture.h"
+#include "core/script/scriptcode.h"
 
 namespace {
 // Extensions tried, in this order, for a name given without one.
@@ -22,6 +23,7 @@ str TextureKey(str entry, str) { return TTextureData::TextureHandle(entry, false
 std::shared_ptr<TAsset> LoadAnimation(str name) { return TAnimatedTexture::Get(name, str(), str()); }
 str AnimationKey(str entry, str) { return TAnimatedTexture::GetHandle(entry, str(), str()); }
 std::shared_ptr<TAsset> LoadModel(str name) { return TModel::Get(name); }
+std::shared_ptr<TAsset> LoadScriptCode(str name) { return TScriptCode::Get(name); }
 str EntryKey(str entry, str) { return entry; }
 
 std::map<str, TAssetLoader>& Loaders() {
@@ -31,6 +33,7 @@ std::map<str, TAssetLoader>& Loaders() {
         {"xml", {LoadAnimation, AnimationKey}},
         {"anm", {LoadAnimation, AnimationKey}},
         {"mesh", {LoadModel, EntryKey}},
+        {"lua", {LoadScriptCode, EntryKey}},
     };
     return loaders;
 }
