@@ -1,6 +1,7 @@
 #include "core/render/animatedtexture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -53,6 +54,12 @@ private:
 };
 
 int AttrInt(TXmlNode* node, const char* name) { return atoi(node->GetAttribute(name).c_str()); }
+
+// a + b held to the int range: frame values come from files.
+int SumClamped(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -327,7 +334,7 @@ unsigned TAnimatedTexture::GetHeight() const {
 TRect TAnimatedTexture::GetFrameRect(int i) const {
     if (i < 0 || i >= mAnim->FrameCount()) return TRect(0, 0, 0, 0);
     const TAnimFrame& f = mAnim->mFrames[static_cast<size_t>(i)];
-    return TRect(f.mX, f.mY, f.mX + f.mW, f.mY + f.mH);
+    return TRect(f.mX, f.mY, SumClamped(f.mX, f.mW), SumClamped(f.mY, f.mH));
 }
 
 void TAnimatedTexture::DrawSprite(const TDrawSpec& spec) {
@@ -348,8 +355,8 @@ void TAnimatedTexture::DrawSprite(const TDrawSpec& spec) {
     if (f->mW == 0) return;
     const TRect frame = GetFrameRect(mAnim->mCurrentFrame);
     if (s.mFlags & TDrawSpec::kUseSourceRect) {
-        TRect moved(s.mSourceRect.left + f->mX, s.mSourceRect.top + f->mY, s.mSourceRect.right + f->mX,
-                    s.mSourceRect.bottom + f->mY);
+        TRect moved(SumClamped(s.mSourceRect.left, f->mX), SumClamped(s.mSourceRect.top, f->mY),
+                    SumClamped(s.mSourceRect.right, f->mX), SumClamped(s.mSourceRect.bottom, f->mY));
         s.mSourceRect.Intersect(moved, frame);
     } else {
         s.mFlags |= TDrawSpec::kUseSourceRect;

@@ -8,11 +8,13 @@
 
 namespace {
 
-// Little-endian 16-bit values; bytes past the end of the file read as 0.
-uint16_t ReadU16(TFile* file) {
-    uint8_t b[2] = {};
-    kx_read(file, b, 2);
-    return static_cast<uint16_t>(b[0] | b[1] << 8);
+// n little-endian 16-bit values in one read; values past the end of the file read as 0.
+std::vector<uint16_t> ReadU16s(TFile* file, size_t n) {
+    std::vector<uint8_t> bytes(n * 2);
+    if (n) kx_read(file, bytes.data(), bytes.size());
+    std::vector<uint16_t> values(n);
+    for (size_t i = 0; i < n; ++i) values[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return values;
 }
 
 }  // namespace
@@ -48,15 +50,17 @@ bool TModel::Init(const char* name) {
         kx_close(file);
         return false;
     }
-    const unsigned vertexCount = ReadU16(file), triangleCount = ReadU16(file);
+    const std::vector<uint16_t> counts = ReadU16s(file, 2);
+    const unsigned vertexCount = counts[0], triangleCount = counts[1];
     TModelData& d = *mData;
-    d.mIndices.assign(static_cast<size_t>(triangleCount) * 3, 0);
     d.mVertices.assign(vertexCount, TVert());
-    for (TVert& v : d.mVertices) {
+    const std::vector<uint16_t> values = ReadU16s(file, static_cast<size_t>(vertexCount) * 8);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        TVert& v = d.mVertices[i];
         float* fields[8] = {&v.pos.x, &v.pos.y, &v.pos.z, &v.normal.x, &v.normal.y, &v.normal.z, &v.uv.x, &v.uv.y};
-        for (float* f : fields) *f = static_cast<float>(static_cast<int16_t>(ReadU16(file)) / 1000.0);
+        for (int k = 0; k < 8; ++k) *fields[k] = static_cast<float>(static_cast<int16_t>(values[i * 8 + k]) / 1000.0);
     }
-    for (uint16_t& index : d.mIndices) index = ReadU16(file);
+    d.mIndices = ReadU16s(file, static_cast<size_t>(triangleCount) * 3);
     kx_close(file);
     for (uint16_t index : d.mIndices) {
         if (index >= vertexCount) {

@@ -230,13 +230,10 @@ str TRenderer::GetOption(str key) const { return mHandler->GetOption(key); }
 void CreateVertsFromRect(const TVec2& offset, TTransformedLitVert* out, TVec2* corners, const TVec2* uv,
                          const TMat3& matrix, float alpha, const TColor& color) {
     for (int i = 0; i < 4; ++i) out[i] = TTransformedLitVert();
-    float a = std::trunc(alpha * 255.0f);
-    unsigned char alphaByte = static_cast<unsigned char>(a < 0 ? 0 : a > 255 ? 255 : a);
+    // Scaled, clamped and truncated; a NaN (an animation frame's alpha from a file) gives 0.
+    const unsigned char alphaByte = TColor32::ToByte(alpha);
     static const int kCornerUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    auto byteOf = [](float v) {
-        float t = std::trunc(v * 255.0f);
-        return static_cast<unsigned char>(t < 0 ? 0 : t > 255 ? 255 : t);
-    };
+    auto byteOf = TColor32::ToByte;
     for (int i = 0; i < 4; ++i) {
         corners[i] = corners[i] * matrix;
         TVec2 p = corners[i] + offset;

@@ -116,10 +116,11 @@ void TTexture::DrawSprite(const TDrawSpec& spec) {
     TRect r = (spec.mFlags & TDrawSpec::kUseSourceRect)
                   ? spec.mSourceRect
                   : TRect(0, 0, static_cast<int>(d.mWidth), static_cast<int>(d.mHeight));
-    const float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
-    TVec2 pivot = (spec.mFlags & TDrawSpec::kUseCenter)
-                      ? -spec.mCenter
-                      : TVec2(static_cast<float>(r.left - r.right) * 0.5f, static_cast<float>(r.top - r.bottom) * 0.5f);
+    // In floats: the rectangle may come from a file and span more than an int can.
+    const float left = static_cast<float>(r.left), top = static_cast<float>(r.top);
+    const float right = static_cast<float>(r.right), bottom = static_cast<float>(r.bottom);
+    const float w = right - left, h = bottom - top;
+    TVec2 pivot = (spec.mFlags & TDrawSpec::kUseCenter) ? -spec.mCenter : TVec2((left - right) * 0.5f, (top - bottom) * 0.5f);
     TVec2 corners[4] = {pivot, pivot + TVec2(w, 0), pivot + TVec2(w, h), pivot + TVec2(0, h)};
     if (spec.mFlags & TDrawSpec::kMirrorVertical) {
         std::swap(corners[0].y, corners[2].y);
@@ -131,7 +132,7 @@ void TTexture::DrawSprite(const TDrawSpec& spec) {
     }
     const float sw = static_cast<float>(std::max<uint32_t>(d.mSurfaceWidth, 1));
     const float sh = static_cast<float>(std::max<uint32_t>(d.mSurfaceHeight, 1));
-    const TVec2 uv[2] = {TVec2(r.left / sw, r.top / sh), TVec2(r.right / sw, r.bottom / sh)};
+    const TVec2 uv[2] = {TVec2(left / sw, top / sh), TVec2(right / sw, bottom / sh)};
 
     TTransformedLitVert verts[4];
     CreateVertsFromRect(TVec2(0, 0), verts, corners, uv, spec.mMatrix, spec.mAlpha, spec.mColor);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "anm_fixture.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
@@ -233,4 +236,22 @@ TEST_F(AnimTest, SharedByFileImageAndMask) {
     EXPECT_NE(b, a);
     EXPECT_EQ(TAnimatedTexture::GetHandle("anim/walk", "other.png", ""), str("anim/walk:other.png:"));
     EXPECT_EQ(b->GetData()->mFileName, str("other.png"));
+}
+
+TEST_F(AnimTest, DamagedFrameValuesStayInRange) {
+    AnmFile file = TwoFrames(2);
+    file.frames[0].x = 2147483600;
+    file.frames[0].w = 100;
+    file.frames[0].alpha = std::numeric_limits<float>::quiet_NaN();
+    Put("anim/wild.anm", file.Bytes());
+    std::shared_ptr<TAnimatedTexture> t = TAnimatedTexture::Get("anim/wild.anm");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetFrameRect(0), TRect(2147483600, 0, INT32_MAX, 20));
+    In2d([&] {
+        TDrawSpec part(TVec2(0, 0), 1.0f, 1.0f, TDrawSpec::kUseSourceRect);
+        part.mSourceRect = TRect(-5, 0, INT32_MAX, 10);
+        t->DrawSprite(part);
+    });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].verts[0].diffuse.Alpha(), 0);  // a NaN alpha draws transparent
 }
