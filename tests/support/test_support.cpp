@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/platform/file.h"
 #include "core/platform/platform.h"
 
 namespace kxtest {
@@ -64,6 +65,13 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
+void UseTempFolders(const TempDir& dir) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("KESTRELIX_USER_DIR", (dir / "user").c_str(), 1);
+    setenv("KESTRELIX_COMMON_DIR", (dir / "common").c_str(), 1);
+    setenv("KESTRELIX_DESKTOP_DIR", (dir / "desktop").c_str(), 1);
+}
+
 ByteBuilder& ByteBuilder::U8(uint8_t v) {
     mBytes.push_back(v);
     return *this;
@@ -88,6 +96,34 @@ ByteBuilder& ByteBuilder::Text(const std::string& s, bool terminate) {
 ByteBuilder& ByteBuilder::PatchU32(size_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) mBytes.at(offset + i) = static_cast<uint8_t>(v >> (8 * i));
     return *this;
+}
+
+FileSandbox::FileSandbox() : mOldCwd(std::filesystem::current_path()) {
+    for (const char* folder : {"assets", "user", "common", "desktop"}) std::filesystem::create_directories(mDir.Path() / folder);
+    std::filesystem::current_path(mDir.Path());
+    TFile::ShutDownFileSystem();
+    TFile::mUserDir = (mDir / "user").c_str();
+    TFile::mCommonDir = (mDir / "common").c_str();
+    TFile::mDesktopDir = (mDir / "desktop").c_str();
+    TFile::mEarlyView = false;
+}
+
+FileSandbox::~FileSandbox() {
+    TFile::ShutDownFileSystem();
+    TFile::mUserDir = str();
+    TFile::mCommonDir = str();
+    TFile::mDesktopDir = str();
+    TFile::mEarlyView = false;
+    std::filesystem::current_path(mOldCwd);
+}
+
+std::string ReadVirtual(const std::string& name, int mode) {
+    TFile file;
+    if (!file.Open(name.c_str(), static_cast<eFileMode>(mode))) return "<missing>";
+    std::string all;
+    char buffer[256];
+    while (unsigned long n = file.Read(buffer, sizeof buffer)) all.append(buffer, n);
+    return all;
 }
 
 }  // namespace kxtest

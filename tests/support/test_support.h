@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "core/foundation/debug.h"
+#include "core/foundation/str.h"
 
 namespace kxtest {
+
+// A str as a std::string, so that a failed comparison shows the text.
+inline std::string Std(const str& s) { return std::string(s.c_str()); }
 
 // While alive, TPlatform::Timer() returns `now`.
 class FakeTimer {
@@ -52,6 +56,10 @@ private:
 
 std::string ReadFile(const std::string& path);
 
+// Points the engine's "user:", "common:" and "desktop:" folders into `dir` (through the
+// KESTRELIX_*_DIR variables) and selects SDL's off-screen video driver.
+void UseTempFolders(const TempDir& dir);
+
 // Little-endian binary writer for file fixtures.
 class ByteBuilder {
 public:
@@ -72,5 +80,26 @@ public:
 private:
     std::vector<uint8_t> mBytes;
 };
+
+// While alive: the working folder is a fresh temporary folder, TFile's "user:", "common:"
+// and "desktop:" folders are its sub-folders "user", "common" and "desktop", and the file
+// system's map starts empty. Write files with Write (paths relative to the root), then
+// call TFile::ScanForResources. Everything is undone at the end.
+class FileSandbox {
+public:
+    FileSandbox();
+    ~FileSandbox();
+    const std::filesystem::path& Root() const { return mDir.Path(); }
+    std::string Write(const std::string& rel, const std::string& bytes) const { return mDir.Write(rel, bytes); }
+    std::string Write(const std::string& rel, const std::vector<uint8_t>& bytes) const { return mDir.Write(rel, bytes); }
+    std::string Path(const std::string& rel) const { return mDir / rel; }
+
+private:
+    TempDir mDir;
+    std::filesystem::path mOldCwd;
+};
+
+// The whole content of a virtual file read through TFile, or "<missing>".
+std::string ReadVirtual(const std::string& name, int mode = 0);
 
 }  // namespace kxtest

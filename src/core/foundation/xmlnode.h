@@ -1,0 +1,69 @@
+#pragma once
+// TXmlNode: a small, forgiving XML reader for the data files. It never rejects input:
+// element content is kept as words joined by single blanks, the five named entities and
+// decimal references are decoded, a closing tag closes the current element whatever its
+// name, and declarations and comments become childless children ("?xml", "!DOCTYPE",
+// "!--"). Files may also come in the zlib-compressed "ZXML" form.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/foundation/str.h"
+
+class TGetChar;
+
+class TXmlNode {
+public:
+    TXmlNode() = default;
+    virtual ~TXmlNode();
+    TXmlNode(const TXmlNode&) = delete;
+    TXmlNode& operator=(const TXmlNode&) = delete;
+
+    // Handlers the parser calls; a subclass may parse into its own structures.
+    virtual TXmlNode* OnOpenTag(const str& name);
+    virtual void OnEndTag(const str&) {}
+    virtual void OnContent(const str& text, int length);
+    virtual void OnAttribute(const str& name, const str& value, bool quoted);
+
+    // Reads a file by virtual name (plain or "ZXML"); a file that cannot be opened leaves
+    // the node unchanged.
+    void ParseFile(const char* name);
+    // Reads NUL-terminated text. A compressed block needs the sized form.
+    void ParseString(const char* text);
+    // Reads length bytes of text or a "ZXML" block.
+    void ParseString(const char* text, size_t length);
+    // Reads a "ZXML" block of size bytes; a damaged one gives what could be read.
+    void DecompressAndParse(const char* block, size_t size);
+    void Parse(TGetChar* src);
+    TXmlNode* ParseTag(TGetChar* src, bool* closed);
+    TXmlNode* CreateChild(const char* name);
+
+    bool HasChildren() const { return !mChildren.empty(); }
+    str GetContent() const { return mContent; }
+    str GetName() const { return mName; }
+    TXmlNode* GetChild(const char* name);
+    str GetChildContent(const char* name);
+    void ResetChildren() { mChildCursor = 0; }
+    bool GetNextChild(str* name, TXmlNode** child);
+    str GetAttribute(const char* name, bool* quoted = nullptr);
+    void ResetAttributes() { mAttributeCursor = 0; }
+    bool GetNextAttribute(str* name, str* value);
+
+private:
+    struct TAttribute {
+        str name;
+        str value;
+        bool quoted;
+    };
+    void ParseLevel(TGetChar* src, int depth, bool* tooDeep);
+
+    str mContent;
+    int32_t mContentLength = 0;
+    str mName;
+    std::vector<std::unique_ptr<TXmlNode>> mChildren;
+    size_t mChildCursor = 0;
+    std::vector<TAttribute> mAttributes;
+    size_t mAttributeCursor = 0;
+};

@@ -1,0 +1,186 @@
+#include "core/platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/foundation/debug.h"
+#include "core/platform/diskfiledata.h"
+#include "core/platform/flatfile.h"
+#include "core/platform/memoryfile.h"
+
+TFile::TResourceMap TFile::mResourceMap;
+std::set<str> TFile::mIgnoredFiles;
+str TFile::mUserDir;
+str TFile::mCommonDir;
+str TFile::mDesktopDir;
+bool TFile::mEarlyView = false;
+
+namespace {
+bool StartsWith(const str& s, const char* prefix) { return strncmp(s.c_str(), prefix, strlen(prefix)) == 0; }
+
+str Lower(str s) { return s.downcase(); }
+
+// A folder name followed by a path below it: "user:", "common:", "desktop:".
+struct TNamedFolder {
+    const char* prefix;
+    const str* path;
+};
+
+// Creates the folders between base and the file at path, outermost first.
+void MakeFoldersBelow(const str& base, const str& path) {
+    const char* p = path.c_str();
+    for (unsigned i = base.length() + 1; i < path.length(); ++i) {
+        if (p[i] != '/') continue;
+        std::string folder(p, i);
+        if (access(folder.c_str(), R_OK | W_OK) != 0) mkdir(folder.c_str(), 0777);
+    }
+}
+
+bool IsBelow(const str& path, const str& folder) {
+    unsigned n = folder.length();
+    return n && path.length() > n && strncmp(path.c_str(), folder.c_str(), n) == 0 && path.c_str()[n] == '/';
+}
+
+// Writing below the user or common folder creates the missing folders on the way.
+void MakeParentFolders(const str& path) {
+    if (IsBelow(path, TFile::mUserDir)) {
+        MakeFoldersBelow(TFile::mUserDir, path);
+    } else if (IsBelow(path, TFile::mCommonDir)) {
+        MakeFoldersBelow(TFile::mCommonDir, path);
+    }
+}
+
+bool IsDiskLocation(const str& location) {
+    return !location.empty() && location.c_str()[0] != '@' && location.c_str()[0] != '&';
+}
+}  // namespace
+
+TFile::TFile() = default;
+TFile::~TFile() = default;
+
+bool TFile::Open(str name, eFileMode mode) {
+    Close();
+    if (mode < kFileRead || mode > kFileAppendText) return false;
+    bool reading = mode <= kFileReadText;
+    str location = TranslateResource(name, reading);
+    if (location.empty()) return false;
+    std::unique_ptr<TFileData> data;
+    char kind = location.c_str()[0];
+    if (kind == '@') {
+        data = std::make_unique<TFlatFile>();
+    } else if (kind == '&') {
+        data = std::make_unique<TMemoryFile>();
+    } else {
+        if (!reading) MakeParentFolders(location);
+        data = std::make_unique<TDiskFileData>();
+    }
+    if (!data->Open(location, mode)) return false;
+    mData = std::move(data);
+    return true;
+}
+
+void TFile::Close() { mData.reset(); }
+
+void TFile::Seek(long offset, eFileSeek origin) {
+    if (mData) mData->Seek(offset, origin);
+}
+long TFile::Size() { return mData ? mData->Size() : 0; }
+long TFile::Tell() { return mData ? mData->Tell() : -1; }
+unsigned long TFile::Read(void* buffer, unsigned long count) { return mData ? mData->Read(buffer, count) : 0; }
+unsigned long TFile::Write(const void* buffer, unsigned long count) { return mData ? mData->Write(buffer, count) : 0; }
+void TFile::Unget() {
+    if (mData) mData->Unget();
+}
+bool TFile::AtEOF() { return mData ? mData->AtEOF() : true; }
+
+bool TFile::Exists(str name) { return !TranslateResource(name, true).empty(); }
+
+str TFile::TranslateResource(str name, bool forReading) {
+    str key = Lower(name);
+    auto found = mResourceMap.find(key);
+    if (found != mResourceMap.end()) return found->second;
+
+    if (StartsWith(key, "::")) {
+        // A raw path keeps its spelling. One that looks like a pack or memory location is
+        // made explicitly relative so that it can only ever open a disk file.
+        str path = name.substr(2);
+        if (path.empty() || access(path.c_str(), R_OK) != 0) return str();
+        if (path.c_str()[0] == '@' || path.c_str()[0] == '&') path = str("./") + path;
+        return path;
+    }
+    if (forReading && mIgnoredFiles.count(key)) return str();
+
+    const TNamedFolder folders[] = {{"user:", &mUserDir}, {"common:", &mCommonDir}, {"desktop:", &mDesktopDir}};
+    for (const auto& folder : folders) {
+        if (!StartsWith(key, folder.prefix)) continue;
+        // Before the folder is known there is nowhere to put the file.
+        if (folder.path->empty()) return str();
+        str path = *folder.path + "/" + name.substr(static_cast<unsigned>(strlen(folder.prefix)));
+        if (forReading && access(path.c_str(), R_OK | W_OK) != 0) return str();
+        mResourceMap[key] = path;
+        return path;
+    }
+    if (StartsWith(key, "assets/") || StartsWith(key, "assets\\")) return TranslateResource(name.substr(7), false);
+    return str();
+}
+
+void TFile::AddMemoryFile(str name, const void* data, unsigned long size) {
+    TMemoryFile::AddFile(mResourceMap, name, data, size);
+}
+
+void TFile::ShutDownFileSystem() {
+    mResourceMap.clear();
+    mIgnoredFiles.clear();
+    TFlatFile::mFlatFiles.clear();
+}
+
+bool TFile::ReplaceContents(str name, const void* data, unsigned long size) {
+    str location = TranslateResource(name, false);
+    if (!IsDiskLocation(location)) {
+        WriteDbg("TFile::ReplaceContents: %s is not a disk file", name.c_str());
+        return false;
+    }
+    MakeParentFolders(location);
+    str temp = location + ".tmp";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        WriteDbg("TFile::ReplaceContents: cannot write %s: %s", temp.c_str(), strerror(errno));
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    unsigned long left = size;
+    int err = 0;
+    while (!err && left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+        } else {
+            p += n;
+            left -= static_cast<unsigned long>(n);
+        }
+    }
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && rename(temp.c_str(), location.c_str()) != 0) err = errno;
+    if (err) {
+        WriteDbg("TFile::ReplaceContents: failed to save %s: %s", location.c_str(), strerror(err));
+        unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string folder = location.c_str();
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash ? slash : 1);
+    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0) {
+        fsync(dirfd);
+        close(dirfd);
+    }
+    return true;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// TFile: a file opened by its virtual name. Names are looked up, lower-cased, in one
+// process-wide resource map filled by scanning the asset folder, its pack files and the
+// "user:" and "common:" folders; the location found decides the back end (a loose disk
+// file, a pack member or a block of memory). The kx_* functions (kxfile.h) wrap it for
+// code written against stdio.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "core/foundation/str.h"
+
+// How a file is opened. Read-as-text drops CR bytes from pack members and memory blocks;
+// loose files are read unchanged. The write modes truncate, the append modes add.
+enum eFileMode : int {
+    kFileRead = 0,
+    kFileReadText = 1,
+    kFileWrite = 2,
+    kFileWriteText = 3,
+    kFileAppend = 4,
+    kFileAppendText = 5,
+};
+
+// Seek origins are the engine's own, not stdio's.
+enum eFileSeek : int {
+    kSeekCurrent = 0,
+    kSeekStart = 1,
+    kSeekEnd = 2,
+};
+
+// One back end behind a TFile handle.
+class TFileData {
+public:
+    virtual ~TFileData() = default;
+    virtual bool Open(str location, eFileMode mode) = 0;
+    virtual void Close() = 0;
+    // Steps back over the byte delivered last.
+    virtual void Unget() = 0;
+    virtual void Seek(long offset, eFileSeek origin) = 0;
+    virtual long Size() = 0;
+    virtual long Tell() = 0;
+    virtual unsigned long Read(void* buffer, unsigned long count) = 0;
+    virtual unsigned long Write(const void* buffer, unsigned long count) = 0;
+    virtual bool AtEOF() = 0;
+};
+
+// Where the platform keeps its folders on this machine (see TFile::LocateFolders).
+struct TFileFolders {
+    str user;
+    str common;
+    str desktop;
+};
+
+class TFile {
+public:
+    using TResourceMap = std::map<str, str>;
+
+    TFile();
+    ~TFile();
+    TFile(const TFile&) = delete;
+    TFile& operator=(const TFile&) = delete;
+
+    // Translates the name and opens it; false when the name does not translate or the
+    // back end refuses. An open handle is closed first.
+    bool Open(str name, eFileMode mode);
+    void Close();
+    bool IsOpen() const { return mData != nullptr; }
+
+    void Seek(long offset, eFileSeek origin);
+    long Size();          // 0 when unopened
+    long Tell();          // -1 when unopened
+    unsigned long Read(void* buffer, unsigned long count);
+    unsigned long Write(const void* buffer, unsigned long count);
+    void Unget();
+    bool AtEOF();         // true when unopened
+
+    // True when the name translates for reading.
+    static bool Exists(str name);
+    // The location of a virtual name: a disk path, "@..." for a pack member, "&..." for a
+    // memory block; empty when there is none.
+    static str TranslateResource(str name, bool forReading);
+
+    // Reads the ignore list and scans the asset folder (relative to the working folder),
+    // then the user and common folders when they are set. Adds to the map, never clears it.
+    static void ScanForResources();
+    static void ScanFolderForResources(str folder, str prefix);
+    // Adds (or removes) the blank-separated names of text to the ignore set; the token
+    // "-*" empties the set. True when a "-*" was met.
+    static bool InternalAddFileMask(const char* text, bool add);
+    // Steps through the mapped names below a folder: pass the previous result back in
+    // name (empty to start). Non-recursive mode skips names in sub-folders.
+    static bool GetNextFile(str folder, str* name, bool recursive);
+    // Registers a block of memory under a name (the block must outlive every read); a null
+    // pointer removes the name.
+    static void AddMemoryFile(str name, const void* data, unsigned long size);
+    // Empties the resource map, the ignore set and the list of packs.
+    static void ShutDownFileSystem();
+
+    // Replaces the whole file of a virtual name so that a crash or a full disk never
+    // leaves it half written: the bytes go to a temporary file in the same folder, are
+    // flushed to the disk, and the temporary file is renamed over the old one. False (with
+    // a debug line) when any step fails; the old file is then untouched.
+    static bool ReplaceContents(str name, const void* data, unsigned long size);
+
+    // Where "user:", "common:" and "desktop:" live for a game of that name; creates the
+    // user and common folders. KESTRELIX_USER_DIR, KESTRELIX_COMMON_DIR and
+    // KESTRELIX_DESKTOP_DIR override the defaults.
+    static TFileFolders LocateFolders(str gameName);
+    // The folder holding "assets": KESTRELIX_RESOURCE_DIR, else the executable's folder
+    // or one of its parents, else the install prefix's share folder for the game; empty
+    // when none is found.
+    static str LocateResourceFolder(str gameName);
+
+    static TResourceMap mResourceMap;
+    static std::set<str> mIgnoredFiles;
+    static str mUserDir;
+    static str mCommonDir;
+    static str mDesktopDir;
+    static bool mEarlyView;
+
+private:
+    std::unique_ptr<TFileData> mData;
+};

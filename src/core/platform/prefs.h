@@ -1,0 +1,72 @@
+#pragma once
+// TPrefs: the encrypted preference store "user:prefs.dat". Values are byte strings under a
+// name, in slots (slot 0 shared by all players, slot n + 1 for player n), grouped by install
+// key so that one file serves several installations. Every name and value is encrypted
+// with the game's key text (configuration value "encryptionkey").
+//
+// The file is a run of chunks: a 4-byte tag, a 32-bit little-endian length (1 to
+// 0x400000) and the data. "IKEY" holds the cipher text of an install key and its 0 byte,
+// "USER" a plain 16-bit slot number, "KVPR" the cipher text of a 16-bit name length (with
+// the name's 0 byte), the name, its 0 byte and the value bytes.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/foundation/encrypt.h"
+#include "core/foundation/str.h"
+
+class TFile;
+
+class TPrefs : public TEncrypt {
+public:
+    // Slots above this cannot be read back, so none is made.
+    static const unsigned kMaxSlot = 1024;
+    // Largest chunk a reader accepts.
+    static const uint32_t kMaxChunk = 0x400000;
+
+    explicit TPrefs(bool saveEnabled);
+
+    unsigned GetNumUsers() const;
+    str GetStr(str name, str defaultValue, int user) const;
+    int GetInt(str name, int defaultValue, int user) const;
+    // -1 when the slot or the name does not exist; the stored size when buffer is null or
+    // too small (nothing copied); otherwise 0 after copying.
+    int GetBinary(str name, void* buffer, unsigned size, int user) const;
+    // Store a value, creating the slot and every slot below it; with save set the file is
+    // rewritten. A value too large for the file, or a player beyond the last slot, is
+    // refused with a debug line.
+    void SetStr(str name, str value, int user, bool save);
+    void SetInt(str name, int value, int user, bool save);
+    void SetBinary(str name, const void* data, unsigned size, int user, bool save);
+    // Removes a player's slot, so later players move down. Nothing is saved.
+    void DeleteUser(unsigned player);
+
+    void LoadPrefs();
+    // Rewrites the whole file (when saving is enabled), replacing it only once the new one
+    // is completely on the disk.
+    void SavePrefs();
+    // Reads the older XML form of the file.
+    void LoadXMLPrefs();
+
+private:
+    using TValue = std::vector<int8_t>;
+    using TSlot = std::map<str, TValue>;
+    using TSlots = std::vector<TSlot>;
+
+    const TValue* Find(const str& name, int user) const;
+    void Store(const str& name, TValue value, int user, bool save);
+    static TValue ToVec(const str& s);
+    void AppendEncrypted(std::vector<char>& out, const std::vector<char>& plain);
+    void AppendChunk(std::vector<char>& out, const char* tag, const std::vector<char>& data);
+    void GetChunk(const TSlot& slot, std::vector<char>& out);
+    bool ReadChunk(TFile& file, std::vector<char>& data, char* tag);
+    void SelectInstallKey(str key);
+
+    std::map<str, TSlots> mRecords;
+    TSlots* mCurrent = nullptr;
+    str mKeyText;
+    str mFileName;
+    str mInstallKey;
+    bool mSaveEnabled;
+};

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "core/foundation/getchar.h"
+#include "core/foundation/xmlnode.h"
+#include "core/foundation/xmltoken.h"
+#include "core/platform/file.h"
+#include "support/test_support.h"
+
+namespace {
+// The tree as text: [attr=value] (quoted values in quotes), {content}, (child ...).
+std::string Dump(TXmlNode* node) {
+    std::string out;
+    str name, value;
+    node->ResetAttributes();
+    while (node->GetNextAttribute(&name, &value)) {
+        bool quoted = false;
+        node->GetAttribute(name.c_str(), &quoted);
+        out += "[" + std::string(name.c_str()) + "=" + (quoted ? "\"" : "") + value.c_str() + (quoted ? "\"" : "") + "]";
+    }
+    if (!node->GetContent().empty()) out += "{" + std::string(node->GetContent().c_str()) + "}";
+    TXmlNode* child = nullptr;
+    node->ResetChildren();
+    while (node->GetNextChild(&name, &child)) out += "(" + std::string(name.c_str()) + Dump(child) + ")";
+    return out;
+}
+
+std::string DumpString(const std::string& text) {
+    TXmlNode doc;
+    doc.ParseString(text.data(), text.size());
+    return Dump(&doc);
+}
+
+std::string Zxml(const std::string& text) {
+    uLongf packedLength = compressBound(text.size());
+    std::string packed(packedLength, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedLength, reinterpret_cast<const Bytef*>(text.data()),
+             text.size());
+    packed.resize(packedLength);
+    return kxtest::ByteBuilder()
+        .Text("ZXML")
+        .U32(static_cast<uint32_t>(packed.size()))
+        .U32(static_cast<uint32_t>(text.size()))
+        .Text(packed)
+        .String();
+}
+}  // namespace
+
+TEST(Xml, InputToTree) {
+    struct Case {
+        const char* input;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"<a x=\"1\" y=2>hello   big\nworld</a>", "(a[x=\"1\"][y=2]{hello big world})"},
+        {"<a><b/>text<c/>more</a>", "(a{text more}(b)(c))"},  // words joined across children
+        {"<a><br/>x</a>", "(a{x}(br))"},
+        {"<a>&lt;b&gt;</a>", "(a{<b>})"},  // a "<" from an entity is content
+        {"&lt;x>", "{<x >}"},
+        {"<a>&#65;&foo;</a>", "(a{A&foo;})"},  // one byte; unknown entities stay
+        {"<a>&#233;&#321;</a>", "(a{\xE9\x41})"},       // the low 8 bits, not UTF-8
+        {"<a>&#65 no end</a>", "(a{&#65 no end})"},
+        {"<a b=\"&quot;&apos;&amp;\"/>", "(a[b=\"\"'&\"])"},
+        {"<?xml version=\"1.0\"?><root/>", "(?xml[version=\"1.0\"])(root)"},
+        {"<!DOCTYPE r><r/>", "(!DOCTYPE)(r)"},
+        {"<!-- a=b note --><r/>", "(!--[a=b])(r)"},  // a comment ends at its first ">"
+        {"<!--x--><r/>", "(!--x--)(r)"},
+        {"</x><a/>", ""},  // a closing tag at the top level ends the document
+        {"<a><b>x</c>y</a>z", "{z}(a{y}(b{x}))"},  // a closing tag closes the current element
+        {"<a>one \"\" two</a>", "{two}(a{one})"},  // an empty quoted string ends the content
+        {"<a x=\"\" y>t</a>", "(a[x=\"\"]{t})"},   // an attribute without "=" is dropped
+        {"<a x=", "(a)"},
+        {"<a>\xC3\xA9t\xC3\xA9 \xFF\xFE<b/></a>", "(a{\xC3\xA9t\xC3\xA9 \xFF\xFE}(b))"},  // 0xFF is data
+        {"<a>\xE9<b/></a>", "(a{\xE9}(b))"},  // a stray lead byte swallows nothing
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DumpString(c.input), c.tree) << c.input;
+}
+
+TEST(Xml, LookupsAndCursors) {
+    TXmlNode doc;
+    doc.ParseString("<r><k>one</k><k>two</k><n a=\"1\" a=\"2\"/></r>");
+    TXmlNode* r = doc.GetChild("r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->HasChildren());
+    EXPECT_EQ(r->GetChildContent("k"), str("one"));
+    EXPECT_EQ(r->GetChildContent("K"), str(""));
+    EXPECT_EQ(r->GetChild("zz"), nullptr);
+    bool quoted = false;
+    EXPECT_EQ(r->GetChild("n")->GetAttribute("a", &quoted), str("1"));
+    EXPECT_TRUE(quoted);
+    EXPECT_EQ(r->GetChild("n")->GetAttribute("b"), str(""));
+    EXPECT_FALSE(r->GetChild("n")->HasChildren());
+
+    str name;
+    TXmlNode* child = nullptr;
+    int count = 0;
+    r->ResetChildren();
+    while (r->GetNextChild(&name, &child)) ++count;
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(r->GetNextChild(&name, &child));
+}
+
+TEST(Xml, FileStringAndZxmlGiveTheSameTree) {
+    kxtest::FileSandbox box;
+    const std::string text =
+        "<?xml version=\"1.0\"?>\r\n<level name=\"One\">\n  <item x=3 y=\"4\">Old &amp; rusty key</item>\n"
+        "  <!-- spare --><spot/>tail  words\n</level>\n";
+    box.Write("assets/plain.xml", text);
+    box.Write("assets/packed.xml", Zxml(text));
+    TFile::ScanForResources();
+
+    TXmlNode fromString, fromFile, fromZxmlFile, fromBlock;
+    fromString.ParseString(text.c_str());
+    fromFile.ParseFile("plain.xml");
+    fromZxmlFile.ParseFile("packed.xml");
+    std::string block = Zxml(text);
+    fromBlock.DecompressAndParse(block.data(), block.size());
+
+    std::string expected = Dump(&fromString);
+    EXPECT_EQ(expected,
+              "(?xml[version=\"1.0\"])(level[name=\"One\"]{tail words}(item[x=3][y=\"4\"]{Old & rusty key})(!--)(spot))");
+    EXPECT_EQ(Dump(&fromFile), expected);
+    EXPECT_EQ(Dump(&fromZxmlFile), expected);
+    EXPECT_EQ(Dump(&fromBlock), expected);
+
+    TXmlNode missing;
+    missing.ParseFile("nothing.xml");
+    EXPECT_FALSE(missing.HasChildren());
+}
+
+TEST(Xml, DamagedZxmlBlocks) {
+    const std::string text = "<a>compressed words</a>";
+    const std::string good = Zxml(text);
+    auto withLengths = [&](uint32_t packed, uint32_t plain) {
+        std::string b = good;
+        kxtest::ByteBuilder lengths;
+        lengths.U32(packed).U32(plain);
+        b.replace(4, 8, lengths.String());
+        return b;
+    };
+    kxtest::DbgCapture log;
+    struct Case {
+        std::string block;
+        const char* tree;  // null: anything, as long as nothing breaks
+    };
+    const Case cases[] = {
+        {good.substr(0, 4), ""},  // headers of 4 to 11 bytes
+        {good.substr(0, 11), ""},
+        {good.substr(0, 12), ""},
+        {withLengths(0xFFFFFFF0u, static_cast<uint32_t>(text.size())), "(a{compressed words})"},  // stream past the end
+        {withLengths(static_cast<uint32_t>(good.size() - 12), 0xFFFFFFFFu), "(a{compressed words})"},  // huge text
+        {withLengths(static_cast<uint32_t>(good.size() - 12), 9), "(a{compre})"},  // short text: what fits
+        {good.substr(0, good.size() - 6), nullptr},  // a cut stream gives what came out
+        {"ZXML" + std::string(8, '\0') + "garbage", ""},
+    };
+    for (const Case& c : cases) {
+        TXmlNode doc;
+        doc.DecompressAndParse(c.block.data(), c.block.size());
+        if (c.tree) EXPECT_EQ(Dump(&doc), c.tree) << c.block.size();
+    }
+    EXPECT_TRUE(log.Contains("no complete header"));
+}
+
+TEST(Xml, DeepNestingStaysOnTheStack) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "<a>";
+    text += "deep";
+    kxtest::DbgCapture log;
+    TXmlNode doc;
+    doc.ParseString(text.c_str());
+    EXPECT_TRUE(doc.HasChildren());
+    EXPECT_TRUE(log.Contains("nested deeper than"));
+}
+
+TEST(Xml, TokenizerAndEntities) {
+    const std::string text = "  br/> \"quoted <x> = \" =&lt;a";
+    TGetCharString src(text.data(), text.size());
+    std::vector<std::string> tokens;
+    bool quoted = false, escaped = false;
+    int length = 0;
+    std::string flags;
+    for (;;) {
+        str t = kxGetToken(&src, &quoted, &escaped, &length);
+        if (!length) break;
+        tokens.emplace_back(t.c_str());
+        flags += quoted ? 'q' : escaped ? 'e' : '-';
+    }
+    EXPECT_EQ(tokens, (std::vector<std::string>{"br", "/", ">", "quoted <x> = ", "=", "<a"}));
+    EXPECT_EQ(flags, "---q-e");
+
+    str s("a&amp;b&lt;");
+    int n = -1;
+    bool start = false;
+    removeXMLEscapeChars(s, &n, &start);
+    EXPECT_EQ(s, str("a&b<"));
+    EXPECT_EQ(n, 4);
+    EXPECT_FALSE(start);
+}
