@@ -45,7 +45,7 @@ std::string MakeOgg(const TOggSpec& spec) {
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 0x4B58);
+    ogg_stream_init(&os, spec.serial);
 
     std::string out;
     ogg_packet h0, h1, h2;

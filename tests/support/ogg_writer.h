@@ -12,6 +12,7 @@ struct TOggSpec {
     int channels = 2;
     long frames = 44100;
     float quality = 0.3f;
+    int serial = 0x4B58;  // links of a chained file need different serial numbers
     // The value (-1..1) of a frame on a channel; a 440 Hz tone at half scale by default.
     std::function<float(long frame, int channel)> sample;
 };
