@@ -1,5 +1,7 @@
 #include "core/platform/assetmap.h"
 
+#include <cstdlib>
+
 #include "core/foundation/debug.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
@@ -7,6 +9,7 @@
 #include "core/render/model.h"
 #include "core/render/texture.h"
 #include "core/script/scriptcode.h"
+#include "core/sound/sound.h"
 
 namespace {
 // Extensions tried, in this order, for a name given without one.
@@ -25,6 +28,11 @@ str AnimationKey(str entry, str) { return TAnimatedTexture::GetHandle(entry, str
 std::shared_ptr<TAsset> LoadModel(str name) { return TModel::Get(name); }
 std::shared_ptr<TAsset> LoadScriptCode(str name) { return TScriptCode::Get(name); }
 str EntryKey(str entry, str) { return entry; }
+std::shared_ptr<TAsset> LoadSound(str name) { return TSound::Get(name, true, -1); }
+str SoundKey(str entry, str options) {
+    int group = options.find(str("group="));
+    return str::getFormatted("%s;%d;%d", entry.c_str(), 0, group < 0 ? 0 : atoi(options.c_str() + group + 6));
+}
 
 std::map<str, TAssetLoader>& Loaders() {
     static std::map<str, TAssetLoader> loaders = {
@@ -34,6 +42,7 @@ std::map<str, TAssetLoader>& Loaders() {
         {"anm", {LoadAnimation, AnimationKey}},
         {"mesh", {LoadModel, EntryKey}},
         {"lua", {LoadScriptCode, EntryKey}},
+        {"ogg", {LoadSound, SoundKey}},
     };
     return loaders;
 }
