@@ -228,10 +228,13 @@ void TGLDisplayHandler::EndDraw(bool drawCursor) {
     if (!mCursorTexture || !p) return;
     TPlatformData* data = p->GetData();
     if (!data->IsForeground() || !data->IsCursorShown() || !data->IsMouseInContent()) return;
-    TTextureData* surface = mCursorTexture->GetData();
+    DrawCursor(GetMouse());
+}
+
+void TGLDisplayHandler::DrawCursor(TPoint mouse) {
+    TTextureData* surface = mCursorTexture ? mCursorTexture->GetData() : nullptr;
     if (!surface || surface->HasFlag(TTextureData::kSlow)) return;
     // The image's top-left corner goes one pixel right of and below the hot spot.
-    TPoint mouse = GetMouse();
     TDrawSpec spec;
     spec.mMatrix.m[2][0] = static_cast<float>(mouse.x - mCursorHotSpot.x + 1);
     spec.mMatrix.m[2][1] = static_cast<float>(mouse.y - mCursorHotSpot.y + 1);

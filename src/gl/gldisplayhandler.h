@@ -71,6 +71,9 @@ public:
     void SetTextureMapMode(TRenderer::ETextureMapMode u, TRenderer::ETextureMapMode v) override;
     void SetTexture(std::shared_ptr<TTexture> texture) override;
     void SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool);
+    // Draws the cursor picture for a mouse position inside a frame (EndDraw does when the
+    // application is in front, the cursor shown and the mouse over the playfield).
+    void DrawCursor(TPoint mouse);
     void SetMaterial(TMaterial* material);
     void SetProjectionMatrix(const TMat4* m);
     void SetPerspectiveProjection(float nearZ, float farZ, float fieldOfView, float aspect);

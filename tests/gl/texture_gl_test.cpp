@@ -286,3 +286,29 @@ TEST_F(GLTextureTest, CaptureFrameCopiesTheFrameUpright) {
     EXPECT_EQ(PixelOf(capture, 0, kH - 1), TColor32(0, 0, 0, 255));
     EXPECT_FALSE(h->CaptureFrame(TTexture::Create(kW + 1, 4, true)));
 }
+
+TEST_F(GLTextureTest, TheCursorIsColourKeyedAndDrawnBelowItsHotSpot) {
+    // A simple 4 x 4 cursor: magenta but for a white column at x = 1.
+    kxtest::PngSpec spec = kxtest::RgbaPng(4, 4, 255, 0, 255, 255);
+    for (unsigned y = 0; y < 4; ++y) kxtest::SetRgba(spec, 1, y, 255, 255, 255, 255);
+    box.Write("assets/cursor.png", kxtest::EncodePng(spec));
+    TFile::ScanForResources();
+    std::shared_ptr<TTexture> cursor = TTexture::GetSimple("cursor.png");
+    ASSERT_NE(cursor, nullptr);
+    h->SetCursor(cursor, TPoint(1, 1), false);
+    EXPECT_EQ(PixelOf(cursor, 0, 0), TColor32(0u));  // magenta became transparent
+
+    std::shared_ptr<TTexture> current = TTexture::Create(2, 2, true);
+    Black();
+    r->BeginDraw(false);
+    r->SetTexture(current);
+    h->DrawCursor(TPoint(20, 10));
+    EXPECT_EQ(r->GetTexture(), current);  // the frame's current texture is kept
+    r->EndDraw(false);
+    EXPECT_TRUE(cursor->IsSimple());
+    EXPECT_RGBA_NEAR(Pixel(21, 10), 255, 255, 255, 255);  // (mouse - hot spot + 1) is the corner
+    EXPECT_RGBA_NEAR(Pixel(21, 13), 255, 255, 255, 255);
+    EXPECT_RGBA_NEAR(Pixel(20, 10), 0, 0, 0, -1);
+    EXPECT_RGBA_NEAR(Pixel(22, 10), 0, 0, 0, -1);
+    EXPECT_RGBA_NEAR(Pixel(21, 14), 0, 0, 0, -1);
+}

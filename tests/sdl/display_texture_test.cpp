@@ -62,3 +62,4 @@ TEST_F(DisplayTextureTest, ACaptureTextureReceivesOneFrame) {
     EXPECT_EQ(PixelOf(capture, 7, 3), TColor32(255, 0, 0, 255));
     EXPECT_EQ(PixelOf(capture, 79, 59), TColor32(0, 0, 255, 255));
 }
+
