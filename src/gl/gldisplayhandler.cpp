@@ -68,9 +68,8 @@ void LoadMatrix(const TMat4& m) { glLoadMatrixf(&m.m[0][0]); }
 bool LookUpSurface(const std::shared_ptr<TTexture>& texture, TGLDisplayHandler::TGLSurface* out) {
     if (!texture) return false;
     if (SurfaceLookup()) return SurfaceLookup()(texture, out);
-    TTextureData* data = texture->GetData();
-    return data && data->BackEnd() == TGLTextureData::ClassId() &&
-           static_cast<TGLTextureData*>(data)->GetGLSurface(out);
+    TGLTextureData* surface = TGLTextureData::Of(texture);
+    return surface && surface->GetGLSurface(out);
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ bool SquareOnly() {
     return h ? h->IsSquareOnly() : true;
 }
 
-TGLTextureData* GLSurfaceOf(const std::shared_ptr<TTexture>& texture) {
-    TTextureData* data = texture ? texture->GetData() : nullptr;
-    return data && data->BackEnd() == TGLTextureData::ClassId() ? static_cast<TGLTextureData*>(data) : nullptr;
-}
-
 // Uploads w x h pixels to (x, y) of level 0 of the texture; rowLength is the source's
 // row stride in pixels.
 void Upload(unsigned texture, int x, int y, int w, int h, const TColor32* pixels, unsigned rowLength) {
@@ -48,6 +43,11 @@ void DiscardErrors() {
 }
 
 }  // namespace
+
+TGLTextureData* TGLTextureData::Of(const std::shared_ptr<TTexture>& texture) {
+    TTextureData* data = texture ? texture->GetData() : nullptr;
+    return data && data->BackEnd() == ClassId() ? static_cast<TGLTextureData*>(data) : nullptr;
+}
 
 TGLTextureData::~TGLTextureData() { DeleteTexture(); }
 
@@ -225,7 +225,7 @@ void TGLTextureData::CopyPixels(int x, int y, const TRect* source, std::shared_p
         return;
     }
 
-    TGLTextureData* target = GLSurfaceOf(destination);
+    TGLTextureData* target = Of(destination);
     if (!target || target->IsSlow() || target->mTexture == kNoTexture) return;
     if (HasFlag(kSlow)) {
         // Into the destination's image only.

@@ -13,6 +13,9 @@ public:
     static TClassId ClassId() { return KX_CLASS_ID_OF(TGLTextureData::ClassId); }
     static constexpr unsigned kNoTexture = 0xFFFFFFFFu;
 
+    // The texture's surface when this back end made it, else null.
+    static TGLTextureData* Of(const std::shared_ptr<TTexture>& texture);
+
     TGLTextureData() = default;
     ~TGLTextureData() override;
 

@@ -58,7 +58,7 @@ void SetPixel(const std::shared_ptr<TTexture>& t, unsigned x, unsigned y, TColor
     ASSERT_TRUE(kxtest::SetPixel(t, x, y, c));
 }
 
-TGLTextureData* GL(const std::shared_ptr<TTexture>& t) { return static_cast<TGLTextureData*>(t->GetData()); }
+TGLTextureData* GL(const std::shared_ptr<TTexture>& t) { return TGLTextureData::Of(t); }
 
 }  // namespace
 
