@@ -1,0 +1,4 @@
+#include "core/particles/luaparticlesystem.h"
+
+TFailure TLuaParticleSystem::mDefaultFailureHandler;
+TFailure* TLuaParticleSystem::mFailureHandler = &TLuaParticleSystem::mDefaultFailureHandler;
