@@ -65,6 +65,13 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
+void UseTempFolders(const TempDir& dir) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("KESTRELIX_USER_DIR", (dir / "user").c_str(), 1);
+    setenv("KESTRELIX_COMMON_DIR", (dir / "common").c_str(), 1);
+    setenv("KESTRELIX_DESKTOP_DIR", (dir / "desktop").c_str(), 1);
+}
+
 ByteBuilder& ByteBuilder::U8(uint8_t v) {
     mBytes.push_back(v);
     return *this;

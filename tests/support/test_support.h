@@ -56,6 +56,10 @@ private:
 
 std::string ReadFile(const std::string& path);
 
+// Points the engine's "user:", "common:" and "desktop:" folders into `dir` (through the
+// KESTRELIX_*_DIR variables) and selects SDL's off-screen video driver.
+void UseTempFolders(const TempDir& dir);
+
 // Little-endian binary writer for file fixtures.
 class ByteBuilder {
 public:

@@ -19,7 +19,8 @@ int kx_getc(TFile* file);
 // Steps back over the byte delivered last.
 void kx_ungetc(TFile* file);
 // Reads one line, its CR or LF included, at most size - 1 bytes, and ends it with a NUL.
-// Returns a pointer to that NUL, or null when nothing was left to read (or size < 1).
+// Returns a pointer to that NUL; null when the file ended before the first byte, when the
+// handle is not open, or when size < 1. A size of 1 stores only the NUL.
 char* kx_gets(TFile* file, char* buffer, int size);
 bool kx_eof(TFile* file);
 // True when the handle holds no open file.

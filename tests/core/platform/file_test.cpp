@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 using kxtest::ReadVirtual;
+using kxtest::Std;
 
 namespace {
 struct FileTest : ::testing::Test {
@@ -61,7 +62,7 @@ TEST_F(FileTest, NameResolution) {
 
     // "x.kxp.bak" was tried as a pack and passed over.
     ASSERT_EQ(TFlatFile::mFlatFiles.size(), 2u);
-    EXPECT_EQ(TFlatFile::mFlatFiles[1], str("::assets/b.kxp"));
+    EXPECT_EQ(Std(TFlatFile::mFlatFiles[1]), "::assets/b.kxp");
     EXPECT_TRUE(TFile::Exists("Packed.TXT"));
     EXPECT_FALSE(TFile::Exists("nothing"));
 }
@@ -262,18 +263,21 @@ TEST(FileFolders, EnvironmentOverridesAndCreation) {
     setenv("KESTRELIX_DESKTOP_DIR", desktop.c_str(), 1);
     setenv("KESTRELIX_RESOURCE_DIR", dir.Path().c_str(), 1);
     TFileFolders folders = TFile::LocateFolders("fernhollow");
-    EXPECT_EQ(folders.user, str(user.c_str()));
-    EXPECT_EQ(folders.common, str(common.c_str()));
-    EXPECT_EQ(folders.desktop, str(desktop.c_str()));
+    EXPECT_EQ(Std(folders.user), user);
+    EXPECT_EQ(Std(folders.common), common);
+    EXPECT_EQ(Std(folders.desktop), desktop);
     EXPECT_TRUE(std::filesystem::is_directory(user));
     EXPECT_TRUE(std::filesystem::is_directory(common));
-    EXPECT_EQ(TFile::LocateResourceFolder("fernhollow"), str(dir.Path().c_str()));
+    EXPECT_EQ(Std(TFile::LocateResourceFolder("fernhollow")), dir.Path().string());
     for (const char* v : {"KESTRELIX_USER_DIR", "KESTRELIX_COMMON_DIR", "KESTRELIX_DESKTOP_DIR", "KESTRELIX_RESOURCE_DIR"})
         unsetenv(v);
 
+    const char* oldData = getenv("XDG_DATA_HOME");
+    std::string savedData = oldData ? oldData : "";
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     folders = TFile::LocateFolders("fernhollow");
-    EXPECT_EQ(folders.user, str((dir / "data/fernhollow").c_str()));
+    EXPECT_EQ(Std(folders.user), dir / "data/fernhollow");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data/fernhollow"));
-    unsetenv("XDG_DATA_HOME");
+    if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }

@@ -1,0 +1,145 @@
+#pragma once
+// TPlatformData: the platform back end behind TPlatform. The interface is platform-neutral;
+// the Linux implementation (SDL2 and OpenGL) lives in src/sdl/ and keeps its system state
+// behind one pointer.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/foundation/color.h"
+#include "core/foundation/random.h"
+#include "core/foundation/rect.h"
+#include "core/foundation/str.h"
+#include "core/foundation/task.h"
+#include "core/platform/event.h"
+
+class TPlatform;
+class TTexture;
+class TWindowManager;
+class TAssetManager;
+class TStringTable;
+class TSoundManager;
+class TKxMiniVecDraw;
+struct TPlatformDataState;
+
+// The text input modes, set by the engine entry from "QuarnelUnicode" and "utf8mode".
+extern bool gbQuarnelUnicode;
+extern bool gbKXUnicode;
+
+class TPlatformData : public TRandom {
+public:
+    using TGameMain = void (*)(TPlatform*, const char*);
+
+    // How a wait for a system event ended.
+    enum class EWait { kEvent, kTimeout, kOther };
+    // Seam: waits for the next system event (at most 1 ms) and, when one came, appends its
+    // translated events in the order GetEvent returns them.
+    using TEventSource = std::function<EWait(std::vector<TEvent>& translated)>;
+    using TSleep = std::function<void(unsigned ms)>;
+
+    // The arguments are not used (the engine entry joins the command line).
+    TPlatformData(int argc, char** argv, bool unused);
+    ~TPlatformData();
+    TPlatformData(const TPlatformData&) = delete;
+    TPlatformData& operator=(const TPlatformData&) = delete;
+    void Init() {}
+
+    // --- Events -------------------------------------------------------------------------
+    // Quit (once per process), then close, then queued events, then a wait of at most
+    // 1 ms; an idle pass (background sleep, platform tasks) when nothing came.
+    void GetEvent(TEvent* event);
+    void Exit(int code);
+    // Sets the close flag: the next GetEvent returns a close event.
+    void RequestClose() { mClose = true; }
+    bool IsQuitting() const { return mQuit; }
+    // Appends events in the order GetEvent is to return them.
+    void QueueEvents(const std::vector<TEvent>& inReturnOrder);
+    size_t QueuedEventCount() const { return mQueue.size(); }
+
+    void SetGameMain(TGameMain main) { mGameMain = main; }
+    TGameMain GetGameMain() const { return mGameMain; }
+    void SetCommandLine(str line) { mCommandLine = line; }
+    const str& GetCommandLine() const { return mCommandLine; }
+
+    void SetEventSource(TEventSource source) { mEventSource = std::move(source); }
+    void SetSleep(TSleep sleep) { mSleep = std::move(sleep); }
+    // Forgets the once-per-process state (the quit event sent, the idle sleep, a pending
+    // surrogate): for tests.
+    static void ResetProcessState();
+
+    // --- Owned objects ------------------------------------------------------------------
+    TTaskList* GetTaskList() { return &mTaskList; }
+    TWindowManager* mWindowManager = nullptr;
+    TAssetManager* mAssetManager = nullptr;
+    TStringTable* mStringTable = nullptr;
+    TSoundManager* mSoundManager = nullptr;
+    // The glyph rasteriser, made by the font layer on the first display change.
+    TKxMiniVecDraw* mGlyphRasteriser = nullptr;
+
+    // --- Folders and product ------------------------------------------------------------
+    const str& GetUserDir() const { return mUserDir; }
+    const str& GetCommonDir() const { return mCommonDir; }
+    const str& GetDesktopDir() const { return mDesktopDir; }
+    str GetVersion() const;
+    str GetProductName() const;  // lower case
+
+    // --- Display (see platformdisplay.cpp) ----------------------------------------------
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen);
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    void SwapDisplayMode();
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
+    bool GetDisplayReady() const { return true; }
+    bool GetViewPortScale(float* scale) const;
+    bool IsForeground() const { return mForeground; }
+    void SetForeground(bool foreground) { mForeground = foreground; }
+    void CreateApplicationWindow() {}
+
+    bool BeginDraw(bool copyFront);
+    void EndDraw(bool drawCursor);
+    void SwapBuffers();
+    void FillRect(int x, int y, int width, int height, const TColor& color,
+                  std::shared_ptr<TTexture> target);
+    uint32_t Timer() const;
+
+    void SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool flag);
+    void ShowCursor(bool show);
+    bool IsCursorShown() const { return mCursorShown; }
+    bool IsMouseInContent() const;
+    // The pointer in playfield pixels.
+    TPoint GetMouse() const;
+    void BuildMouseTracker() {}
+
+    void SetWindowTitle(const char* title);
+    const str& GetWindowTitle() const { return mWindowTitle; }
+    bool StringToClipboard(str text);
+    str StringFromClipboard();
+    void OpenBrowser(const char* url);
+    // Seam: the program that opens a web address ("xdg-open").
+    static void SetBrowserProgram(const char* program);
+
+    // Copies the finished frame (playfield pixels, BGRA, row 0 at the top) for tests and
+    // the sample's frame dump. False before the first display change.
+    bool ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) const;
+
+private:
+    void IdlePass();
+    // The system wait: SDL events translated, side effects applied.
+    EWait WaitForSystemEvent(std::vector<TEvent>& translated);
+
+    TTaskList mTaskList;
+    std::vector<TEvent> mQueue;  // a stack: GetEvent takes from the end
+    TGameMain mGameMain = nullptr;
+    str mCommandLine;
+    bool mForeground = true;
+    bool mClose = false;
+    bool mQuit = false;
+    bool mCursorShown = true;
+    str mUserDir, mCommonDir, mDesktopDir;
+    str mWindowTitle;
+    TEventSource mEventSource;
+    TSleep mSleep;
+    std::unique_ptr<TPlatformDataState> mState;
+};

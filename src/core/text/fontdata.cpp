@@ -1,0 +1,54 @@
+#include "core/text/fontdata.h"
+
+#include "core/platform/file.h"
+
+const char* const TFontData::kBuiltInName = "__DEFAULT";
+const char* const TFontData::kDefaultFontFile = "fonts/default.mvec";
+
+namespace {
+
+TFontData* gCurrentFonts = nullptr;
+
+// Reads a font file whole through the virtual files: its size from a seek to the end.
+bool ReadVirtualFile(const str& name, std::vector<uint8_t>& bytes) {
+    TFile file;
+    if (!file.Open(name, kFileRead)) return false;
+    file.Seek(0, kSeekEnd);
+    long size = file.Tell();
+    file.Seek(0, kSeekStart);
+    bytes.assign(size > 0 ? size_t(size) : 0, 0);
+    unsigned long got = bytes.empty() ? 0 : file.Read(bytes.data(), bytes.size());
+    bytes.resize(got);
+    file.Close();
+    return true;
+}
+
+}  // namespace
+
+TFontData::TFontData() : mReader(ReadVirtualFile) {}
+
+TFontData::~TFontData() = default;
+
+TMvecFont* TFontData::GetMvec(const str& name) { return Get(name).get(); }
+
+std::shared_ptr<TMvecFont> TFontData::Get(const str& name) {
+    auto it = mFonts.find(name);
+    if (it != mFonts.end()) return it->second;
+    auto font = Load(name);
+    mFonts.emplace(name, font);
+    return font;
+}
+
+std::shared_ptr<TMvecFont> TFontData::Load(const str& name) {
+    if (name == kBuiltInName) return std::shared_ptr<TMvecFont>(TMvecFont::CreateDefault());
+    std::vector<uint8_t> bytes;
+    if (mReader && mReader(name, bytes)) return std::make_shared<TMvecFont>(std::move(bytes));
+    return Get(str(name == kDefaultFontFile ? kBuiltInName : kDefaultFontFile));
+}
+
+TFontData& TFontData::GetCurrent() {
+    static TFontData processFonts;
+    return gCurrentFonts ? *gCurrentFonts : processFonts;
+}
+
+void TFontData::SetCurrent(TFontData* fonts) { gCurrentFonts = fonts; }

@@ -1,0 +1,246 @@
+#pragma once
+// TKxMiniVecDraw: the software rasteriser of glyph outline programs.
+//
+// A glyph program is a byte sequence (operands little-endian, coordinates i16 in 1/128
+// font units, y down):
+//   01            new shape (fills back to none; the shape drawn over the earlier ones)
+//   02 f / 03 f   left / right fill: 0 none, else colour slot (colour base + f)
+//   04 x y        move the pen
+//   05 x y        straight edge to (x, y)
+//   06 cx cy x y  quadratic curve through control (cx, cy), drawn as 3 straight edges
+//   07 r g b      define the next colour slot
+//   08            end of glyph
+// Each shape fills even-odd; the highest shape with a fill gives a stretch its colour.
+// Up to two outlines can be drawn round every edge (colour slots 255 and 254).
+//
+// Glyphs are scan-converted at quarter-pixel resolution into anti-aliased horizontal
+// spans of one coverage level each (1 to 16 sixteenths of a pixel). Spans are kept in a
+// bounded cache keyed by the font, the glyph and everything that changes its shape, so a
+// glyph drawn again only replays them, in whatever colours the slots hold now.
+//
+// Where the pixels go: each span becomes two line vertices (start and end of a one-pixel
+// row, moved by the calibration offsets) in a batch of 256. Flush hands the batch either
+// to the line output (the renderer draws them as lines) or, while a pixel target is set,
+// blends it into those pixels in memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/foundation/color.h"
+
+class TMvecFont;
+
+// One vertex of the output batch; two consecutive vertices make one span.
+struct TKxLineVertex {
+    float x, y;
+    TColor32 color;
+};
+
+// Pixels in memory to blend into: 4 bytes a pixel (blue, green, red, alpha), row 0 on top.
+struct TKxPixelTarget {
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int pitch = 0;  // bytes per row
+    // Called by Stop once the last spans are written (unlock the surface, ask for a redraw).
+    std::function<void()> release;
+};
+
+// What the calibration measured: the offsets to use, or none.
+struct TKxCalibrationResult {
+    bool found = false;
+    float startOffset = 0, endOffset = 0, rowOffset = 0;
+    int emptyCount = 0;  // measurements where nothing was lit at all
+};
+
+class TKxMiniVecDraw {
+public:
+    using TLineOutput = std::function<void(const TKxLineVertex* vertices, unsigned count)>;
+
+    static constexpr int kSlotCount = 256;
+    static constexpr int kTextSlot = 1;
+    static constexpr int kOutlineSlot0 = 255;
+    static constexpr int kOutlineSlot1 = 254;
+    static constexpr unsigned kBatchCapacity = 256;
+    static constexpr unsigned kSmallBatchCapacity = 64;
+    // Coverage rows: pixels -1600..1599 around the glyph's position.
+    static constexpr int kCoverageWidth = 3200;
+    // Limits of the span cache; the least recently drawn glyphs go first.
+    static constexpr size_t kMaxCacheEntries = 4096;
+    static constexpr size_t kMaxCachedSpans = 1u << 20;
+    // Row buckets (quarter-pixel rows) never grow beyond this; edges beyond are dropped.
+    static constexpr int kMaxRows = 1 << 18;
+
+    TKxMiniVecDraw();
+    virtual ~TKxMiniVecDraw();
+    TKxMiniVecDraw(const TKxMiniVecDraw&) = delete;
+    TKxMiniVecDraw& operator=(const TKxMiniVecDraw&) = delete;
+
+    // Where spans go when there is no pixel target.
+    void SetLineOutput(TLineOutput output) { mOutput = std::move(output); }
+
+    // Begins drawing at pixel origin (int)x, (int)y with sub-pixel phases from the
+    // fractions, through the line output. Always true.
+    bool Start(float x, float y);
+    // The same, blending into pixels in memory. A different target than the current one
+    // finishes the current one first (Stop). A target without pixels (a surface that could
+    // not be locked) discards what is drawn until Stop.
+    bool Start(float x, float y, const TKxPixelTarget& target);
+    // Flushes, releases a pixel target and forgets it.
+    void Stop();
+    // Hands the batched spans on and empties the batch.
+    void Flush();
+
+    // Fills the slot's coverage table (32 levels) and its four calibration line colours.
+    void SetColor(int slot, const TColor& colour, float intensity = 1.0f);
+    TColor32 GetCoverageColor(int table, int level) const { return mTables[table & 3][level & 31]; }
+    static int TableOfSlot(int slot);
+
+    // Draws one glyph of a font, pen origin at (x, y) quarter pixels from the Start origin.
+    void Draw(const TMvecFont& font, int glyph, int x, int y);
+    // Draws a program that belongs to no font (made on the fly); cached by its bytes.
+    void DrawProgram(const unsigned char* program, size_t length, int x, int y);
+
+    // Drawing state, kept between glyphs.
+    void SetScale(float x, float y) { mScaleX = x; mScaleY = y; }
+    void SetRotation(float cosine, float sine) { mCos = cosine; mSin = sine; }
+    void SetOutlineWidth(int outline, float width) { mOutline[outline & 1] = width; }
+    void SetOblique(bool oblique) { mOblique = oblique; }
+    void SetCopy(bool copy) { mCopy = copy; }
+    void SetAccumulate(bool accumulate) { mAccumulate = accumulate; }
+    float GetScaleX() const { return mScaleX; }
+    float GetScaleY() const { return mScaleY; }
+    float GetOutlineWidth(int outline) const { return mOutline[outline & 1]; }
+
+    // Calibration: where lines land on the target's pixel grid.
+    void SetOffsets(float start, float end, float row);
+    float GetStartOffset() const { return mStartOffset; }
+    float GetEndOffset() const { return mEndOffset; }
+    float GetRowOffset() const { return mRowOffset; }
+    unsigned GetBatchCapacity() const { return mBatchCapacity; }
+    void SetBatchCapacity(unsigned capacity);
+    // Draws the measuring pattern through the line output: 128 pairs of one-pixel lines,
+    // each pair with its own trial offsets (pair i should light exactly the pixels
+    // (1 + 4i, 1) and (2 + 4i, 2)). The caller draws it into an 800 x 4 (or larger) target
+    // cleared to black, with slot 0 set to opaque white, then reads the pixels back.
+    void DrawCalibrationPattern();
+    // Scores the pixels read back (4 bytes a pixel, rows of `pitch` bytes). On the one
+    // renderer where ties keep the first candidate, strictTies is true.
+    static TKxCalibrationResult MeasureCalibration(const uint8_t* pixels, int pitch,
+                                                   bool strictTies);
+    // Takes a measurement: its offsets, or the fallback offsets (-0.75, -0.75, 0.25) when
+    // there was no candidate. Returns true when the caller should calibrate once more with
+    // the small batch (set here), because most measurements were empty.
+    bool ApplyCalibration(const TKxCalibrationResult& result);
+    // Draws part of a one-pixel row (quarter-pixel ends) with the slot-0 line colours;
+    // only while the calibration pattern is drawn.
+    void HLine(int x1, int x2, int y);
+
+    // For tests and statistics.
+    size_t GetCacheEntryCount() const { return mCacheList.size(); }
+    size_t GetCachedSpanCount() const { return mCachedSpans; }
+    uint64_t GetRasterisedCount() const { return mRasterised; }
+    void ClearCache();
+
+private:
+    struct TEdge {
+        float x0, y0, x1, y1;  // upper and lower end, quarter pixels
+        float x, step;
+        int nextInRow;
+        uint8_t fill, shape;
+    };
+    struct TSpanRecord {
+        int16_t x0, x1, row;
+        uint8_t level, table;
+    };
+    struct TKey {
+        uint64_t font;
+        int glyph;
+        std::string bytes;  // the program itself, for programs that belong to no font
+        int phaseX, phaseY;
+        float scaleX, scaleY, outline0, outline1;
+        bool oblique;
+        float cosine, sine;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        size_t operator()(const TKey& k) const;
+    };
+    struct TEntry {
+        TKey key;
+        std::vector<TSpanRecord> spans;
+    };
+    using TCacheList = std::list<TEntry>;
+
+    void SetOrigin(float x, float y);
+    void DrawKeyed(TKey key, const unsigned char* program, size_t length, int x, int y);
+    void Rasterise(const unsigned char* program, size_t length, std::vector<TSpanRecord>* record);
+    bool Interpret(const unsigned char* program, size_t length);
+    // False when the row buckets had to grow and the glyph must be interpreted again.
+    bool SetEdge(float x0, float y0, float x1, float y1, const int* fills, int shape);
+    bool SetEdgeOutline(float x0, float y0, float x1, float y1, int outline);
+    bool AddSegment(float x0, float y0, float x1, float y1, const int* fills, int shape);
+    void ScanConvert();
+    void AddStretch(int slot, int from, int to);
+    void FlushStretch();
+    void AddSpan(int table, int s, int e);
+    void HLineBatchFlush(int row);
+    void EmitSpan(int x0, int x1, int row, int level, int table);
+    void AppendSpan(float x0, float x1, float y, TColor32 colour);
+    void FlushToPixelBuffer();
+    bool GrowBuckets(long long needed);
+    void Evict();
+
+    // Drawing state.
+    float mScaleX = 1, mScaleY = 1, mCos = 1, mSin = 0;
+    float mOutline[2] = {0, 0};
+    bool mOblique = false, mCopy = false, mAccumulate = false;
+    float mStartOffset = 0.25f, mEndOffset = 0.25f, mRowOffset = 0.25f;
+
+    // Colours.
+    TColor32 mTables[4][32];
+    TColor32 mLineColours[kSlotCount][4];
+
+    // Edges and row buckets.
+    std::vector<TEdge> mEdges;
+    std::vector<int> mBuckets;
+    int mCentre = 0;
+    long long mLowestRow = 0, mHighestRow = 0;
+    bool mDroppedEdge = false;
+
+    // Glyph being rasterised.
+    int mPhaseXGlyph = 0, mPhaseYGlyph = 0, mGlyphX = 0, mGlyphY = 0;
+    std::vector<TSpanRecord>* mRecord = nullptr;
+
+    // Scan state.
+    std::vector<int> mActive;
+    int mShapeFill[kSlotCount] = {};
+    int mMaxShape = 3;
+    int mPendingSlot = 0, mPendingStart = 0, mPendingEnd = 0;
+    bool mPending = false;
+
+    // Coverage rows.
+    std::vector<uint8_t> mCoverage[4];
+    bool mDirty[4] = {};
+    int mDirtyLow = kCoverageWidth - 1, mDirtyHigh = 0;
+
+    // Output.
+    std::vector<TKxLineVertex> mBatch;
+    unsigned mBatchCapacity = kBatchCapacity;
+    TLineOutput mOutput;
+    bool mHasTarget = false;
+    TKxPixelTarget mTarget;
+    int mOriginX = 0, mOriginY = 0, mPhaseX = 0, mPhaseY = 0;
+    bool mCalibrating = false;
+
+    // Span cache, most recently drawn first.
+    TCacheList mCacheList;
+    std::unordered_map<TKey, TCacheList::iterator, TKeyHash> mCache;
+    size_t mCachedSpans = 0;
+    uint64_t mRasterised = 0;
+};

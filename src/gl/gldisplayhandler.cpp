@@ -1,0 +1,745 @@
+#include "gl/gldisplayhandler.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "core/foundation/debug.h"
+#include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/render/vertexset.h"
+
+TGLDisplayHandler* TGLDisplayHandler::sInstance = nullptr;
+
+namespace {
+
+TGLDisplayHandler::TSurfaceLookup& SurfaceLookup() {
+    static TGLDisplayHandler::TSurfaceLookup lookup;
+    return lookup;
+}
+
+GLenum Primitive(TRenderer::EDrawType type) {
+    switch (type) {
+        case TRenderer::kDrawLines: return GL_LINES;
+        case TRenderer::kDrawLineStrip: return GL_LINE_STRIP;
+        case TRenderer::kDrawTriangles: return GL_TRIANGLES;
+        case TRenderer::kDrawTriangleStrip: return GL_TRIANGLE_STRIP;
+        case TRenderer::kDrawTriangleFan: return GL_TRIANGLE_FAN;
+        default: return GL_POINTS;
+    }
+}
+
+GLint WrapMode(TRenderer::ETextureMapMode m) {
+    switch (m) {
+        case TRenderer::kMapWrap: return GL_REPEAT;
+        case TRenderer::kMapMirror: return GL_MIRRORED_REPEAT;
+        default: return GL_CLAMP_TO_EDGE;
+    }
+}
+
+// The diffuse colours of a vertex array as red, green, blue, alpha bytes.
+std::vector<uint8_t> ColorArray(const TVertexSet& verts) {
+    std::vector<uint8_t> colors(verts.GetCount() * 4u);
+    const uint8_t* base = static_cast<const uint8_t*>(verts.GetData());
+    for (unsigned i = 0; i < verts.GetCount(); ++i) {
+        uint32_t c;
+        memcpy(&c, base + i * TVertexSet::kStride + 16, 4);
+        TColor32 col(c);
+        colors[i * 4 + 0] = col.Red();
+        colors[i * 4 + 1] = col.Green();
+        colors[i * 4 + 2] = col.Blue();
+        colors[i * 4 + 3] = col.Alpha();
+    }
+    return colors;
+}
+
+void LoadMatrix(const TMat4& m) { glLoadMatrixf(&m.m[0][0]); }
+
+}  // namespace
+
+void TGLDisplayHandler::SetSurfaceLookup(TSurfaceLookup lookup) { SurfaceLookup() = std::move(lookup); }
+
+TGLDisplayHandler* TGLDisplayHandler::CreateInstance() { return new TGLDisplayHandler(); }
+TGLDisplayHandler* TGLDisplayHandler::GetInstance() { return sInstance; }
+
+TGLDisplayHandler::TGLDisplayHandler() { sInstance = this; }
+
+TGLDisplayHandler::~TGLDisplayHandler() {
+    FreeFrameBuffer();
+    if (mWhiteTexture) glDeleteTextures(1, &mWhiteTexture);
+    if (sInstance == this) sInstance = nullptr;
+}
+
+// --- Display ------------------------------------------------------------------------------
+
+void TGLDisplayHandler::MakeFrameBuffer() {
+    FreeFrameBuffer();
+    glGenFramebuffers(1, &mFrameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    glGenRenderbuffers(1, &mColorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, mColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mDisplayW, mDisplayH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
+    glGenRenderbuffers(1, &mDepthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, mDepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, mDisplayW, mDisplayH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        WriteDbg("TGLDisplayHandler: the off-screen frame of %dx%d is incomplete", mDisplayW, mDisplayH);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, mDisplayW, mDisplayH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void TGLDisplayHandler::BindWhiteTexture() {
+    // The coverage combiner runs only with a complete texture bound: one white texel.
+    glEnable(GL_TEXTURE_2D);
+    if (!mWhiteTexture) {
+        const uint32_t white = 0xFFFFFFFFu;
+        glGenTextures(1, &mWhiteTexture);
+        glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+}
+
+void TGLDisplayHandler::FreeFrameBuffer() {
+    if (!mFrameBuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &mFrameBuffer);
+    glDeleteRenderbuffers(1, &mColorBuffer);
+    glDeleteRenderbuffers(1, &mDepthBuffer);
+    mFrameBuffer = mColorBuffer = mDepthBuffer = 0;
+}
+
+void TGLDisplayHandler::SetDisplay(unsigned width, unsigned height, bool, bool, bool, bool) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    mNvidia = renderer && toupper(static_cast<unsigned char>(renderer[0])) == 'N' &&
+              toupper(static_cast<unsigned char>(renderer[1])) == 'V';
+    mNear = 1.0f;
+    mFar = -1.0f;
+    bool resize = !mFrameBuffer || mDisplayW != static_cast<int>(width) || mDisplayH != static_cast<int>(height);
+    mDisplayW = static_cast<int>(width);
+    mDisplayH = static_cast<int>(height);
+    if (resize) MakeFrameBuffer();
+    // A new display starts a new viewport stack: its bottom entry is the display.
+    mViewportStack.clear();
+    PushViewport(0, 0, mDisplayW, mDisplayH);
+    mWorld.Identity();
+    mView.Identity();
+    SetWorldMatrix(&mWorld);
+    SetPerspectiveProjection(0.1f, 1000.0f, 0.7853982f, 0);
+    const GLfloat ambient[] = {1, 1, 1, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, 1.0f);
+    static TMaterial material{TColor(1, 1, 1, 1), TColor(0.5f, 0.5f, 0.5f, 1), TColor(1, 1, 1, 1),
+                              TColor(0, 0, 0, 1), 1.0f};
+    SetMaterial(&material);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LEQUAL);
+    SetClipRectangle(TURect(0, 0, width, height));
+}
+
+void TGLDisplayHandler::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
+    if (width) *width = static_cast<unsigned>(mDisplayW);
+    if (height) *height = static_cast<unsigned>(mDisplayH);
+    if (fullscreen) *fullscreen = IsFullscreen();
+}
+
+bool TGLDisplayHandler::IsFullscreen() const {
+    TPlatform* p = TPlatform::GetInstance();
+    return p && p->GetData()->IsFullscreen();
+}
+
+TPoint TGLDisplayHandler::GetMouse() const {
+    TPlatform* p = TPlatform::GetInstance();
+    return p ? p->GetData()->GetMouse() : TPoint(0, 0);
+}
+
+void TGLDisplayHandler::PresentFrame(int windowWidth, int windowHeight, int x, int y, int w, int h) {
+    if (!mFrameBuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, mDisplayW, mDisplayH, x, windowHeight - y - h, x + w, windowHeight - y,
+                      GL_COLOR_BUFFER_BIT, (w == mDisplayW && h == mDisplayH) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    glEnable(GL_SCISSOR_TEST);
+    (void)windowWidth;
+}
+
+bool TGLDisplayHandler::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) {
+    if (!mFrameBuffer) return false;
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    std::vector<uint32_t> rows(static_cast<size_t>(mDisplayW) * mDisplayH);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, mDisplayW, mDisplayH, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    pixels.resize(rows.size());
+    for (int y = 0; y < mDisplayH; ++y)
+        std::copy_n(rows.begin() + static_cast<long>(mDisplayH - 1 - y) * mDisplayW, mDisplayW,
+                    pixels.begin() + static_cast<long>(y) * mDisplayW);
+    *width = static_cast<unsigned>(mDisplayW);
+    *height = static_cast<unsigned>(mDisplayH);
+    return true;
+}
+
+// --- Frame --------------------------------------------------------------------------------
+
+bool TGLDisplayHandler::BeginDraw(bool) {
+    // The off-screen frame keeps the last frame, so there is nothing to copy from the front.
+    if (mFrameBuffer) glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
+    return true;
+}
+
+void TGLDisplayHandler::EndDraw(bool drawCursor) {
+    if (!drawCursor) {
+        glFlush();
+        return;
+    }
+    TPlatform* p = TPlatform::GetInstance();
+    if (!mCursorTexture || !p) return;
+    TPlatformData* data = p->GetData();
+    if (!data->IsForeground() || !data->IsCursorShown() || !data->IsMouseInContent()) return;
+    // The cursor image is drawn here with TTexture::DrawSprite at (mouse - hot spot + 1)
+    // once textures exist (the texture layer completes this path).
+}
+
+void TGLDisplayHandler::PostEndDraw(bool swap) {
+    if (!swap) return;
+    if (TPlatform* p = TPlatform::GetInstance()) p->GetData()->SwapBuffers();
+}
+
+bool TGLDisplayHandler::Begin2d() {
+    glDisable(GL_DEPTH_TEST);
+    mDepthTest = false;
+    glDepthMask(GL_FALSE);
+    mDepthWrites = false;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    mBlendMode = TRenderer::kBlendNormal;
+    mFilteringMode = 1;
+    mMapU = mMapV = TRenderer::kMapClamp;
+    mIn3d = false;
+    mWorld.Identity();
+    mView.Identity();
+    SetWorldMatrix(&mWorld);
+    mProjectionDirty = true;
+    return true;
+}
+
+void TGLDisplayHandler::End2d() {
+    mIn3d = false;
+    mWorld.Identity();
+    mView.Identity();
+    SetWorldMatrix(&mWorld);
+}
+
+// --- Viewports and clipping ---------------------------------------------------------------
+
+void TGLDisplayHandler::SetViewport(int left, int top, int right, int bottom) {
+    mProjectionDirty = true;
+    TDisplayHandler::SetViewport(left, top, right, bottom);
+    int r = std::min(right, mDisplayW), b = std::min(bottom, mDisplayH);
+    int l = std::max(left, 0), t = std::max(top, 0);
+    if (r - l < 1 || b - t < 1) return;
+    if (mTargetActive) glViewport(l, mDisplayH - mTarget.height + t, r - l, b - t);
+    else glViewport(l, mDisplayH - t - (b - t), r - l, b - t);
+}
+
+void TGLDisplayHandler::ApplyScissor(const TURect& r) {
+    int l = static_cast<int>(r.left), t = static_cast<int>(r.top);
+    int w = static_cast<int>(r.right) - l, h = static_cast<int>(r.bottom) - t;
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (mTargetActive) glScissor(l, mDisplayH - mTarget.height + t, w, h);
+    else glScissor(l, mDisplayH - static_cast<int>(r.bottom), w, h);
+}
+
+void TGLDisplayHandler::SetClipRectangle(const TURect& r) {
+    mClip = r;
+    mProjectionDirty = true;
+    ApplyScissor(r);
+}
+
+TRect TGLDisplayHandler::VisibleViewport(bool clip) const {
+    TRect vp(mViewport.x, mViewport.y, mViewport.x + mViewport.width, mViewport.y + mViewport.height);
+    TRect display(0, 0, TargetWidth(), TargetHeight());
+    if (!mTargetActive) display = TRect(0, 0, mDisplayW, mDisplayH);
+    TRect r;
+    r.Intersect(vp, display);
+    if (clip) {
+        TRect c(static_cast<int>(mClip.left), static_cast<int>(mClip.top), static_cast<int>(mClip.right),
+                static_cast<int>(mClip.bottom));
+        r.Intersect(r, c);
+    }
+    return r;
+}
+
+void TGLDisplayHandler::Load2dProjection(const TRect& r) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (r.Width() > 0 && r.Height() > 0) {
+        float ox = mViewport.x < 0 ? static_cast<float>(-mViewport.x) : 0.0f;
+        float oy = mViewport.y < 0 ? static_cast<float>(-mViewport.y) : 0.0f;
+        float w = static_cast<float>(r.Width()), h = static_cast<float>(r.Height());
+        if (mTargetActive) glOrtho(ox, ox + w, oy, oy + h, mNear, mFar);
+        else glOrtho(ox, ox + w, oy + h, oy, mNear, mFar);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void TGLDisplayHandler::Rebuild2dProjection() {
+    // The projection spans the viewport's visible part, the same area as the GL viewport;
+    // the clip rectangle acts through the scissor box only, so a clip smaller than the
+    // viewport cuts the drawing instead of scaling it.
+    Load2dProjection(VisibleViewport(false));
+    mProjectionDirty = false;
+}
+
+// --- State --------------------------------------------------------------------------------
+
+void TGLDisplayHandler::ApplyBlendMode() {
+    bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
+    switch (mBlendMode) {
+        case TRenderer::kBlendNormal:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, coverage ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case TRenderer::kBlendOpaque: glDisable(GL_BLEND); break;
+        case TRenderer::kBlendAdditive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case TRenderer::kBlendSubtractive:
+            glEnable(GL_BLEND);
+            if (coverage) glBlendFunc(GL_ONE, GL_ONE);
+            else glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+            break;
+        case TRenderer::kBlendMultiply:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+            break;
+        default: break;
+    }
+}
+
+void TGLDisplayHandler::ApplyFilteringMode(bool linearMagnification, bool mipmapped) {
+    if (mFilteringMode == 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else if (mFilteringMode == 1) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linearMagnification ? GL_LINEAR : GL_NEAREST);
+    }
+}
+
+void TGLDisplayHandler::ApplyTextureMapModes() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(mMapU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(mMapV));
+}
+
+void TGLDisplayHandler::SetCullMode(TRenderer::ECullMode mode) {
+    mCullMode = mode;
+    if (mode == TRenderer::kCullNone) {
+        glDisable(GL_CULL_FACE);
+    } else if (mode == TRenderer::kCullCCW || mode == TRenderer::kCullCW) {
+        glEnable(GL_CULL_FACE);
+        bool ccw = (mode == TRenderer::kCullCCW) != mTargetActive;
+        glFrontFace(ccw ? GL_CCW : GL_CW);
+    }
+}
+
+void TGLDisplayHandler::SetTextureMapMode(TRenderer::ETextureMapMode u, TRenderer::ETextureMapMode v) {
+    mMapU = u;
+    mMapV = v;
+}
+
+void TGLDisplayHandler::SetTexture(std::shared_ptr<TTexture> texture) {
+    TGLSurface s;
+    mHaveSurface = texture && SurfaceLookup() && SurfaceLookup()(texture, &s);
+    mSurface = s;
+}
+
+void TGLDisplayHandler::SetTextureSurface(const TGLSurface* surface) {
+    mHaveSurface = surface != nullptr;
+    mSurface = surface ? *surface : TGLSurface();
+}
+
+void TGLDisplayHandler::SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool) {
+    mCursorTexture = std::move(texture);
+    mCursorHotSpot = hotSpot;
+}
+
+void TGLDisplayHandler::SetMaterial(TMaterial* m) {
+    mMaterial = m;
+    const TColor black(0, 0, 0, 1);
+    const TColor& d = m ? m->diffuse : black;
+    const TColor& a = m ? m->ambient : black;
+    const TColor& s = m ? m->specular : black;
+    const TColor& e = m ? m->emissive : black;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &d.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &a.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &s.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &e.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m ? m->power : 0.0f);
+}
+
+void TGLDisplayHandler::SetWorldMatrix(const TMat4* m) {
+    if (m != &mWorld) mWorld = *m;
+    mWorldView = mWorld * mView;
+    TMat4 wv = mWorldView;
+    if (mIn3d) {
+        wv.RotateY(3.14159265f);
+        wv.Scale(1, 1, -1);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    LoadMatrix(wv);
+}
+
+void TGLDisplayHandler::SetViewMatrix(const TMat4* m) {
+    mView = *m;
+    SetWorldMatrix(&mWorld);
+}
+
+void TGLDisplayHandler::SetProjectionMatrix(const TMat4* m) {
+    mProjection = *m;
+    TMat4 p = *m;
+    if (mTargetActive) {
+        p.Scale(-1, -1, 1);
+    } else {
+        p.m[2][0] = -p.m[2][0];
+        p.Scale(-1, 1, 1);
+    }
+    glMatrixMode(GL_PROJECTION);
+    LoadMatrix(p);
+    glMatrixMode(GL_MODELVIEW);
+    mProjectionDirty = true;
+}
+
+void TGLDisplayHandler::SetPerspectiveProjection(float nearZ, float farZ, float fov, float aspect) {
+    TRect r = VisibleViewport(true);
+    float vw = static_cast<float>(std::max(mViewport.width, 1));
+    float vh = static_cast<float>(std::max(mViewport.height, 1));
+    float rh = static_cast<float>(std::max(r.Height(), 1));
+    float a = aspect != 0 ? 1.0f / aspect : static_cast<float>(std::max(r.Width(), 1)) / rh;
+    if (r.Height() != mViewport.height) fov = 2.0f * std::atan((rh / vh) * std::tan(fov / 2.0f));
+    TVec2 offset((r.left - mViewport.x) / vw + (r.right - (mViewport.x + mViewport.width)) / vw,
+                 (r.top - mViewport.y) / vh + (r.bottom - (mViewport.y + mViewport.height)) / vh);
+    TMat4 m;
+    m.OffsetPerspective(nearZ, farZ, fov, a, offset);
+    SetProjectionMatrix(&m);
+}
+
+// --- Drawing ------------------------------------------------------------------------------
+
+void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet& verts) {
+    Draw(type, verts, nullptr, 0);
+}
+
+void TGLDisplayHandler::DrawIndexedVertices(TRenderer::EDrawType type, const TVertexSet& verts,
+                                            unsigned short* indices, int indexCount) {
+    Draw(type, verts, indices, indexCount);
+}
+
+void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts, unsigned short* indices,
+                             int indexCount) {
+    const bool indexed = indices != nullptr;
+    const bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
+    const GLenum primitive = Primitive(type);
+    ApplyBlendMode();
+
+    bool untextured = type == TRenderer::kDrawUntexturedPoints || type == TRenderer::kDrawLines ||
+                      type == TRenderer::kDrawLineStrip || !mHaveSurface;
+    if (untextured) {
+        if (coverage) {
+            BindWhiteTexture();
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+    } else {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, mSurface.texture);
+        ApplyFilteringMode(true, mSurface.mipmapped);
+        ApplyTextureMapModes();
+    }
+
+    const uint8_t* base = static_cast<const uint8_t*>(verts.GetData());
+    const GLsizei stride = TVertexSet::kStride;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, base);
+    glTexCoordPointer(2, GL_FLOAT, stride, base + 24);
+    if (mProjectionDirty && verts.GetType() != TVertexSet::kPreScaledTransformedLitVert && !mIn3d)
+        Rebuild2dProjection();
+
+    auto drawCall = [&] {
+        if (indexed) glDrawElements(primitive, indexCount, GL_UNSIGNED_SHORT, indices);
+        else glDrawArrays(primitive, 0, static_cast<GLsizei>(verts.GetCount()));
+    };
+
+    // Unlit, with the vertex colours; the projection is restored afterwards when pushed.
+    std::vector<uint8_t> colors;
+    auto drawColoured = [&](bool projectionPushed = false) {
+        colors = ColorArray(verts);
+        glDisable(GL_LIGHTING);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
+        drawCall();
+        if (!projectionPushed) return;
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    };
+    switch (verts.GetType()) {
+        case TVertexSet::kVert:
+            glEnable(GL_LIGHTING);
+            for (int i = 0; i < 4; ++i) glDisable(GL_LIGHT0 + i);  // no light is ever set
+            if (indexed) glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(GL_FLOAT, stride, base + 12);
+            drawCall();
+            glDisableClientState(GL_NORMAL_ARRAY);
+            break;
+        case TVertexSet::kLitVert:
+            drawColoured();
+            break;
+        case TVertexSet::kTransformedLitVert: {
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            Load2dProjection(VisibleViewport(indexed));
+            drawColoured(true);
+            break;
+        }
+        case TVertexSet::kPreScaledTransformedLitVert: {
+            TRect vp(mViewport.x, mViewport.y, mViewport.x + mViewport.width, mViewport.y + mViewport.height);
+            TRect c(static_cast<int>(mClip.left), static_cast<int>(mClip.top), static_cast<int>(mClip.right),
+                    static_cast<int>(mClip.bottom));
+            TRect r;
+            r.Intersect(vp, c);
+            ApplyScissor(TURect(static_cast<unsigned>(std::max(r.left, 0)), static_cast<unsigned>(std::max(r.top, 0)),
+                                static_cast<unsigned>(std::max(r.right, 0)),
+                                static_cast<unsigned>(std::max(r.bottom, 0))));
+            int dw = TargetWidth(), dh = TargetHeight();
+            PushViewport(0, 0, dw, dh);
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glLoadIdentity();
+            if (mTargetActive) glOrtho(0, dw, 0, dh, mNear, mFar);
+            else glOrtho(0, dw, dh, 0, mNear, mFar);
+            glMatrixMode(GL_MODELVIEW);
+            drawColoured(true);
+            PopViewport();
+            SetClipRectangle(mClip);
+            break;
+        }
+        default: break;
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (coverage && untextured) glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+}
+
+void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const TColor& color,
+                                 std::shared_ptr<TTexture> target) {
+    if (target) {
+        // Filling a texture's own pixels belongs to its surface (the texture layer).
+        return;
+    }
+    const bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
+    TRenderer::EBlendMode savedBlend = mBlendMode;
+    if (coverage) {
+        BindWhiteTexture();
+        mBlendMode = TRenderer::kBlendNormal;
+        ApplyBlendMode();
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_LIGHTING);
+    int w = TargetWidth(), h = TargetHeight();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, mNear, mFar);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    PushViewport(0, 0, w, h);
+    glColor4f(color.r, color.g, color.b, color.a);
+    if (mTargetActive) glRecti(left, top, right, bottom);  // the target is built upside down
+    else glRecti(left, h - bottom, right, h - top);
+    PopViewport();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glColor4f(1, 1, 1, 1);
+    if (coverage) {
+        mBlendMode = savedBlend;
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+    }
+}
+
+// --- Render targets -----------------------------------------------------------------------
+
+bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode) {
+    TGLSurface s;
+    if (!texture || !SurfaceLookup() || !SurfaceLookup()(texture, &s)) {
+        WriteDbg("TGLDisplayHandler::BeginRenderTarget: the texture has no GL surface");
+        return false;
+    }
+    if (!BeginRenderTargetSurface(s, mode)) return false;
+    mTargetTexture = std::move(texture);
+    return true;
+}
+
+bool TGLDisplayHandler::BeginRenderTargetSurface(const TGLSurface& surface, TRenderer::ERenderTargetMode mode) {
+    if (surface.width <= 0 || surface.height <= 0 || surface.width > mDisplayW || surface.height > mDisplayH) {
+        WriteDbg("TGLDisplayHandler::BeginRenderTarget: a target of %dx%d does not fit the %dx%d frame",
+                 surface.width, surface.height, mDisplayW, mDisplayH);
+        return false;
+    }
+    if (mFrameBuffer) glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    mTarget = surface;
+    mTargetMode = mode;
+    mTargetActive = true;
+    PushViewport(0, 0, surface.width, surface.height);
+    // The scissor is set for the target before anything is cleared: a box left over from
+    // the screen would keep stale coverage in part of the target.
+    SetClipRectangle(mClip);
+    glDepthMask(GL_TRUE);
+    if (mode == TRenderer::kTargetCoverage) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_CONSTANT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        const GLfloat white[] = {1, 1, 1, 1};
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
+        // Clear the whole target (and only the target) to transparent black.
+        glScissor(0, mDisplayH - surface.height, surface.width, surface.height);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SetClipRectangle(mClip);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (mode == TRenderer::kTargetOpaqueOverImage || mode == TRenderer::kTargetAlphaOverImage)
+            DrawSurfaceImage(surface);
+    }
+    glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
+    return true;
+}
+
+void TGLDisplayHandler::DrawSurfaceImage(const TGLSurface& s) {
+    // The texture's current image, unblended, at the target's top left.
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, s.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, s.width, 0, s.height, mNear, mFar);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    float u = static_cast<float>(s.width) / static_cast<float>(std::max(s.textureWidth, 1));
+    float v = static_cast<float>(s.height) / static_cast<float>(std::max(s.textureHeight, 1));
+    // Texture row 0 is the image's top, which the target keeps at its bottom row.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0); glVertex2i(0, 0);
+    glTexCoord2f(u, 0); glVertex2i(s.width, 0);
+    glTexCoord2f(u, v); glVertex2i(s.width, s.height);
+    glTexCoord2f(0, v); glVertex2i(0, s.height);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void TGLDisplayHandler::MakeTargetOpaque() {
+    // Alpha 255 over the target's pixels of the frame before they are copied.
+    glScissor(0, mDisplayH - mTarget.height, mTarget.width, mTarget.height);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void TGLDisplayHandler::CopyCoverageToAlpha() {
+    if (!mTarget.hasAlpha) return;
+    glFinish();
+    const int tw = mTarget.width, th = mTarget.height;
+    std::vector<uint32_t> drawn(static_cast<size_t>(tw) * th);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, mDisplayH - th, tw, th, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, drawn.data());
+    const int texW = std::max(mTarget.textureWidth, tw), texH = std::max(mTarget.textureHeight, th);
+    std::vector<uint32_t> image(static_cast<size_t>(texW) * texH);
+    glBindTexture(GL_TEXTURE_2D, mTarget.texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.data());
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            uint32_t& px = image[static_cast<size_t>(y) * texW + x];
+            px = (px & 0x00FFFFFFu) | ((drawn[static_cast<size_t>(y) * tw + x] & 0xFFu) << 24);
+        }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texW, texH, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.data());
+}
+
+void TGLDisplayHandler::EndRenderTarget() {
+    if (!mTargetActive) return;
+    if (mTargetMode == TRenderer::kTargetCoverage) {
+        CopyCoverageToAlpha();
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    } else {
+        if (mTargetMode == TRenderer::kTargetOpaque || mTargetMode == TRenderer::kTargetOpaqueOverImage)
+            MakeTargetOpaque();
+        glBindTexture(GL_TEXTURE_2D, mTarget.texture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, mDisplayH - mTarget.height, mTarget.width, mTarget.height);
+    }
+    // The texture layer refreshes any memory copy of the texture here.
+    mTargetTexture.reset();
+    mTargetActive = false;
+    SetClipRectangle(mClip);
+    PopViewport();
+}
+
+// --- Options ------------------------------------------------------------------------------
+
+void TGLDisplayHandler::SetOption(str key, str value) {
+    if (key == "x") mOptionX = value.to_int();
+    else if (key == "y") mOptionY = value.to_int();
+    else if (key == "texture_rectangle") mSquareOnly = value.to_int() == 0;
+}
+
+str TGLDisplayHandler::GetOption(str key) const {
+    if (key == "texture_rectangle") return mSquareOnly ? "0" : "1";
+    return str();
+}

@@ -1,0 +1,149 @@
+#pragma once
+// TGLDisplayHandler: the OpenGL back end of the renderer (fixed-function pipeline with
+// client-side vertex arrays). The frame is drawn into an off-screen frame buffer of the
+// playfield's size, which keeps its content between frames and holds the render-target
+// corner; the platform copies it to the window when it swaps.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/foundation/matrix.h"
+#include "core/render/displayhandler.h"
+
+class TTexture;
+
+struct TMaterial {
+    TColor diffuse, ambient, specular, emissive;
+    float power;
+};
+
+struct TLight;
+
+class TGLDisplayHandler : public TDisplayHandler {
+public:
+    // What the handler needs of a texture's GL surface.
+    struct TGLSurface {
+        unsigned texture = 0;                 // GL texture name
+        int width = 0, height = 0;            // the image
+        int textureWidth = 0, textureHeight = 0;  // the GL texture (power-of-two)
+        bool hasAlpha = true;
+        bool mipmapped = false;
+    };
+    // The texture layer maps a texture to its surface; false for a texture without one.
+    using TSurfaceLookup = std::function<bool(const std::shared_ptr<TTexture>&, TGLSurface*)>;
+    static void SetSurfaceLookup(TSurfaceLookup lookup);
+
+    static TGLDisplayHandler* CreateInstance();
+    static TGLDisplayHandler* GetInstance();
+    TGLDisplayHandler();
+    ~TGLDisplayHandler() override;
+
+    // Display. Needs a current GL context; (re)makes the off-screen frame.
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen, bool, bool, bool);
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
+    bool IsFullscreen() const;
+    void RebuildDisplay() {}
+    TPoint GetMouse() const;
+    bool IsNvidia() const { return mNvidia; }
+    // Copies the off-screen frame into the window's frame buffer at {x, y, w, h} (window
+    // pixels, origin top left), black around it.
+    void PresentFrame(int windowWidth, int windowHeight, int x, int y, int w, int h);
+    // The off-screen frame, BGRA words, row 0 at the top.
+    bool ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height);
+
+    // Frame.
+    bool BeginDraw(bool copyFront) override;
+    void EndDraw(bool drawCursor) override;
+    void PostEndDraw(bool swap) override;
+    bool Begin2d() override;
+    void End2d() override;
+
+    // Viewports and clipping.
+    void SetViewport(int left, int top, int right, int bottom) override;
+    void SetClipRectangle(const TURect& r) override;
+
+    // State.
+    void SetBlendMode(TRenderer::EBlendMode mode) override { mBlendMode = mode; }
+    void SetCullMode(TRenderer::ECullMode mode) override;
+    void SetTextureMapMode(TRenderer::ETextureMapMode u, TRenderer::ETextureMapMode v) override;
+    void SetTexture(std::shared_ptr<TTexture> texture) override;
+    void SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool);
+    void SetMaterial(TMaterial* material);
+    void SetProjectionMatrix(const TMat4* m);
+    void SetPerspectiveProjection(float nearZ, float farZ, float fieldOfView, float aspect);
+    void SetWorldMatrix(const TMat4* m);
+    void SetViewMatrix(const TMat4* m);
+
+    // Drawing.
+    void DrawVertices(TRenderer::EDrawType type, const TVertexSet& verts) override;
+    void DrawIndexedVertices(TRenderer::EDrawType type, const TVertexSet& verts, unsigned short* indices,
+                             int indexCount) override;
+    void FillRect(int left, int top, int right, int bottom, const TColor& color,
+                  std::shared_ptr<TTexture> target) override;
+
+    // Render targets: drawn into the top-left corner of the frame and copied into the texture.
+    bool BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode) override;
+    void EndRenderTarget() override;
+    bool RenderTargetIsScreen() const { return !mTargetActive; }
+    // The same on a surface given directly.
+    bool BeginRenderTargetSurface(const TGLSurface& surface, TRenderer::ERenderTargetMode mode);
+
+    bool IsSquareOnly() const { return mSquareOnly; }
+    bool GetTextureSquareFlag() const override { return mSquareOnly; }
+    void SetOption(str key, str value) override;
+    str GetOption(str key) const override;
+
+    // The current surface for texturing; tests set one directly.
+    void SetTextureSurface(const TGLSurface* surface);
+
+private:
+    void ApplyBlendMode();
+    void ApplyFilteringMode(bool linearMagnification, bool mipmapped);
+    void ApplyTextureMapModes();
+    // The scissor box for a rectangle in display (or target) pixels.
+    void ApplyScissor(const TURect& r);
+    // viewport ∩ display, in display pixels; `clip` also intersects the clip rectangle.
+    TRect VisibleViewport(bool clip) const;
+    void Load2dProjection(const TRect& r);
+    void Rebuild2dProjection();
+    void Draw(TRenderer::EDrawType type, const TVertexSet& verts, unsigned short* indices, int indexCount);
+    void DrawSurfaceImage(const TGLSurface& surface);
+    void MakeTargetOpaque();
+    void CopyCoverageToAlpha();
+    int TargetHeight() const { return mTargetActive ? mTarget.height : mDisplayH; }
+    int TargetWidth() const { return mTargetActive ? mTarget.width : mDisplayW; }
+    void BindWhiteTexture();
+    void MakeFrameBuffer();
+    void FreeFrameBuffer();
+
+    static TGLDisplayHandler* sInstance;
+
+    int mOptionX = 0, mOptionY = 0;
+    int mDisplayW = 320, mDisplayH = 240;
+    bool mHaveSurface = false;
+    TGLSurface mSurface;
+    std::shared_ptr<TTexture> mCursorTexture;
+    TPoint mCursorHotSpot{0, 0};
+    float mFar = -1.0f, mNear = 1.0f;
+    TMaterial* mMaterial = nullptr;
+    TRenderer::ECullMode mCullMode = TRenderer::kCullNone;
+    TMat4 mWorld, mView, mProjection, mWorldView;
+    bool mSquareOnly = true;
+    TRenderer::EBlendMode mBlendMode = TRenderer::kBlendNormal;
+    unsigned mFilteringMode = 1;
+    TRenderer::ETextureMapMode mMapU = TRenderer::kMapClamp, mMapV = TRenderer::kMapClamp;
+    TLight* mLights[4] = {};
+    bool mNvidia = false;
+    TURect mClip{0, 0, 0, 0};
+    bool mTargetActive = false;
+    std::shared_ptr<TTexture> mTargetTexture;
+    TGLSurface mTarget;
+    TRenderer::ERenderTargetMode mTargetMode = TRenderer::kTargetOpaque;
+    bool mProjectionDirty = true;
+    bool mIn3d = true;
+    bool mDepthWrites = false, mDepthTest = false;
+
+    unsigned mFrameBuffer = 0, mColorBuffer = 0, mDepthBuffer = 0;
+    unsigned mWhiteTexture = 0;
+};

@@ -1,0 +1,199 @@
+// TPlatformData on Linux: construction, folders and the event pump.
+
+#include "core/platform/platformdata.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+
+#include "core/foundation/debug.h"
+#include "core/foundation/stringtable.h"
+#include "core/platform/assetmanager.h"
+#include "core/platform/file.h"
+#include "core/platform/flashhost.h"
+#include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "gl/gldisplayhandler.h"
+#include "sdl/platformdatastate.h"
+
+bool gbQuarnelUnicode = false;
+bool gbKXUnicode = false;
+
+namespace {
+
+bool sQuitSent = false;
+unsigned sSleepTime = 0;
+uint16_t sLead = 0;
+
+}  // namespace
+
+TPlatformData::TPlatformData(int, char**, bool) : mState(std::make_unique<TPlatformDataState>()) {
+    // This back end draws with OpenGL.
+    TRenderer::SetDisplayHandlerFactory([] { return TGLDisplayHandler::CreateInstance(); });
+    srand(static_cast<unsigned>(time(nullptr)));
+    str product = GetProductName();
+    str resources = TFile::LocateResourceFolder(product);
+    if (resources.length() && chdir(resources.c_str()) != 0)
+        WriteDbg("TPlatformData: cannot enter the resource folder %s", resources.c_str());
+    TFile::ScanForResources();
+    mWindowManager = new TWindowManager();
+    mAssetManager = TAssetManager::GetInstance();
+    mStringTable = TStringTable::GetInstance();
+    TPlatform::ResetTimerBase();
+    TFileFolders folders = TFile::LocateFolders(product);
+    mCommonDir = folders.common;
+    mDesktopDir = folders.desktop;
+    mUserDir = folders.user;
+    ResetDbg(mUserDir.c_str());
+    mWindowTitle = KX_PRODUCT_NAME;
+
+    // Video starts with the first display change; events, timers and the signal handlers
+    // (SIGINT and SIGTERM become close requests) start now.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        WriteDbg("TPlatformData: SDL events unavailable: %s", SDL_GetError());
+}
+
+TPlatformData::~TPlatformData() {
+    TPlatformDataState& s = *mState;
+    if (s.context) SDL_GL_DeleteContext(s.context);
+    if (s.window) SDL_DestroyWindow(s.window);
+    // Video stays initialised until the process ends: shutting it down unloads the X
+    // libraries, whose caches would then show up as leaks of an unknown module.
+    delete mWindowManager;
+    mWindowManager = nullptr;
+    mTaskList.DestroyAll();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+str TPlatformData::GetVersion() const { return KX_PRODUCT_VERSION; }
+
+str TPlatformData::GetProductName() const {
+    str name(KX_PRODUCT_NAME);
+    return name.downcase();
+}
+
+void TPlatformData::ResetProcessState() {
+    sQuitSent = false;
+    sSleepTime = 0;
+    sLead = 0;
+}
+
+void TPlatformData::Exit(int) { mQuit = true; }
+
+void TPlatformData::QueueEvents(const std::vector<TEvent>& inReturnOrder) {
+    // The queue is a stack: the event to return first goes on top.
+    for (auto it = inReturnOrder.rbegin(); it != inReturnOrder.rend(); ++it) mQueue.push_back(*it);
+}
+
+void TPlatformData::GetEvent(TEvent* e) {
+    if (mQuit && !sQuitSent) {
+        sQuitSent = true;
+        *e = TEvent(TEvent::kQuit);
+        return;
+    }
+    if (mClose) {
+        mClose = false;
+        if (mWindowManager && mWindowManager->GetScript()) mWindowManager->GetScript()->CloseRequested();
+        *e = TEvent(TEvent::kClose);
+        return;
+    }
+    if (!mQueue.empty()) {
+        *e = mQueue.back();
+        mQueue.pop_back();
+        return;
+    }
+
+    std::vector<TEvent> translated;
+    EWait result = mEventSource ? mEventSource(translated) : WaitForSystemEvent(translated);
+    if (result == EWait::kEvent && !translated.empty()) {
+        QueueEvents(translated);
+        *e = mQueue.back();
+        mQueue.pop_back();
+    } else if (result == EWait::kTimeout) {
+        IdlePass();
+        *e = TEvent(TEvent::kIdle);
+    } else {
+        // A wait that ended some other way: an idle event, never the caller's old one
+        // (which the game would handle a second time).
+        *e = TEvent(TEvent::kIdle);
+    }
+    // The sound manager acts here on finished streams once it exists.
+}
+
+void TPlatformData::IdlePass() {
+    if (!mForeground) {
+        sSleepTime = std::min(sSleepTime + 10, 1000u);
+        if (mSleep) mSleep(sSleepTime);
+        else SDL_Delay(sSleepTime);
+    } else {
+        sSleepTime = 0;
+    }
+    TPlatformDataState& s = *mState;
+    if (s.fullscreen && mForeground && s.window &&
+        !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS))
+        SDL_RaiseWindow(s.window);
+    mTaskList.DoAll(TTask::kTaskContextIdle);
+}
+
+TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& translated) {
+    SDL_Event ev;
+    if (!SDL_WaitEventTimeout(&ev, 1)) return EWait::kTimeout;
+
+    // The text of a key comes as the text-input event right behind its key-down event.
+    char text[SDL_TEXTINPUTEVENT_TEXT_SIZE] = {0};
+    bool haveText = false;
+    if (ev.type == SDL_KEYDOWN && !SdlSpecialKeyCode(ev.key.keysym.sym) &&
+        SdlFunctionKeyLetter(ev.key.keysym.sym) < 0) {
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT) {
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+            memcpy(text, next.text.text, sizeof(text));
+            text[sizeof(text) - 1] = 0;
+            haveText = true;
+        }
+    }
+
+    TPlatformDataState& s = *mState;
+    TSdlInputState& in = s.input;
+    in.mods = SdlModsToEventMods(SDL_GetModState());
+    in.mouse = GetMouse();
+    in.scale = s.scale;
+    in.offsetX = s.offsetX;
+    in.offsetY = s.offsetY;
+    in.quarnelUnicode = gbQuarnelUnicode;
+    in.kxUnicode = gbKXUnicode;
+    in.flashPlaying = gbFlashPlaying;
+    in.fullscreen = s.fullscreen;
+    in.cursorVisible = s.systemCursorVisible;
+    in.mouseInContent = IsMouseInContent();
+    in.lead = sLead;
+    TSdlTranslation t = TranslateSdlEvent(ev, haveText ? text : nullptr, in);
+    sLead = in.lead;
+
+    // Side effects, once per event.
+    if (t.foreground >= 0) mForeground = t.foreground != 0;
+    if (t.closeRequested) mClose = true;
+    if (t.invalidateScreen && mWindowManager) mWindowManager->InvalidateScreen();
+    if (t.toggleHud) TRenderer::GetInstance()->ToggleHUD();
+    if (t.toggleFullscreen) SetFullscreen(!IsFullscreen());
+    if (t.swapDisplayMode) SwapDisplayMode();
+    if (t.minimise && s.window) SDL_MinimizeWindow(s.window);
+    if (t.cursor == ESdlCursor::kHide && s.systemCursorVisible) {
+        SDL_ShowCursor(SDL_DISABLE);
+        s.systemCursorVisible = false;
+    } else if (t.cursor == ESdlCursor::kShow && !s.systemCursorVisible) {
+        SDL_ShowCursor(SDL_ENABLE);
+        s.systemCursorVisible = true;
+    }
+    // Sound activation (soundActivate, pauseAllSounds) goes to the sound manager once it
+    // exists; the display handler has nothing to rebuild (rebuildDisplay).
+
+    translated = std::move(t.events);
+    return EWait::kEvent;
+}

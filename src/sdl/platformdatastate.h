@@ -1,0 +1,30 @@
+#pragma once
+// The system state of TPlatformData on Linux: the SDL window, its OpenGL context, the
+// letterbox that maps window pixels to playfield pixels, and the input state read by the
+// event translation.
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "sdl/sdleventtranslation.h"
+
+struct TPlatformDataState {
+    bool videoReady = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool fullscreen = false;
+    unsigned width = 0, height = 0;      // the playfield
+    // Letterbox of the playfield in the window: window = playfield * scale + offset.
+    float scale = 1.0f;
+    int offsetX = 0, offsetY = 0;
+    bool systemCursorVisible = true;
+    bool filledAtStartup = false;
+    bool cursorInited = false;
+    TSdlInputState input;
+    // Frames-per-second log ("FERNHOLLOW_SHOWFPS").
+    int showFps = -1;                    // -1 not yet looked up
+    uint32_t frameTimes[15] = {};
+    unsigned frameIndex = 0;
+    uint32_t lastFpsLog = 0;
+};

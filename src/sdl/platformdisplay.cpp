@@ -1,0 +1,309 @@
+// TPlatformData on Linux: the window, its OpenGL context, the frame hooks, the cursor, the
+// title, the clipboard and the browser.
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "core/foundation/debug.h"
+#include "core/platform/file.h"
+#include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/render/renderer.h"
+#include "gl/gldisplayhandler.h"
+#include "sdl/platformdatastate.h"
+
+extern char** environ;
+
+namespace {
+
+const unsigned char kSystemCursorPng[] = {
+#include "sdl/systemcursor.inc"
+};
+
+std::string& BrowserProgram() {
+    static std::string program = "xdg-open";
+    return program;
+}
+
+[[noreturn]] void FatalDisplayError(const char* what) {
+    fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+    exit(-2);
+}
+
+TGLDisplayHandler* Handler() {
+    TRenderer::GetInstance();
+    return TGLDisplayHandler::GetInstance();
+}
+
+}  // namespace
+
+const unsigned char* SystemCursorPng(size_t* size) {
+    *size = sizeof(kSystemCursorPng);
+    return kSystemCursorPng;
+}
+
+void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen) {
+    TPlatformDataState& s = *mState;
+    if (!s.window) {
+        if (!s.videoReady) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FatalDisplayError("SDL_InitSubSystem");
+            // Keep the GL library loaded for the life of the process (SDL would unload it
+            // with the last GL window, and the driver with it).
+            if (SDL_GL_LoadLibrary(nullptr) != 0) FatalDisplayError("SDL_GL_LoadLibrary");
+            s.videoReady = true;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        s.window = SDL_CreateWindow(mWindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    static_cast<int>(width), static_cast<int>(height),
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!s.window) FatalDisplayError("SDL_CreateWindow");
+        if (s.systemCursorVisible && IsMouseInContent()) {
+            SDL_ShowCursor(SDL_DISABLE);
+            s.systemCursorVisible = false;
+        }
+    }
+
+    // Full screen is a borderless desktop-sized window with the playfield letterboxed.
+    s.width = width;
+    s.height = height;
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(s.window, 0);
+        SDL_SetWindowSize(s.window, static_cast<int>(width), static_cast<int>(height));
+        SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_ShowWindow(s.window);
+    SDL_RaiseWindow(s.window);
+    if (fullscreen && s.systemCursorVisible && IsMouseInContent()) {
+        SDL_ShowCursor(SDL_DISABLE);
+        s.systemCursorVisible = false;
+    }
+    s.fullscreen = fullscreen;
+
+    if (!s.context) {
+        s.context = SDL_GL_CreateContext(s.window);
+        if (!s.context) FatalDisplayError("SDL_GL_CreateContext");
+    }
+    if (SDL_GL_MakeCurrent(s.window, s.context) != 0) FatalDisplayError("SDL_GL_MakeCurrent");
+    SDL_GL_SetSwapInterval(1);  // where the driver allows
+
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(s.window, &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+        dw = static_cast<int>(width);
+        dh = static_cast<int>(height);
+    }
+    float scale = fullscreen ? std::min(static_cast<float>(dw) / width, static_cast<float>(dh) / height) : 1.0f;
+    s.scale = scale;
+    s.offsetX = fullscreen ? (dw - static_cast<int>(width * scale)) / 2 : 0;
+    s.offsetY = fullscreen ? (dh - static_cast<int>(height * scale)) / 2 : 0;
+    SDL_WarpMouseInWindow(s.window, s.offsetX + static_cast<int>(width * scale) / 2,
+                          s.offsetY + static_cast<int>(height * scale) / 2);
+
+    Handler()->SetDisplay(width, height, fullscreen, false, false, false);
+
+    if (!s.filledAtStartup) {
+        s.filledAtStartup = true;
+        TPlatform* platform = TPlatform::GetInstance();
+        if (platform) platform->ShowCursor(false);
+        TRenderer* r = TRenderer::GetInstance();
+        r->BeginDraw(false);
+        r->Begin2d();
+        r->FillRect(TURect(0, 0, width, height), TColor(0, 0, 0, 0));
+        r->End2d();
+        r->EndDraw(true);
+        if (platform) platform->ShowCursor(true);
+    }
+    if (!s.cursorInited) {
+        s.cursorInited = true;
+        TFile::AddMemoryFile("__systemcursor__.png", kSystemCursorPng, sizeof(kSystemCursorPng));
+        // The texture layer loads it as a simple texture and makes it the cursor with hot
+        // spot (1, 1): SetCursor(TTexture::GetSimple("__systemcursor__.png"), {1, 1}, false).
+    }
+    TRenderer::GetInstance()->SetClippingRectangle(TURect(0, 0, width, height));
+    // The font layer makes and calibrates the glyph rasteriser (mGlyphRasteriser) here.
+}
+
+bool TPlatformData::SetFullscreen(bool on) {
+    if (mState->fullscreen == on) return true;
+    SetDisplay(mState->width, mState->height, on);
+    return true;
+}
+
+bool TPlatformData::IsFullscreen() const { return mState->fullscreen; }
+
+void TPlatformData::SwapDisplayMode() {
+    TPlatformDataState& s = *mState;
+    if (!s.fullscreen || !s.window) return;
+    bool takenOver = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (takenOver) {
+        SDL_SetWindowFullscreen(s.window, 0);
+    } else {
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(s.window);
+        if (s.systemCursorVisible && IsMouseInContent()) {
+            SDL_ShowCursor(SDL_DISABLE);
+            s.systemCursorVisible = false;
+        }
+    }
+}
+
+void TPlatformData::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
+    if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) {
+        h->GetDisplay(width, height, nullptr);
+    } else {
+        if (width) *width = mState->width;
+        if (height) *height = mState->height;
+    }
+    if (fullscreen) *fullscreen = mState->fullscreen;
+}
+
+bool TPlatformData::GetViewPortScale(float* scale) const {
+    *scale = 1.0f;
+    return false;
+}
+
+bool TPlatformData::BeginDraw(bool copyFront) {
+    TPlatformDataState& s = *mState;
+    if (!s.context) return false;  // nothing is drawn before the first display change
+    SDL_GL_MakeCurrent(s.window, s.context);
+    return TRenderer::GetInstance()->GetDisplayHandler()->BeginDraw(copyFront);
+}
+
+void TPlatformData::EndDraw(bool drawCursor) {
+    // A capture texture set on the renderer receives a copy of each finished frame once
+    // textures exist (the texture layer completes this path).
+    TRenderer::GetInstance()->GetDisplayHandler()->EndDraw(drawCursor);
+
+    TPlatformDataState& s = *mState;
+    if (s.showFps < 0) s.showFps = getenv("FERNHOLLOW_SHOWFPS") ? 1 : 0;
+    if (!s.showFps) return;
+    uint32_t now = Timer();
+    s.frameTimes[s.frameIndex] = now;
+    s.frameIndex = (s.frameIndex + 1) % 15;
+    if (s.frameIndex == 0 && now - s.lastFpsLog > 1000) {
+        s.lastFpsLog = now;
+        uint32_t span = now - s.frameTimes[0];
+        // Fifteen frames within one millisecond: no rate to report.
+        if (span > 0) WriteDbg("fps: %f", 15000.0 / static_cast<double>(span));
+    }
+}
+
+void TPlatformData::SwapBuffers() {
+    TPlatformDataState& s = *mState;
+    if (!s.window || !s.context) return;
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(s.window, &dw, &dh);
+    if (h)
+        h->PresentFrame(dw, dh, s.offsetX, s.offsetY, static_cast<int>(s.width * s.scale),
+                        static_cast<int>(s.height * s.scale));
+    SDL_GL_SwapWindow(s.window);
+}
+
+void TPlatformData::FillRect(int x, int y, int width, int height, const TColor& color,
+                             std::shared_ptr<TTexture> target) {
+    TRenderer::GetInstance()->GetDisplayHandler()->FillRect(x, y, x + width, y + height, color, std::move(target));
+}
+
+uint32_t TPlatformData::Timer() const { return TPlatform::Timer(); }
+
+void TPlatformData::SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool flag) {
+    if (flag || !texture) return;
+    TPlatformDataState& s = *mState;
+    if (s.systemCursorVisible && IsMouseInContent()) {
+        SDL_ShowCursor(SDL_DISABLE);
+        s.systemCursorVisible = false;
+    }
+    if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) h->SetCursor(std::move(texture), hotSpot, flag);
+}
+
+void TPlatformData::ShowCursor(bool show) {
+    mCursorShown = show;
+    TPlatformDataState& s = *mState;
+    if (!s.videoReady) return;
+    bool inContent = IsMouseInContent();
+    if (show && !s.systemCursorVisible && !inContent) {
+        SDL_ShowCursor(SDL_ENABLE);
+        s.systemCursorVisible = true;
+    } else if (!show && s.systemCursorVisible && inContent) {
+        SDL_ShowCursor(SDL_DISABLE);
+        s.systemCursorVisible = false;
+    }
+}
+
+TPoint TPlatformData::GetMouse() const {
+    const TPlatformDataState& s = *mState;
+    if (!s.videoReady) return TPoint(0, 0);
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    float scale = s.scale > 0 ? s.scale : 1.0f;
+    return TPoint(static_cast<int>((x - s.offsetX) / scale), static_cast<int>((y - s.offsetY) / scale));
+}
+
+bool TPlatformData::IsMouseInContent() const {
+    const TPlatformDataState& s = *mState;
+    if (!s.window || SDL_GetMouseFocus() != s.window) return false;
+    TPoint p = GetMouse();
+    TRect vp(0, 0, static_cast<int>(s.width), static_cast<int>(s.height));
+    if (TRenderer* r = TRenderer::GetInstance()) r->GetViewport(&vp);
+    return p.x >= vp.left && p.x < vp.right && p.y >= vp.top && p.y < vp.bottom;
+}
+
+void TPlatformData::SetWindowTitle(const char* title) {
+    mWindowTitle = title ? title : "";
+    // Titles come from UTF-8 string tables and SDL takes UTF-8.
+    if (mState->window) SDL_SetWindowTitle(mState->window, mWindowTitle.c_str());
+}
+
+bool TPlatformData::StringToClipboard(str text) {
+    if (!mState->videoReady) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+str TPlatformData::StringFromClipboard() {
+    if (!mState->videoReady || !SDL_HasClipboardText()) return str();
+    char* text = SDL_GetClipboardText();
+    str result(text ? text : "");
+    SDL_free(text);
+    return result;
+}
+
+void TPlatformData::SetBrowserProgram(const char* program) { BrowserProgram() = program ? program : "xdg-open"; }
+
+void TPlatformData::OpenBrowser(const char* url) {
+    if (!url) return;
+    // No shell: the address is the program's one argument, whatever characters it holds.
+    std::string program = BrowserProgram();
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (err != 0) {
+        WriteDbg("OpenBrowser: cannot start %s (error %d)", program.c_str(), err);
+        return;
+    }
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+}
+
+bool TPlatformData::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) const {
+    const TPlatformDataState& s = *mState;
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    if (!s.context || !h) return false;
+    SDL_GL_MakeCurrent(s.window, s.context);
+    return h->ReadFrame(pixels, width, height);
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/render/renderer.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
+#include "support/test_support.h"
+
+namespace {
+
+// A real window and OpenGL context on SDL's off-screen video driver.
+struct DisplayTest : ::testing::Test {
+    kxtest::TempDir dir;
+    TPlatform* platform = nullptr;
+
+    void SetUp() override {
+        kxtest::UseTempFolders(dir);
+        platform = new TPlatform(new TPlatformData(0, nullptr, false));
+    }
+    void TearDown() override { delete platform; }
+
+    std::vector<uint32_t> Frame() {
+        std::vector<uint32_t> px;
+        unsigned w = 0, h = 0;
+        EXPECT_TRUE(platform->GetData()->ReadFrame(px, &w, &h));
+        EXPECT_EQ(w, 80u);
+        EXPECT_EQ(h, 60u);
+        return px;
+    }
+    void FillRed() {
+        TRenderer* r = TRenderer::GetInstance();
+        ASSERT_TRUE(r->BeginDraw(false));
+        r->Begin2d();
+        r->FillRect(TURect(0, 0, 80, 60), TColor(1, 0, 0, 1));
+        r->End2d();
+        r->EndDraw(true);
+    }
+};
+
+}  // namespace
+
+TEST_F(DisplayTest, FirstDisplayChangeFillsOneFrameWithZeroColour) {
+    EXPECT_FALSE(TRenderer::GetInstance()->BeginDraw(false));  // nothing is drawn before it
+    platform->SetDisplay(80, 60, false);
+    for (uint32_t p : Frame()) ASSERT_EQ(p, 0u);
+    TScreen* screen = platform->GetWindowManager()->GetScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetWidth(), 80u);
+    EXPECT_EQ(TRenderer::GetInstance()->GetClippingRectangle(), TURect(0, 0, 80, 60));
+
+    FillRed();
+    platform->SetDisplay(80, 60, false);  // a second change neither fills nor makes a screen
+    EXPECT_EQ(Frame()[80 * 30 + 40], 0xFFFF0000u);
+    EXPECT_EQ(platform->GetWindowManager()->GetScreen(), screen);
+    unsigned w = 0, h = 0;
+    bool fs = true;
+    platform->GetDisplay(&w, &h, &fs);
+    EXPECT_EQ(w, 80u);
+    EXPECT_EQ(h, 60u);
+    EXPECT_FALSE(fs);
+}
+
+TEST_F(DisplayTest, FullScreenSwitches) {
+    platform->SetDisplay(80, 60, false);
+    FillRed();
+    EXPECT_TRUE(platform->SetFullscreen(false));  // the current state: nothing changes
+    EXPECT_FALSE(platform->IsFullscreen());
+    EXPECT_EQ(Frame()[0], 0xFFFF0000u);
+    EXPECT_TRUE(platform->SetFullscreen(true));
+    EXPECT_TRUE(platform->IsFullscreen());
+    EXPECT_EQ(Frame().size(), 80u * 60u);  // the playfield keeps its size, letterboxed
+    EXPECT_TRUE(platform->SetFullscreen(false));
+    EXPECT_FALSE(platform->IsFullscreen());
+}
+
+TEST_F(DisplayTest, TitleAndCursorFlags) {
+    platform->SetWindowTitle("Fernh\xC3\xB6llow");
+    EXPECT_EQ(platform->GetData()->GetWindowTitle(), str("Fernh\xC3\xB6llow"));
+    platform->SetDisplay(80, 60, false);
+    platform->ShowCursor(false);
+    EXPECT_FALSE(platform->GetData()->IsCursorShown());
+    platform->ShowCursor(true);
+    EXPECT_TRUE(platform->GetData()->IsCursorShown());
+    platform->SetCursor(nullptr, TPoint(1, 1), false);  // no texture: nothing happens
+    EXPECT_EQ(platform->GetCursorMode(), 0);
+    EXPECT_TRUE(platform->GetDisplayReady());
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "core/platform/file.h"
+#include "core/platform/kestrelixexec.h"
+#include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "support/test_support.h"
+
+namespace {
+
+class CountingTask : public TTask {
+public:
+    explicit CountingTask(int* runs) : mRuns(runs) {}
+    bool DoTask() override {
+        ++*mRuns;
+        return true;
+    }
+
+private:
+    int* mRuns;
+};
+
+// A platform over temporary folders, with a scripted system event source and a recorded
+// sleep.
+struct PlatformTest : ::testing::Test {
+    kxtest::TempDir dir;
+    kxtest::DbgCapture dbg;
+    std::vector<std::vector<TEvent>> script;  // what each wait delivers; empty: time-out
+    std::vector<unsigned> sleeps;
+    TPlatform* platform = nullptr;
+    TPlatformData* data = nullptr;
+
+    void SetUp() override {
+        kxtest::UseTempFolders(dir);
+        TPlatformData::ResetProcessState();
+        SetHardwareFingerprintSource([](long long& out) {
+            const unsigned char mac[8] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0, 0};
+            memcpy(&out, mac, 8);
+            return true;
+        });
+        platform = new TPlatform(new TPlatformData(0, nullptr, false));
+        data = platform->GetData();
+        data->SetEventSource([this](std::vector<TEvent>& out) {
+            if (script.empty()) return TPlatformData::EWait::kTimeout;
+            out = script.front();
+            script.erase(script.begin());
+            return out.empty() ? TPlatformData::EWait::kOther : TPlatformData::EWait::kEvent;
+        });
+        data->SetSleep([this](unsigned ms) { sleeps.push_back(ms); });
+    }
+    void TearDown() override {
+        delete platform;
+        SetHardwareFingerprintSource(nullptr);
+        TPlatformData::ResetProcessState();
+    }
+    TEvent Next() {
+        TEvent e;
+        platform->GetEvent(&e);
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlatformTest, ConstructionSetsTheEngineKeys) {
+    EXPECT_EQ(TPlatform::GetInstance(), platform);
+    EXPECT_EQ(TPlatform::GetConfig("memorymax", ""), str("100000000"));
+    EXPECT_EQ(TPlatform::GetConfig("texturememorymax", ""), str("100000000"));
+    EXPECT_EQ(TPlatform::GetConfig(TPlatform::kComputerId, ""), str("QBSDQDWHQFFJWKDK"));
+    EXPECT_EQ(TPlatform::GetConfig(TPlatform::kGameName, ""), str("kestrelix"));
+    EXPECT_TRUE(dbg.Contains("kestrelix, version "));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "user"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "common"));
+    EXPECT_EQ(data->GetDesktopDir(), str((dir / "desktop").c_str()));
+    EXPECT_EQ(platform->GetSoundManager(), nullptr);
+    EXPECT_FALSE(platform->InitSound());
+    ASSERT_NE(platform->GetWindowManager(), nullptr);
+    EXPECT_NE(platform->GetWindowManager()->GetScript(), nullptr);
+}
+
+TEST_F(PlatformTest, QuitThenCloseThenQueueThenWait) {
+    data->QueueEvents({TEvent(11, 'A'), TEvent(13, 'a')});
+    script.push_back({TEvent(5, 0, 3, 4), TEvent(8, 0, 3, 4)});
+    platform->Exit(0);
+    data->RequestClose();
+    TWindowScript* ws = platform->GetWindowManager()->GetScript();
+    EXPECT_EQ(Next().type, TEvent::kQuit);
+    EXPECT_EQ(Next().type, TEvent::kClose);
+    EXPECT_EQ(ws->CloseRequestCount(), 1);
+    EXPECT_EQ(Next(), TEvent(11, 'A'));  // the queue is taken from its end
+    EXPECT_EQ(Next(), TEvent(13, 'a'));
+    EXPECT_EQ(Next(), TEvent(5, 0, 3, 4));
+    EXPECT_EQ(Next(), TEvent(8, 0, 3, 4));
+    EXPECT_EQ(Next().type, TEvent::kIdle);
+    // The quit event comes once per process.
+    platform->Exit(0);
+    EXPECT_EQ(Next().type, TEvent::kIdle);
+}
+
+TEST_F(PlatformTest, AWaitEndingOtherwiseGivesIdleNotTheOldEvent) {
+    script.push_back({});  // neither an event nor a time-out
+    int runs = 0;
+    platform->AdoptTask(new CountingTask(&runs));
+    TEvent e(TEvent::kMouseDown, 0, 5, 5);
+    platform->GetEvent(&e);
+    EXPECT_EQ(e, TEvent(TEvent::kIdle));
+    EXPECT_EQ(runs, 0);  // not an idle pass
+    platform->GetEvent(&e);
+    EXPECT_EQ(runs, 1);  // the time-out runs the platform tasks once
+}
+
+TEST_F(PlatformTest, BackgroundIdlePassesSleepLongerUpToOneSecond) {
+    data->SetForeground(false);
+    for (int i = 0; i < 102; ++i) Next();
+    ASSERT_EQ(sleeps.size(), 102u);
+    EXPECT_EQ(sleeps[0], 10u);
+    EXPECT_EQ(sleeps[1], 20u);
+    EXPECT_EQ(sleeps[2], 30u);
+    EXPECT_EQ(sleeps[98], 990u);
+    EXPECT_EQ(sleeps[99], 1000u);
+    EXPECT_EQ(sleeps[101], 1000u);
+    // An event does not reset the sleep; a foreground pass does, without sleeping.
+    script.push_back({TEvent(8)});
+    Next();
+    Next();
+    EXPECT_EQ(sleeps.back(), 1000u);
+    data->SetForeground(true);
+    Next();
+    EXPECT_EQ(sleeps.size(), 103u);
+    data->SetForeground(false);
+    Next();
+    EXPECT_EQ(sleeps.back(), 10u);
+}
+
+TEST(CommandLine, JoinsArgumentsAndTakesTheLastCheatCode) {
+    TPlatform::ClearConfig();
+    const char* args[] = {"prog", "--cheat=abc", "x", "--cheat:def"};
+    str line = KestrelixCommandLine(4, const_cast<char**>(args));
+    EXPECT_EQ(line, str("--cheat=abc x --cheat:def "));
+    EXPECT_EQ(TPlatform::GetConfig(kCheatCode, ""), str("def"));
+    const char* ending[] = {"prog", "-x--cheat"};
+    KestrelixCommandLine(2, const_cast<char**>(ending));
+    EXPECT_EQ(TPlatform::GetConfig(kCheatCode, "absent"), str(""));
+    EXPECT_EQ(KestrelixCommandLine(1, const_cast<char**>(args)), str(""));
+    TPlatform::ClearConfig();
+}
+
+TEST(ComputerId, FormedFromTheFingerprint) {
+    struct Case {
+        std::vector<unsigned char> mac;  // empty: no interface
+        const char* id;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 0}, "@B@C@D@E@F@G@H@I"},
+        {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, "QBSDQDWHQFFJWKDK"},
+        {{}, "@B@C@D@E@F@G@H@I"},
+    };
+    for (const Case& c : cases) {
+        SetHardwareFingerprintSource([&c](long long& out) {
+            if (c.mac.empty()) return false;
+            unsigned char bytes[8] = {};
+            memcpy(bytes, c.mac.data(), 6);
+            memcpy(&out, bytes, 8);
+            return true;
+        });
+        EXPECT_EQ(kxGetComputerId(), str(c.id));
+    }
+    SetHardwareFingerprintSource([](long long& out) {
+        const unsigned char mac[8] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0, 0};
+        memcpy(&out, mac, 8);
+        return true;
+    });
+    long guid[4];
+    kxGenerateGUID(guid);
+    EXPECT_EQ(guid[0], 0x33221100L);
+    EXPECT_EQ(guid[1], 0x5544L);
+    SetHardwareFingerprintSource(nullptr);
+    EXPECT_EQ(kxGetComputerId().length(), 16u);  // whatever this machine has
+}
+
+TEST_F(PlatformTest, OpenBrowserPassesTheAddressAsOneArgument) {
+    std::string out = dir / "args.txt";
+    std::string tool = dir.Write("browser.sh", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + out + ".tmp\"\nmv \"" +
+                                                   out + ".tmp\" \"" + out + "\"\n");
+    chmod(tool.c_str(), 0755);
+    TPlatformData::SetBrowserProgram(tool.c_str());
+    std::string pwned = dir / "pwned";
+    std::string url = "http://example.invalid/?q=\"; touch " + pwned + "; echo \"$(touch " + pwned + ")";
+    platform->OpenBrowser(url.c_str());
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    TPlatformData::SetBrowserProgram(nullptr);
+    EXPECT_EQ(kxtest::ReadFile(out), "1|" + url);
+    EXPECT_FALSE(std::filesystem::exists(pwned));
+
+    TPlatformData::SetBrowserProgram((dir / "missing-program").c_str());
+    platform->OpenBrowser("http://example.invalid/");
+    TPlatformData::SetBrowserProgram(nullptr);
+    EXPECT_TRUE(dbg.Contains("OpenBrowser: cannot start"));
+}
+
+TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
+    data->SetEventSource(nullptr);  // SDL's own queue
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    strcpy(text.text.text, "a");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    TEvent e = Next();
+    EXPECT_EQ(e.type, TEvent::kKeyDown);
+    EXPECT_EQ(e.data, 'A');
+    e = Next();
+    EXPECT_EQ(e.type, TEvent::kChar);
+    EXPECT_EQ(e.data, 'a');
+    EXPECT_EQ(Next().type, TEvent::kIdle);   // SIGTERM / quit: the close flag is set
+    EXPECT_EQ(Next().type, TEvent::kClose);
+}
+
+TEST(PlatformStart, AppliesTheSettingsFileAndMergesStringFiles) {
+    kxtest::TempDir dir;
+    kxtest::DbgCapture dbg;
+    kxtest::UseTempFolders(dir);
+    dir.Write("res/assets/settings.xml",
+              "<?xml version=\"1.0\"?>\n<settings><a>1</a><b>x</b><gamename>other</gamename></settings>\n");
+    dir.Write("user/strings_extra.xml", "<Workbook><Row><Cell><Data>k</Data></Cell><Cell><Data>v</Data></Cell></Row></Workbook>");
+    setenv("KESTRELIX_RESOURCE_DIR", (dir / "res").c_str(), 1);
+    TPlatformData::ResetProcessState();
+    TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false));
+    unsetenv("KESTRELIX_RESOURCE_DIR");
+    EXPECT_EQ(TPlatform::GetConfig("a", ""), str("1"));
+    EXPECT_EQ(TPlatform::GetConfig("b", ""), str("x"));
+    EXPECT_EQ(TPlatform::GetConfig(TPlatform::kGameName, ""), str("kestrelix"));  // the product name wins
+    EXPECT_TRUE(TFile::Exists("user:strings_extra.xml"));
+    EXPECT_NE(platform->GetStringTable(), nullptr);
+    EXPECT_NE(platform->GetAssetManager(), nullptr);
+
+    EXPECT_FALSE(TFile::Exists("__systemcursor__.png"));
+    platform->SetDisplay(80, 60, false);
+    EXPECT_TRUE(TFile::Exists("__systemcursor__.png"));
+    TFile f;
+    ASSERT_TRUE(f.Open("__systemcursor__.png", kFileRead));
+    char magic[4] = {};
+    f.Read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    f.Close();
+    delete platform;
+    EXPECT_EQ(TPlatform::GetConfig("a", "gone"), str("gone"));
+    EXPECT_FALSE(TFile::Exists("__systemcursor__.png"));
+}
