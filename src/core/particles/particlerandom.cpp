@@ -1,6 +1,6 @@
 #include "core/particles/particlerandom.h"
 
-#include <random>
+#include "core/platform/platform.h"
 
 TRandom* gRandom = nullptr;
 int gRandomCount = 0;
@@ -8,9 +8,11 @@ int gRandomCount = 0;
 void AcquireParticleRandom() {
     if (!gRandom) {
         gRandom = new TRandom;
-        std::random_device device;
+        // Seeded from a fresh unique identifier.
+        long guid[4];
+        kxGenerateGUID(guid);
         unsigned long key[4];
-        for (unsigned long& k : key) k = device();
+        for (int i = 0; i < 4; ++i) key[i] = static_cast<unsigned long>(guid[i]);
         gRandom->SeedArray(key, 4);
     }
     ++gRandomCount;
