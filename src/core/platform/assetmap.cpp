@@ -3,6 +3,7 @@
 #include "core/foundation/debug.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
+#include "core/script/scriptcode.h"
 
 namespace {
 // Extensions tried, in this order, for a name given without one.
@@ -14,8 +15,13 @@ const char* const kExtensions[] = {".xml", ".anm", ".jpg", ".png", ".ogg", ".mes
 //   "ogg"         TSound::Get(name, true, -1), key "%s;0;%d" of entry and the "group=" number (0 without)
 //   "lua"         TScriptCode::Get(name, "", no error output), key the entry name
 //   "mesh"        TModel::Get(name), key the entry name
+std::shared_ptr<TAsset> LoadScriptCode(str name) { return TScriptCode::Get(name); }
+str EntryKey(str entry, str) { return entry; }
+
 std::map<str, TAssetLoader>& Loaders() {
-    static std::map<str, TAssetLoader> loaders = {};
+    static std::map<str, TAssetLoader> loaders = {
+        {"lua", {LoadScriptCode, EntryKey}},
+    };
     return loaders;
 }
 

@@ -9,6 +9,7 @@
 #include "core/foundation/xmlnode.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
+#include "core/platform/gamestate.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
 #include "core/window/screen.h"
@@ -75,6 +76,7 @@ TPlatform::~TPlatform() {
     // The sound manager and the glyph rasteriser are deleted here by their layers.
     TRenderer::ShutDown();
     mPlatform = nullptr;
+    TGameState::DestroyInstance();
     TStringTable::DestroyInstance();
     TAssetManager::DestroyInstance();
     mData->mStringTable = nullptr;
