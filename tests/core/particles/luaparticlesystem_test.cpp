@@ -184,6 +184,8 @@ TEST(LuaParticleSystem, CompileFailuresAreReported) {
 
     e.Run("pScale:Anim({1, 2, 3, 4, 5})");
     EXPECT_TRUE(e.log.Contains("a constant of 5 numbers"));
+    e.Run("pScale:Anim(CreateValue('add', {n = 100000}))");  // would loop over 100,000 operands
+    EXPECT_TRUE(e.log.Contains("add has 100000 operands, too many"));
     e.Run("pScale:Anim(CreateValue('x\\'); boom = 1 --', {}))");  // no text is run as Lua
     EXPECT_EQ(e.Global("boom"), 0);
 }

@@ -62,6 +62,8 @@ TEST(ParticleMachine, RefusedOperandsStopTheProgramButNotTheParticle) {
         {"fVec with five operands",
          [](MachineRun& r) { for (int i = 0; i < 5; ++i) r.Const(1.0f); r.Call(FVecDynamicCreate, 5); }},
         {"fVec without operands", [](MachineRun& r) { r.Call(FVecDynamicCreate, 0); }},
+        {"fVec over fewer floats than operands",
+         [](MachineRun& r) { r.Member(0, 0).Const(1.0f).Call(FVecDynamicCreate, 2); }},
         {"add with one operand", [](MachineRun& r) { r.Const(1.0f).Call(FAddDynamicCreate, 1); }},
         {"mul by an empty value", [](MachineRun& r) { r.Const(1.0f).Member(0, 0).Call(FMulDynamicCreate, 2); }},
         {"fRange of unequal sizes", [](MachineRun& r) { r.Const(1.0f).Const(TVec2(1, 2)).Call(FRangeDynamicCreate, 2); }},
