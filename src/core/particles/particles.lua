@@ -65,10 +65,11 @@ end
 function fGreater(a, b) return fLess(b, a) end
 function fGreaterEqual(a, b) return fLessEqual(b, a) end
 
--- A statement run once for every new particle.
+-- A statement given to the global Init joins the update program, as Anim's does: effect
+-- files written for this engine rely on it (per-particle set-up goes through member:Init).
 function Init(statement)
     CompileParameters({ statement })
-    AccumulateInitStream()
+    AccumulateAnimStream()
 end
 
 -- A statement run for every live particle on every update.

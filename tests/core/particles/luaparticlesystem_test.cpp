@@ -190,11 +190,11 @@ TEST(LuaParticleSystem, CompileFailuresAreReported) {
     EXPECT_EQ(e.Global("boom"), 0);
 }
 
-TEST(LuaParticleSystem, InitStatementsGoToTheInitProgram) {
+TEST(LuaParticleSystem, GlobalInitStatementsJoinTheAnimProgram) {
     EffectRun e;
-    e.Run("Init(fDebug(pScale)); Anim(fDebug(pFrame))");
-    EXPECT_EQ(Describe(e.effect.GetInitProgram()), "@4:1 FDebug(1)");
-    EXPECT_EQ(Describe(e.effect.GetAnimProgram()), "@9:1 FDebug(1)");
+    e.Run("Init(fDebug(pScale)); Anim(fDebug(pFrame)); pFrame:Init(3)");
+    EXPECT_EQ(Describe(e.effect.GetAnimProgram()), "@4:1 FDebug(1) @9:1 FDebug(1)");
+    EXPECT_NE(Describe(e.effect.GetInitProgram()).find("FAssign"), std::string::npos);
 }
 
 TEST(LuaParticleSystem, DrawHandsTheLiveListToTheRenderer) {
