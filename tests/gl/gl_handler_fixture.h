@@ -12,11 +12,13 @@
 #include <map>
 #include <vector>
 
+#include "core/platform/assetmanager.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "support/gl_context.h"
+#include "support/test_support.h"
 
 constexpr int kW = 64, kH = 48;
 
@@ -106,6 +108,22 @@ struct GLHandlerTest : ::testing::Test {
             *out = s;
             return true;
         });
+    }
+};
+
+// The same with a file sandbox, a fresh asset registry and the debug log captured.
+struct GLAssetTest : GLHandlerTest {
+    kxtest::FileSandbox box;
+    kxtest::DbgCapture dbg;
+
+    void SetUp() override {
+        GLHandlerTest::SetUp();
+        if (IsSkipped()) return;
+        TAssetManager::DestroyInstance();
+    }
+    void TearDown() override {
+        TAssetManager::DestroyInstance();
+        GLHandlerTest::TearDown();
     }
 };
 

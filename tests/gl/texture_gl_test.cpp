@@ -25,22 +25,14 @@ kxtest::PngSpec Quarters() {
     return s;
 }
 
-struct GLTextureTest : GLHandlerTest {
-    kxtest::FileSandbox box;
-    kxtest::DbgCapture dbg;
-
+struct GLTextureTest : GLAssetTest {
     void SetUp() override {
-        GLHandlerTest::SetUp();
+        GLAssetTest::SetUp();
         if (IsSkipped()) return;
-        TAssetManager::DestroyInstance();
         box.Write("assets/quarters.png", kxtest::EncodePng(Quarters()));
         box.Write("assets/wide.png", kxtest::EncodePng(kxtest::RgbaPng(100, 10, 5, 6, 7, 255)));
         box.Write("assets/small.png", kxtest::EncodePng(kxtest::RgbaPng(8, 8, 9, 9, 9, 255)));
         TFile::ScanForResources();
-    }
-    void TearDown() override {
-        TAssetManager::DestroyInstance();
-        GLHandlerTest::TearDown();
     }
     void Frame(const std::function<void()>& body) {
         r->BeginDraw(false);

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <new>
 
+#include "core/particles/2dparticlerenderer.h"
 #include "core/particles/particlecollection.h"
 #include "core/particles/particlefunctions.h"
 #include "core/particles/particlerandom.h"
 #include "core/particles/particlerenderer.h"
 #include "core/platform/file.h"
+#include "core/render/animatedtexture.h"
+#include "core/render/texture.h"
 #include "core/script/lpcd.h"
 #include "core/script/luahelpers.h"
 #include "core/script/script.h"
@@ -22,8 +25,13 @@ const char kParticleScript[] =
 #include "core/particles/particles.lua"
     ;
 
+std::shared_ptr<TTexture> LoadTexture(str name, bool animated) {
+    if (animated) return TAnimatedTexture::Get(name, "", "");
+    return TTexture::Get(name, 0);
+}
+
 TLuaParticleSystem::TTextureLoader& TextureLoader() {
-    static TLuaParticleSystem::TTextureLoader loader;
+    static TLuaParticleSystem::TTextureLoader loader = LoadTexture;
     return loader;
 }
 
@@ -33,9 +41,15 @@ void RawGetGlobal(lua_State* L, const char* name) {
 }
 }  // namespace
 
-void TLuaParticleSystem::SetTextureLoader(TTextureLoader loader) { TextureLoader() = std::move(loader); }
+void TLuaParticleSystem::SetTextureLoader(TTextureLoader loader) {
+    TextureLoader() = loader ? std::move(loader) : TTextureLoader(LoadTexture);
+}
 
 TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer) : mRenderer(renderer) {
+    if (!mRenderer) {
+        mRenderer = new T2dParticleRenderer;
+        mOwnsRenderer = true;
+    }
     mParticles = new TParticleCollection;
     AcquireParticleRandom();
     NewScript();
@@ -286,10 +300,6 @@ void TLuaParticleSystem::SetTexture(str name) {
     name = mFolder + name;
     int xml = name.find(".xml");
     bool animated = xml >= 0 && static_cast<unsigned>(xml) + 4 == name.length();
-    if (!TextureLoader()) {
-        WriteDbg("TLuaParticleSystem::SetTexture: textures are not available (%s)", name.c_str());
-        return;
-    }
     std::shared_ptr<TTexture> texture = TextureLoader()(name, animated);
     if (!texture) WriteDbg("TLuaParticleSystem::SetTexture: cannot load %s", name.c_str());
     if (mRenderer) mRenderer->SetTexture(texture);

@@ -87,7 +87,8 @@ public:
     std::shared_ptr<TParticleFunction> GetParticleFunction(str name);
 
     // Where texture names go: (name, animated) -> texture. The effect's folder is already
-    // prefixed to the name; animated is true for names ending in ".xml".
+    // prefixed to the name; animated is true for names ending in ".xml". The default (and
+    // what a null loader restores) is TAnimatedTexture::Get or TTexture::Get.
     using TTextureLoader = std::function<std::shared_ptr<TTexture>(str name, bool animated)>;
     static void SetTextureLoader(TTextureLoader loader);
 

@@ -21,6 +21,7 @@ struct TRecordedDraw {
     std::vector<TTransformedLitVert> verts;  // for vertex types 2 and 3
     const TTexture* texture;
     int blend;
+    std::vector<unsigned short> indices;  // for indexed draws
 };
 
 class RecordingHandler : public TDisplayHandler {
@@ -53,16 +54,11 @@ public:
     void DrawVertices(TRenderer::EDrawType type, const TVertexSet& v) override {
         sLastVerts = v.GetData();
         Log("Draw " + std::to_string(type) + " type" + std::to_string(v.GetType()) + " n" + std::to_string(v.GetCount()));
-        if (!sDraws) return;
-        TRecordedDraw d{type, {}, mTexture, mBlend};
-        if (v.GetType() == TVertexSet::kTransformedLitVert || v.GetType() == TVertexSet::kPreScaledTransformedLitVert) {
-            const auto* p = static_cast<const TTransformedLitVert*>(v.GetData());
-            d.verts.assign(p, p + v.GetCount());
-        }
-        sDraws->push_back(std::move(d));
+        Record(type, v, nullptr, 0);
     }
-    void DrawIndexedVertices(TRenderer::EDrawType type, const TVertexSet& v, unsigned short*, int n) override {
+    void DrawIndexedVertices(TRenderer::EDrawType type, const TVertexSet& v, unsigned short* indices, int n) override {
         Log("DrawIndexed " + std::to_string(type) + " n" + std::to_string(n));
+        Record(type, v, indices, n);
     }
     void FillRect(int l, int t, int r, int b, const TColor& c, std::shared_ptr<TTexture> target) override {
         Log("Fill " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) +
@@ -77,6 +73,17 @@ public:
     void SetOption(str key, str value) override { Log(std::string("Option ") + key.c_str() + "=" + value.c_str()); }
 
 private:
+    void Record(TRenderer::EDrawType type, const TVertexSet& v, const unsigned short* indices, int n) {
+        if (!sDraws) return;
+        TRecordedDraw d{type, {}, mTexture, mBlend, {}};
+        if (v.GetType() == TVertexSet::kTransformedLitVert || v.GetType() == TVertexSet::kPreScaledTransformedLitVert) {
+            const auto* p = static_cast<const TTransformedLitVert*>(v.GetData());
+            d.verts.assign(p, p + v.GetCount());
+        }
+        if (indices && n > 0) d.indices.assign(indices, indices + n);
+        sDraws->push_back(std::move(d));
+    }
+
     const TTexture* mTexture = nullptr;
     int mBlend = TRenderer::kBlendNormal;
 };
