@@ -56,7 +56,11 @@ bool TParticleMachineState::Push(const float* values, unsigned n) {
     }
     s.mSizes[mBase] = static_cast<unsigned char>(n);
     s.mOffsets[mBase + 1] = s.mOffsets[mBase] + n;
-    if (n) std::memmove(s.mData + s.mOffsets[mBase], values, n * sizeof(float));
+    // A forward copy: values are built elsewhere or are an operand, which never lies
+    // below the entry it is pushed to. Results are mostly 1 to 4 floats, too few for a
+    // library call to pay.
+    float* to = s.mData + s.mOffsets[mBase];
+    for (unsigned i = 0; i < n; ++i) to[i] = values[i];
     s.mCount = mBase + 1;
     mBase = mTop = mBase + 1;
     return true;
