@@ -1,5 +1,7 @@
 // Runs particle programs built from the input on the stack machine: whatever the
-// program, nothing is read or written outside the record and the value stack.
+// program, nothing is read or written outside the record and the value stack. A record
+// large enough for the 2D renderer is then drawn: whatever floats the program left, every
+// conversion to a vertex is defined.
 //
 // Input: byte 0 = member count, then one size byte per member; byte = stride cut (the
 // pool may hold fewer floats than the members); then instructions: an opcode byte and,
@@ -7,13 +9,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <vector>
 
 #include "core/foundation/debug.h"
+#include "core/particles/2dparticlerenderer.h"
 #include "core/particles/particlefunctions.h"
 #include "core/particles/particlemachine.h"
 #include "core/particles/particlerandom.h"
+#include "core/render/renderer.h"
 
 namespace {
 const TParticleFunctionFactory kFactories[] = {
@@ -109,6 +114,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (machine.mTop > TParticleValueStack::kMaxEntries ||
             stack->mOffsets[machine.mTop] > TParticleValueStack::kMaxFloats)
             __builtin_trap();
+    }
+
+    if (stride >= T2dParticleRenderer::kPrototypeSize) {
+        static T2dParticleRenderer renderer;
+        TRenderer* r = TRenderer::GetInstance();  // a back end that draws nothing
+        const std::list<float*> live{record.get()};
+        if (r->BeginDraw(false)) {
+            if (r->Begin2d()) {
+                renderer.Draw(TVec3(record[0], record[1], 0), record[stride - 1], live, 1);
+                r->End2d();
+            }
+            r->EndDraw(false);
+        }
     }
     return 0;
 }
