@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "core/foundation/debug.h"
+#include "core/sound/soundmanager.h"
 #include "core/foundation/stringtable.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
@@ -122,7 +123,8 @@ void TPlatformData::GetEvent(TEvent* e) {
         // (which the game would handle a second time).
         *e = TEvent(TEvent::kIdle);
     }
-    // The sound manager acts here on finished streams once it exists.
+    // Finished streams are released here, after every event and every idle pass.
+    if (TSoundManager* sound = TSoundManager::GetInstance()) sound->HandleNotifications();
 }
 
 void TPlatformData::IdlePass() {
@@ -182,7 +184,12 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     if (t.invalidateScreen && mWindowManager) mWindowManager->InvalidateScreen();
     if (t.toggleHud) TRenderer::GetInstance()->ToggleHUD();
     if (t.toggleFullscreen) SetFullscreen(!IsFullscreen());
+    TSoundManager* sound = TSoundManager::GetInstance();
+    if (sound && t.soundActivate >= 0) sound->AppActivate(t.soundActivate == 1);
+    // Sounds pause before full screen is given up and resume once it is restored.
+    if (sound && t.pauseAllSounds == 1) sound->PauseAllSounds(true, -1);
     if (t.swapDisplayMode) SwapDisplayMode();
+    if (sound && t.pauseAllSounds == 0) sound->PauseAllSounds(false, -1);
     if (t.minimise && s.window) SDL_MinimizeWindow(s.window);
     if (t.cursor == ESdlCursor::kHide && s.systemCursorVisible) {
         SDL_ShowCursor(SDL_DISABLE);
@@ -191,8 +198,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
         SDL_ShowCursor(SDL_ENABLE);
         s.systemCursorVisible = true;
     }
-    // Sound activation (soundActivate, pauseAllSounds) goes to the sound manager once it
-    // exists; the display handler has nothing to rebuild (rebuildDisplay).
+    // The display handler has nothing to rebuild (rebuildDisplay).
 
     translated = std::move(t.events);
     return EWait::kEvent;

@@ -12,7 +12,9 @@
 
 #include "core/platform/file.h"
 #include "core/platform/kestrelixexec.h"
+#include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
+#include "core/sound/soundmanager.h"
 #include "core/platform/platformdata.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
@@ -85,9 +87,21 @@ TEST_F(PlatformTest, ConstructionSetsTheEngineKeys) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "common"));
     EXPECT_EQ(data->GetDesktopDir(), str((dir / "desktop").c_str()));
     EXPECT_EQ(platform->GetSoundManager(), nullptr);
-    EXPECT_FALSE(platform->InitSound());
     ASSERT_NE(platform->GetWindowManager(), nullptr);
     EXPECT_NE(platform->GetWindowManager()->GetScript(), nullptr);
+}
+
+TEST_F(PlatformTest, SoundStartsOnceAndMuteKeepsTheMasterVolume) {
+    ASSERT_TRUE(platform->InitSound());  // SDL's dummy driver in tests
+    TSoundManager* sound = platform->GetSoundManager();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(platform->InitSound());
+    EXPECT_EQ(platform->GetSoundManager(), sound);
+    sound->SetVolume(0.5f);
+    TGameState::CreateInstance()->SetState(TGameState::kMute, 1);
+    EXPECT_FLOAT_EQ(sound->GetVolume(-1), 0.0f);
+    TGameState::CreateInstance()->SetState(TGameState::kMute, 0);
+    EXPECT_FLOAT_EQ(sound->GetVolume(-1), 0.5f);
 }
 
 TEST_F(PlatformTest, QuitThenCloseThenQueueThenWait) {

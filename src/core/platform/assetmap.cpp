@@ -1,9 +1,12 @@
 #include "core/platform/assetmap.h"
 
+#include <cstdlib>
+
 #include "core/foundation/debug.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
 #include "core/script/scriptcode.h"
+#include "core/sound/sound.h"
 
 namespace {
 // Extensions tried, in this order, for a name given without one.
@@ -17,10 +20,16 @@ const char* const kExtensions[] = {".xml", ".anm", ".jpg", ".png", ".ogg", ".mes
 //   "mesh"        TModel::Get(name), key the entry name
 std::shared_ptr<TAsset> LoadScriptCode(str name) { return TScriptCode::Get(name); }
 str EntryKey(str entry, str) { return entry; }
+std::shared_ptr<TAsset> LoadSound(str name) { return TSound::Get(name, true, -1); }
+str SoundKey(str entry, str options) {
+    int group = options.find(str("group="));
+    return str::getFormatted("%s;%d;%d", entry.c_str(), 0, group < 0 ? 0 : atoi(options.c_str() + group + 6));
+}
 
 std::map<str, TAssetLoader>& Loaders() {
     static std::map<str, TAssetLoader> loaders = {
         {"lua", {LoadScriptCode, EntryKey}},
+        {"ogg", {LoadSound, SoundKey}},
     };
     return loaders;
 }

@@ -67,8 +67,13 @@ bool TFile::Open(str name, eFileMode mode) {
     Close();
     if (mode < kFileRead || mode > kFileAppendText) return false;
     bool reading = mode <= kFileReadText;
-    str location = TranslateResource(name, reading);
-    if (location.empty()) return false;
+    return OpenLocation(TranslateResource(name, reading), mode);
+}
+
+bool TFile::OpenLocation(str location, eFileMode mode) {
+    Close();
+    if (location.empty() || mode < kFileRead || mode > kFileAppendText) return false;
+    bool reading = mode <= kFileReadText;
     std::unique_ptr<TFileData> data;
     char kind = location.c_str()[0];
     if (kind == '@') {

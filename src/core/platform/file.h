@@ -65,6 +65,9 @@ public:
     // Translates the name and opens it; false when the name does not translate or the
     // back end refuses. An open handle is closed first.
     bool Open(str name, eFileMode mode);
+    // Opens a location the name map already resolved ("@" pack member, "&" memory file or
+    // a disk path), without looking any name up.
+    bool OpenLocation(str location, eFileMode mode);
     void Close();
     bool IsOpen() const { return mData != nullptr; }
 

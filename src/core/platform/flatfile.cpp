@@ -36,7 +36,11 @@ void TFlatFile::ReadFlatFile(std::map<str, str>& resourceMap, str packPath) {
     if (!pack.Open(packPath, kFileRead)) return;
     char magic[4];
     if (pack.Read(magic, 4) != 4 || memcmp(magic, "KXPK", 4) != 0) return;
-    mFlatFiles.push_back(packPath);
+    // The pack is reopened later by where it lies, not by name: a member may carry the
+    // pack's own name and would otherwise stand in for it.
+    str where = TFile::TranslateResource(packPath, true);
+    if (where.empty() || where.c_str()[0] == '@') return;
+    mFlatFiles.push_back(where);
     int32_t count = 0;
     if (!ReadInt32(pack, &count)) return;
     long packSize = pack.Size();
@@ -64,7 +68,7 @@ bool TFlatFile::Open(str location, eFileMode mode) {
     unsigned long index = 0;
     uintptr_t offset = 0, length = 0;
     if (!ParsePackLocation(location, &index, &offset, &length) || index >= mFlatFiles.size()) return false;
-    if (!mPack.Open(mFlatFiles[index], kFileRead)) return false;
+    if (!mPack.OpenLocation(mFlatFiles[index], kFileRead)) return false;
     mOffset = offset;
     mLength = length;
     mMode = mode;

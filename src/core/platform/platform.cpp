@@ -2,6 +2,8 @@
 
 #include "core/platform/platform.h"
 
+#include "core/sound/soundmanager.h"
+
 #include <cstdlib>
 
 #include "core/foundation/debug.h"
@@ -12,6 +14,7 @@
 #include "core/platform/gamestate.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
+#include "core/sound/soundmanager.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
@@ -73,7 +76,9 @@ TPlatform::~TPlatform() {
     delete mData->mWindowManager;
     mData->mWindowManager = nullptr;
     mData->GetTaskList()->DestroyAll();
-    // The sound manager and the glyph rasteriser are deleted here by their layers.
+    delete mData->mSoundManager;
+    mData->mSoundManager = nullptr;
+    // The glyph rasteriser is deleted here by its layer.
     TRenderer::ShutDown();
     mPlatform = nullptr;
     TGameState::DestroyInstance();
@@ -99,8 +104,18 @@ void TPlatform::AdoptTask(TTask* task) { mData->GetTaskList()->AdoptTask(task); 
 bool TPlatform::OrphanTask(TTask* task) { return mData->GetTaskList()->OrphanTask(task); }
 
 bool TPlatform::InitSound() {
-    // No sound manager on this build yet: the manager stays null and callers go on silent.
-    return mData->mSoundManager != nullptr;
+    if (!mData->mSoundManager) {
+        mData->mSoundManager = new TSoundManager();
+        // "mute" in the game state saves and restores the master volume.
+        TGameState::SetVolumeControl({[] {
+                                          TSoundManager* m = TSoundManager::GetInstance();
+                                          return m ? m->GetVolume(-1) : 1.0f;
+                                      },
+                                      [](float v) {
+                                          if (TSoundManager* m = TSoundManager::GetInstance()) m->SetVolume(v);
+                                      }});
+    }
+    return mData->mSoundManager->Init();
 }
 
 void TPlatform::SetWindowTitle(str title) { mData->SetWindowTitle(title.c_str()); }

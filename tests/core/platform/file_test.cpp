@@ -62,7 +62,7 @@ TEST_F(FileTest, NameResolution) {
 
     // "x.kxp.bak" was tried as a pack and passed over.
     ASSERT_EQ(TFlatFile::mFlatFiles.size(), 2u);
-    EXPECT_EQ(Std(TFlatFile::mFlatFiles[1]), "::assets/b.kxp");
+    EXPECT_EQ(Std(TFlatFile::mFlatFiles[1]), "assets/b.kxp");  // where the pack lies
     EXPECT_TRUE(TFile::Exists("Packed.TXT"));
     EXPECT_FALSE(TFile::Exists("nothing"));
 }

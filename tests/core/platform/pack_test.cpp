@@ -137,3 +137,13 @@ TEST_F(PackTest, MemoryFiles) {
         EXPECT_FALSE(f.Open("bad", kFileRead)) << location;
     }
 }
+
+TEST_F(PackTest, AMemberNamedLikeItsPackDoesNotReplaceIt) {
+    // The member's name is the memory file's name, so the map entry for the pack now
+    // points into the pack; reading the member must still reach the pack's own bytes.
+    std::string pack = kxtest::MakePack({{"self.kxp", "inner"}, {"b", "bee"}});
+    TFile::AddMemoryFile("self.kxp", reinterpret_cast<const uint8_t*>(pack.data()), pack.size());
+    TFlatFile::ReadFlatFile(TFile::mResourceMap, "self.kxp");
+    EXPECT_EQ(ReadVirtual("self.kxp"), "inner");
+    EXPECT_EQ(ReadVirtual("b"), "bee");
+}

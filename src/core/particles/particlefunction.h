@@ -1,0 +1,43 @@
+#pragma once
+// TParticleFunction: the base of the functions a particle program is made of. Each class
+// has a factory named after it with the suffix DynamicCreate, whose address is the class
+// id. One object is made for every occurrence of a function in an effect's programs, so
+// per-object state (the cycle counters) belongs to that occurrence and is shared by all
+// particles that run it.
+
+#include <memory>
+
+#include "core/foundation/classid.h"
+#include "core/foundation/str.h"
+#include "core/particles/particlemachine.h"
+
+class TParticleFunction;
+using TParticleFunctionFactory = std::shared_ptr<TParticleFunction> (*)();
+
+// The base is abstract: its factory makes nothing and serves only as its id.
+std::shared_ptr<TParticleFunction> TParticleFunctionDynamicCreate();
+
+class TParticleFunction {
+public:
+    static TClassId ClassId() { return KX_CLASS_ID_OF(TParticleFunctionDynamicCreate); }
+
+    virtual const char* GetTypeName() const { return "TParticleFunction"; }
+    virtual bool IsKindOf(TClassId id) const { return id == ClassId(); }
+    virtual ~TParticleFunction() = default;
+    virtual void InitFrame() {}
+    // Size in floats of the value the function pushes, from the compile-time sizes of its
+    // operands. By default the size of the first operand (0 without operands).
+    virtual unsigned GetReturnSize(int operandCount, const unsigned char* operandSizes) const;
+    // Runs the function once over the operands the machine registers point at; false
+    // stops the rest of the program for this particle (which stays alive).
+    virtual bool Process(TParticleState& state, TParticleMachineState& machine) = 0;
+
+    str mName;
+};
+
+// The identity members of a function class Name, whose factory NameDynamicCreate is
+// declared before it.
+#define KX_PARTICLE_FUNCTION(Name)                                                              \
+    static TClassId ClassId() { return KX_CLASS_ID_OF(Name##DynamicCreate); }                  \
+    const char* GetTypeName() const override { return #Name; }                                  \
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TParticleFunction::IsKindOf(id); }

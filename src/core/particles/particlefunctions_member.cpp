@@ -1,0 +1,62 @@
+// Writing and indexing particle members. Every access stays inside the particle's record.
+
+#include <cstring>
+
+#include "core/particles/particlefunctions.h"
+
+KX_DEFINE_PARTICLE_FACTORY(FAssign)
+KX_DEFINE_PARTICLE_FACTORY(FIndex)
+KX_DEFINE_PARTICLE_FACTORY(FNewIndex)
+
+namespace {
+// A member offset as an integer; negative (or NaN, which names no member) means none.
+int MemberOffset(float v) { return v == v ? ParticleFloatToInt(v) : -1; }
+
+// The record position of a 1-based index into the member at `offset` (low 8 bits), or -1
+// when it lies outside the record. Index 0 is the float just before the member.
+long long IndexPosition(const TParticleState& state, float offset, float index, int* indexOut) {
+    int i = ParticleFloatToInt(index);
+    if (i < 0) i = 0;
+    *indexOut = i;
+    long long position = static_cast<long long>(ParticleFloatToInt(offset) & 0xFF) + i - 1;
+    return position >= 0 && position < static_cast<long long>(state.mRecordFloats) ? position : -1;
+}
+}  // namespace
+
+bool FAssign::Process(TParticleState& state, TParticleMachineState& m) {
+    if (m.mOperandCount != 3 || m.OperandSize(2) < 1) return false;
+    int offset = MemberOffset(m.Operand(2)[0]);
+    if (offset < 0) return false;
+    unsigned n = m.OperandSize(1);
+    if (static_cast<unsigned long long>(offset) + n > state.mRecordFloats) {
+        KX_PARTICLE_FAILURE("Out of range assignment of %u floats at offset %d", n, offset);
+        return false;
+    }
+    if (n) std::memcpy(state.mParticle + offset, m.Operand(1), n * sizeof(float));
+    return true;
+}
+
+bool FIndex::Process(TParticleState& state, TParticleMachineState& m) {
+    if (m.mOperandCount != 2 || m.OperandSize(1) != 1 || m.OperandSize(2) != 1) return false;
+    int index;
+    long long position = IndexPosition(state, m.Operand(1)[0], m.Operand(2)[0], &index);
+    if (position < 0) {
+        KX_PARTICLE_FAILURE("Out of range parameter index [%d]", index);
+        return false;
+    }
+    return m.Push(state.mParticle[position]);
+}
+
+bool FNewIndex::Process(TParticleState& state, TParticleMachineState& m) {
+    if (m.mOperandCount != 3 || m.OperandSize(1) != 1 || m.OperandSize(2) != 1 || m.OperandSize(3) != 1) return false;
+    if (MemberOffset(m.Operand(1)[0]) < 0) return false;
+    int index;
+    long long position = IndexPosition(state, m.Operand(1)[0], m.Operand(2)[0], &index);
+    if (position < 0) {
+        KX_PARTICLE_FAILURE("Out of range parameter index [%d]", index);
+        return false;
+    }
+    float value = m.Operand(3)[0];
+    state.mParticle[position] = value;
+    return m.Push(value);
+}

@@ -1,0 +1,84 @@
+// Time, life, fades and cycles.
+
+#include <cmath>
+
+#include "core/particles/particlefunctions.h"
+
+KX_DEFINE_PARTICLE_FACTORY(FTimeScale)
+KX_DEFINE_PARTICLE_FACTORY(FAge)
+KX_DEFINE_PARTICLE_FACTORY(FExpire)
+KX_DEFINE_PARTICLE_FACTORY(FFade)
+KX_DEFINE_PARTICLE_FACTORY(FOpenCycle)
+KX_DEFINE_PARTICLE_FACTORY(FClosedCycle)
+
+bool FTimeScale::Process(TParticleState& state, TParticleMachineState& m) {
+    if (m.mOperandCount != 1) return false;
+    float* r = m.mStack->mScratch;
+    unsigned n = m.OperandSize(1);
+    const float* a = m.Operand(1);
+    float elapsed = static_cast<float>(state.mElapsed);
+    for (unsigned i = 0; i < n; ++i) r[i] = elapsed * a[i] / 1000.0f;
+    return m.Push(r, n);
+}
+
+bool FAge::Process(TParticleState& state, TParticleMachineState& m) {
+    if (m.mOperandCount != 0) return false;
+    return m.Push(static_cast<float>(state.mElapsed));
+}
+
+bool FExpire::Process(TParticleState& state, TParticleMachineState& m) {
+    if (m.mOperandCount != 1 || m.OperandSize(1) != 1) return false;
+    if (m.Operand(1)[0] != 0.0f) {
+        state.mAlive = false;
+        return m.Push(1.0f);
+    }
+    return m.Push(0.0f);
+}
+
+unsigned FFade::GetReturnSize(int operandCount, const unsigned char* operandSizes) const {
+    return operandCount >= 2 && operandSizes ? operandSizes[1] : 0;
+}
+
+bool FFade::Process(TParticleState&, TParticleMachineState& m) {
+    const unsigned n = m.mOperandCount;
+    if (n < 2 || m.OperandSize(1) < 1) return false;
+    // Values at operands 2, 4, ... all of one size; durations at 3, 5, ... one float each.
+    const unsigned size = m.OperandSize(2);
+    for (unsigned j = 2; j <= n; ++j)
+        if (j % 2 == 0 ? m.OperandSize(j) != size : m.OperandSize(j) < 1) return false;
+
+    float t = m.Operand(1)[0];
+    if (t < 0.0f) t = 0.0f;
+    unsigned k = 2;  // the operand of the current value
+    for (;;) {
+        if (k + 1 > n) break;  // no duration after this value: hold it
+        float d = m.Operand(k + 1)[0];
+        bool hasNext = k + 2 <= n;
+        if (d > t) {
+            if (!hasNext) break;
+            float* r = m.mStack->mScratch;
+            const float* a = m.Operand(k);
+            const float* b = m.Operand(k + 2);
+            for (unsigned i = 0; i < size; ++i) r[i] = a[i] + (b[i] - a[i]) * (t / d);
+            return m.Push(r, size);
+        }
+        if (!hasNext) break;  // a trailing duration holds the last value too
+        t -= d;
+        k += 2;
+    }
+    return m.Push(m.Operand(k), size);
+}
+
+// A divisor of 0 or less (or NaN) stays at a, so a closed cycle of one step gives a.
+bool TParticleCycle::Step(TParticleMachineState& m, bool closed) {
+    if (m.mOperandCount != 3 || m.OperandSize(1) != m.OperandSize(2) || m.OperandSize(1) < 1 ||
+        m.OperandSize(3) < 1)
+        return false;
+    float a = m.Operand(1)[0], b = m.Operand(2)[0];
+    float period = m.Operand(3)[0];
+    float divisor = closed ? period - 1.0f : period;
+    float t = divisor > 0.0f && std::isfinite(divisor) ? static_cast<float>(mCounter) / divisor : 0.0f;
+    ++mCounter;
+    if (!(static_cast<float>(mCounter) < period)) mCounter = 0;
+    return m.Push(a + (b - a) * t);
+}

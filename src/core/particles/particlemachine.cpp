@@ -1,0 +1,107 @@
+#include "core/particles/particlemachine.h"
+
+#include <cmath>
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+
+#include "core/foundation/debug.h"
+#include "core/foundation/str.h"
+#include "core/particles/luaparticlesystem.h"
+#include "core/particles/particlefunction.h"
+
+void TParticleState::SetMembers(const std::vector<unsigned char>* sizes, unsigned strideFloats) {
+    mMemberSizes = sizes;
+    mMemberCount = 0;
+    mMemberOffsets[0] = 0;
+    if (sizes) {
+        for (unsigned char size : *sizes) {
+            if (mMemberCount == kMaxMembers) break;
+            mMemberOffsets[mMemberCount + 1] = mMemberOffsets[mMemberCount] + size;
+            ++mMemberCount;
+        }
+    }
+    unsigned total = mMemberOffsets[mMemberCount];
+    mRecordFloats = total < strideFloats ? total : strideFloats;
+}
+
+void TParticleValueStack::Clear(bool zeroData) {
+    mCount = 0;
+    mOffsets[0] = 0;
+    std::memset(mSizes, 0, sizeof mSizes);
+    if (zeroData) std::memset(mData, 0, sizeof mData);
+}
+
+void TParticleMachineState::Start(TLuaParticleSystem* system, TParticleValueStack* stack) {
+    mSystem = system;
+    mStack = stack;
+    mBase = 0;
+    mTop = 0;
+    mLimit = TParticleValueStack::kMaxEntries;
+    mOperandCount = 0;
+}
+
+unsigned TParticleMachineState::OperandFloats() const {
+    if (mOperandCount == 0) return 0;
+    return mStack->mOffsets[mBase + mOperandCount - 1] + mStack->mSizes[mBase + mOperandCount - 1] -
+           mStack->mOffsets[mBase];
+}
+
+bool TParticleMachineState::Push(const float* values, unsigned n) {
+    TParticleValueStack& s = *mStack;
+    if (mBase >= mLimit || mBase >= TParticleValueStack::kMaxEntries || n > 255 ||
+        s.mOffsets[mBase] + n > TParticleValueStack::kMaxFloats) {
+        KX_PARTICLE_FAILURE("Particle value stack overflow at entry %u", mBase);
+        return false;
+    }
+    s.mSizes[mBase] = static_cast<unsigned char>(n);
+    s.mOffsets[mBase + 1] = s.mOffsets[mBase] + n;
+    if (n) std::memmove(s.mData + s.mOffsets[mBase], values, n * sizeof(float));
+    s.mCount = mBase + 1;
+    mBase = mTop = mBase + 1;
+    return true;
+}
+
+bool StepParticleMachine(const TParticleInstruction& instruction, TParticleState& state,
+                         TParticleMachineState& machine) {
+    unsigned k = instruction.mOperandCount;
+    if (k > machine.mTop) {
+        // An operand yielded no value (an assignment or fDebug used as an operand).
+        KX_PARTICLE_FAILURE("%s wants %u operands, the stack holds %u", instruction.mFunction->GetTypeName(), k,
+                            machine.mTop);
+        return false;
+    }
+    machine.mBase = machine.mTop - k;
+    machine.mOperandCount = k;
+    if (!instruction.mFunction->Process(state, machine)) return false;
+    machine.mTop = machine.mBase;
+    return true;
+}
+
+bool RunParticleProgram(const std::vector<TParticleInstruction>& program, TParticleState& state,
+                        TParticleMachineState& machine) {
+    for (const TParticleInstruction& instruction : program)
+        if (!StepParticleMachine(instruction, state, machine)) return false;
+    return true;
+}
+
+void ReportParticleFailure(int line, const char* file, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    str message = str::getFormattedV(format, args);
+    va_end(args);
+    if (TLuaParticleSystem::mFailureHandler) TLuaParticleSystem::mFailureHandler->Failure(message.c_str(), line, file);
+}
+
+int ParticleFloatToInt(float v) {
+    if (!(v == v)) return 0;
+    if (v <= static_cast<float>(INT_MIN)) return INT_MIN;
+    if (v >= static_cast<float>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+unsigned ParticleFloatToUnsigned(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= static_cast<float>(UINT_MAX)) return UINT_MAX;
+    return static_cast<unsigned>(v);
+}

@@ -1,0 +1,116 @@
+#include "core/sound/oggdecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "core/foundation/debug.h"
+#include "core/platform/kxfile.h"
+#include "core/sound/sounddata.h"
+
+size_t kx_read_func(void* ptr, size_t size, size_t count, void* file) {
+    if (size == 0 || count == 0) return 0;
+    if (count > SIZE_MAX / size) count = SIZE_MAX / size;
+    auto* f = static_cast<TFile*>(file);
+    size_t bytes = kx_read(f, ptr, size * count);
+    // A partial item is given back to the file.
+    if (size_t rest = bytes % size) kx_seek(f, -static_cast<long>(rest), kSeekCurrent);
+    return bytes / size;
+}
+
+int kx_seek_func(void* file, int64_t offset, int whence) {
+    auto* f = static_cast<TFile*>(file);
+    if (!f) return -1;
+    int64_t target;
+    switch (whence) {
+        case SEEK_SET: target = offset; break;
+        case SEEK_CUR: target = kx_tell(f) + offset; break;
+        case SEEK_END: target = f->Size() + offset; break;
+        default: return -1;
+    }
+    if (target < 0) return -1;
+    kx_seek(f, static_cast<long>(target), kSeekStart);
+    // The decoder must hear of a seek that did not land.
+    return kx_tell(f) == target ? 0 : -1;
+}
+
+int kx_close_func(void* file) {
+    kx_close(static_cast<TFile*>(file));
+    return 0;
+}
+
+long kx_tell_func(void* file) { return kx_tell(static_cast<TFile*>(file)); }
+
+namespace {
+int SeekAdapter(void* file, ogg_int64_t offset, int whence) { return kx_seek_func(file, offset, whence); }
+
+struct TVorbisFileCloser {
+    void operator()(OggVorbis_File* vf) const {
+        ov_clear(vf);  // closes the file through kx_close_func
+        delete vf;
+    }
+};
+}  // namespace
+
+bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name) {
+    if (!file) return false;
+    auto* raw = new OggVorbis_File();
+    const ov_callbacks callbacks = {kx_read_func, SeekAdapter, kx_close_func, kx_tell_func};
+    if (ov_open_callbacks(file, raw, nullptr, 0, callbacks) < 0) {
+        // The library leaves the file open when it fails to open the stream.
+        WriteDbg("OGG file could not be opened");
+        delete raw;
+        kx_close(file);
+        return false;
+    }
+    std::unique_ptr<OggVorbis_File, TVorbisFileCloser> vf(raw);
+
+    const vorbis_info* info = ov_info(vf.get(), -1);
+    const double duration = ov_time_total(vf.get(), -1);
+    if (!info || info->channels < 1 || info->rate < 1) {
+        WriteDbg("OGG file has no usable stream: %s", name);
+        return false;
+    }
+    // The header's values can be anything: size the buffer in double precision and
+    // refuse what is not a sane positive size.
+    const double wanted = (duration + static_cast<double>(0.1f)) * info->channels * static_cast<double>(info->rate) * 2.0;
+    if (!(wanted >= 1.0) || wanted > static_cast<double>(kMaxBytes)) {
+        WriteDbg("OGG file states an unusable length (%.3f s at %ld Hz, %d channels): %s", duration, info->rate,
+                 info->channels, name);
+        return false;
+    }
+    const int32_t capacity = static_cast<int32_t>(wanted);
+    const int32_t frameBytes = 2 * info->channels;
+    const int channels = info->channels;
+    const long rate = info->rate;
+
+    data.mRate = static_cast<int32_t>(rate);
+    data.mChannels = channels;
+    data.mDuration = duration;
+    data.mCapacity = capacity;
+    data.mBuffer = std::make_shared<uint8_t[]>(static_cast<size_t>(capacity) + 4);
+    char* buffer = reinterpret_cast<char*>(data.mBuffer.get());
+
+    int32_t count = 0;
+    int section = 0;
+    // Stop when not one more frame fits, at the end, or on an error the stream cannot
+    // recover from; a gap in the data (OV_HOLE) is skipped.
+    while (capacity - count >= frameBytes) {
+        long got = ov_read(vf.get(), buffer + count, capacity - count, 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;
+        if (got < 0) break;
+        // A chained file whose next link has another format would be played wrongly.
+        const vorbis_info* link = ov_info(vf.get(), section);
+        if (!link || link->channels != channels || link->rate != rate) {
+            std::fill(buffer + count, buffer + count + got, 0);
+            break;
+        }
+        count += static_cast<int32_t>(got);
+    }
+    data.mDecoded = count;
+    return true;
+}

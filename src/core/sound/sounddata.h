@@ -1,0 +1,43 @@
+#pragma once
+// TSoundData: a sound's decoded samples and its set of playing instances. It is the
+// listener its streams tell when they finish.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "core/foundation/str.h"
+#include "core/sound/streamnotify.h"
+
+class TSound;
+class TSoundInstance;
+
+class TSoundData : public TStreamNotify {
+public:
+    TSoundData() = default;
+    ~TSoundData() override = default;
+    TSoundData(const TSoundData&) = delete;
+    TSoundData& operator=(const TSoundData&) = delete;
+
+    // Drops the finished stream's instance from the set.
+    void StreamFinished(TSoundStream* stream) override;
+
+    // First sample, or null without data.
+    const int16_t* Samples() const { return reinterpret_cast<const int16_t*>(mBuffer.get()); }
+    int32_t FrameBytes() const { return mChannels > 0 ? mChannels * 2 : 0; }
+
+    // Keeps each instance alive while it plays, whether or not its caller kept the handle.
+    std::set<std::shared_ptr<TSoundInstance>> mInstances;
+    int32_t mGroup = 0;
+    // Interleaved 16-bit signed little-endian samples; capacity + 4 bytes, zero-filled.
+    // Shared so that a channel playing it keeps it alive until the channel is stopped.
+    std::shared_ptr<uint8_t[]> mBuffer;
+    int32_t mRate = 0;
+    int32_t mChannels = 0;
+    double mDuration = 0;
+    int32_t mCapacity = 0;
+    int32_t mDecoded = 0;
+    str mName;
+    // The sound holding this data; expired while that sound is being destroyed.
+    std::weak_ptr<TSound> mOwner;
+};

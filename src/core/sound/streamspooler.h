@@ -1,0 +1,16 @@
+#pragma once
+// TStreamSpooler: a source of PCM samples that callers pull into their own buffers.
+
+class TStreamSpooler {
+public:
+    virtual ~TStreamSpooler() = default;
+    // Copies up to `bytes` bytes from the read position into `buffer` (zeroing the rest)
+    // and stores the count in `written`; true while more samples remain. With `loop` the
+    // source wraps to its start to fill the request.
+    virtual bool StreamToBuffer(int bytes, void* buffer, unsigned* written, bool loop) = 0;
+    virtual void SetPosition(float seconds) = 0;
+    virtual float GetLength() = 0;
+    // Disposes of the source; a source that owns itself deletes itself here.
+    virtual void Destroy() {}
+    virtual void Reset() {}
+};

@@ -1,0 +1,51 @@
+#pragma once
+// TAudioChannel: one channel of the mixer. Every command takes the mixer's lock; the
+// mixer calls MixInto with the lock held, on the audio thread when a device runs it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/sound/soundchannel.h"
+
+class TAudioMixer;
+
+class TAudioChannel : public TSoundChannel {
+public:
+    TAudioChannel(std::shared_ptr<TAudioMixer> mixer, int channels);
+    ~TAudioChannel() override;
+
+    bool SetVolume(uint32_t levels) override;
+    bool PlayBuffer(const TSoundHeader& header) override;
+    bool Quiet() override;
+    bool Flush() override;
+    bool Pause() override;
+    bool Resume() override;
+    bool QueueCallBack(TSoundCallBack fn, void* param) override;
+
+    // Adds this channel's next `frames` output frames to `acc` (stereo pairs) and runs
+    // the call-backs it reaches. Called with the mixer's lock held.
+    void MixInto(int32_t* acc, int frames);
+
+private:
+    struct TQueued {
+        TSoundCallBack fn;
+        void* param;
+    };
+    static constexpr size_t kQueueSize = 8;
+
+    // Mixes from the current buffer; returns the frames written, clearing mPlaying at its end.
+    int MixBuffer(int32_t* acc, int frames);
+
+    std::shared_ptr<TAudioMixer> mMixer;
+    TSoundHeader mHeader;
+    uint64_t mPos = 0;   // source frame, 32.32 fixed point
+    uint64_t mStep = 0;  // source frames per output frame, 32.32 fixed point
+    bool mPlaying = false;
+    bool mHeld = false;
+    int32_t mLeft = kUnityLevel;
+    int32_t mRight = kUnityLevel;
+    std::array<TQueued, kQueueSize> mQueue{};
+    size_t mQueueHead = 0;
+    size_t mQueueCount = 0;
+};

@@ -1,0 +1,64 @@
+#include "sdl/audiodevice.h"
+
+#include "core/foundation/debug.h"
+
+namespace {
+constexpr Uint16 kDeviceFrames = 1024;  // about 23 ms a callback
+}
+
+std::shared_ptr<TAudioDevice> TAudioDevice::Open() {
+    std::shared_ptr<TAudioDevice> device(new TAudioDevice());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        WriteDbg("TAudioDevice: no audio driver (%s); using the dummy driver", SDL_GetError());
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            WriteDbg("TAudioDevice: audio unavailable: %s", SDL_GetError());
+            return nullptr;
+        }
+    }
+    device->mSubsystem = true;
+    if (device->OpenDevice()) return device;
+
+    WriteDbg("TAudioDevice: cannot open the %s output (%s); using the dummy driver",
+             SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "default", SDL_GetError());
+    SDL_AudioQuit();
+    if (SDL_AudioInit("dummy") != 0 || !device->OpenDevice()) {
+        WriteDbg("TAudioDevice: audio unavailable: %s", SDL_GetError());
+        return nullptr;
+    }
+    return device;
+}
+
+bool TAudioDevice::OpenDevice() {
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = kDeviceFrames;
+    want.callback = &TAudioDevice::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (mDevice == 0) return false;
+    SDL_PauseAudioDevice(mDevice, 0);
+    return true;
+}
+
+TAudioDevice::~TAudioDevice() {
+    // Closing waits for the audio thread, so no callback outlives the mixer.
+    if (mDevice != 0) SDL_CloseAudioDevice(mDevice);
+    if (mSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const char* TAudioDevice::DriverName() const {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+}
+
+void SDLCALL TAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
+    // SDL holds the device lock around this call.
+    static_cast<TAudioDevice*>(self)->MixLocked(reinterpret_cast<int16_t*>(stream),
+                                                bytes / static_cast<int>(sizeof(int16_t) * kChannels));
+}
+
+std::shared_ptr<TSoundChannelLayer> OpenSoundChannelLayer() { return TAudioDevice::Open(); }

@@ -1,0 +1,317 @@
+// Sound assets: names and groups, caching, decoding of generated Ogg files, lifetime and
+// the instance set.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/platform/assetmanager.h"
+#include "core/platform/assetmap.h"
+#include "core/platform/file.h"
+#include "core/sound/sound.h"
+#include "core/sound/sounddata.h"
+#include "core/sound/soundinstance.h"
+#include "core/sound/soundmanager.h"
+#include "core/sound/soundstream.h"
+#include "support/ogg_writer.h"
+#include "support/sound_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+int OpenDescriptors() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+class SoundTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(manager.Init()); }
+    void TearDown() override {
+        for (auto& [name, bytes] : files) TFile::AddMemoryFile(name.c_str(), nullptr, 0);
+        TFile::ShutDownFileSystem();
+        TAssetManager::DestroyInstance();
+    }
+    // Registers bytes as a file of that virtual name.
+    void AddFile(const std::string& name, std::string bytes) {
+        files[name] = std::move(bytes);
+        TFile::AddMemoryFile(name.c_str(), files[name].data(), files[name].size());
+    }
+    void AddOgg(const std::string& name, int rate = 22050, int channels = 1, long frames = 11025) {
+        kxtest::TOggSpec spec;
+        spec.rate = rate;
+        spec.channels = channels;
+        spec.frames = frames;
+        AddFile(name, kxtest::MakeOgg(spec));
+    }
+
+    std::shared_ptr<kxtest::TRecordingLayer> layer = std::make_shared<kxtest::TRecordingLayer>();
+    TSoundManager manager{layer};
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(SoundTest, NamesGroupsAndTheOggRule) {
+    AddOgg("sfx/typing.ogg");
+    AddOgg("sfx/loud.ogg");
+    struct Case {
+        const char* name;
+        int callerGroup;
+        bool found;
+        const char* cut;
+        int group;
+    };
+    const Case cases[] = {
+        {"sfx/typing.ogg?group=1000", 1001, true, "sfx/typing.ogg", 1000},  // the suffix wins
+        {"sfx/typing.ogg?volume=3", 5, true, "sfx/typing.ogg", 5},          // no "group=": the caller's
+        {"sfx/typing.ogg?group=", 5, true, "sfx/typing.ogg", 0},            // no digits: 0
+        {"sfx/typing.ogg?x&group= -7", 5, true, "sfx/typing.ogg", -7},
+        {"SFX/LOUD.OGG", 1000, true, "SFX/LOUD.OGG", 1000},  // ".ogg" in any case
+        {"sfx/loud?.ogg", 1000, false, "sfx/loud", 1000},     // ".ogg" only after the "?"
+        {"sfx/loud.wav", 1000, false, "sfx/loud.wav", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int group = c.callerGroup;
+        EXPECT_EQ(TSound::CutName(c.name, &group), c.cut);
+        EXPECT_EQ(group, c.group);
+        kxtest::DbgCapture log;
+        auto sound = TSound::Get(c.name, true, c.callerGroup);
+        ASSERT_EQ(sound != nullptr, c.found);
+        if (sound) {
+            EXPECT_EQ(sound->GetName(), c.cut);
+            EXPECT_EQ(sound->GetGroup(), c.group);
+            EXPECT_STREQ(sound->GetTypeName(), "TSound");
+            EXPECT_TRUE(sound->IsKindOf(TAsset::ClassId()));
+        } else {
+            EXPECT_TRUE(log.Lines().empty());  // refused names are not logged
+        }
+    }
+    EXPECT_EQ(TSound::Get("", true, 0), nullptr);
+    kxtest::DbgCapture log;
+    EXPECT_EQ(TSound::Get("sfx/missing.ogg", true, 0), nullptr);
+    EXPECT_TRUE(log.Contains("OGG file not found: sfx/missing.ogg"));
+}
+
+TEST_F(SoundTest, CachedByNameAndGroupWhileHeld) {
+    AddOgg("a.ogg");
+    auto first = TSound::Get("a.ogg?group=1000", true, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TSound::Get("a.ogg", true, 1000), first);  // same key "a.ogg;1;1000"
+    EXPECT_EQ(TAssetManager::GetInstance()->GetAsset("a.ogg;1;1000"), first);
+    auto other = TSound::Get("a.ogg", true, 1001);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);  // another group is another asset
+
+    std::weak_ptr<TSound> gone = first;
+    first.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(TAssetManager::GetInstance()->GetAsset("a.ogg;1;1000"), nullptr);
+    auto again = TSound::Get("a.ogg", true, 1000);  // decoded afresh
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(again->GetData().mDecoded, 0);
+}
+
+TEST_F(SoundTest, DecodesGeneratedFilesToTheirLength) {
+    struct Case {
+        int rate, channels;
+        long frames;
+    };
+    const Case cases[] = {{22050, 1, 11025}, {44100, 2, 44100}, {8000, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz " << c.channels << " ch " << c.frames);
+        const std::string name = "gen" + std::to_string(c.rate) + "_" + std::to_string(c.frames) + ".ogg";
+        const char* cname = name.c_str();
+        AddOgg(name, c.rate, c.channels, c.frames);
+        auto sound = TSound::Get(cname, true, 0);
+        ASSERT_NE(sound, nullptr);
+        const TSoundData& d = sound->GetData();
+        EXPECT_EQ(d.mRate, c.rate);
+        EXPECT_EQ(d.mChannels, c.channels);
+        EXPECT_EQ(d.mDecoded, c.frames * c.channels * 2);
+        EXPECT_NEAR(d.mDuration, static_cast<double>(c.frames) / c.rate, 1e-9);
+        EXPECT_EQ(d.mCapacity, static_cast<int32_t>((d.mDuration + 0.1f) * c.channels * c.rate * 2));
+        EXPECT_FLOAT_EQ(sound->GetSoundLength(), static_cast<float>(d.mDuration));
+    }
+    // The tone survives the round trip: the decoded peak is close to half scale.
+    auto tone = TSound::Get("gen44100_44100.ogg", true, 0);
+    const int16_t* s = tone->GetData().Samples();
+    int peak = 0;
+    for (int i = 0; i < 44100 * 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+    EXPECT_NEAR(peak, 16384, 1500);
+}
+
+// Noise compresses badly, so most of the file is audio pages rather than headers.
+kxtest::TOggSpec NoiseSpec(int rate, int channels, long frames) {
+    kxtest::TOggSpec spec;
+    spec.rate = rate;
+    spec.channels = channels;
+    spec.frames = frames;
+    uint32_t x = 1;
+    spec.sample = [x](long, int) mutable {
+        x = x * 1103515245u + 12345u;
+        return static_cast<float>((x >> 16) & 0x7FFF) / 163840.0f - 0.1f;
+    };
+    return spec;
+}
+
+std::string NoiseOgg(int rate, int channels, long frames) { return kxtest::MakeOgg(NoiseSpec(rate, channels, frames)); }
+
+TEST_F(SoundTest, ChainedFileStopsWhereTheFormatChanges) {
+    // Links of several pages each (the decoding library skips a first link of one page).
+    kxtest::TOggSpec first = NoiseSpec(22050, 1, 30000);
+    kxtest::TOggSpec second = first;
+    second.serial = 99;
+    AddFile("same.ogg", kxtest::MakeOgg(first) + kxtest::MakeOgg(second));
+    second.channels = 2;
+    AddFile("mixed.ogg", kxtest::MakeOgg(first) + kxtest::MakeOgg(second));
+    auto same = TSound::Get("same.ogg", true, 0);
+    auto mixed = TSound::Get("mixed.ogg", true, 0);
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(same->GetData().mDecoded, 2 * 30000 * 2);  // both links
+    EXPECT_EQ(mixed->GetData().mDecoded, 30000 * 2);     // the mono link only
+}
+
+TEST_F(SoundTest, DamagedFilesAreRefusedOrCutAndAlwaysClosed) {
+    const std::string good = NoiseOgg(22050, 1, 3 * 22050);
+
+    // Cut in the middle of the audio: what is there decodes.
+    AddFile("cut.ogg", good.substr(0, good.size() * 6 / 10));
+    auto cut = TSound::Get("cut.ogg", true, 0);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_GT(cut->GetData().mDecoded, 22050);
+    EXPECT_LT(cut->GetData().mDecoded, 3 * 22050 * 2);
+
+    // Not an Ogg file, or cut inside the headers: refused, logged.
+    AddFile("text.ogg", "this is not a sound at all, just text");
+    AddFile("headers.ogg", good.substr(0, 200));
+    for (const char* name : {"text.ogg", "headers.ogg"}) {
+        kxtest::DbgCapture log;
+        EXPECT_EQ(TSound::Get(name, true, 0), nullptr) << name;
+        EXPECT_TRUE(log.Contains("OGG file could not be opened")) << name;
+    }
+
+    // A file that decodes far longer than its last page says is cut at the capacity
+    // instead of spinning for ever on the last few bytes of room (at 11025 Hz stereo
+    // the capacity is no whole number of frames).
+    std::string liar = NoiseOgg(11025, 2, 3 * 11025);
+    ASSERT_TRUE(kxtest::SetLastGranule(liar, 1102));
+    AddFile("liar.ogg", liar);
+    auto cutShort = TSound::Get("liar.ogg", true, 0);
+    ASSERT_NE(cutShort, nullptr);
+    const TSoundData& d = cutShort->GetData();
+    EXPECT_NE(d.mCapacity % 4, 0);
+    EXPECT_LE(d.mDecoded, d.mCapacity);
+    EXPECT_GT(d.mDecoded, d.mCapacity - 4);
+    EXPECT_EQ(d.mDecoded % 4, 0);
+
+    // A stated length that is negative or absurd is refused.
+    std::string huge = good;
+    ASSERT_TRUE(kxtest::SetLastGranule(huge, int64_t{1} << 50));
+    AddFile("huge.ogg", huge);
+    {
+        kxtest::DbgCapture log;
+        EXPECT_EQ(TSound::Get("huge.ogg", true, 0), nullptr);
+        EXPECT_TRUE(log.Contains("unusable length")) << log.Joined();
+    }
+
+    // Disk files are closed whatever happens.
+    kxtest::TempDir dir;
+    dir.Write("assets/disk/bad.ogg", std::string("OggS but not really"));
+    dir.Write("assets/disk/good.ogg", good);
+    TFile::ScanFolderForResources((dir.Path() / "assets").c_str(), ".");
+    const int before = OpenDescriptors();
+    EXPECT_EQ(TSound::Get("disk/bad.ogg", true, 0), nullptr);
+    EXPECT_NE(TSound::Get("disk/good.ogg", true, 0), nullptr);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(SoundTest, ReleasingTheSoundStopsItsStreamsButDroppingAnInstanceDoesNot) {
+    AddOgg("tone.ogg", 44100, 2, 44100);
+    auto sound = TSound::Get("tone.ogg", true, 1000);
+    ASSERT_NE(sound, nullptr);
+    auto instance = sound->Play(false);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetSound(), sound);
+    instance.reset();  // the handle only
+    EXPECT_EQ(manager.GetStreamCount(), 1u);
+    EXPECT_EQ(sound->GetInstanceCount(), 1u);
+    EXPECT_FALSE(kxtest::Silent(layer->Mix(2000)));
+
+    auto loop = sound->Play(true);
+    EXPECT_EQ(manager.GetStreamCount(), 2u);
+    sound.reset();  // the last holder: everything stops now
+    EXPECT_EQ(manager.GetStreamCount(), 0u);
+    EXPECT_EQ(loop->GetStream(), nullptr);
+    EXPECT_TRUE(kxtest::Silent(layer->Mix(2000)));
+}
+
+TEST_F(SoundTest, InstancesLeaveTheSetWhenFinishedOrKilled) {
+    AddOgg("short.ogg", 22050, 1, 2205);
+    auto sound = TSound::Get("short.ogg", true, 0);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->Kill());
+    EXPECT_FALSE(sound->Pause(true));
+    EXPECT_FALSE(sound->KillInstance(nullptr));
+
+    auto once = sound->Play(false);
+    auto loop = sound->Play(true);
+    EXPECT_EQ(sound->GetInstanceCount(), 2u);
+    layer->Mix(8000);
+    manager.HandleNotifications();
+    EXPECT_EQ(sound->GetInstanceCount(), 1u);  // the one-shot has gone, the loop stays
+    EXPECT_EQ(once->GetStream(), nullptr);
+    ASSERT_NE(loop->GetStream(), nullptr);
+
+    EXPECT_TRUE(sound->Pause(true));
+    EXPECT_TRUE(loop->GetStream()->IsPaused());
+    EXPECT_TRUE(sound->Pause(false));
+    EXPECT_TRUE(sound->Kill());
+    EXPECT_EQ(sound->GetInstanceCount(), 0u);
+    EXPECT_EQ(manager.GetStreamCount(), 0u);
+}
+
+TEST_F(SoundTest, PlayFailuresLeaveNothingBehind) {
+    AddOgg("p.ogg");
+    auto sound = TSound::Get("p.ogg", true, 0);
+    ASSERT_NE(sound, nullptr);
+    {
+        TSoundManager idle(layer);  // never started: no channel can open
+        EXPECT_EQ(sound->Play(false), nullptr);
+        EXPECT_EQ(idle.GetStreamCount(), 0u);
+        EXPECT_EQ(sound->GetInstanceCount(), 0u);
+    }
+    kxtest::DbgCapture log;
+    EXPECT_EQ(sound->Play(false), nullptr);  // no manager at all now
+    EXPECT_TRUE(log.Contains("TSound error: No Sound Manager"));
+}
+
+
+TEST_F(SoundTest, AssetMapsLoadSoundsInGroupMinusOneUnlessTheNameSaysOtherwise) {
+    AddOgg("hiddenobject/audio/sfx/typing.ogg");
+    TAssetMap map;
+    const char* names[] = {"HiddenObject\\Audio\\sfx\\typing.ogg?group=1000", "hiddenobject/audio/sfx/typing",
+                           nullptr};
+    map.AddAssets(names);
+    auto grouped = map.GetSound("HiddenObject/Audio/sfx/typing.ogg?group=1000");
+    auto plain = map.GetSound("hiddenobject/audio/sfx/typing");
+    ASSERT_NE(grouped, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(grouped->GetGroup(), 1000);
+    EXPECT_EQ(plain->GetGroup(), -1);
+    EXPECT_EQ(grouped->GetName(), "HiddenObject/Audio/sfx/typing.ogg");
+    auto* assets = TAssetManager::GetInstance();
+    EXPECT_EQ(assets->GetAsset("HiddenObject/Audio/sfx/typing.ogg?group=1000;0;1000"), grouped);
+    EXPECT_EQ(assets->GetAsset("hiddenobject/audio/sfx/typing;0;0"), plain);
+    EXPECT_EQ(TSound::Get("hiddenobject/audio/sfx/typing.ogg", true, -1), plain);  // shared with TSound::Get
+}
+
+}  // namespace
