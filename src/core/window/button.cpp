@@ -2,6 +2,7 @@
 
 #include "core/foundation/message.h"
 #include "core/script/luafunction.h"
+#include "core/sound/sound.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/text.h"
@@ -274,11 +275,19 @@ bool TButton::DoCommand() {
     return true;
 }
 
-// --- Pictures and sounds ----------------------------------------------------------------------
-// PENDING(textures, sounds): these join the texture and sound layers once those land.
+// --- Sounds -----------------------------------------------------------------------------------
+
+void TButton::SetSound(EMouseState state, str soundName) {
+    if (state < kPressed) mSounds[state] = TSound::Get(soundName, true, 0);
+}
+
+void TButton::PlaySound(EMouseState state) {
+    if (state < kPressed && mSounds[state]) mSounds[state]->Play(false);  // the instance plays on its own
+}
+
+// --- Pictures -----------------------------------------------------------------------------------
+// PENDING(textures): these join the texture layer once it lands.
 
 std::shared_ptr<TTexture> TButton::LoadTexture(str) { return nullptr; }
 void TButton::LoadGraphics(TWindowStyle&, int, float) {}
 void TButton::SetClickMask(std::shared_ptr<TTexture>) {}
-void TButton::SetSound(EMouseState, str) {}
-void TButton::PlaySound(EMouseState) {}

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "core/sound/sound.h"
 #include "core/window/button.h"
 #include "core/window/modalwindow.h"
+#include "support/ogg_writer.h"
 #include "window_fixture.h"
 
 using kxtest::Std;
@@ -139,4 +141,19 @@ TEST_F(ButtonTest, AClickMaskOfAnotherSizeIsScaledToTheButton) {
     EXPECT_EQ(Queue(), "");
     Click(170, 140);  // the white half
     EXPECT_EQ(Queue(), "3:masked ");
+}
+
+TEST_F(ButtonTest, APressPlaysTheDownSound) {
+    kxtest::TOggSpec spec;
+    spec.frames = 4410;
+    WriteAsset("click.ogg", kxtest::MakeOgg(spec));
+    ASSERT_TRUE(platform->InitSound());
+    TButton* b = FromStyle(*this, "{ name = 's', w = 10, h = 10, sound = 'click.ogg' }");
+    std::shared_ptr<TSound> click = TSound::Get("click.ogg", true, 0);
+    ASSERT_NE(click, nullptr);
+    b->Press();
+    EXPECT_EQ(click->GetInstanceCount(), 1u);
+    b->SetFlags(b->GetFlags() & ~TWindow::kWindowEnabled);
+    b->Press();  // a hidden button makes no sound
+    EXPECT_EQ(click->GetInstanceCount(), 1u);
 }

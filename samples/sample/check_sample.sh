@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs the sample under a virtual X server and drives it with real X input: types a name
+# into the dialog's field and clicks OK, opens the dialog again from the screen and
+# presses Escape. Each answer must reach the debug log, the frame drawn after the first
+# answer is read back and checked, and SIGTERM must then end the sample with status 0.
+set -euo pipefail
+SAMPLE=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common KESTRELIX_DESKTOP_DIR=$WORK/desktop
+export KESTRELIX_SAMPLE_FRAME=$WORK/frame.ppm
+export WORK
+
+xvfb-run -a bash -c '
+  set -u
+  log=$WORK/log.txt
+  "$0" 2> "$log" & pid=$!
+  wait_for() {  # the n-th line (default 1) in the log that matches, at most 30 s
+    for i in $(seq 1 300); do [ "$(grep -c "$1" "$log")" -ge "${2:-1}" ] && return 0; sleep 0.1; done
+    echo "timed out waiting for: $1"; return 1
+  }
+  drive() {
+    wait_for "sample: dialog open" || return 1
+    sleep 0.5
+    wid=$(xdotool search --name "Kestrelix sample" | head -1)
+    [ -n "$wid" ] || { echo "no sample window"; return 1; }
+    xdotool mousemove --window "$wid" 300 300
+    sleep 0.2
+    xdotool type --delay 40 "Ada"
+    sleep 0.3
+    xdotool mousemove --window "$wid" 320 395 click 1          # OK
+    wait_for "sample: dialog answered ok" || return 1
+    wait_for "sample: frame written" || return 1
+    cp "$KESTRELIX_SAMPLE_FRAME" "$WORK/answered.ppm"
+    xdotool mousemove --window "$wid" 330 535 click 1          # the screen'"'"'s Dialog button
+    wait_for "sample: dialog open" 2 || return 1
+    sleep 0.5
+    xdotool key Escape
+    wait_for "sample: dialog answered cancel" || return 1
+  }
+  drive; driven=$?
+  kill -TERM $pid
+  wait $pid; echo "exit status $?" > "$WORK/status"
+  cp "$log" "$WORK/sample.log"
+  exit $driven
+' "$SAMPLE" || { cat "$WORK/sample.log" 2>/dev/null; echo "driving the sample failed"; exit 1; }
+
+cat "$WORK/sample.log"
+status=$(cat "$WORK/status" 2>/dev/null || echo "no status")
+[ "$status" = "exit status 0" ] || { echo "sample did not exit with 0 on SIGTERM: $status"; exit 1; }
+grep -q "sample: dialog answered ok name=Ada" "$WORK/sample.log" || { echo "the typed name did not arrive"; exit 1; }
+
+FRAME=$WORK/answered.ppm
+header=$(head -c 15 "$FRAME")
+[ "$header" = "$(printf 'P6\n800 600\n255\n')" ] || { echo "unexpected frame header"; exit 1; }
+
+fails=0
+# pixel X Y R G B: the colour at (X, Y), row 0 at the top, within 3 per channel.
+pixel() {
+  local off=$((15 + ($2 * 800 + $1) * 3))
+  read -r r g b < <(od -An -tu1 -j "$off" -N 3 "$FRAME")
+  for pair in "$r:$3" "$g:$4" "$b:$5"; do
+    local got=${pair%%:*} want=${pair##*:}
+    if [ $((got - want)) -gt 3 ] || [ $((want - got)) -gt 3 ]; then
+      echo "pixel ($1, $2): got $r $g $b, want $3 $4 $5"; fails=1; return
+    fi
+  done
+}
+pixel 10 10 26 51 102        # the screen's background
+pixel 799 599 26 51 102      # bottom-right corner: the frame is not flipped or cut
+[ $fails -eq 0 ] && echo "sample checked: both answers arrived, the frame matches"
+exit $fails
