@@ -6,7 +6,9 @@ Usage: make_cursor_png.py > src/sdl/systemcursor.inc
 import struct
 import zlib
 
-# 12 x 19 arrow: '#' outline (black), '.' fill (white), ' ' transparent.
+# 12 x 19 arrow: '#' outline (black), '.' fill (white), ' ' transparent. Transparent
+# pixels are magenta: the display handler turns magenta into transparency when it takes
+# a picture as the cursor, and every other pixel opaque.
 ROWS = [
     "#           ",
     "##          ",
@@ -28,7 +30,7 @@ ROWS = [
     "       #..# ",
     "        ##  ",
 ]
-COLOURS = {"#": (0, 0, 0, 255), ".": (255, 255, 255, 255), " ": (0, 0, 0, 0)}
+COLOURS = {"#": (0, 0, 0, 255), ".": (255, 255, 255, 255), " ": (255, 0, 255, 255)}
 
 
 def chunk(kind, data):

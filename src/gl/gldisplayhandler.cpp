@@ -12,7 +12,10 @@
 #include "core/foundation/debug.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
+#include "core/render/drawspec.h"
+#include "core/render/texture.h"
 #include "core/render/vertexset.h"
+#include "gl/gltexturedata.h"
 
 TGLDisplayHandler* TGLDisplayHandler::sInstance = nullptr;
 
@@ -59,6 +62,15 @@ std::vector<uint8_t> ColorArray(const TVertexSet& verts) {
 }
 
 void LoadMatrix(const TMat4& m) { glLoadMatrixf(&m.m[0][0]); }
+
+// The GL surface of a texture: through the lookup when one is set, otherwise the
+// texture's own surface when the OpenGL back end made it.
+bool LookUpSurface(const std::shared_ptr<TTexture>& texture, TGLDisplayHandler::TGLSurface* out) {
+    if (!texture) return false;
+    if (SurfaceLookup()) return SurfaceLookup()(texture, out);
+    TGLTextureData* surface = TGLTextureData::Of(texture);
+    return surface && surface->GetGLSurface(out);
+}
 
 }  // namespace
 
@@ -215,8 +227,28 @@ void TGLDisplayHandler::EndDraw(bool drawCursor) {
     if (!mCursorTexture || !p) return;
     TPlatformData* data = p->GetData();
     if (!data->IsForeground() || !data->IsCursorShown() || !data->IsMouseInContent()) return;
-    // The cursor image is drawn here with TTexture::DrawSprite at (mouse - hot spot + 1)
-    // once textures exist (the texture layer completes this path).
+    DrawCursor(GetMouse());
+}
+
+void TGLDisplayHandler::DrawCursor(TPoint mouse) {
+    TTextureData* surface = mCursorTexture ? mCursorTexture->GetData() : nullptr;
+    if (!surface || surface->HasFlag(TTextureData::kSlow)) return;
+    // The image's top-left corner goes one pixel right of and below the hot spot.
+    TDrawSpec spec;
+    spec.mMatrix.m[2][0] = static_cast<float>(mouse.x - mCursorHotSpot.x + 1);
+    spec.mMatrix.m[2][1] = static_cast<float>(mouse.y - mCursorHotSpot.y + 1);
+    spec.mFlags = TDrawSpec::kUseCenter;
+    // Cursor pictures are simple textures, which DrawSprite skips: drawn as normal ones here.
+    const bool simple = surface->HasFlag(TTextureData::kSimple);
+    surface->SetFlag(TTextureData::kSimple, false);
+    TRenderer* renderer = TRenderer::GetInstance();
+    // The frame's drawing does not find the cursor left as its current texture.
+    std::shared_ptr<TTexture> current = renderer->GetTexture();
+    const bool begun = renderer->Begin2d();
+    mCursorTexture->DrawSprite(spec);
+    if (begun) renderer->End2d();
+    surface->SetFlag(TTextureData::kSimple, simple);
+    renderer->SetTexture(current);
 }
 
 void TGLDisplayHandler::PostEndDraw(bool swap) {
@@ -371,7 +403,7 @@ void TGLDisplayHandler::SetTextureMapMode(TRenderer::ETextureMapMode u, TRendere
 
 void TGLDisplayHandler::SetTexture(std::shared_ptr<TTexture> texture) {
     TGLSurface s;
-    mHaveSurface = texture && SurfaceLookup() && SurfaceLookup()(texture, &s);
+    mHaveSurface = LookUpSurface(texture, &s);
     mSurface = s;
 }
 
@@ -381,6 +413,8 @@ void TGLDisplayHandler::SetTextureSurface(const TGLSurface* surface) {
 }
 
 void TGLDisplayHandler::SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool) {
+    // Magenta is the cursor picture's transparent colour.
+    if (texture && texture->GetData()) texture->GetData()->ProcessColor();
     mCursorTexture = std::move(texture);
     mCursorHotSpot = hotSpot;
 }
@@ -559,7 +593,7 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts,
 void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const TColor& color,
                                  std::shared_ptr<TTexture> target) {
     if (target) {
-        // Filling a texture's own pixels belongs to its surface (the texture layer).
+        TDisplayHandler::FillRect(left, top, right, bottom, color, std::move(target));
         return;
     }
     const bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
@@ -602,7 +636,7 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const
 
 bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode) {
     TGLSurface s;
-    if (!texture || !SurfaceLookup() || !SurfaceLookup()(texture, &s)) {
+    if (!LookUpSurface(texture, &s)) {
         WriteDbg("TGLDisplayHandler::BeginRenderTarget: the texture has no GL surface");
         return false;
     }
@@ -724,11 +758,74 @@ void TGLDisplayHandler::EndRenderTarget() {
         glBindTexture(GL_TEXTURE_2D, mTarget.texture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, mDisplayH - mTarget.height, mTarget.width, mTarget.height);
     }
-    // The texture layer refreshes any memory copy of the texture here.
+    // Surfaces read their pixels back at each Lock, so no memory copy is left stale.
     mTargetTexture.reset();
     mTargetActive = false;
     SetClipRectangle(mClip);
     PopViewport();
+}
+
+// --- Texture surfaces ---------------------------------------------------------------------
+
+TTextureData* TGLDisplayHandler::NewTextureData() { return new TGLTextureData(); }
+
+unsigned TGLDisplayHandler::BindTextureFrameBuffer(unsigned texture, bool draw) {
+    GLuint fb = 0;
+    glGenFramebuffers(1, &fb);
+    const GLenum target = draw ? GL_FRAMEBUFFER : GL_READ_FRAMEBUFFER;
+    glBindFramebuffer(target, fb);
+    glFramebufferTexture2D(target, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return fb;
+}
+
+void TGLDisplayHandler::UnbindTextureFrameBuffer(unsigned frameBuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    GLuint fb = frameBuffer;
+    glDeleteFramebuffers(1, &fb);
+}
+
+void TGLDisplayHandler::BlitTexture(unsigned texture, const TRect& source, int x, int y) {
+    if (!mFrameBuffer || source.Width() <= 0 || source.Height() <= 0) return;
+    unsigned fb = BindTextureFrameBuffer(texture, false);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFrameBuffer);
+    const int w = source.Width(), h = source.Height();
+    // Texel row 0 is the image's top. A render target keeps its top at the lowest GL row
+    // of its corner; the screen keeps its top at the highest GL row.
+    int y0, y1;
+    if (mTargetActive) {
+        y0 = mDisplayH - mTarget.height + y;
+        y1 = y0 + h;
+    } else {
+        y0 = mDisplayH - y;
+        y1 = y0 - h;
+    }
+    glBlitFramebuffer(source.left, source.top, source.right, source.bottom, x, y0, x + w, y1, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    UnbindTextureFrameBuffer(fb);
+}
+
+void TGLDisplayHandler::CopyTextureToTexture(unsigned source, const TRect& rect, unsigned destination, int x, int y) {
+    if (rect.Width() <= 0 || rect.Height() <= 0) return;
+    unsigned fb = BindTextureFrameBuffer(source, false);
+    glBindTexture(GL_TEXTURE_2D, destination);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rect.left, rect.top, rect.Width(), rect.Height());
+    UnbindTextureFrameBuffer(fb);
+}
+
+bool TGLDisplayHandler::CaptureFrame(const std::shared_ptr<TTexture>& texture) {
+    TGLSurface s;
+    if (!mFrameBuffer || !LookUpSurface(texture, &s) || s.width > mDisplayW || s.height > mDisplayH) return false;
+    glFinish();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
+    unsigned fb = BindTextureFrameBuffer(s.texture, true);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
+    glDisable(GL_SCISSOR_TEST);
+    // The frame's top row (the highest GL row) becomes texel row 0.
+    glBlitFramebuffer(0, mDisplayH - s.height, s.width, mDisplayH, 0, s.height, s.width, 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    UnbindTextureFrameBuffer(fb);
+    return true;
 }
 
 // --- Options ------------------------------------------------------------------------------

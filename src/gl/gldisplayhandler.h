@@ -30,7 +30,9 @@ public:
         bool hasAlpha = true;
         bool mipmapped = false;
     };
-    // The texture layer maps a texture to its surface; false for a texture without one.
+    // Maps a texture to its GL surface (false for a texture without one). Without a lookup
+    // set, a texture's own TGLTextureData is used; tests set one to draw with bare GL
+    // textures.
     using TSurfaceLookup = std::function<bool(const std::shared_ptr<TTexture>&, TGLSurface*)>;
     static void SetSurfaceLookup(TSurfaceLookup lookup);
 
@@ -69,6 +71,9 @@ public:
     void SetTextureMapMode(TRenderer::ETextureMapMode u, TRenderer::ETextureMapMode v) override;
     void SetTexture(std::shared_ptr<TTexture> texture) override;
     void SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool);
+    // Draws the cursor picture for a mouse position inside a frame (EndDraw does when the
+    // application is in front, the cursor shown and the mouse over the playfield).
+    void DrawCursor(TPoint mouse);
     void SetMaterial(TMaterial* material);
     void SetProjectionMatrix(const TMat4* m);
     void SetPerspectiveProjection(float nearZ, float farZ, float fieldOfView, float aspect);
@@ -97,6 +102,18 @@ public:
     // The current surface for texturing; tests set one directly.
     void SetTextureSurface(const TGLSurface* surface);
 
+    // Texture surfaces.
+    TTextureData* NewTextureData() override;
+    // Copies the source rectangle of a GL texture (texel rows, row 0 the image's top) to
+    // (x, y) of the current target (screen or render target), upright and unblended,
+    // clipped by the scissor box.
+    void BlitTexture(unsigned texture, const TRect& source, int x, int y);
+    // Copies a rectangle of one GL texture into another at (x, y); both must hold it.
+    void CopyTextureToTexture(unsigned source, const TRect& rect, unsigned destination, int x, int y);
+    // Copies the top-left part of the frame, as large as the texture's image, into the
+    // texture (upright). False when the texture has no GL surface or is larger than the frame.
+    bool CaptureFrame(const std::shared_ptr<TTexture>& texture);
+
 private:
     void ApplyBlendMode();
     void ApplyFilteringMode(bool linearMagnification, bool mipmapped);
@@ -114,6 +131,10 @@ private:
     int TargetHeight() const { return mTargetActive ? mTarget.height : mDisplayH; }
     int TargetWidth() const { return mTargetActive ? mTarget.width : mDisplayW; }
     void BindWhiteTexture();
+    // A scratch frame buffer with the texture as its colour attachment, bound for reading
+    // (and for drawing when asked); Unbind restores the off-screen frame.
+    unsigned BindTextureFrameBuffer(unsigned texture, bool draw);
+    void UnbindTextureFrameBuffer(unsigned frameBuffer);
     void MakeFrameBuffer();
     void FreeFrameBuffer();
 

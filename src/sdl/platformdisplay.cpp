@@ -15,6 +15,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
+#include "core/render/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/platformdatastate.h"
 
@@ -128,8 +129,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     if (!s.cursorInited) {
         s.cursorInited = true;
         TFile::AddMemoryFile("__systemcursor__.png", kSystemCursorPng, sizeof(kSystemCursorPng));
-        // The texture layer loads it as a simple texture and makes it the cursor with hot
-        // spot (1, 1): SetCursor(TTexture::GetSimple("__systemcursor__.png"), {1, 1}, false).
+        SetCursor(TTexture::GetSimple("__systemcursor__.png"), TPoint(1, 1), false);
     }
     TRenderer::GetInstance()->SetClippingRectangle(TURect(0, 0, width, height));
     // The font layer makes and calibrates the glyph rasteriser (mGlyphRasteriser) here.
@@ -182,9 +182,14 @@ bool TPlatformData::BeginDraw(bool copyFront) {
 }
 
 void TPlatformData::EndDraw(bool drawCursor) {
-    // A capture texture set on the renderer receives a copy of each finished frame once
-    // textures exist (the texture layer completes this path).
-    TRenderer::GetInstance()->GetDisplayHandler()->EndDraw(drawCursor);
+    // A capture texture set on the renderer receives a copy of this frame (before the
+    // cursor is drawn) and is then cleared.
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (std::shared_ptr<TTexture> capture = renderer->GetCaptureTexture()) {
+        if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) h->CaptureFrame(capture);
+        renderer->SetCaptureTexture(nullptr);
+    }
+    renderer->GetDisplayHandler()->EndDraw(drawCursor);
 
     TPlatformDataState& s = *mState;
     if (s.showFps < 0) s.showFps = getenv("FERNHOLLOW_SHOWFPS") ? 1 : 0;

@@ -5,6 +5,9 @@
 #include "core/foundation/debug.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
+#include "core/render/animatedtexture.h"
+#include "core/render/model.h"
+#include "core/render/texture.h"
 #include "core/script/scriptcode.h"
 #include "core/sound/sound.h"
 
@@ -18,6 +21,11 @@ const char* const kExtensions[] = {".xml", ".anm", ".jpg", ".png", ".ogg", ".mes
 //   "ogg"         TSound::Get(name, true, -1), key "%s;0;%d" of entry and the "group=" number (0 without)
 //   "lua"         TScriptCode::Get(name, "", no error output), key the entry name
 //   "mesh"        TModel::Get(name), key the entry name
+std::shared_ptr<TAsset> LoadTexture(str name) { return TTexture::Get(name, 0); }
+str TextureKey(str entry, str) { return TTextureData::TextureHandle(entry, false, false, false); }
+std::shared_ptr<TAsset> LoadAnimation(str name) { return TAnimatedTexture::Get(name, str(), str()); }
+str AnimationKey(str entry, str) { return TAnimatedTexture::GetHandle(entry, str(), str()); }
+std::shared_ptr<TAsset> LoadModel(str name) { return TModel::Get(name); }
 std::shared_ptr<TAsset> LoadScriptCode(str name) { return TScriptCode::Get(name); }
 str EntryKey(str entry, str) { return entry; }
 std::shared_ptr<TAsset> LoadSound(str name) { return TSound::Get(name, true, -1); }
@@ -28,6 +36,11 @@ str SoundKey(str entry, str options) {
 
 std::map<str, TAssetLoader>& Loaders() {
     static std::map<str, TAssetLoader> loaders = {
+        {"jpg", {LoadTexture, TextureKey}},
+        {"png", {LoadTexture, TextureKey}},
+        {"xml", {LoadAnimation, AnimationKey}},
+        {"anm", {LoadAnimation, AnimationKey}},
+        {"mesh", {LoadModel, EntryKey}},
         {"lua", {LoadScriptCode, EntryKey}},
         {"ogg", {LoadSound, SoundKey}},
     };

@@ -1,5 +1,15 @@
 #include "core/render/displayhandler.h"
 
+#include "core/render/memorytexturedata.h"
+#include "core/render/texture.h"
+
+void TDisplayHandler::FillRect(int left, int top, int right, int bottom, const TColor& color,
+                               std::shared_ptr<TTexture> target) {
+    if (target && target->GetData()) target->GetData()->FillRect(left, top, right, bottom, color);
+}
+
+TTextureData* TDisplayHandler::NewTextureData() { return new TMemoryTextureData(); }
+
 void TDisplayHandler::PushViewport(int left, int top, int right, int bottom) {
     mViewportStack.push_back(TViewport{left, top, right - left, bottom - top});
     SetViewport(left, top, right, bottom);

@@ -11,6 +11,7 @@
 #include "core/render/renderer.h"
 
 class TTexture;
+class TTextureData;
 class TVertexSet;
 
 class TDisplayHandler {
@@ -39,8 +40,12 @@ public:
     virtual void DrawVertices(TRenderer::EDrawType type, const TVertexSet& verts) {}
     virtual void DrawIndexedVertices(TRenderer::EDrawType type, const TVertexSet& verts,
                                      unsigned short* indices, int indexCount) {}
+    // With a target, the target's surface fills its own pixels.
     virtual void FillRect(int left, int top, int right, int bottom, const TColor& color,
-                          std::shared_ptr<TTexture> target) {}
+                          std::shared_ptr<TTexture> target);
+    // A new, empty surface for a texture, owned by the caller. This base makes surfaces
+    // in memory.
+    virtual TTextureData* NewTextureData();
 
     virtual bool BeginRenderTarget(std::shared_ptr<TTexture> texture, TRenderer::ERenderTargetMode mode) {
         return true;

@@ -6,6 +6,9 @@
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/displayhandler.h"
+#include "core/render/texture.h"
+#include "core/window/screen.h"
+#include "core/window/windowmanager.h"
 
 TRenderer* TRenderer::sInstance = nullptr;
 void (*gPostDrawFunc)() = nullptr;
@@ -112,8 +115,8 @@ void TRenderer::End2d() {
 }
 
 bool TRenderer::BeginRenderTarget(std::shared_ptr<TTexture> target, ERenderTargetMode mode) {
-    // A simple (CPU-only) texture cannot be a target: the texture layer adds that test.
-    if (!target || mInDraw || mInRenderTarget) return false;
+    // A simple texture lives for the CPU and cannot be drawn into.
+    if (!target || target->IsSimple() || mInDraw || mInRenderTarget) return false;
     bool begun = mHandler->BeginRenderTarget(std::move(target), mode);
     mInDraw = mInRenderTarget = begun;
     return begun;
@@ -195,7 +198,8 @@ void TRenderer::FillRect(const TURect& rect, const TColor& color, std::shared_pt
 }
 
 void TRenderer::SetTexture(std::shared_ptr<TTexture> texture) {
-    // Simple (CPU-only) textures are replaced by null: the texture layer adds that test.
+    // Simple textures are never drawn: they are replaced by none.
+    if (texture && texture->IsSimple()) texture = nullptr;
     mTexture = std::move(texture);
     mHandler->SetTexture(mTexture);
 }
@@ -206,7 +210,13 @@ void TRenderer::SetTextureMapMode(ETextureMapMode u, ETextureMapMode v) { mHandl
 bool TRenderer::GetTextureSquareFlag() const { return mHandler->GetTextureSquareFlag(); }
 
 void TRenderer::SetCaptureTexture(std::shared_ptr<TTexture> texture) {
-    // The texture layer adds the size test (the screen window's size) for non-null textures.
+    // A capture texture must have the size of the screen window, which the frame fills.
+    if (texture) {
+        TWindowManager* wm = TWindowManager::GetInstance();
+        TScreen* screen = wm ? wm->GetScreen() : nullptr;
+        if (!screen || texture->GetWidth() != screen->GetWindowWidth() || texture->GetHeight() != screen->GetWindowHeight())
+            return;
+    }
     mCaptureTexture = std::move(texture);
 }
 
@@ -220,13 +230,10 @@ str TRenderer::GetOption(str key) const { return mHandler->GetOption(key); }
 void CreateVertsFromRect(const TVec2& offset, TTransformedLitVert* out, TVec2* corners, const TVec2* uv,
                          const TMat3& matrix, float alpha, const TColor& color) {
     for (int i = 0; i < 4; ++i) out[i] = TTransformedLitVert();
-    float a = std::trunc(alpha * 255.0f);
-    unsigned char alphaByte = static_cast<unsigned char>(a < 0 ? 0 : a > 255 ? 255 : a);
+    // Scaled, clamped and truncated; a NaN (an animation frame's alpha from a file) gives 0.
+    const unsigned char alphaByte = TColor32::ToByte(alpha);
     static const int kCornerUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    auto byteOf = [](float v) {
-        float t = std::trunc(v * 255.0f);
-        return static_cast<unsigned char>(t < 0 ? 0 : t > 255 ? 255 : t);
-    };
+    auto byteOf = TColor32::ToByte;
     for (int i = 0; i < 4; ++i) {
         corners[i] = corners[i] * matrix;
         TVec2 p = corners[i] + offset;

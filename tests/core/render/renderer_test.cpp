@@ -6,76 +6,16 @@
 #include "core/platform/platform.h"
 #include "core/render/displayhandler.h"
 #include "core/render/renderer.h"
+#include "core/render/texture.h"
 #include "support/test_support.h"
+#include "recording_handler.h"
 
 namespace {
 
-// A display handler that records what the renderer asks of it.
-class RecordingHandler : public TDisplayHandler {
-public:
-    static std::vector<std::string>* sLog;
-    static const void* sLastVerts;
+// A small texture in memory (the recording handler makes memory surfaces).
+std::shared_ptr<TTexture> FakeTexture() { return TTexture::Create(4, 4, true); }
 
-    void Log(const std::string& s) { sLog->push_back(s); }
-    bool BeginDraw(bool) override { Log("BeginDraw"); return true; }
-    void EndDraw(bool cursor) override { Log(std::string("EndDraw ") + (cursor ? "1" : "0")); }
-    void PostEndDraw(bool swap) override { Log(std::string("PostEndDraw ") + (swap ? "1" : "0")); }
-    bool Begin2d() override { Log("Begin2d"); return true; }
-    void End2d() override { Log("End2d"); }
-    void SetClipRectangle(const TURect& r) override {
-        Log("Clip " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-            std::to_string(r.bottom));
-    }
-    void DrawVertices(TRenderer::EDrawType type, const TVertexSet& v) override {
-        sLastVerts = v.GetData();
-        Log("Draw " + std::to_string(type) + " type" + std::to_string(v.GetType()) + " n" + std::to_string(v.GetCount()));
-    }
-    void DrawIndexedVertices(TRenderer::EDrawType type, const TVertexSet& v, unsigned short*, int n) override {
-        Log("DrawIndexed " + std::to_string(type) + " n" + std::to_string(n));
-    }
-    void FillRect(int l, int t, int r, int b, const TColor& c, std::shared_ptr<TTexture> target) override {
-        Log("Fill " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) +
-            (target ? " target" : "") + " a" + std::to_string(c.a));
-    }
-    bool BeginRenderTarget(std::shared_ptr<TTexture>, TRenderer::ERenderTargetMode m) override {
-        Log("BeginRenderTarget " + std::to_string(m));
-        return true;
-    }
-    void EndRenderTarget() override { Log("EndRenderTarget"); }
-    void SetOption(str key, str value) override { Log(std::string("Option ") + key.c_str() + "=" + value.c_str()); }
-};
-std::vector<std::string>* RecordingHandler::sLog = nullptr;
-const void* RecordingHandler::sLastVerts = nullptr;
-
-// A texture handle for tests: a non-null pointer that owns nothing (never dereferenced).
-std::shared_ptr<TTexture> FakeTexture() {
-    return std::shared_ptr<TTexture>(std::shared_ptr<void>(), reinterpret_cast<TTexture*>(0x1000));
-}
-
-struct RendererTest : ::testing::Test {
-    std::vector<std::string> log;
-    kxtest::DbgCapture dbg;
-    TRenderer* r = nullptr;
-
-    void SetUp() override {
-        ASSERT_EQ(TPlatform::GetInstance(), nullptr);
-        RecordingHandler::sLog = &log;
-        TRenderer::ShutDown();
-        TRenderer::SetDisplayHandlerFactory([] { return new RecordingHandler(); });
-        r = TRenderer::GetInstance();
-        r->GetDisplayHandler()->PushViewport(0, 0, 800, 600);
-    }
-    void TearDown() override {
-        TRenderer::ShutDown();
-        TRenderer::SetDisplayHandlerFactory(nullptr);
-        RecordingHandler::sLog = nullptr;
-    }
-    std::string Joined() const {
-        std::string s;
-        for (const auto& l : log) s += l + "; ";
-        return s;
-    }
-};
+using RendererTest = RecordingRendererTest;
 
 }  // namespace
 
@@ -252,4 +192,22 @@ TEST(CreateVertsFromRect, CornersColoursAndTextureCoordinates) {
     EXPECT_EQ(out[3].uv, TVec2(0.25f, 1.0f));
     CreateVertsFromRect(TVec2(), out, corners, uv, TMat3(), -1.0f, TColor(0, 0, 0, 1));
     EXPECT_EQ(out[0].diffuse.Alpha(), 0);
+}
+
+TEST_F(RendererTest, SimpleTexturesAreNeitherDrawnNorTargets) {
+    std::shared_ptr<TTexture> texture = TTexture::Create(4, 4, true);
+    ASSERT_NE(texture, nullptr);
+    r->SetTexture(texture);
+    EXPECT_EQ(r->GetTexture(), texture);
+    texture->GetData()->SetFlag(TTextureData::kSimple, true);
+    r->SetTexture(texture);
+    EXPECT_EQ(r->GetTexture(), nullptr);
+    log.clear();
+    EXPECT_FALSE(r->BeginRenderTarget(texture, TRenderer::kTargetOpaque));
+    EXPECT_FALSE(r->InDraw());
+    EXPECT_TRUE(log.empty());
+    // Without a screen window no capture texture fits.
+    texture->GetData()->SetFlag(TTextureData::kSimple, false);
+    r->SetCaptureTexture(texture);
+    EXPECT_EQ(r->GetCaptureTexture(), nullptr);
 }
