@@ -48,6 +48,12 @@ def picture(x, y):
     return (120, 170 + y, 230, 255)  # the sky
 
 
+def background(x, y):
+    if 6 <= y < 28:
+        return (40, 70, 130, 255)  # the title band
+    return (26, 51, 102, 255)
+
+
 def thumb(colour):
     def pixel(x, y):
         inside = 2 <= x < 14 and 1 <= y < 23
@@ -76,6 +82,7 @@ def main():
         os.path.dirname(__file__), "..", "samples", "sample", "assets", "sample")
     os.makedirs(out, exist_ok=True)
     pictures = {
+        "background.png": png(200, 150, background),
         "panel.png": png(360, 260, panel),
         "button_up.png": framed(100, 32, (70, 110, 180), (30, 50, 90)),
         "button_down.png": framed(100, 32, (40, 70, 130), (20, 30, 60)),

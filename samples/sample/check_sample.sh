@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the sample under a virtual X server and drives it with real X input: types a name
 # into the dialog's field and clicks OK, opens the dialog again from the screen and
-# presses Escape. Each answer must reach the debug log, the frame drawn after the first
-# answer is read back and checked, and SIGTERM must then end the sample with status 0.
+# presses Escape. Each answer must reach the debug log, the frames drawn with the dialog
+# open and after the first answer are read back and checked, and SIGTERM must then end
+# the sample with status 0.
 set -euo pipefail
 SAMPLE=$1
 WORK=$(mktemp -d)
@@ -21,8 +22,9 @@ xvfb-run -a bash -c '
     echo "timed out waiting for: $1"; return 1
   }
   drive() {
-    wait_for "sample: dialog open" || return 1
-    sleep 0.5
+    wait_for "sample: frame written" || return 1
+    cp "$KESTRELIX_SAMPLE_FRAME" "$WORK/dialog.ppm"
+    sleep 0.3
     wid=$(xdotool search --name "Kestrelix sample" | head -1)
     [ -n "$wid" ] || { echo "no sample window"; return 1; }
     xdotool mousemove --window "$wid" 300 300
@@ -31,7 +33,7 @@ xvfb-run -a bash -c '
     sleep 0.3
     xdotool mousemove --window "$wid" 320 395 click 1          # OK
     wait_for "sample: dialog answered ok" || return 1
-    wait_for "sample: frame written" || return 1
+    wait_for "sample: frame written" 2 || return 1
     cp "$KESTRELIX_SAMPLE_FRAME" "$WORK/answered.ppm"
     xdotool mousemove --window "$wid" 330 535 click 1          # the screen'"'"'s Dialog button
     wait_for "sample: dialog open" 2 || return 1
@@ -51,23 +53,30 @@ status=$(cat "$WORK/status" 2>/dev/null || echo "no status")
 [ "$status" = "exit status 0" ] || { echo "sample did not exit with 0 on SIGTERM: $status"; exit 1; }
 grep -q "sample: dialog answered ok name=Ada" "$WORK/sample.log" || { echo "the typed name did not arrive"; exit 1; }
 
-FRAME=$WORK/answered.ppm
-header=$(head -c 15 "$FRAME")
-[ "$header" = "$(printf 'P6\n800 600\n255\n')" ] || { echo "unexpected frame header"; exit 1; }
-
 fails=0
-# pixel X Y R G B: the colour at (X, Y), row 0 at the top, within 3 per channel.
+# pixel FRAME X Y R G B: the colour at (X, Y), row 0 at the top, within 3 per channel.
 pixel() {
-  local off=$((15 + ($2 * 800 + $1) * 3))
-  read -r r g b < <(od -An -tu1 -j "$off" -N 3 "$FRAME")
-  for pair in "$r:$3" "$g:$4" "$b:$5"; do
+  local off=$((15 + ($3 * 800 + $2) * 3))
+  read -r r g b < <(od -An -tu1 -j "$off" -N 3 "$WORK/$1")
+  for pair in "$r:$4" "$g:$5" "$b:$6"; do
     local got=${pair%%:*} want=${pair##*:}
     if [ $((got - want)) -gt 3 ] || [ $((want - got)) -gt 3 ]; then
-      echo "pixel ($1, $2): got $r $g $b, want $3 $4 $5"; fails=1; return
+      echo "$1 pixel ($2, $3): got $r $g $b, want $4 $5 $6"; fails=1; return
     fi
   done
 }
-pixel 10 10 26 51 102        # the screen's background
-pixel 799 599 26 51 102      # bottom-right corner: the frame is not flipped or cut
-[ $fails -eq 0 ] && echo "sample checked: both answers arrived, the frame matches"
+for frame in dialog.ppm answered.ppm; do
+  [ "$(head -c 15 "$WORK/$frame")" = "$(printf 'P6\n800 600\n255\n')" ] || { echo "unexpected header of $frame"; exit 1; }
+done
+pixel dialog.ppm 10 10 26 51 102         # the screen's background picture, under the dialog
+pixel dialog.ppm 300 180 70 90 140       # the dialog panel's title bar
+pixel dialog.ppm 230 300 230 228 220     # the panel
+pixel dialog.ppm 532 238 250 220 60      # the picture's sun
+pixel dialog.ppm 246 320 230 120 40      # the slider's thumb at the start of its rail
+pixel dialog.ppm 276 384 70 110 180      # the OK button
+pixel answered.ppm 10 10 26 51 102       # the dialog is gone: the background again
+pixel answered.ppm 400 60 40 70 130      # the title band
+pixel answered.ppm 286 524 70 110 180    # the screen's Dialog button
+pixel answered.ppm 790 590 26 51 102     # near the bottom-right corner: the frame is not cut
+[ $fails -eq 0 ] && echo "sample checked: both answers arrived, the frames match"
 exit $fails

@@ -23,6 +23,7 @@
 #include "core/sound/soundinstance.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
+#include "core/window/slider.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 
@@ -35,6 +36,13 @@ void CountFrame() { ++gFramesDrawn; }
 
 // SampleLog(text): a line in the debug log.
 void SampleLog(str text) { WriteDbg("sample: %s", text.c_str()); }
+
+// SampleSliderPercent(name): the value of a slider of the top layer, in percent.
+int SampleSliderPercent(str name) {
+    TModalWindow* top = TWindowManager::GetInstance()->GetTopModalWindow();
+    TSlider* slider = TWindow::GetCast<TSlider>(top ? top->GetChildWindow(name, -1) : nullptr);
+    return slider ? static_cast<int>(slider->GetValue() * 100 + 0.5f) : 0;
+}
 
 // SampleSnapshot(): the next frame drawn is written out (when a path is given).
 void SampleSnapshot() { gSnapshotFrame = gFramesDrawn + 1; }
@@ -63,6 +71,7 @@ void SampleMain(TPlatform* platform, const char*) {
     TWindowScript* script = wm->GetScript();
     LPCD::Register(script->GetLuaState(), "SampleLog", &SampleLog);
     LPCD::Register(script->GetLuaState(), "SampleSnapshot", &SampleSnapshot);
+    LPCD::Register(script->GetLuaState(), "SampleSliderPercent", &SampleSliderPercent);
     gPostDrawFunc = CountFrame;
 
     std::shared_ptr<TSound> music = TSound::Get("sample/music.ogg", true, 1001);

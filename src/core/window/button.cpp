@@ -1,8 +1,12 @@
 #include "core/window/button.h"
 
 #include "core/foundation/message.h"
+#include "core/render/drawspec.h"
+#include "core/render/texture.h"
 #include "core/script/luafunction.h"
+#include "core/script/luatable.h"
 #include "core/sound/sound.h"
+#include "core/window/image.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/text.h"
@@ -96,7 +100,7 @@ void TButton::Init(TWindowStyle& style) {
     SetFlagsFromStyle(sendToParent, close, isDefault, cancel);
     if (!sound.empty()) SetSound(kDown, sound);
     if (!rollover.empty()) SetSound(kOver, rollover);
-    if (!mask.empty()) SetClickMask(LoadTexture(mask));
+    if (!mask.empty()) SetClickMask(TTexture::Get(mask, 0));
     LoadGraphics(style, type, scale);
     if (TLuaFunction* command = style.GetFunction("command")) SetCommand(new LuaAction(command));
     SetCurrentLayer(-1);
@@ -286,8 +290,38 @@ void TButton::PlaySound(EMouseState state) {
 }
 
 // --- Pictures -----------------------------------------------------------------------------------
-// PENDING(textures): these join the texture layer once it lands.
 
-std::shared_ptr<TTexture> TButton::LoadTexture(str) { return nullptr; }
-void TButton::LoadGraphics(TWindowStyle&, int, float) {}
-void TButton::SetClickMask(std::shared_ptr<TTexture>) {}
+void TButton::LoadGraphics(TWindowStyle& style, int type, float scale) {
+    std::unique_ptr<TLuaTable> graphics(style.GetTable("graphics"));
+    if (!graphics) return;
+    int count = type == 0 ? 3 : 4;
+    unsigned drawFlags = (style.GetBool("hflip", false) ? TDrawSpec::kMirrorHorizontal : 0u) |
+                         (style.GetBool("vflip", false) ? TDrawSpec::kMirrorVertical : 0u);
+    bool rotate = style.GetBool("rotate", false);
+    TImage* last = nullptr;
+    for (int i = 0; i < count; ++i) {
+        str name = graphics->GetString(i + 1, "");
+        SetCurrentLayer(i);
+        if (name.empty()) {
+            // A missing picture: the previous one serves this layer as well.
+            if (last) AdoptChild(last, true);
+            continue;
+        }
+        auto* image = new TImage(true);
+        image->SetTexture(TTexture::Get(name, 0), scale);
+        image->SetName(str::getFormatted("image%d", i));
+        image->SetDrawFlags(drawFlags);
+        image->SetRotate(rotate);
+        AdoptChild(image, true);
+        last = image;
+    }
+    FitToChildren();
+}
+
+void TButton::SetClickMask(std::shared_ptr<TTexture> texture) {
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    if (!texture || !texture->Lock(&pixels, &pitch)) return;
+    SetClickMask(pixels, static_cast<int>(texture->GetWidth()), static_cast<int>(texture->GetHeight()), pitch);
+    texture->Unlock();
+}

@@ -92,7 +92,6 @@ public:
 
 private:
     void PlaySound(EMouseState state);
-    static std::shared_ptr<TTexture> LoadTexture(str name);
     // The "graphics" pictures, one layer each.
     void LoadGraphics(TWindowStyle& style, int type, float scale);
 

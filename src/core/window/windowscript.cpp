@@ -16,7 +16,9 @@
 #include "core/script/luahelpers.h"
 #include "core/script/luamessage.h"
 #include "core/window/button.h"
+#include "core/window/image.h"
 #include "core/window/luamessagewrapper.h"
+#include "core/window/slider.h"
 #include "core/window/text.h"
 #include "core/window/textedit.h"
 #include "core/window/window.h"
@@ -87,6 +89,8 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
     LPCD::Register(L, "DoFitToChildren", this, &W::FitToChildren);
     TGameState::RegisterLuaFunctions(L);
 
+    AddWindowType("Slider", TSlider::ClassId());
+    AddWindowType("Bitmap", TImage::ClassId());
     AddWindowType("Button", TButton::ClassId());
     AddWindowType("Text", TText::ClassId());
     AddWindowType("TextEdit", TTextEdit::ClassId());

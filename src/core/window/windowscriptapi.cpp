@@ -15,7 +15,9 @@
 #include "core/script/luahelpers.h"
 #include "core/script/luamessage.h"
 #include "core/script/luatable.h"
+#include "core/render/texture.h"
 #include "core/window/button.h"
+#include "core/window/image.h"
 #include "core/window/layeredwindow.h"
 #include "core/window/luamessagewrapper.h"
 #include "core/window/modalwindow.h"
@@ -315,6 +317,11 @@ void TWindowScript::FitToChildren() {
     if (TWindow* current = GetCurrentWindow()) current->FitToChildren();
 }
 
-// PENDING(textures): the image window's texture.
-void TWindowScript::SetBitmap(str, str, float) {}
-bool TWindowScript::ImageLoaded(str) { return false; }
+void TWindowScript::SetBitmap(str name, str texture, float scale) {
+    if (TImage* image = TWindow::GetCast<TImage>(FindInTop(name))) image->SetTexture(TTexture::Get(texture, 0), scale);
+}
+
+bool TWindowScript::ImageLoaded(str name) {
+    TImage* image = TWindow::GetCast<TImage>(FindInTop(name));
+    return image && image->GetTexture();
+}

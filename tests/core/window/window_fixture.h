@@ -35,6 +35,8 @@ struct WindowFixture : ::testing::Test {
     TScreen* screen = nullptr;
     lua_State* L = nullptr;
 
+    std::filesystem::path oldCwd = std::filesystem::current_path();
+
     void SetUp() override {
         std::filesystem::create_directories(dir.Path() / "res" / "assets");
         setenv("KESTRELIX_RESOURCE_DIR", (dir / "res").c_str(), 1);
@@ -52,6 +54,7 @@ struct WindowFixture : ::testing::Test {
     }
     void TearDown() override {
         delete platform;
+        std::filesystem::current_path(oldCwd);  // the platform entered the resource folder
         unsetenv("KESTRELIX_RESOURCE_DIR");
         TPlatformData::ResetProcessState();
     }

@@ -203,9 +203,16 @@ TEST_F(WindowScriptTest, ButtonCommandsRunInTheWaitingScriptAndKnowTheirButton) 
     EXPECT_EQ(Global("pressed"), "a]]b");
 }
 
-TEST_F(WindowScriptTest, ASplashWithNothingToShowLeavesNoLayerBehind) {
+TEST_F(WindowScriptTest, SplashesThatCannotShowTheirPictureEndAtOnce) {
     WriteAsset("s.lua", "return function() DisplaySplash(nil, nil, 100) done = true end");
     ASSERT_TRUE(script->RunScript("s.lua"));
     EXPECT_EQ(Global("done"), "true");
+    EXPECT_EQ(wm->GetTopModalWindow(), screen);  // nothing to show: the layer is gone
+
+    WriteAsset("p.lua", "return function() DisplaySplash(nil, 'missing.png', 5000) done = 'picture' end");
+    ASSERT_TRUE(script->RunScript("p.lua"));
+    EXPECT_NE(wm->GetTopModalWindow(), screen);
+    for (int i = 0; i < 4; ++i) Pass(30);  // the two pauses of 50 ms
+    EXPECT_EQ(Global("done"), "picture");
     EXPECT_EQ(wm->GetTopModalWindow(), screen);
 }
