@@ -112,6 +112,20 @@ TEST_F(ButtonTest, RadioButtonsSwitchOffTheOthersOfTheirGroup) {
     EXPECT_TRUE(a->IsOn());
 }
 
+TEST_F(ButtonTest, TheCloseMessageIsPostedBeforeThePress) {
+    std::vector<std::string> seen;
+    auto* holder = new kxtest::TRecordingWindow(&seen);
+    holder->SetName("holder");
+    holder->mTakesMessages = true;
+    dialog->AdoptChild(holder, true);
+    TButton* close = Add(holder, "done");
+    close->SetFlagsFromStyle(false, true, false, false);
+    wm->SetFocus(holder);  // takes the close message, so nothing is popped
+    close->DoCommand();
+    Event(TEvent(TEvent::kIdle));
+    EXPECT_EQ(seen, (std::vector<std::string>{"holder msg " + Std(dialog->GetIdString()), "holder msg done"}));
+}
+
 TEST_F(ButtonTest, ACloseButtonClosesItsDialogBeforeReportingThePress) {
     Run("PushModal('inner')");
     TButton* close = FromStyle(*this, "{ name = 'done', w = 10, h = 10, close = true }");

@@ -122,6 +122,12 @@ TEST_F(ManagerTest, MessagesToDestroyedWindowsGoToTheFocusAndQuitEndsTheProgram)
     Event(TEvent(TEvent::kIdle));
     EXPECT_EQ(Seen(), "focus msg first; focus msg second; ");
 
+    TRecordingWindow* twice = Add(a, 0, 20, 10, 30, "twice");
+    a->OrphanChild(twice);
+    wm->SafeDestroyWindow(twice);
+    wm->SafeDestroyWindow(twice);  // deleted once
+    Event(TEvent(TEvent::kIdle));
+
     wm->PostWindowMessage(new TMessage(TMessage::kQuitNow, "", focus));
     Event(TEvent(TEvent::kIdle));
     EXPECT_TRUE(platform->GetData()->IsQuitting());

@@ -176,6 +176,23 @@ TEST_F(WindowScriptTest, APostedMessageComesBackAsTheSameValue) {
     EXPECT_EQ(wm->QueuedMessageCount(), 0u);
 }
 
+TEST_F(WindowScriptTest, AKeptMessageWhoseWindowIsGoneCanBePostedAgain) {
+    Run("PushModal('d') Button { name = 'b', w = 10, h = 10 }()");
+    std::string id = Std(wm->GetTopModalWindow()->GetIdString());
+    auto* button = TWindow::GetCast<TButton>(wm->GetTopModalWindow()->GetChildWindow("b", -1));
+    button->DoCommand();  // its press names the dialog as target
+    Event(TEvent(TEvent::kIdle));
+    Run("kept = gMessageQueue[1] gMessageQueue = {}");
+    Run("DoPopModal('d')");
+    Event(TEvent(TEvent::kIdle));  // the dialog is deleted
+    Run("PostMessage(kept)");
+    Event(TEvent(TEvent::kIdle));
+    EXPECT_EQ(Queue(), "6:" + id + " 3:b ");  // the kept press goes to the focus instead
+
+    Run("HandleGetMessage()");  // not inside the coroutine: refused
+    EXPECT_TRUE(log.Contains("HandleGetMessage: only the script's coroutine can wait"));
+}
+
 TEST_F(WindowScriptTest, CallsAndMessagesWhileTheScriptSitsInAPlainYield) {
     WriteAsset("y.lua", "return function() Yield() yielded = 1 WaitForMessage() waited = 1 end");
     ASSERT_TRUE(script->RunScript("y.lua"));

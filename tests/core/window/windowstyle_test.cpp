@@ -97,6 +97,7 @@ TEST_F(StyleTest, LayoutValuesAgainstAParentOf800By600) {
         {"{ x = 400, y = 300, w = 100, h = 50, align = 5 }", TRect(350, 275, 450, 325)},
         {"{ y = 80000, x = 1, w = 10, h = 100 }", TRect(1, 250, 11, 350)},
         {"{ y = 160000, x = 1, w = 10, h = 20, align = 8 }", TRect(1, 580, 11, 600)},
+        {"{ x = 500, w = 159000, h = 10 }", TRect(500, 0, 500, 10)},  // a negative size is no size
     };
     for (const LayoutCase& c : cases) {
         TWindow parent;
