@@ -47,5 +47,28 @@ pixel 680 230 255 128 0      # the picture: opaque quarter
 pixel 720 230 13 25 179      # half-transparent blue over the background
 pixel 680 270 26 51 102      # transparent quarter: the background shows
 pixel 720 270 0 200 0        # opaque quarter, bottom right: the picture is upright
-[ $fails -eq 0 ] && echo "frame checked: 9 pixels match"
+# ink X0 Y0 X1 Y1 R G B MIN MINH MAXH: at least MIN pixels of that colour (within 3) in
+# [X0, X1) x [Y0, Y1), spanning MINH to MAXH rows: the text blocks, drawn in two faces and sizes.
+ink() {
+  local got
+  got=$(od -An -v -tu1 -j 15 "$WORK/frame.ppm" | awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" \
+    -v r="$5" -v g="$6" -v b="$7" '
+    function near(a, b) { return a - b <= 3 && b - a <= 3 }
+    { for (i = 1; i <= NF; i++) { c[n % 3] = $i; n++
+        if (n % 3) continue
+        p = n / 3 - 1; x = p % 800; y = int(p / 800)
+        if (x < x0 || x >= x1 || y < y0 || y >= y1) continue
+        if (near(c[0], r) && near(c[1], g) && near(c[2], b)) { k++; if (y < top) top = y; if (y > bot) bot = y }
+      } }
+    BEGIN { top = 1e9; bot = -1 }
+    END { print k + 0, (k ? bot - top + 1 : 0) }')
+  read -r count height <<< "$got"
+  if [ "$count" -lt "$8" ] || [ "$height" -lt "$9" ] || [ "$height" -gt "${10}" ]; then
+    echo "text ($1, $2)-($3, $4) in $5 $6 $7: $count pixels over $height rows"; fails=1
+  fi
+}
+ink 30 220 400 310 255 255 0 800 30 60       # the serif title, 60-pixel lines, yellow
+ink 30 460 400 510 255 255 255 150 12 24     # the sans line, 24-pixel lines, white
+ink 30 460 400 510 255 128 0 20 8 20         # its orange word
+[ $fails -eq 0 ] && echo "frame checked: 9 pixels and 3 stretches of text match"
 exit $fails

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "core/foundation/debug.h"
@@ -15,6 +16,7 @@
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
+#include "core/text/textgraphic.h"
 
 namespace {
 
@@ -23,6 +25,20 @@ void Quad(TRenderer* r, float l, float t, float rt, float b, TColor32 color) {
     SetQuadVerts(v, l, t, rt, b, color);
     TVertexSet set(v, 4);
     r->DrawVertices(TRenderer::kDrawTriangleFan, set);
+}
+
+// Two blocks of marked-up text in the game's serif and sans faces, at two sizes: a yellow
+// title at (40, 230) and a white line with an orange word at (40, 470).
+void DrawTexts() {
+    using TBlock = std::unique_ptr<TTextGraphic, decltype(&TTextGraphic::Destroy)>;
+    static TBlock title(TTextGraphic::Create("<font color='#ffff00'>Fernhollow</font>", 600, 80, 0,
+                                             "HiddenObject/UI/Font/times.mvec", 60, TColor(1, 1, 1, 1)),
+                        &TTextGraphic::Destroy);
+    static TBlock line(TTextGraphic::Create("Marked-up <b>text</b> in <font color='#ff8000'>two</font> faces",
+                                            600, 40, 0, "HiddenObject/UI/Font/arial.mvec", 24, TColor(1, 1, 1, 1)),
+                       &TTextGraphic::Destroy);
+    title->Draw(TVec2(40, 230), 80);
+    line->Draw(TVec2(40, 470), 40);
 }
 
 void DrawScene(uint32_t now, const std::shared_ptr<TTexture>& picture) {
@@ -41,6 +57,7 @@ void DrawScene(uint32_t now, const std::shared_ptr<TTexture>& picture) {
         // The 64 x 64 picture centred on (700, 250): its quarters are opaque, half
         // transparent, transparent and opaque.
         if (picture) picture->DrawSprite(700, 250, 1.0f, 1.0f, 0.0f, 0);
+        DrawTexts();
         r->End2d();
     }
     r->EndDraw(true);
