@@ -69,9 +69,11 @@ TEST_F(DisplayTextTest, TextDrawnIntoATextureAsksForARedraw) {
     std::shared_ptr<TTexture> texture = TTexture::Create(64, 32, true);
     TTextGraphic* g = TTextGraphic::Create("Ink", 64, 32, 0, nullptr, 20, TColor(1, 1, 1, 1));
     g->SetCopyFlags(true, false);
-    wm->mDirty = false;
+    kxtest::FakeTimer clock(100000);
+    wm->DrawStack();  // a drawing pass leaves the screen clean
+    ASSERT_FALSE(wm->IsDirty());
     g->Draw(TVec2(0, 0), 32, 1.0f, 0, 1.0f, texture);
-    EXPECT_TRUE(wm->mDirty);
+    EXPECT_TRUE(wm->IsDirty());
     TColor32* pixels = nullptr;
     unsigned pitch = 0;
     ASSERT_TRUE(texture->Lock(&pixels, &pitch));
