@@ -78,5 +78,28 @@ pixel answered.ppm 10 10 26 51 102       # the dialog is gone: the background ag
 pixel answered.ppm 400 60 40 70 130      # the title band
 pixel answered.ppm 286 524 70 110 180    # the screen's Dialog button
 pixel answered.ppm 790 590 26 51 102     # near the bottom-right corner: the frame is not cut
-[ $fails -eq 0 ] && echo "sample checked: both answers arrived, the frames match"
+# ink FRAME X0 Y0 X1 Y1 R G B MIN MINH MAXH: at least MIN pixels of that colour (within 3)
+# in [X0, X1) x [Y0, Y1), spanning MINH to MAXH rows: text drawn in two faces and sizes.
+ink() {
+  local got count height
+  got=$(od -An -v -tu1 -j 15 "$WORK/$1" | awk -v x0="$2" -v y0="$3" -v x1="$4" -v y1="$5" \
+    -v r="$6" -v g="$7" -v b="$8" '
+    function near(a, b) { return a - b <= 3 && b - a <= 3 }
+    BEGIN { top = 1e9; bot = -1 }
+    { for (i = 1; i <= NF; i++) { c[n % 3] = $i; n++
+        if (n % 3) continue
+        p = n / 3 - 1; x = p % 800; y = int(p / 800)
+        if (x < x0 || x >= x1 || y < y0 || y >= y1) continue
+        if (near(c[0], r) && near(c[1], g) && near(c[2], b)) { k++; if (y < top) top = y; if (y > bot) bot = y }
+      } }
+    END { print k + 0, (k ? bot - top + 1 : 0) }')
+  read -r count height <<< "$got"
+  if [ "$count" -lt "$9" ] || [ "$height" -lt "${10}" ] || [ "$height" -gt "${11}" ]; then
+    echo "$1 text ($2, $3)-($4, $5) in $6 $7 $8: $count pixels over $height rows"; fails=1
+  fi
+}
+ink answered.ppm 30 112 400 172 255 255 0 600 25 48       # the serif title, 48-pixel lines, yellow
+ink answered.ppm 30 445 400 500 255 255 255 150 12 24     # the sans line, 24-pixel lines, white
+ink answered.ppm 30 445 400 500 255 128 0 20 8 20         # its orange word
+[ $fails -eq 0 ] && echo "sample checked: both answers arrived, the frames and the text match"
 exit $fails

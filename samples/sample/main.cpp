@@ -21,6 +21,7 @@
 #include "core/script/lpcd.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundinstance.h"
+#include "core/text/textgraphic.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/slider.h"
@@ -32,7 +33,25 @@ namespace {
 unsigned gFramesDrawn = 0;
 unsigned gSnapshotFrame = 0;  // the frame to write out; 0: none
 
-void CountFrame() { ++gFramesDrawn; }
+// Two blocks of marked-up text in the game's serif and sans faces, at two sizes, over every
+// frame: a yellow title at (40, 112) and a white line with an orange word at (40, 450).
+void DrawTexts() {
+    using TBlock = std::unique_ptr<TTextGraphic, decltype(&TTextGraphic::Destroy)>;
+    static TBlock title(TTextGraphic::Create("<font color='#ffff00'>Fernhollow</font>", 600, 60, 0,
+                                             "HiddenObject/UI/Font/times.mvec", 48, TColor(1, 1, 1, 1)),
+                        &TTextGraphic::Destroy);
+    static TBlock line(TTextGraphic::Create("Marked-up <b>text</b> in <font color='#ff8000'>two</font> faces",
+                                            600, 40, 0, "HiddenObject/UI/Font/arial.mvec", 24, TColor(1, 1, 1, 1)),
+                       &TTextGraphic::Destroy);
+    TBegin2d block;
+    title->Draw(TVec2(40, 112), 60);
+    line->Draw(TVec2(40, 450), 40);
+}
+
+void CountFrame() {
+    DrawTexts();
+    ++gFramesDrawn;
+}
 
 // SampleLog(text): a line in the debug log.
 void SampleLog(str text) { WriteDbg("sample: %s", text.c_str()); }
