@@ -5,6 +5,7 @@
 
 #include "core/foundation/debug.h"
 #include "core/foundation/stringtable.h"
+#include "core/render/renderer.h"
 #include "core/script/luahelpers.h"
 #include "core/script/luatable.h"
 #include "core/text/textgraphic.h"
@@ -100,8 +101,11 @@ str TText::GetText() { return mGraphic ? mGraphic->GetText() : str(); }
 
 void TText::Draw() {
     if (!mGraphic) return;
-    // PENDING(glyph drawing): TTextGraphic::Draw at the client rectangle's top-left, clip
-    // height = the window's height, with mScale, mLineSpacing and mAlpha, no target.
+    TBegin2d block;
+    TRect client;
+    GetClientRect(&client);
+    mGraphic->Draw(TVec2(static_cast<float>(client.left), static_cast<float>(client.top)),
+                   static_cast<unsigned>(std::max(0, client.Height())), mScale, mLineSpacing, mAlpha);
 }
 
 void TText::SetScroll(float fraction, float) {
