@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/render/renderer.h"
 #include "core/text/minivecdraw.h"
 #include "core/text/mvecfont.h"
 
@@ -57,14 +58,25 @@ void DrawString(TKxMiniVecDraw& draw, const TMvecFont& font, float scale, TKxPix
     draw.Stop();
 }
 
-void BM_MiniVecDraw(benchmark::State& state, bool warm, bool lines) {
+// Where the spans go: pixels in memory, a counting line output, or the renderer (a 2D block
+// on the display handler that draws nothing: the engine's whole cost of on-screen text up
+// to the graphics driver).
+enum EOutput { kPixels, kLines, kRenderer };
+
+void BM_MiniVecDraw(benchmark::State& state, bool warm, EOutput output) {
     const Setup& s = GetSetup();
     int lineSize = int(state.range(0));
     std::vector<uint8_t> pixels(1024 * 64 * 4);
     TKxPixelTarget target{pixels.data(), 1024, 64, 1024 * 4, nullptr};
     TKxMiniVecDraw draw;
     size_t vertices = 0;
-    draw.SetLineOutput([&](const TKxLineVertex*, unsigned n) { vertices += n; });
+    bool lines = output != kPixels;
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (output == kLines) draw.SetLineOutput([&](const TKxLineVertex*, unsigned n) { vertices += n; });
+    if (output == kRenderer) {
+        renderer->BeginDraw(false);
+        renderer->Begin2d();
+    }
     draw.SetColor(TKxMiniVecDraw::kTextSlot, TColor(1, 1, 1, 1));
     TKxPixelTarget* out = lines ? nullptr : &target;
     DrawString(draw, *s.font, s.Scale(lineSize), out);
@@ -73,6 +85,10 @@ void BM_MiniVecDraw(benchmark::State& state, bool warm, bool lines) {
         DrawString(draw, *s.font, s.Scale(lineSize), out);
         benchmark::DoNotOptimize(vertices);
         benchmark::DoNotOptimize(pixels.data());
+    }
+    if (output == kRenderer) {
+        renderer->End2d();
+        renderer->EndDraw(false);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(std::strlen(kText)));
 }
@@ -98,9 +114,10 @@ void BM_FreeType(benchmark::State& state) {
     FT_Done_FreeType(lib);
 }
 
-BENCHMARK_CAPTURE(BM_MiniVecDraw, cold, false, false)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK_CAPTURE(BM_MiniVecDraw, warm, true, false)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK_CAPTURE(BM_MiniVecDraw, warm_lines, true, true)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK_CAPTURE(BM_MiniVecDraw, cold, false, kPixels)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK_CAPTURE(BM_MiniVecDraw, warm, true, kPixels)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK_CAPTURE(BM_MiniVecDraw, warm_lines, true, kLines)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK_CAPTURE(BM_MiniVecDraw, warm_renderer, true, kRenderer)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_FreeType)->Arg(16)->Arg(32)->Arg(64);
 
 // Keeps each run's time per iteration so that the ratios can be printed.
@@ -123,12 +140,13 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nTime relative to FreeType (below 1: faster than FreeType). cold and warm blend\n"
-                "into pixels in memory; warm_lines hands the spans to the renderer's line output.\n");
+                "into pixels in memory; warm_lines hands the spans to a line output that counts them;\n"
+                "warm_renderer draws them as lines through the renderer (to a back end that draws nothing).\n");
     for (int size : {16, 32, 64}) {
         std::string arg = "/" + std::to_string(size);
         auto ft = reporter.times.find("BM_FreeType" + arg);
         if (ft == reporter.times.end() || ft->second <= 0) continue;
-        for (const char* mode : {"cold", "warm", "warm_lines"}) {
+        for (const char* mode : {"cold", "warm", "warm_lines", "warm_renderer"}) {
             auto ours = reporter.times.find(std::string("BM_MiniVecDraw/") + mode + arg);
             if (ours != reporter.times.end())
                 std::printf("  line size %2d px, cache %s: %.2f\n", size, mode, ours->second / ft->second);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds a release tree in build/release and runs the
 # engine's sample program (arguments are passed on to it). It opens an 800 x 600 window;
-# close the window, press Escape or send SIGTERM to end it.
+# press Quit, close the window or send SIGTERM to end it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -16,7 +16,9 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DKX_SANITIZE=ON -DKX_FUZZ=ON -DKX_BUILD_TESTS=ON
 cmake --build "$BUILD" -j "$JOBS"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
+# intercept_tls_get_addr=0: the leak checker's walk of dynamic TLS reads stale entries
+# that glibc leaves for the OpenGL driver's modules and crashes at exit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:abort_on_error=1:print_stacktrace=1}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600

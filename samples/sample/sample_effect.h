@@ -11,5 +11,7 @@
 std::unique_ptr<TLuaParticleSystem> CreateSampleEffect();
 
 // Advances the effect by ms milliseconds, then draws it with its emitter at (x, y) in
-// playfield pixels. Call it inside a 2D block.
+// playfield pixels. Call it inside a 2D block (a draw-pass hook such as gPostDrawFunc
+// opens one with TBegin2d); the sparks move on only while frames are drawn, so a caller
+// that draws on demand invalidates the screen after each call.
 void UpdateAndDrawSampleEffect(TLuaParticleSystem& effect, int ms, float x, float y);

@@ -838,5 +838,9 @@ void TGLDisplayHandler::SetOption(str key, str value) {
 
 str TGLDisplayHandler::GetOption(str key) const {
     if (key == "texture_rectangle") return mSquareOnly ? "0" : "1";
+    if (key == "gl_renderer") {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return str(name ? name : "");
+    }
     return str();
 }

@@ -17,6 +17,8 @@
 #include "core/platform/flashhost.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
+#include "core/text/fontdata.h"
+#include "core/text/minivecdraw.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "gl/gldisplayhandler.h"
@@ -33,7 +35,9 @@ uint16_t sLead = 0;
 
 }  // namespace
 
-TPlatformData::TPlatformData(int, char**, bool) : mState(std::make_unique<TPlatformDataState>()) {
+TPlatformData::TPlatformData(int, char**, bool)
+    : mState(std::make_unique<TPlatformDataState>()), mFontData(std::make_unique<TFontData>()) {
+    TFontData::SetCurrent(mFontData.get());
     // This back end draws with OpenGL.
     TRenderer::SetDisplayHandlerFactory([] { return TGLDisplayHandler::CreateInstance(); });
     srand(static_cast<unsigned>(time(nullptr)));
@@ -68,6 +72,9 @@ TPlatformData::~TPlatformData() {
     delete mWindowManager;
     mWindowManager = nullptr;
     mTaskList.DestroyAll();
+    delete mGlyphRasteriser;
+    mGlyphRasteriser = nullptr;
+    if (&TFontData::GetCurrent() == mFontData.get()) TFontData::SetCurrent(nullptr);
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 

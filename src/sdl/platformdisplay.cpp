@@ -16,6 +16,8 @@
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
+#include "core/text/minivecdraw.h"
+#include "core/text/textgraphic.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/platformdatastate.h"
 
@@ -132,7 +134,11 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         SetCursor(TTexture::GetSimple("__systemcursor__.png"), TPoint(1, 1), false);
     }
     TRenderer::GetInstance()->SetClippingRectangle(TURect(0, 0, width, height));
-    // The font layer makes and calibrates the glyph rasteriser (mGlyphRasteriser) here.
+    if (!mGlyphRasteriser) {
+        mGlyphRasteriser = new TKxMiniVecDraw();
+        mGlyphRasteriser->Calibrate();
+        TRenderer::SetHudTextDrawer(&TTextGraphic::DrawHudText);
+    }
 }
 
 bool TPlatformData::SetFullscreen(bool on) {

@@ -49,7 +49,7 @@ TEST_F(DisplayTest, FirstDisplayChangeFillsOneFrameWithZeroColour) {
     for (uint32_t p : Frame()) ASSERT_EQ(p, 0u);
     TScreen* screen = platform->GetWindowManager()->GetScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->GetWidth(), 80u);
+    EXPECT_EQ(screen->GetWindowWidth(), 80u);
     EXPECT_EQ(TRenderer::GetInstance()->GetClippingRectangle(), TURect(0, 0, 80, 60));
 
     FillRed();

@@ -109,10 +109,8 @@ TEST_F(PlatformTest, QuitThenCloseThenQueueThenWait) {
     script.push_back({TEvent(5, 0, 3, 4), TEvent(8, 0, 3, 4)});
     platform->Exit(0);
     data->RequestClose();
-    TWindowScript* ws = platform->GetWindowManager()->GetScript();
     EXPECT_EQ(Next().type, TEvent::kQuit);
     EXPECT_EQ(Next().type, TEvent::kClose);
-    EXPECT_EQ(ws->CloseRequestCount(), 1);
     EXPECT_EQ(Next(), TEvent(11, 'A'));  // the queue is taken from its end
     EXPECT_EQ(Next(), TEvent(13, 'a'));
     EXPECT_EQ(Next(), TEvent(5, 0, 3, 4));

@@ -15,6 +15,7 @@
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
 #include "core/sound/soundmanager.h"
+#include "core/text/minivecdraw.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
@@ -78,7 +79,9 @@ TPlatform::~TPlatform() {
     mData->GetTaskList()->DestroyAll();
     delete mData->mSoundManager;
     mData->mSoundManager = nullptr;
-    // The glyph rasteriser is deleted here by its layer.
+    // Before the renderer goes: the rasteriser holds its vertex batch and any target.
+    delete mData->mGlyphRasteriser;
+    mData->mGlyphRasteriser = nullptr;
     TRenderer::ShutDown();
     mPlatform = nullptr;
     TGameState::DestroyInstance();

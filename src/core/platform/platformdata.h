@@ -22,6 +22,7 @@ class TAssetManager;
 class TStringTable;
 class TSoundManager;
 class TKxMiniVecDraw;
+class TFontData;
 struct TPlatformDataState;
 
 // The text input modes, set by the engine entry from "QuarnelUnicode" and "utf8mode".
@@ -75,8 +76,10 @@ public:
     TAssetManager* mAssetManager = nullptr;
     TStringTable* mStringTable = nullptr;
     TSoundManager* mSoundManager = nullptr;
-    // The glyph rasteriser, made by the font layer on the first display change.
+    // The glyph rasteriser, made and calibrated by the first display change.
     TKxMiniVecDraw* mGlyphRasteriser = nullptr;
+    // The font cache, installed as the current one (TFontData::GetCurrent) while this lives.
+    TFontData* GetFontData() const { return mFontData.get(); }
 
     // --- Folders and product ------------------------------------------------------------
     const str& GetUserDir() const { return mUserDir; }
@@ -142,4 +145,5 @@ private:
     TEventSource mEventSource;
     TSleep mSleep;
     std::unique_ptr<TPlatformDataState> mState;
+    std::unique_ptr<TFontData> mFontData;
 };

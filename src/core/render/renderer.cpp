@@ -214,7 +214,7 @@ void TRenderer::SetCaptureTexture(std::shared_ptr<TTexture> texture) {
     if (texture) {
         TWindowManager* wm = TWindowManager::GetInstance();
         TScreen* screen = wm ? wm->GetScreen() : nullptr;
-        if (!screen || texture->GetWidth() != screen->GetWidth() || texture->GetHeight() != screen->GetHeight())
+        if (!screen || texture->GetWidth() != screen->GetWindowWidth() || texture->GetHeight() != screen->GetWindowHeight())
             return;
     }
     mCaptureTexture = std::move(texture);

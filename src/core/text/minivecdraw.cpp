@@ -87,6 +87,7 @@ void TKxMiniVecDraw::SetOrigin(float x, float y) {
 
 bool TKxMiniVecDraw::Start(float x, float y) {
     if (mHasTarget) Stop();
+    if (!mOutput) UseRendererOutput();
     SetOrigin(x, y);
     return true;
 }
@@ -107,6 +108,7 @@ void TKxMiniVecDraw::Stop() {
         auto release = std::move(mTarget.release);
         mTarget = TKxPixelTarget();
         mHasTarget = false;
+        mTargetTexture.reset();
         if (release) release();
     }
 }
@@ -117,6 +119,8 @@ void TKxMiniVecDraw::Flush() {
             FlushToPixelBuffer();
         else if (mOutput)
             mOutput(mBatch.data(), unsigned(mBatch.size()));
+        else
+            DrawLines(mBatch.data(), unsigned(mBatch.size()));
     }
     mBatch.clear();
 }

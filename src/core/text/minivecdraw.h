@@ -20,8 +20,11 @@
 //
 // Where the pixels go: each span becomes two line vertices (start and end of a one-pixel
 // row, moved by the calibration offsets) in a batch of 256. Flush hands the batch either
-// to the line output (the renderer draws them as lines) or, while a pixel target is set,
-// blends it into those pixels in memory.
+// to the line output (by default the renderer, which draws them as lines in the current
+// 2D block) or, while a pixel target is set, blends it into those pixels in memory.
+//
+// Calibrate measures once, on the graphics back end, where one-pixel lines land, so that
+// the spans drawn as lines cover exactly the pixels the software output would.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +36,10 @@
 #include <vector>
 
 #include "core/foundation/color.h"
+#include "core/render/vertexset.h"
 
 class TMvecFont;
+class TTexture;
 
 // One vertex of the output batch; two consecutive vertices make one span.
 struct TKxLineVertex {
@@ -81,18 +86,29 @@ public:
     TKxMiniVecDraw(const TKxMiniVecDraw&) = delete;
     TKxMiniVecDraw& operator=(const TKxMiniVecDraw&) = delete;
 
-    // Where spans go when there is no pixel target.
+    // Where spans go when there is no pixel target; none (the default): the renderer.
     void SetLineOutput(TLineOutput output) { mOutput = std::move(output); }
 
     // Begins drawing at pixel origin (int)x, (int)y with sub-pixel phases from the
-    // fractions, through the line output. Always true.
+    // fractions, through the line output (drawing through the renderer, its texture is set
+    // to none). Always true.
     bool Start(float x, float y);
     // The same, blending into pixels in memory. A different target than the current one
     // finishes the current one first (Stop). A target without pixels (a surface that could
     // not be locked) discards what is drawn until Stop.
     bool Start(float x, float y, const TKxPixelTarget& target);
+    // Into a texture: its pixels are locked until Stop, which unlocks them and asks the
+    // window manager for a redraw. The texture drawn into already just moves the origin;
+    // null draws through the line output. Always true, even when the lock fails (what is
+    // drawn is then dropped).
+    bool Start(float x, float y, std::shared_ptr<TTexture> target);
     // Flushes, releases a pixel target and forgets it.
     void Stop();
+    // The pixel target being drawn into, or null.
+    const TKxPixelTarget* GetTarget() const { return mHasTarget ? &mTarget : nullptr; }
+    // Locks a texture's pixels as a target whose release unlocks them and asks for a
+    // redraw. A failed lock gives a target without pixels (and a debug line).
+    static TKxPixelTarget GetPixelAccess(const std::shared_ptr<TTexture>& texture);
     // Hands the batched spans on and empties the batch.
     void Flush();
 
@@ -117,6 +133,10 @@ public:
     float GetScaleY() const { return mScaleY; }
     float GetOutlineWidth(int outline) const { return mOutline[outline & 1]; }
 
+    // Measures where the renderer's lines land: draws the pattern into an 800 x 512 render
+    // target and reads it back. Without a texture the offsets stay; without a measurement
+    // they fall back to (-0.75, -0.75, 0.25). Call outside a frame.
+    void Calibrate();
     // Calibration: where lines land on the target's pixel grid.
     void SetOffsets(float start, float end, float row);
     float GetStartOffset() const { return mStartOffset; }
@@ -193,6 +213,9 @@ private:
     void EmitSpan(int x0, int x1, int row, int level, int table);
     void AppendSpan(float x0, float x1, float y, TColor32 colour);
     void FlushToPixelBuffer();
+    // The line output that draws through the renderer.
+    void DrawLines(const TKxLineVertex* vertices, unsigned count);
+    void UseRendererOutput();
     bool GrowBuckets(long long needed);
     void Evict();
 
@@ -235,6 +258,9 @@ private:
     TLineOutput mOutput;
     bool mHasTarget = false;
     TKxPixelTarget mTarget;
+    std::shared_ptr<TTexture> mTargetTexture;  // the texture whose pixels mTarget holds
+    std::vector<TPreScaledTransformedLitVert> mLineVerts;
+    std::unique_ptr<TVertexSet> mLineSet;
     int mOriginX = 0, mOriginY = 0, mPhaseX = 0, mPhaseY = 0;
     bool mCalibrating = false;
 

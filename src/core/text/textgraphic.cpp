@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
 #include "core/text/minivecdraw.h"
 #include "core/text/mvecfont.h"
 #include "core/text/roundhalf.h"
@@ -161,6 +164,45 @@ void DrawBar(TKxMiniVecDraw& raster, float x0, float y0, float x1, float y1, int
 }
 
 }  // namespace
+
+TKxMiniVecDraw& TTextGraphic::GetRasteriser() {
+    TPlatform* platform = TPlatform::GetInstance();
+    if (platform && platform->GetData() && platform->GetData()->mGlyphRasteriser)
+        return *platform->GetData()->mGlyphRasteriser;
+    static TKxMiniVecDraw own;
+    return own;
+}
+
+void TTextGraphic::Draw(const TVec2& position, unsigned clipHeight, float scale, int lineSpacing, float alpha,
+                        std::shared_ptr<TTexture> target) {
+    if (!(scale >= 0)) return;
+    TKxMiniVecDraw& raster = GetRasteriser();
+    if (target) {
+        // The texture stays locked from here to the rasteriser's Stop at the end of DrawWith.
+        raster.Start(position.x, position.y, std::move(target));
+        DrawWith(raster, position, clipHeight, scale, lineSpacing, alpha, raster.GetTarget());
+        return;
+    }
+    // Screen vertices are in pixels of the whole display: add the viewport's origin.
+    TRect viewport;
+    TRenderer::GetInstance()->GetViewport(&viewport);
+    TVec2 at(position.x + float(viewport.left), position.y + float(viewport.top));
+    DrawWith(raster, at, clipHeight, scale, lineSpacing, alpha, nullptr);
+}
+
+void TTextGraphic::Draw(const TRect& rect, float scale, int lineSpacing, float alpha,
+                        std::shared_ptr<TTexture> target) {
+    unsigned clip = rect.bottom > rect.top ? unsigned(rect.bottom - rect.top) : 0;
+    Draw(TVec2(float(rect.left), float(rect.top)), clip, scale, lineSpacing, alpha, std::move(target));
+}
+
+void TTextGraphic::DrawHudText(const str& text) {
+    // Made for each frame: the overlay is a debugging aid, and a block kept between
+    // frames would outlive the font cache its runs point into.
+    TTextGraphic* hud = Create(text, 512, 512, 0, nullptr, 16, TColor(1, 0, 0, 1));
+    hud->Draw(TVec2(0, 0), 512, 1.0f, 0, 1.0f, nullptr);
+    Destroy(hud);
+}
 
 void TTextGraphic::DrawWith(TKxMiniVecDraw& raster, const TVec2& position, unsigned clipHeight,
                             float scale, int lineSpacing, float alpha, const TKxPixelTarget* target) {

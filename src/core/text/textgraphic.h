@@ -19,6 +19,7 @@
 
 class TMvecFont;
 class TKxMiniVecDraw;
+class TTexture;
 struct TKxPixelTarget;
 
 struct TTextRun {
@@ -86,9 +87,27 @@ public:
     // How many lines the text can scroll before its end is in the box.
     int GetMaxScroll(float scale, int lineSpacing) const;
 
-    // Draws the laid-out text with the rasteriser, top-left corner at `position`: through
-    // its line output, or into `target` when given. Lines whose bottom passes clipHeight
-    // are not drawn. (The caller adds the viewport origin and locks textures.)
+    // Draws the text with its top-left corner at `position` (pixels of the current
+    // viewport), on screen inside a 2D block, or into the pixels of `target` when given.
+    // Lines whose bottom passes clipHeight are not drawn; a negative scale draws nothing;
+    // lineSpacing adds pixels between lines; alpha multiplies every colour's alpha.
+    // Note the order: scale, then line spacing, then alpha.
+    void Draw(const TVec2& position, unsigned clipHeight, float scale = 1.0f, int lineSpacing = 0,
+              float alpha = 1.0f, std::shared_ptr<TTexture> target = nullptr);
+    // The same at the rectangle's top-left corner, clipped to its height.
+    void Draw(const TRect& rect, float scale = 1.0f, int lineSpacing = 0, float alpha = 1.0f,
+              std::shared_ptr<TTexture> target = nullptr);
+
+    // The rasteriser Draw uses: the platform's, else one of the process's own (which tests
+    // may calibrate or clear).
+    static TKxMiniVecDraw& GetRasteriser();
+    // Draws the renderer's statistics overlay text (red, built-in font, size 16) at the top
+    // left of the screen; installed as the renderer's overlay text drawer.
+    static void DrawHudText(const str& text);
+
+    // Draws the laid-out text with the given rasteriser, top-left corner at `position`:
+    // through its line output, or into `target` when given. Lines whose bottom passes
+    // clipHeight are not drawn. (The caller adds the viewport origin and locks textures.)
     void DrawWith(TKxMiniVecDraw& raster, const TVec2& position, unsigned clipHeight, float scale,
                   int lineSpacing, float alpha, const TKxPixelTarget* target);
 

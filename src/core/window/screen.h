@@ -1,17 +1,17 @@
 #pragma once
-// TScreen: the bottom layer of the modal stack, sized to the display.
-// Minimal stand-in until the window tree exists: it only keeps its size.
+// TScreen: the modal window at the bottom of the stack, named "_screen_", made by the
+// platform at the first display change and sized to the display. While it is the top of
+// the stack it fills the display with its background colour.
 
-class TScreen {
+#include "core/foundation/color.h"
+#include "core/window/modalwindow.h"
+
+class TScreen : public TModalWindow {
+    KX_WINDOW_CLASS(TScreen, TModalWindow)
+
 public:
-    virtual ~TScreen() = default;
-    void SetWindowSize(unsigned w, unsigned h) {
-        mWidth = w;
-        mHeight = h;
-    }
-    unsigned GetWidth() const { return mWidth; }
-    unsigned GetHeight() const { return mHeight; }
+    TScreen();
+    void Draw() override;
 
-private:
-    unsigned mWidth = 0, mHeight = 0;
+    TColor mBackground{0, 0, 0, 0};
 };

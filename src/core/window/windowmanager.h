@@ -1,33 +1,102 @@
 #pragma once
-// TWindowManager: the window system's manager of the modal stack, focus and drawing.
-// Minimal stand-in until the window tree exists: it keeps the screen, the dirty flag, the
-// drawing-suspended flag and the attached window script.
+// TWindowManager: runs the window system. It holds the modal stack (the screen at the
+// bottom, one modal window per screen or dialog above it, each a child of the one
+// beneath), the focus window, the mouse listeners, the queue of window messages and the
+// windows waiting to be deleted; it routes the event loop's events to the windows,
+// delivers messages, runs the top layer's tasks, and draws the stack when something
+// changed, at most every 12 ms in the foreground and every 200 ms in the background.
+//
+// Re-entrancy is expected: window code runs inside HandleEvent, DispatchMessages and
+// DrawStack and may push and pop layers, post messages and destroy windows. Deletion is
+// therefore deferred to the start of the next event, listeners and messages are taken
+// before each call, and mouse loops stop when the top layer changes.
 
+#include <cstdint>
+#include <list>
+
+#include "core/foundation/classid.h"
+#include "core/foundation/rect.h"
+#include "core/foundation/str.h"
+#include "core/window/window.h"
+
+class TMessage;
+class TModalWindow;
 class TScreen;
 class TWindowScript;
+class TLuaFunction;
+struct TEvent;
 
 class TWindowManager {
 public:
-    TWindowManager() = default;
+    TWindowManager();
     virtual ~TWindowManager();
     TWindowManager(const TWindowManager&) = delete;
     TWindowManager& operator=(const TWindowManager&) = delete;
 
+    // The platform's manager; null without a platform.
     static TWindowManager* GetInstance();
 
     void InvalidateScreen() { mDirty = true; }
-    // Takes ownership of the screen.
+    bool IsDirty() const { return mDirty; }
+    // The bottom layer: pushed, sized to the renderer's viewport.
     void SetScreen(TScreen* screen);
     TScreen* GetScreen() const { return mScreen; }
-    // The script becomes a task of the platform task list.
+
+    // Registers the script's functions and types and makes it a platform task.
     void AttachWindowScript(TWindowScript* script);
     TWindowScript* GetScript() const { return mScript; }
     bool EnableStringTable(bool enable);
+    void AddWindowType(str name, TClassId classId);
+    void SetTopModalOnly(bool only) { mTopModalOnly = only; }
 
+    // --- The modal stack ------------------------------------------------------------------
+    TModalWindow* GetTopModalWindow() const { return mModalStack.empty() ? nullptr : mModalStack.front(); }
+    const std::list<TModalWindow*>& GetModalStack() const { return mModalStack; }
+    void PushModal(TModalWindow* modal);
+    // Pops the layers above the one with that name (or "%8x" id), and that one.
+    void PopModal(str name);
+    void _PopModal();
+
+    // --- Events, focus, listeners ---------------------------------------------------------
+    void HandleEvent(TEvent* event);
+    TWindow* GetFocus() const { return mFocus; }
+    void SetFocus(TWindow* window) { mFocus = window; }
+    void AddMouseListener(TWindow* window);
+    void RemoveMouseListener(TWindow* window);
+    bool IsMouseListener(const TWindow* window) const;
+    bool OnMouseHover(TWindow*, const TPoint&) { return false; }
+
+    // --- Messages ---------------------------------------------------------------------------
+    // Queues the message (the manager owns it from now on); never delivers at once.
+    void PostWindowMessage(TMessage* message);
+    void DispatchMessages();
+    void DispatchWindowMessage(TMessage* message);
+    // Hands a message and/or a command to the window script, which takes the message.
+    bool OnScriptMessage(TMessage* message, TLuaFunction* command);
+    size_t QueuedMessageCount() const { return mMessages.size(); }
+
+    // --- Deferred deletion ------------------------------------------------------------------
+    void SafeDestroyWindow(TWindow* window);
+    void ClearDestroyedWindows();
+    void OnDestroyWindow(TWindow* window);
+
+    // --- Drawing ------------------------------------------------------------------------------
+    void DrawStack();
+    void DrawLayer(TWindow::EDrawMode mode);
+
+    // Set by the movie host while a movie plays: nothing is drawn.
     bool mDrawSuspended = false;
-    bool mDirty = true;
 
 private:
     TScreen* mScreen = nullptr;
+    bool mAbortDraw = false;
+    uint32_t mLastDrawTime = 0;
+    std::list<TModalWindow*> mModalStack;
+    std::list<TWindow*> mDestroyed;
+    bool mTopModalOnly = false;
+    bool mDirty = true;
+    std::list<TWindow*> mMouseListeners;
+    TWindow* mFocus = nullptr;
     TWindowScript* mScript = nullptr;
+    std::list<TMessage*> mMessages;
 };

@@ -229,6 +229,7 @@ TEST(MiniVecDraw, CacheIsKeyedByFontNotAddress) {
 TEST(MiniVecDraw, CacheIsBounded) {
     auto font = OneGlyph(GlyphProgram().Box(0, -8, 8, 0).End().Bytes());
     TKxMiniVecDraw draw;
+    draw.SetLineOutput([](const TKxLineVertex*, unsigned) {});  // not the renderer
     draw.Start(0, 0);
     // An animated scale makes a new entry on every frame.
     for (size_t i = 0; i < TKxMiniVecDraw::kMaxCacheEntries + 100; ++i) {

@@ -252,8 +252,7 @@ namespace {
 
 // Fonts read from the repository's assets folder.
 bool ReadAsset(const str& name, std::vector<uint8_t>& out) {
-    const char* root = std::getenv("KX_SOURCE_DIR");
-    std::ifstream f(std::string(root ? root : ".") + "/assets/" + name.c_str(), std::ios::binary);
+    std::ifstream f(std::string(KX_SOURCE_DIR) + "/assets/" + name.c_str(), std::ios::binary);
     if (!f) return false;
     out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     return true;

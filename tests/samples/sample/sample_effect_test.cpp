@@ -15,9 +15,9 @@
 
 namespace {
 
-// A file of the sample's assets folder in the repository (the build names the folder).
+// A file of the sample's assets folder in the repository.
 std::string SampleAsset(const std::string& name) {
-    std::ifstream f(std::string(KX_SAMPLE_ASSETS) + "/" + name, std::ios::binary);
+    std::ifstream f(std::string(KX_SOURCE_DIR) + "/samples/sample/assets/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
@@ -26,7 +26,7 @@ struct SampleEffectTest : RecordingAssetTest {
         RecordingAssetTest::SetUp();
         for (const char* name : {"fx/sparks.lua", "fx/spark.png"}) {
             std::string bytes = SampleAsset(name);
-            ASSERT_FALSE(bytes.empty()) << KX_SAMPLE_ASSETS << "/" << name;
+            ASSERT_FALSE(bytes.empty()) << name;
             Put(name, bytes);
         }
         SeedParticleRandom(7);
