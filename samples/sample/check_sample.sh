@@ -101,5 +101,19 @@ ink() {
 ink answered.ppm 30 112 400 172 255 255 0 600 25 48       # the serif title, 48-pixel lines, yellow
 ink answered.ppm 30 445 400 500 255 255 255 150 12 24     # the sans line, 24-pixel lines, white
 ink answered.ppm 30 445 400 500 255 128 0 20 8 20         # its orange word
+# warm FRAME X0 Y0 X1 Y1 MIN: at least MIN yellow-to-red pixels (red over 150, blue under
+# 120) in [X0, X1) x [Y0, Y1): the spark fountain, whose colours change as the sparks age.
+warm() {
+  local count
+  count=$(od -An -v -tu1 -j 15 "$WORK/$1" | awk -v x0="$2" -v y0="$3" -v x1="$4" -v y1="$5" '
+    { for (i = 1; i <= NF; i++) { c[n % 3] = $i; n++
+        if (n % 3) continue
+        p = n / 3 - 1; x = p % 800; y = int(p / 800)
+        if (x >= x0 && x < x1 && y >= y0 && y < y1 && c[0] > 150 && c[2] < 120) k++
+      } }
+    END { print k + 0 }')
+  [ "$count" -ge "$6" ] || { echo "$1: $count warm pixels in ($2, $3)-($4, $5)"; fails=1; }
+}
+warm answered.ppm 590 280 780 600 20                      # the spark fountain
 [ $fails -eq 0 ] && echo "sample checked: both answers arrived, the frames and the text match"
 exit $fails

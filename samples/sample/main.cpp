@@ -27,6 +27,7 @@
 #include "core/window/slider.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "sample_effect.h"
 
 namespace {
 
@@ -48,7 +49,23 @@ void DrawTexts() {
     line->Draw(TVec2(40, 450), 40);
 }
 
+// The spark fountain in the bottom-right corner, moved on by the time between frames; it
+// keeps the screen redrawing while it plays.
+std::unique_ptr<TLuaParticleSystem> gSparks;
+uint32_t gLastFrameTime = 0;
+
+void DrawSparks() {
+    if (!gSparks) return;
+    uint32_t now = TPlatform::Timer();
+    int ms = gLastFrameTime ? static_cast<int>(now - gLastFrameTime) : 0;
+    gLastFrameTime = now;
+    TBegin2d block;
+    UpdateAndDrawSampleEffect(*gSparks, ms, 660, 520);
+    TWindowManager::GetInstance()->InvalidateScreen();
+}
+
 void CountFrame() {
+    DrawSparks();
     DrawTexts();
     ++gFramesDrawn;
 }
@@ -91,6 +108,7 @@ void SampleMain(TPlatform* platform, const char*) {
     LPCD::Register(script->GetLuaState(), "SampleLog", &SampleLog);
     LPCD::Register(script->GetLuaState(), "SampleSnapshot", &SampleSnapshot);
     LPCD::Register(script->GetLuaState(), "SampleSliderPercent", &SampleSliderPercent);
+    gSparks = CreateSampleEffect();
     gPostDrawFunc = CountFrame;
 
     std::shared_ptr<TSound> music = TSound::Get("sample/music.ogg", true, 1001);
@@ -109,6 +127,7 @@ void SampleMain(TPlatform* platform, const char*) {
         }
     }
     gPostDrawFunc = nullptr;
+    gSparks.reset();
 }
 
 }  // namespace
