@@ -120,6 +120,7 @@ void TLuaParticleSystem::NewScript() {
     LPCD::Register(L, "GetParticleMemberParts", this, &TLuaParticleSystem::GetParticleMemberParts);
     LPCD::Register(L, "AccumulateInitStream", this, &TLuaParticleSystem::AccumulateInitStream);
     LPCD::Register(L, "AccumulateAnimStream", this, &TLuaParticleSystem::AccumulateAnimStream);
+    LPCD::Register(L, "DiscardStatement", this, &TLuaParticleSystem::DiscardStatement);
     LPCD::Register(L, "Done", this, &TLuaParticleSystem::SetDone);
 
     RunChunk(kParticleScript, sizeof kParticleScript - 1, "particles.lua");

@@ -78,6 +78,8 @@ public:
     int GetParticleMemberParts(lua_State* L);
     void AccumulateInitStream();
     void AccumulateAnimStream();
+    // Drops what a statement compiled before it failed, so the next statement starts clean.
+    void DiscardStatement() { mStatement.clear(); }
 
     // Enters a function class under a script name and defines the script function of that
     // name, which builds an expression of its arguments.

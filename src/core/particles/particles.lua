@@ -51,15 +51,13 @@ end
 -- member:Init(p) sets the member to p once, when a particle is created.
 ParticleMemberMT.Init = function(pm, p)
     base, size = GetParticleMemberParts(pm)
-    CompileParameters({ CreateValue("assign", { p, base, size }) })
-    AccumulateInitStream()
+    CompileStatement({ CreateValue("assign", { p, base, size }) }, AccumulateInitStream)
 end
 
 -- member:Anim(p) sets the member to p on every update.
 ParticleMemberMT.Anim = function(pm, p)
     base, size = GetParticleMemberParts(pm)
-    CompileParameters({ CreateValue("assign", { p, base, size }) })
-    AccumulateAnimStream()
+    CompileStatement({ CreateValue("assign", { p, base, size }) }, AccumulateAnimStream)
 end
 
 function fGreater(a, b) return fLess(b, a) end
@@ -68,14 +66,23 @@ function fGreaterEqual(a, b) return fLessEqual(b, a) end
 -- A statement given to the global Init joins the update program, as Anim's does: effect
 -- files written for this engine rely on it (per-particle set-up goes through member:Init).
 function Init(statement)
-    CompileParameters({ statement })
-    AccumulateAnimStream()
+    CompileStatement({ statement }, AccumulateAnimStream)
 end
 
 -- A statement run for every live particle on every update.
 function Anim(statement)
-    CompileParameters({ statement })
-    AccumulateAnimStream()
+    CompileStatement({ statement }, AccumulateAnimStream)
+end
+
+-- Compiles one statement and hands it to a program; a statement that fails part-way is
+-- dropped whole (the error goes on to the caller), so no half of it joins the next one.
+function CompileStatement(list, accumulate)
+    local ok, message = pcall(CompileParameters, list)
+    if not ok then
+        DiscardStatement()
+        error(message, 0)
+    end
+    accumulate()
 end
 
 -- Compiles every operand of a list in order; returns their result sizes.

@@ -197,6 +197,16 @@ TEST(LuaParticleSystem, GlobalInitStatementsJoinTheAnimProgram) {
     EXPECT_NE(Describe(e.effect.GetInitProgram()).find("FAssign"), std::string::npos);
 }
 
+TEST(LuaParticleSystem, AStatementThatFailsPartWayLeavesNothingBehind) {
+    EffectRun e;
+    // The inner operand list raises a Lua error after the constant 1 has been compiled.
+    e.Run("local bad = setmetatable({}, { __index = function() error('broken operand') end })\n"
+          "pScale:Anim(CreateValue('add', { 1, CreateValue('add', bad) }))");
+    EXPECT_TRUE(e.log.Contains("broken operand"));
+    e.Run("pFrame:Anim(2)");
+    EXPECT_EQ(Describe(e.effect.GetAnimProgram()), "2 9 1 FAssign(3)");
+}
+
 TEST(LuaParticleSystem, DrawHandsTheLiveListToTheRenderer) {
     EffectRun e;
     e.effect.Draw(TVec3(1, 2, 3));
