@@ -206,7 +206,7 @@ TEST_F(AnimTest, DrawsTheCurrentFrameAboutItsRegistrationPoint) {
         EXPECT_EQ(TVec2(v[0].pos), c.corner0);
         EXPECT_EQ(v[0].uv, c.uv0);
         EXPECT_EQ(v[2].uv, c.uv2);
-        EXPECT_EQ(v[0].diffuse.Alpha(), c.alpha);  // the spec's alpha times the frame's 0.5
+        EXPECT_EQ(v[0].diffuse.Alpha(), c.alpha);  // the draw spec's alpha times the frame's 0.5
     }
 
     // Out of range or empty frames draw nothing.
