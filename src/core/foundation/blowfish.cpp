@@ -4,18 +4,7 @@
 #include <utility>
 
 #include "core/foundation/blowfish_tables.h"
-
-namespace {
-uint32_t LoadBE(const unsigned char* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-void StoreBE(unsigned char* p, uint32_t v) {
-    p[0] = v >> 24;
-    p[1] = (v >> 16) & 0xFF;
-    p[2] = (v >> 8) & 0xFF;
-    p[3] = v & 0xFF;
-}
-}  // namespace
+#include "core/foundation/byteorder.h"
 
 TBlowfish::TBlowfish() : mP(new uint32_t[18]) {
     for (auto& s : mS) s = new uint32_t[256];
@@ -95,10 +84,10 @@ char* TBlowfish::EncryptString(const char* data, int length, int* outLength) {
     if (length) memcpy(out, data, length);
     memset(out + length, pad, pad);
     for (int i = 0; i < total; i += 8) {
-        uint32_t l = LoadBE(out + i), r = LoadBE(out + i + 4);
+        uint32_t l = LoadBE32(out + i), r = LoadBE32(out + i + 4);
         EncryptBlock(l, r);
-        StoreBE(out + i, l);
-        StoreBE(out + i + 4, r);
+        StoreBE32(out + i, l);
+        StoreBE32(out + i + 4, r);
     }
     if (outLength) *outLength = total;
     return reinterpret_cast<char*>(out);
@@ -114,10 +103,10 @@ char* TBlowfish::DecryptString(const char* data, int length, int* outLength) {
     unsigned char* buf = new unsigned char[rounded]();
     memcpy(buf, data, length);
     for (int i = 0; i < rounded; i += 8) {
-        uint32_t l = LoadBE(buf + i), r = LoadBE(buf + i + 4);
+        uint32_t l = LoadBE32(buf + i), r = LoadBE32(buf + i + 4);
         DecryptBlock(l, r);
-        StoreBE(buf + i, l);
-        StoreBE(buf + i + 4, r);
+        StoreBE32(buf + i, l);
+        StoreBE32(buf + i + 4, r);
     }
     int pad = static_cast<signed char>(buf[length - 1]);
     int plain = length - pad;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 
 namespace {
@@ -13,10 +14,6 @@ const size_t kHeaderSize = 12;
 // zlib never expands more than about 1032 to 1: a longer text in a header is a lie.
 const uint64_t kMaxExpansion = 1040;
 
-uint32_t Le32(const char* p) {
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
 }  // namespace
 
 bool IsZxml(const char* block, size_t size) { return size >= 4 && memcmp(block, "ZXML", 4) == 0; }
@@ -29,8 +26,8 @@ bool ZxmlInflate(const char* block, size_t size, TZxmlText* text) {
         WriteDbg("ZXML block of %zu bytes has no complete header", size);
         return false;
     }
-    uint64_t packed = Le32(block + 4);
-    uint64_t plain = Le32(block + 8);
+    uint64_t packed = LoadLE32(block + 4);
+    uint64_t plain = LoadLE32(block + 8);
     if (packed > size - kHeaderSize) packed = size - kHeaderSize;
     if (plain > packed * kMaxExpansion + 64) plain = packed * kMaxExpansion + 64;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[plain ? plain : 1]);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/platform/directorysearch.h"
 #include "core/platform/filelocation.h"
@@ -15,7 +16,7 @@ namespace {
 bool ReadInt32(TFile& file, int32_t* value) {
     unsigned char b[4];
     if (file.Read(b, 4) != 4) return false;
-    *value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    *value = static_cast<int32_t>(LoadLE32(b));
     return true;
 }
 }  // namespace

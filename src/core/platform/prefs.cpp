@@ -3,18 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/foundation/xmlnode.h"
 #include "core/platform/file.h"
 #include "core/platform/platform.h"
 
 namespace {
-uint32_t Le(const char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[i]);
-    return v;
-}
-
 void PutLe(std::vector<char>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
@@ -121,7 +116,7 @@ bool TPrefs::ReadChunk(TFile& file, std::vector<char>& data, char* tag) {
     char head[8];
     if (file.Read(head, 8) != 8) return false;
     memcpy(tag, head, 4);
-    uint32_t length = Le(head + 4, 4);
+    uint32_t length = LoadLE32(head + 4);
     if (length == 0 || length > kMaxChunk) return false;
     data.resize(length);
     if (file.Read(data.data(), length) != length) return false;
@@ -170,7 +165,7 @@ void TPrefs::LoadPrefs() {
         if (file.Tell() >= file.Size()) return;
         if (!ReadChunk(file, data, tag)) break;
         if (tag[0] == 'K') {
-            size_t nameLength = data.size() >= 2 ? Le(data.data(), 2) : 0;
+            size_t nameLength = data.size() >= 2 ? LoadLE16(data.data()) : 0;
             if (data.size() < 2 || data.size() < nameLength + 2 || !memchr(data.data() + 2, 0, nameLength)) break;
             const char* name = data.data() + 2;
             const int8_t* value = reinterpret_cast<const int8_t*>(name + nameLength);
@@ -179,7 +174,7 @@ void TPrefs::LoadPrefs() {
             slots[slot][str(name)] = TValue(value, reinterpret_cast<const int8_t*>(data.data() + data.size()));
         } else if (tag[0] == 'U') {
             if (data.size() < 2) break;
-            slot = Le(data.data(), 2);
+            slot = LoadLE16(data.data());
             if (slot > kMaxSlot) break;
             TSlots& slots = mRecords[key];
             if (slots.size() < slot + 1) slots.resize(slot + 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/foundation/task.h"
 #include "core/foundation/xmlnode.h"
@@ -25,7 +26,7 @@ public:
     uint32_t U32() {
         uint8_t b[4] = {};
         kx_read(mFile, b, 4);
-        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        return LoadLE32(b);
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     float F32() {

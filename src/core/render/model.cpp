@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/kxfile.h"
@@ -13,7 +14,7 @@ std::vector<uint16_t> ReadU16s(TFile* file, size_t n) {
     std::vector<uint8_t> bytes(n * 2);
     if (n) kx_read(file, bytes.data(), bytes.size());
     std::vector<uint16_t> values(n);
-    for (size_t i = 0; i < n; ++i) values[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    for (size_t i = 0; i < n; ++i) values[i] = LoadLE16(&bytes[2 * i]);
     return values;
 }
 

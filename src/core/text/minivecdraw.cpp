@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/text/mvecfont.h"
 #include "core/text/roundhalf.h"
@@ -602,8 +603,7 @@ TKxCalibrationResult TKxMiniVecDraw::MeasureCalibration(const uint8_t* pixels, i
                                                         bool strictTies) {
     TKxCalibrationResult result;
     auto pixel = [&](int x, int y) {
-        const uint8_t* p = pixels + size_t(y) * size_t(pitch) + size_t(x) * 4;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        return LoadLE32(pixels + size_t(y) * size_t(pitch) + size_t(x) * 4);
     };
     auto lit = [&](int x, int y) { return (pixel(x, y) & 0x00FFFFFFu) != 0; };
     long long best = -1;

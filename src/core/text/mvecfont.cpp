@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/foundation/byteorder.h"
 #include "core/text/defaultfont.h"
 
 namespace {
@@ -14,9 +15,9 @@ const unsigned char kEmptyProgram[] = {0x08};
 
 std::atomic<uint64_t> gNextFontId{1};
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t U16(const uint8_t* p) { return LoadLE16(p); }
 int16_t I16(const uint8_t* p) { return int16_t(U16(p)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(U16(p)) | uint32_t(U16(p + 2)) << 16; }
+uint32_t U32(const uint8_t* p) { return LoadLE32(p); }
 
 }  // namespace
 
