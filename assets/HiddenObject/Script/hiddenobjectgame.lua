@@ -28,18 +28,21 @@ local function FrameButton(name, x, y, label, command)
   }
 end
 
+-- The buttons are the scene window's children: they lie over the scene, and the scene
+-- switches them on and off (they start off while the level loads).
 MakeDialog {
   name = "thegame",
   GameWindow { name = "game", x = 0, y = 0, w = 800, h = 600, alphaThreshold = 150,
-               hint_x = 725, hint_y = 567 },
-  FrameButton("pause", 12, 528, "pause", function() SendGameMessage("pause") end),
-  FrameButton("reset", 12, 564, "reset", function() SendGameMessage("resetgame_trigger") end),
-  FrameButton("reset_Disabled", 12, 564, "reset", nil),
-  Button { name = "ok", x = 340, y = 418, sound = "HiddenObject/Audio/Sfx/buttonclick.ogg",
-    graphics = { "HiddenObject/UI/Button/okbutton", "HiddenObject/UI/Button/okbuttondown",
-                 "HiddenObject/UI/Button/okbuttonover" },
-    command = function() SendGameMessage("next") end,
-    Text { name = "label", x = 0, y = 8, w = 120, h = 28, label = Label("ok"), flags = kHAlignCenter,
-           font = { kFont, 22, Color(240, 232, 200) } },
+               hint_x = 725, hint_y = 567,
+    FrameButton("pause", 12, 528, "pause", function() SendGameMessage("pause") end),
+    FrameButton("reset", 12, 564, "reset", function() SendGameMessage("resetgame_trigger") end),
+    FrameButton("reset_Disabled", 12, 564, "reset", nil),
+    Button { name = "ok", x = 340, y = 418, sound = "HiddenObject/Audio/Sfx/buttonclick.ogg",
+      graphics = { "HiddenObject/UI/Button/okbutton", "HiddenObject/UI/Button/okbuttondown",
+                   "HiddenObject/UI/Button/okbuttonover" },
+      command = function() SendGameMessage("next") end,
+      Text { name = "label", x = 0, y = 8, w = 120, h = 28, label = Label("ok"), flags = kHAlignCenter,
+             font = { kFont, 22, Color(240, 232, 200) } },
+    },
   },
 }

@@ -9,6 +9,7 @@
 
 #include "core/foundation/stringtable.h"
 #include "core/platform/file.h"
+#include "core/render/renderer.h"
 #include "game/hiddenobject/backgroundlayer.h"
 #include "game/hiddenobject/backgroundparallax.h"
 #include "game/hiddenobject/level.h"
@@ -53,6 +54,8 @@ struct LevelTest : ::testing::Test {
     void TearDown() override {
         scenetest::ResetGameSingletons();
         TStringTable::DestroyInstance();
+        // The effects made a renderer without a display; the next platform makes its own.
+        TRenderer::ShutDown();
     }
     void WriteLevel(const std::string& xml) {
         box.Write("assets/levels/l/Level.xml", xml);
