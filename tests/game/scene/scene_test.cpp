@@ -2,6 +2,8 @@
 // bonuses, misses and penalties, hints, the clock, the level's end with its statistics,
 // losing on time, the messages and the Lua globals.
 
+#include <set>
+
 #include "scene_window_fixture.h"
 
 namespace {
@@ -322,6 +324,74 @@ TEST_F(RefusedSceneTest, TheSharedNameLevelIsRefusedAndLeftOnTheNextClick) {
     EXPECT_EQ(scene->GetFadeCount(), 2);
     Frames(12);
     EXPECT_EQ(nextCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A level with scenery at index 12, for saved choices that point at it.
+struct ResumeSceneTest : SceneFixture {
+    std::string LevelText() const override {
+        std::vector<scenetest::FixtureObject> objects = scenetest::Candidates(12);
+        objects.push_back({"bench", false, 700, 500, "", 0});
+        return scenetest::LevelXml(objects, 300000);
+    }
+    // Saves a choice as the player's record and loads it back as the pending game.
+    bool SaveChoice(std::vector<int> index, std::vector<bool> found, int elapsed = 0) {
+        int idx[10];
+        bool fnd[10];
+        for (int i = 0; i < 10; ++i) {
+            idx[i] = index[i];
+            fnd[i] = found[i];
+        }
+        Saved()->SetHiddenObjects(idx, fnd);
+        Scores()->SetTotalTime(elapsed);
+        Saved()->SaveGame();
+        return Saved()->LoadGame();
+    }
+};
+
+TEST_F(ResumeSceneTest, ASavedChoiceResumesWithItsFoundObjectsGone) {
+    ASSERT_TRUE(SaveChoice({11, 10, 9, 8, 7, 6, 5, 4, 3, 2}, {true, false, true, false, false, false, false, false,
+                                                            false, false},
+                           42000));
+    scene = MakeScene();
+    Level& level = scene->GetLevel();
+    ASSERT_TRUE(level.IsResuming());
+    EXPECT_EQ(level.GetListedIndexes()[0], 11);
+    EXPECT_TRUE(level.GetObjects()[11].IsInactive());  // found: gone at once
+    EXPECT_FALSE(level.IsVisible(11));
+    EXPECT_TRUE(level.IsVisible(10));
+    EXPECT_EQ(level.GetNameCount(), 10u);                 // a resumed list names all ten
+    EXPECT_EQ(scene->GetHud().GetFoundNames().size(), 2u);  // and strikes the found ones
+    EXPECT_EQ(scene->GetClock().GetElapsedTime(), 42000);
+    EXPECT_EQ(Saved()->GetLevelScore(), 21 + 19);          // the points of the two found
+}
+
+TEST_F(ResumeSceneTest, ASavedChoiceThatDoesNotFitIsChosenAfresh) {
+    const struct {
+        const char* what;
+        std::vector<int> index;
+        const char* reason;  // null: the saved game itself refuses the record
+    } cases[] = {
+        {"out of range", {50, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "out of range"},
+        {"scenery", {12, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "not one to find"},
+        {"twice", {1, 1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        SaveChoice(c.index, std::vector<bool>(10, false));
+        HiddenObjectGame* fresh = MakeScene();
+        ASSERT_NE(fresh, nullptr);
+        Level& level = fresh->GetLevel();
+        EXPECT_FALSE(level.IsResuming()) << c.what;
+        std::set<int> chosen(level.GetListedIndexes(), level.GetListedIndexes() + 10);
+        EXPECT_EQ(chosen.size(), 10u) << c.what;
+        EXPECT_LT(*chosen.rbegin(), 12) << c.what;
+        EXPECT_EQ(level.GetNameCount(), 10u) << c.what;
+        if (c.reason) EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.Joined();
+    }
 }
 
 }  // namespace
