@@ -395,3 +395,50 @@ TEST_F(ResumeSceneTest, ASavedChoiceThatDoesNotFitIsChosenAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two scenes in a row, driven through the window manager's idle events: the fade that
+// completes inside the first scene's frame swaps the second one in; the first goes only
+// after its frame, and the globals and music stay with the second.
+struct SceneFlowTest : SceneFixture {
+    void SetUp() override {
+        SceneFixture::SetUp();
+        WriteFlow({{"HiddenObject/Script/hiddenobjectgame.lua", "levels/one/Level.xml"},
+                   {"HiddenObject/Script/hiddenobjectgame.lua", "levels/one/Level.xml"}});
+        LevelSelector::ResetInstance();
+        LevelSelector::GetInstance()->LoadGameFlow();
+        LevelSelector::GetInstance()->SetLevel(-1);
+        ScreenFader::SetNextAction([] { LevelSelector::GetInstance()->ChangeToNextLevel(); });  // for real
+        Run("function SwapToModal(file) ClearModalChildren() ReadFile(file) end");
+    }
+    void Idle(uint32_t ms = 50) {
+        timer.Advance(ms);
+        TEvent e(TEvent::kIdle);
+        platform->GetWindowManager()->HandleEvent(&e);
+    }
+};
+
+TEST_F(SceneFlowTest, TheNextScreenReplacesTheSceneAfterItsFrame) {
+    scene->SetClockSource(nullptr);  // the modal window's clock
+    for (int i = 0; i < 40; ++i) Idle();
+    ASSERT_TRUE(scene->GetLoadScreen().IsLoadCompleted());
+    scene->OnMouseDown(TPoint(1, 1));
+    for (int i = 0; i < 40; ++i) Idle();
+    ASSERT_TRUE(ScreenFader::GetInstance()->IsIdle());
+    HiddenObjectGame* first = scene;
+    Run("SendGameMessage('next')");
+    for (int i = 0; i < 30; ++i) Idle();
+    EXPECT_EQ(LevelSelector::GetInstance()->GetCurrentLevel(), 1);
+    TModalWindow* top = platform->GetWindowManager()->GetTopModalWindow();
+    ASSERT_NE(top, nullptr);
+    auto* second = TWindow::GetCast<HiddenObjectGame>(top->GetChildWindow("game", -1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(TWindow::Exists(first));
+    EXPECT_EQ(HiddenObjectGame::GetBoundScene(), second);
+    EXPECT_EQ(second->GetFadeCount(), 0);  // a fresh scene, loading
+    scene = second;
+}
+
+}  // namespace
