@@ -49,7 +49,7 @@ struct SceneFixture : datatest::DataFixture {
         RegisterSceneWindowTypes(*platform->GetWindowManager());
         WriteAsset("settings.xml", Settings());
         WriteAsset("levels/one/Level.xml", LevelText());
-        WriteAsset("HiddenObject/Script/hiddenobjectgame.lua", SourceFile("assets/HiddenObject/Script/hiddenobjectgame.lua"));
+        WriteAsset("HiddenObject/Script/hiddenobjectgame.lua", SourceFile("assets/HiddenObject/script/hiddenobjectgame.lua"));
         WriteFlow({{"HiddenObject/Script/hiddenobjectgame.lua", "levels/one/Level.xml"}, {"next.lua", "x"}});
         MakeSettings({"Ann"});
         Run("opened = '' function DoModal(f) opened = opened .. f .. ';' end");
