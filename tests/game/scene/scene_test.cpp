@@ -442,3 +442,34 @@ TEST_F(SceneFlowTest, TheNextScreenReplacesTheSceneAfterItsFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, DeveloperKeysWorkOnlyInDeveloperMode) {
+    Reveal();
+    LevelSelector* flow = LevelSelector::GetInstance();
+    std::vector<int> before(scene->GetLevel().GetListedIndexes(), scene->GetLevel().GetListedIndexes() + 10);
+    for (char key : {'2', '3', '6'}) scene->OnKeyDown(key, 0);
+    EXPECT_FALSE(flow->IsMarkedObjects());
+    EXPECT_FALSE(flow->IsFreeHints());
+    EXPECT_EQ(std::vector<int>(scene->GetLevel().GetListedIndexes(), scene->GetLevel().GetListedIndexes() + 10), before);
+
+    flow->SetDeveloperMode(true);
+    scene->OnKeyDown('2', 0);
+    scene->OnKeyDown('3', 0);
+    EXPECT_TRUE(flow->IsMarkedObjects());
+    EXPECT_TRUE(flow->IsFreeHints());
+    scene->OnKeyDown('7', 0);  // candidates 10 and on: only two left, so the last ten
+    const int* index = scene->GetLevel().GetListedIndexes();
+    for (int slot = 0; slot < 10; ++slot) EXPECT_EQ(index[slot], 2 + slot);
+    EXPECT_EQ(scene->GetHud().GetDisplayed().size(), 10u);
+    EXPECT_EQ(scene->GetObjectNames().size(), 10u);
+
+    // Free hints: a hint with none left, and the count stays at 0.
+    Scores()->SetHintCount(0);
+    Run("SendGameMessage('hint')");
+    EXPECT_TRUE(scene->IsHintActive());
+    EXPECT_EQ(Scores()->GetHintCount(), 0);
+}
+
+}  // namespace
