@@ -17,6 +17,9 @@ class TCredits : public TWindow {
     KX_WINDOW_CLASS(TCredits, TWindow)
 public:
     TCredits();
+    // Owns raw text blocks: never copied.
+    TCredits(const TCredits&) = delete;
+    TCredits& operator=(const TCredits&) = delete;
     ~TCredits() override;
     void Init(TWindowStyle& style) override;
     void Draw() override;
