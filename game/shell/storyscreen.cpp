@@ -127,7 +127,10 @@ bool StoryScreen::OnTaskAnimate() {
     if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
     TAnimTask* task = GetWindowAnim();
     int now = task && task->GetClock() ? static_cast<int>(task->GetClock()->GetTime()) : 0;
-    if (lastTime == 0) lastTime = now;
+    if (!haveTime) {
+        lastTime = now;
+        haveTime = true;
+    }
     int dt = now - lastTime;
     lastTime = now;
     sequence->Update(dt);

@@ -44,6 +44,7 @@ public:
     FrameSequence* sequence = nullptr;
     std::shared_ptr<TSound> music;
     int lastTime = 0;
+    bool haveTime = false;  // lastTime was taken (a clock may well read 0)
 
 private:
     void Enable(const char* name, bool on);
