@@ -1,6 +1,7 @@
 #include "game/minigames/mastermindboard.h"
 
 #include "core/foundation/debug.h"
+#include "core/foundation/xmlnode.h"
 
 int MastermindBoard::ValidColourCount(int n) {
     if (n >= kMinColours && n <= kMaxColours) return n;
@@ -101,4 +102,50 @@ int MastermindBoard::Award(int attempts, int attempts1, int attempts2, int hints
     if (attempts <= attempts1) return hints1;
     if (attempts <= attempts2) return hints2;
     return 1;
+}
+
+namespace {
+// A coordinate given as an attribute or as a child element.
+float Coordinate(TXmlNode* node, const char* name) {
+    str text = node->GetAttribute(name);
+    if (text.empty()) text = node->GetChildContent(name);
+    return text.to_float();
+}
+}  // namespace
+
+int MastermindBoard::LoadHintPositions(const char* file, int positions[kRows][kPegs][2]) {
+    TXmlNode doc;
+    doc.ParseFile(file);
+    TXmlNode* top = doc.GetChild("HintPositions");
+    TXmlNode* results = top ? top->GetChild("Results") : nullptr;
+    if (!results) {
+        WriteDbg("Mastermind: %s has no HintPositions/Results", file);
+        return 0;
+    }
+    int read = 0, row = 0;
+    bool skipped = false;
+    str name;
+    TXmlNode* result = nullptr;
+    results->ResetChildren();
+    while (results->GetNextChild(&name, &result)) {
+        if (name != "Result") continue;
+        int k = 0;
+        str hintName;
+        TXmlNode* hint = nullptr;
+        result->ResetChildren();
+        while (result->GetNextChild(&hintName, &hint)) {
+            if (hintName != "Hint") continue;
+            if (row < kRows && k < kPegs) {
+                positions[row][k][0] = static_cast<int>(Coordinate(hint, "x"));
+                positions[row][k][1] = static_cast<int>(Coordinate(hint, "y"));
+                ++read;
+            } else {
+                skipped = true;
+            }
+            ++k;
+        }
+        ++row;
+    }
+    if (skipped) WriteDbg("Mastermind: %s holds more than %d rows of %d marks; the rest is ignored", file, kRows, kPegs);
+    return read;
 }

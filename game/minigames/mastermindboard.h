@@ -42,6 +42,11 @@ public:
     // else one.
     static int Award(int attempts, int attempts1, int attempts2, int hints1, int hints2);
 
+    // Reads the mark positions of "HintPositions/Results": the k-th Result is row k, its
+    // Hint children (x, y) positions 0, 1, ... Rows past 10 and hints past 5 are skipped
+    // with a debug line. Returns the number of positions read.
+    static int LoadHintPositions(const char* file, int positions[kRows][kPegs][2]);
+
     int board[kRows][kPegs];
     int marks[kRows][kPegs];
     int secret[kPegs] = {};

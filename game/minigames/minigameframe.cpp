@@ -1,6 +1,9 @@
 #include "game/minigames/minigameframe.h"
 
 #include "core/window/window.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/hiddenobject/scoremanager.h"
 
 void ShowChild(TWindow* window, const char* name, bool show) {
     TWindow* child = window ? window->GetChildWindow(name, -1) : nullptr;
@@ -13,12 +16,11 @@ void ShowChildren(TWindow* window, std::initializer_list<const char*> names, boo
     for (const char* name : names) ShowChild(window, name, show);
 }
 
-// Until the score keeper and the game flow are on hand these answer for a fresh game.
-namespace {
-int gHints = 0;
+int MiniGameHintCount() { return ScoreManager::GetScoreMgr()->GetHintCount(); }
+void SetMiniGameHintCount(int count) { ScoreManager::GetScoreMgr()->SetHintCount(count); }
+bool MiniGameUntimed() { return SavableGameData::GetInstance()->GetTimelessMode(); }
+int MiniGameInstanceIndex() {
+    LevelSelector* flow = LevelSelector::GetInstance();
+    return flow->GetCurrentLevel() < 0 ? 1 : flow->GetGameInstanceIndex();
 }
-int MiniGameHintCount() { return gHints; }
-void SetMiniGameHintCount(int count) { gHints = count; }
-bool MiniGameUntimed() { return false; }
-int MiniGameInstanceIndex() { return 1; }
-bool MiniGameDeveloperMode() { return false; }
+bool MiniGameDeveloperMode() { return LevelSelector::GetInstance()->IsDeveloperMode(); }
