@@ -1,5 +1,6 @@
 #include "game/minigames/minigamescreen.h"
 
+#include "core/foundation/clock.h"
 #include "core/foundation/debug.h"
 #include "core/particles/luaparticlesystem.h"
 #include "core/script/lpcd.h"

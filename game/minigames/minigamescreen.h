@@ -6,13 +6,16 @@
 // long frames.
 
 #include <cstdint>
+#include <memory>
 
+#include "core/foundation/color.h"
 #include "core/foundation/str.h"
 #include "core/window/window.h"
 #include "game/minigames/minigameframe.h"
 #include "game/shell/zoomingwindow.h"
 
 class TLuaParticleSystem;
+class TSound;
 class TTextGraphic;
 
 class MiniGameScreen : public TWindow {
