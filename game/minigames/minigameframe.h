@@ -8,8 +8,9 @@
 
 class TWindow;
 
-// Sets or clears the shown-and-enabled flag (0x100) of the named descendant of `window`;
-// a missing child is skipped.
+// Sets or clears the shown-and-enabled flag (0x100) of the named descendant of `window`,
+// or else of its modal window (the screen's script makes the buttons beside the game's
+// window); a missing child is skipped.
 void ShowChild(TWindow* window, const char* name, bool show);
 void ShowChildren(TWindow* window, std::initializer_list<const char*> names, bool show);
 

@@ -48,7 +48,8 @@ struct Screens : kxtest::WindowFixture {
     T* Open(const char* type, const char* information) {
         WriteAsset("screen.lua", std::string("MakeDialog { name = '") + type + "', " + type +
                                      " { name = 'game', x = 0, y = 0, w = 800, h = 600 },"
-                                     " Button { name = 'ok', x = 0, y = 0, w = 10, h = 10 } }");
+                                     " Button { name = 'ok', x = 0, y = 0, w = 10, h = 10 },"
+                                     " function() EnableWindow('ok', false) end }");
         WriteAsset("gameflow.xml", std::string("<GameFlow><Screen><Script>screen.lua</Script><Information>") +
                                        information + "</Information></Screen></GameFlow>");
         LevelSelector* flow = LevelSelector::GetInstance();
@@ -86,6 +87,7 @@ TEST_F(Screens, ConcentrationWithEmptySettingsAndNoPicturesStillPlaysItsFrame) {
 
     // The frame's messages through the script function, and Escape.
     EXPECT_EQ(Eval("IsWindowActive()"), "true");
+    EXPECT_FALSE(OkShown());
     Run("SendGameMessage('rebus')");
     EXPECT_TRUE(game->GetPanel().IsActive());
     EXPECT_FALSE(game->IsRunning());
