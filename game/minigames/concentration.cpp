@@ -268,6 +268,7 @@ bool Concentration::OnTaskAnimate() {
 
     const int pairsBefore = board.pairCounter;
     board.UpdateCards(real / 1000.0f);
+    if (board.pairCounter > pairsBefore) WriteDbg("Concentration: %d pairs cleared", board.pairCounter - 1);
     if (pairsBefore < ConcentrationBoard::kCleared && board.IsCleared())
         WriteDbg("Concentration: board cleared in %d ms", clock.GetElapsedTime());
     clock.Update(dt, false);

@@ -102,4 +102,5 @@ function MiniGameDialog(t)
       end })
   end
   MakeDialog { name = t.name, Window(area) }
+  DebugOut("mini-game dialog open: " .. t.name)
 end
