@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/platform/file.h"
 #include "game/minigames/mastermindboard.h"
 #include "support/test_support.h"
 
@@ -102,6 +103,42 @@ TEST(MastermindPlay, AwardByAttempts) {
     } cases[] = {{1, 5}, {3, 5}, {4, 3}, {6, 3}, {7, 1}, {9, 1}};
     for (const Case& c : cases) EXPECT_EQ(MastermindBoard::Award(c.attempts, 3, 6, 5, 3), c.hints) << c.attempts;
     EXPECT_EQ(MastermindBoard::Award(1, 0, 0, 5, 3), 1) << "no reward settings: one hint";
+}
+
+}  // namespace
+
+namespace {
+
+// The mark positions file: rows past ten and marks past five are skipped, not written.
+TEST(MastermindHintPositions, ExtraRowsAndMarksAreIgnored) {
+    std::string xml = "<HintPositions><Results>";
+    for (int r = 0; r < 12; ++r) {
+        xml += "<Result>";
+        for (int k = 0; k < 7; ++k)
+            xml += "<Hint x=\"" + std::to_string(100 * r + k) + ".7\"><y>" + std::to_string(r) + "</y></Hint>";
+        xml += "</Result>";
+    }
+    xml += "</Results></HintPositions>";
+    TFile::AddMemoryFile("hints.xml", xml.data(), xml.size());
+    kxtest::DbgCapture log;
+    // Guard cells around the table catch a write past it.
+    struct {
+        int before[4] = {-1, -1, -1, -1};
+        int table[MastermindBoard::kRows][MastermindBoard::kPegs][2] = {};
+        int after[4] = {-1, -1, -1, -1};
+    } guarded;
+    EXPECT_EQ(MastermindBoard::LoadHintPositions("hints.xml", guarded.table), 50);
+    EXPECT_EQ(guarded.table[9][4][0], 904) << "x truncated";
+    EXPECT_EQ(guarded.table[9][4][1], 9);
+    EXPECT_EQ(guarded.table[0][0][0], 0);
+    for (int g : guarded.after) EXPECT_EQ(g, -1);
+    EXPECT_TRUE(log.Contains("more than 10 rows of 5 marks"));
+
+    // A file without the grid: nothing read, a debug line.
+    EXPECT_EQ(MastermindBoard::LoadHintPositions("missing.xml", guarded.table), 0);
+    EXPECT_TRUE(log.Contains("has no HintPositions/Results"));
+    TFile::AddMemoryFile("hints.xml", nullptr, 0);
+    TFile::ShutDownFileSystem();
 }
 
 }  // namespace
