@@ -1,6 +1,6 @@
 -- The card-memory screen: the room behind the board, the game's window (which draws the
 -- rebus, the cards, the clock, the hints and its messages) and the screen's buttons.
-ReadFile("HiddenObject/Script/minigameframe.lua")
+ReadFile("HiddenObject/script/minigameframe.lua")
 
 MakeDialog {
   name = "ConcentrationWindow",

@@ -1,6 +1,6 @@
 -- The code-breaking screen: the board and its room, the game's window (which draws the
 -- pegs, the marks, the palette and its messages) and the screen's buttons.
-ReadFile("HiddenObject/Script/minigameframe.lua")
+ReadFile("HiddenObject/script/minigameframe.lua")
 
 MakeDialog {
   name = "MastermindWindow",

@@ -1,6 +1,6 @@
 -- The bell-tower screen: the game's window (which draws the bells under the tower's
 -- frame, the round count, the hints and the result panel) and the screen's buttons.
-ReadFile("HiddenObject/Script/minigameframe.lua")
+ReadFile("HiddenObject/script/minigameframe.lua")
 
 MakeDialog {
   name = "SimonWindow",

@@ -1,5 +1,5 @@
 -- A wrong bell: the sequence starts again from one note when the player is ready.
-ReadFile("HiddenObject/Script/minigameframe.lua")
+ReadFile("HiddenObject/script/minigameframe.lua")
 
 MiniGameDialog {
   name = "simonfailure", picture = "Simon/UI/dialog", w = 440, h = 260,

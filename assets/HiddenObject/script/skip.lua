@@ -1,5 +1,5 @@
 -- The skip dialog of the mini-games: leaving the game earns no hints.
-ReadFile("HiddenObject/Script/minigameframe.lua")
+ReadFile("HiddenObject/script/minigameframe.lua")
 
 MiniGameDialog {
   name = "skipdialog", picture = "HiddenObject/UI/Background/smalldialog", w = 420, h = 240,

@@ -1,5 +1,5 @@
 -- How to play, opened by the game's help button and once per player as its tutorial.
-ReadFile("HiddenObject/Script/minigameframe.lua")
+ReadFile("HiddenObject/script/minigameframe.lua")
 
 MiniGameDialog {
   name = "simonhelp", picture = "HiddenObject/UI/HelpWindow/background", w = 640, h = 460,
