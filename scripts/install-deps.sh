@@ -12,6 +12,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev vorbis-tools
   xvfb xauth x11-utils xdotool
   libfreetype-dev fonts-dejavu-core
+  libwebkit2gtk-4.1-dev npm
 )
 
 missing=()
