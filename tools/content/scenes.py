@@ -335,7 +335,7 @@ def study(r):
     c.set_source_rgba(*rgb('#4d7688')); c.fill()
     rug(c, 380, 530, 330, ['#5d1d1d', '#c79a4a', '#7a2424', '#2d3f5a', '#c79a4a', '#8c2f2a'])
     r.surfaces += table(c, 250, 330, 270, cloth=('#e4d6b8', '#c4b08a'))
-    r.surfaces += [(20, 540, 470), (30, 520, 492)]
+    r.surfaces += [(150, 540, 440, 498), (150, 540, 440, 498)]
     r.surfaces += [(300, 520, 200)]   # mantel-like ledge under the painting
     c.rectangle(290, 196, 240, 10); fill_stroke(c, lin(0, 196, 0, 206, [(0, rgb('#9a6a3c')), (1, rgb('#4d2f18'))]), INK, 1.2)
     r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b', sun=(300, 520, 40, '#fff1c0'))
@@ -361,7 +361,7 @@ def kitchen(r):
             r.surfaces.append((x0 + 6, x1 - 6, y))
     # range hood and stove in the middle
     r.surfaces += table(c, 280, 380, 240, depth=22, legs=60, wood=('#a8744a', '#5a3a22'))
-    r.surfaces += [(20, 780, 480), (40, 760, 496)]
+    r.surfaces += [(20, 780, 470, 498), (20, 780, 470, 498)]
     r.light = light_map([(400, 200, 220, 200, 0.35), (150, 120, 200, 150, 0.12)], 0.78, (1.04, 1.0, 0.9))
     return s
 
@@ -388,8 +388,11 @@ def greenhouse(r):
         c.rectangle(x0, 440, x1 - x0, 6); fill_stroke(c, rgb('#6a5a4a'), INK, 1)
         r.surfaces.append((x0 + 4, x1 - 4, 440))
     # hanging shelf on the glass
-    c.rectangle(300, 200, 200, 8); fill_stroke(c, rgb('#c8b08a'), INK, 1.1)
-    r.surfaces += [(306, 494, 200), (320, 480, 488), (20, 780, 496)]
+    for (x0, x1, y) in ((300, 500, 200), (110, 210, 130), (590, 690, 130)):
+        for hx in (x0 + 8, x1 - 8):
+            c.move_to(hx, y); c.line_to(hx, 0); c.set_source_rgba(*rgb('#5a4a3a')); c.set_line_width(1.5); c.stroke()
+        c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, rgb('#c8b08a'), INK, 1.1)
+    r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130), (20, 780, 460, 498), (20, 780, 460, 498)]
     r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.82, (0.95, 1.04, 0.9))
     return s
@@ -422,7 +425,7 @@ def attic(r):
     r.surfaces += [(310, 510, 350)]
     r.surfaces += crate(c, 580, 330, 150, 140)
     r.surfaces += crate(c, 610, 220, 100, 110, col='#8a6a4a')
-    r.surfaces += [(20, 780, 482), (20, 780, 496), (180, 300, 460)]
+    r.surfaces += [(190, 780, 460, 498), (190, 780, 460, 498), (180, 300, 460)]
     r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.55, (1.0, 0.92, 0.8), vignette=0.7)
     return s
 
@@ -445,7 +448,7 @@ def workshop(r):
     r.surfaces += [(160, 640, 426)]
     r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420')
     r.surfaces += barrel(c, 70, 470, 46, 110)
-    r.surfaces += [(20, 780, 484), (20, 780, 496)]
+    r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
     r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2)], 0.66, (1.08, 0.96, 0.8))
     return s
 
@@ -474,7 +477,7 @@ def harbour(r):
     r.surfaces += crate(c, 90, 360, 120, 100, col='#8a6a4a')
     r.surfaces += barrel(c, 720, 470, 44, 100, col='#7a4a2a')
     r.surfaces += barrel(c, 300, 430, 36, 80)
-    r.surfaces += [(20, 780, 420), (20, 780, 460), (20, 780, 490)]
+    r.surfaces += [(20, 780, 400, 498), (20, 780, 400, 498), (20, 780, 400, 498)]
     r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sun=(700, 560, 34, '#ffd890'),
                       sea=(480, '#3a5a7a', '#1a3048'))
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
@@ -549,6 +552,15 @@ def sprite(key, h, rot, grade):
     return im
 
 
+def camouflage(im, bg, cx, by, k=0.16):
+    x0 = max(0, int(cx - im.width / 2)); y0 = max(0, int(by - im.height))
+    region = bg.crop((x0, y0, min(W, x0 + im.width), min(H, y0 + im.height))).convert('RGB')
+    mean = np.asarray(region, np.float32).reshape(-1, 3).mean(axis=0)
+    a = np.asarray(im).astype(np.float32)
+    a[..., :3] = a[..., :3] * (1 - k) + mean * k
+    return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+
+
 def place_sprite(im, cx, by, light):
     sp, pad = drop_shadow(im, offset=(3, 3), blur=2.5, opacity=0.45, pad=7)
     if sp.width % 2 or sp.height % 2:
@@ -595,7 +607,8 @@ def build(name, out, seed):
                 h = h0 * float(rng.uniform(0.9, 1.15))
             else:
                 sf = surfaces[int(rng.choice(len(surfaces), p=weights))]
-                cx = float(rng.uniform(sf[0], sf[1])); by = sf[2] + float(rng.uniform(0, 3))
+                cx = float(rng.uniform(sf[0], sf[1]))
+                by = float(rng.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(rng.uniform(0, 3))
                 h = h0 * float(rng.uniform(0.85, 1.1))
             if by > HUD_TOP:
                 by = HUD_TOP - float(rng.uniform(0, 6))
@@ -616,21 +629,21 @@ def build(name, out, seed):
 
     cand_keys = list(cands)
     rng.shuffle(cand_keys)
-    back_decoys = list(decoys)
+    back_decoys = list(decoys) + list(decoys)
     rng.shuffle(back_decoys)
     n_cover = len(cand_keys) // 3 + 1
     cover_keys, back_decoys = back_decoys[:n_cover + 4], back_decoys[n_cover + 4:]
 
-    entries = []   # (key, listed, im, cx, by)
-    for key in back_decoys:
-        got = try_place(key, False, 0.15)
-        if got:
-            entries.append((key, False) + got)
+    entries = []   # (key, listed, im, cx, by): drawn in this order
     cand_entries = []
-    for key in cand_keys:
-        got = try_place(key, True, 0.12)
+    for key in cand_keys:          # candidates take their places first, and are drawn over the clutter
+        got = try_place(key, True, 0.12) or try_place(key, True, 0.3)
         if got:
             cand_entries.append((key, True) + got)
+    for key in back_decoys:
+        got = try_place(key, False, 0.35)
+        if got:
+            entries.append((key, False) + got)
     entries += cand_entries
     # a third of the candidates get a decoy standing partly in front of them
     order = list(range(len(cand_entries)))
@@ -660,7 +673,7 @@ def build(name, out, seed):
         sky.alpha_composite(comp); comp = sky
     used = {}
     for i, (key, listed, im, cx, by) in enumerate(entries):
-        sp, x, y = place_sprite(im, cx, by, light)
+        sp, x, y = place_sprite(camouflage(im, bgl, cx, by), cx, by, light)
         fname = f'obj{i:02d}_{key}.png'
         sp.save(os.path.join(folder, fname), optimize=True)
         comp.alpha_composite(sp, (max(0, x), max(0, y))) if x >= 0 and y >= 0 else comp.paste(sp, (x, y), sp)
@@ -715,7 +728,10 @@ def foreground(name, rng, light):
         # a draped sheet over the left corner
         c.move_to(0, 380); c.curve_to(60, 340, 140, 360, 180, 420); c.curve_to(190, 470, 170, 520, 150, 600)
         c.line_to(0, 600); c.close_path()
-        fill_stroke(c, lin(0, 380, 180, 600, [(0, rgb('#d8d0c0')), (0.5, rgb('#b8b0a0')), (1, rgb('#c8c0b0'))]), INK, 1.6)
+        fill_stroke(c, lin(0, 380, 180, 600, [(0, rgb('#c8bca0')), (0.5, rgb('#a89a80')), (1, rgb('#b8aa90'))]), INK, 1.6)
+        for k, (x0, x1) in enumerate(((40, 30), (90, 70), (130, 120))):
+            c.move_to(x0, 380 + k * 8); c.curve_to(x0 + 20, 460, x1 - 10, 520, x1, 600)
+            c.set_source_rgba(0.3, 0.22, 0.12, 0.5); c.set_line_width(2.5); c.stroke()
     elif name == 'Workshop':
         c.move_to(800, 250); c.line_to(730, 600); c.line_to(800, 600); c.close_path()
         fill_stroke(c, lin(730, 0, 800, 0, [(0, rgb('#4a3a2a')), (1, rgb('#2a1a0e'))]), INK, 1.6)
