@@ -5,6 +5,7 @@
 
 #include "core/foundation/message.h"
 #include "core/platform/event.h"
+#include "core/platform/flashhost.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
@@ -58,7 +59,7 @@ void TWindowManager::SetScreen(TScreen* screen) {
 
 void TWindowManager::AttachWindowScript(TWindowScript* script) {
     mScript = script;
-    // The cross-sell window registers "XSellWindow" here once its class exists.
+    if (TClassId xsell = GetCrossSellWindowClass()) script->AddWindowType("XSellWindow", xsell);
     if (TModalWindow* top = GetTopModalWindow()) script->PushWindow(top);
     LPCD::Register(script->GetLuaState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
     if (TPlatform* p = TPlatform::GetInstance()) p->AdoptTask(script);
