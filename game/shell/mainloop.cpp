@@ -82,6 +82,17 @@ void OnDebugKey() {
 
 // Lua: whether a file of the asset tree exists (the first scripts pick their screens).
 bool GameFileExists(str name) { return TFile::Exists(name); }
+// Lua: a line in the debug log.
+void GameLog(str text) { WriteDbg("script: %s", text.c_str()); }
+
+// Writes "screen: <name>" whenever the top modal window changes its name.
+void NoteScreenChange() {
+    static str shown("\x01");
+    str now = TopModalName();
+    if (now == shown) return;
+    shown = now;
+    WriteDbg("screen: %s", now.c_str());
+}
 
 void OnKeyDown(const TEvent& e) {
     if (e.data == TEvent::kEscape) OnEscape();
@@ -227,7 +238,12 @@ bool StartUp(TPlatform* platform, const char* commandLine) {
     // Under every screen: the colour of the game's night sky, where no picture covers.
     if (TScreen* root = wm->GetScreen()) root->mBackground = TColor(0.05f, 0.09f, 0.08f, 1);
     TWindowScript* script = wm->GetScript();
-    if (script) LPCD::Register(script->GetLuaState(), "GameFileExists", &GameFileExists);
+    if (script) {
+        LPCD::Register(script->GetLuaState(), "GameFileExists", &GameFileExists);
+        LPCD::Register(script->GetLuaState(), "GameLog", &GameLog);
+        // Screens and dialogs that must not be interrupted by the pause dialog switch it off.
+        LPCD::Register(script->GetLuaState(), "SetPauseScreenDisabled", settings, &TSettings::SetPauseScreenDisabled);
+    }
     const char* first = settings->GetNumUsers() != 0 ? kFirstScript : kNoPlayerScript;
     bool ran = script && script->RunScript(first);
     // A screen script returns the function that serves its screens; it must be waiting now.
@@ -306,6 +322,7 @@ bool HandleEvent(TPlatform* platform, TEvent* event) {
     TRenderer* renderer = TRenderer::GetInstance();
     if (!renderer->ToggleHUD()) renderer->ToggleHUD();
     if (TWindowManager* wm = platform->GetWindowManager()) wm->HandleEvent(event);
+    NoteScreenChange();
     return false;
 }
 
