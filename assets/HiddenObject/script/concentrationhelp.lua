@@ -1,10 +1,9 @@
--- The help of a game screen: shown once per player when the screen is first played (its
--- tutorial) and whenever the player asks for it. OK closes it.
-ReadFile("HiddenObject/script/dialogkit.lua")
+-- How to play, opened by the game's help button and once per player as its tutorial.
+ReadFile("HiddenObject/script/minigameframe.lua")
 
-MakeDialog {
-  name = "helpdialog",
-  DialogTitle("Concentration", 95),
-  DialogText("Turn over two cards at a time and find the matching pairs. A matched pair stays face up.<br><br>Clear the board to reveal the picture puzzle beneath the cards, and answer it before the clock runs out.", 160, 160, 480, 220),
-  DialogButton("ok", "OK", 400, 385, CloseDialog("helpdialog")),
+MiniGameDialog {
+  name = "concentrationhelp", picture = "HiddenObject/UI/HelpWindow/background", w = 640, h = 460,
+  title = MiniGameText("concentrationhelptitle", "Memory Cards"),
+  text = MiniGameText("concentrationhelptext", "Turn two cards at a time and find the pairs. The golden card matches any card. Clear the board to see the picture puzzle underneath; the faster you are, the more hints you earn."),
+  buttons = { { MiniGameText("ok", "OK"), nil, "helpok" } },
 }

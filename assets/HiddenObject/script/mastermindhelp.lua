@@ -1,10 +1,9 @@
--- The help of a game screen: shown once per player when the screen is first played (its
--- tutorial) and whenever the player asks for it. OK closes it.
-ReadFile("HiddenObject/script/dialogkit.lua")
+-- How to play, opened by the game's help button and once per player as its tutorial.
+ReadFile("HiddenObject/script/minigameframe.lua")
 
-MakeDialog {
-  name = "helpdialog",
-  DialogTitle("Mastermind", 95),
-  DialogText("Guess the hidden row of colours. Fill a row with pegs and check it: a dark peg marks a right colour in the right place, a light peg a right colour in the wrong place.<br><br>Break the code before you run out of rows.", 160, 160, 480, 220),
-  DialogButton("ok", "OK", 400, 385, CloseDialog("helpdialog")),
+MiniGameDialog {
+  name = "mastermindhelp", picture = "HiddenObject/UI/HelpWindow/background", w = 640, h = 460,
+  title = MiniGameText("mastermindhelptitle", "The Coloured Lock"),
+  text = MiniGameText("mastermindhelptext", "Drag coloured pegs into the glowing row and press Go. A bright mark means the right colour in the right place, a grey one the right colour in the wrong place. Break the code in as few tries as you can."),
+  buttons = { { MiniGameText("ok", "OK"), nil, "helpok" } },
 }
