@@ -1,10 +1,15 @@
--- The help of a game screen: shown once per player when the screen is first played (its
--- tutorial) and whenever the player asks for it. OK closes it.
-ReadFile("HiddenObject/script/dialogkit.lua")
+-- How to play a scene: opened by the scene's help and once per player as its tutorial.
+ReadFile("HiddenObject/script/menukit.lua")
 
 MakeDialog {
   name = "helpdialog",
-  DialogTitle("How to Play", 95),
-  DialogText("Find the ten objects named in the list at the bottom of the screen and click on each of them. Every find scores points, and a quick run of finds earns a bonus.<br><br>Stuck? The hint button shows where one object hides. Clicking at random costs time.<br><br>Escape pauses the game.", 160, 160, 480, 220),
-  DialogButton("ok", "OK", 400, 385, CloseDialog("helpdialog")),
+  DialogPanel(520, 380, {
+    Heading("How to Play", 0, 20, 520, 40),
+    Text { name = "body", x = 30, y = 84, w = 460, h = 220, flags = kHAlignCenter, font = KitFont(22),
+           label = Outlined("Find the ten objects named in the list at the bottom of the screen and click on each of them. "
+             .. "Every find scores points, and finds in quick succession earn a bonus.<br><br>"
+             .. "Stuck? The hint button shows where one object hides. Clicking at random costs time.<br><br>"
+             .. "Escape pauses the game.") },
+    MenuButton("ok", 160, 312, "OK", function() PopModal("helpdialog") end, { default = true, cancel = true }),
+  }),
 }

@@ -1,7 +1,7 @@
 -- The pause dialog ("pausemenu") over a game screen. The program opens it when the game
 -- window loses the focus; the screens open it from their pause button. Escape resumes, as
 -- the program does for an open pause dialog.
-ReadFile("HiddenObject/script/dialogkit.lua")
+ReadFile("HiddenObject/script/menukit.lua")
 
 local function Resume()
   SendGameMessage("resume")
@@ -9,29 +9,23 @@ local function Resume()
 end
 
 local function Options()
-  local options = "HiddenObject/script/options.lua"
-  if GameFileExists(options) then
-    DoModal(options)
-  end
+  DoModal("HiddenObject/script/options.lua")
 end
 
 -- The game saves itself on "quit"; the main menu then replaces the screen.
 local function MainMenu()
   SendGameMessage("quit")
   PopModal("pausemenu")
-  if GameFileExists(gScreens.mainMenu) then
-    ShowScreen(gScreens.mainMenu)
-  else
-    ShowScreen(gScreens.title)
-  end
+  SwapToModal(kMainMenuScript)
 end
 
 MakeDialog {
   name = "pausemenu",
-  Bitmap { name = "panel", image = "HiddenObject/UI/Background/pausedialog", x = kCenter, y = 60 },
-  DialogTitle("Paused", 100),
-  DialogButton("resume", "Resume", 400, 175, Resume),
-  DialogButton("options", "Options", 400, 235, Options),
-  DialogButton("mainmenu", "Main Menu", 400, 295, MainMenu),
-  DialogButton("quit", "Quit Game", 400, 355, QuitGame),
+  DialogPanel(300, 330, {
+    Heading("Paused", 0, 20, 300, 40),
+    MenuButton("resume", 50, 90, "Resume", Resume, { cancel = true }),
+    MenuButton("options", 50, 146, "Options", Options),
+    MenuButton("mainmenu", 50, 202, "Main Menu", MainMenu),
+    MenuButton("quitgame", 50, 258, "Quit Game", function() PostMessage(CreateNamedMessage(kQuitNow, "quit")) end),
+  }),
 }

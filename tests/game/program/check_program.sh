@@ -33,7 +33,10 @@ fixture_assets() {
 
 case $MODE in
   first-screen) ;;
-  reactions) fixture_assets fixture ;;
+  reactions)
+    fixture_assets fixture
+    # No name entry: the first start goes straight to the stand-in menu.
+    rm -f "$WORK/res/assets/HiddenObject/script/newplayer.lua" ;;
   broken-start) fixture_assets broken ;;
   *) echo "unknown check $MODE"; exit 2 ;;
 esac
