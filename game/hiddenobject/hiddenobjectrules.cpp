@@ -260,7 +260,11 @@ bool HiddenObjectGame::OnTaskAnimate() {
             str labels[GameStatistics::kRows], values[GameStatistics::kRows];
             statistics.BuildRows(labels, values);
             str rows;
-            for (int i = 0; i < GameStatistics::kRows; ++i) rows += labels[i] + "=" + values[i] + (i + 1 < GameStatistics::kRows ? ";" : "");
+            const bool untimed = saved->GetTimelessMode();
+            const char* keys[GameStatistics::kRows] = {"goaltime", "timetaken", untimed ? "penalty" : "timebonus",
+                                                       "levelscore", "quickbonus", "totalscore", "hintsused", "hintsleft"};
+            for (int i = 0; i < GameStatistics::kRows; ++i)
+                rows += str(keys[i]) + "=" + values[i] + (i + 1 < GameStatistics::kRows ? ";" : "");
             WriteDbg("Scene: level complete: %s", rows.c_str());
         }
     }
