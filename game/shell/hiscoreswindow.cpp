@@ -1,5 +1,6 @@
 #include "game/shell/hiscoreswindow.h"
 
+#include "core/foundation/debug.h"
 #include "core/foundation/stringtable.h"
 #include "core/platform/platform.h"
 #include "core/render/renderer.h"
@@ -39,6 +40,7 @@ void HiscoresWindow::Init(TWindowStyle& style) {
     mTexts[kBody2] = Label("rightHighScoreBody2", "top ten yet.");
     mTexts[kBody3] = Label("rightHighScoreBody3", "You are");
     StartWindowAnimation(0, true, true, false);
+    WriteDbg("HiscoresWindow: shown");
 }
 
 str HiscoresWindow::Label(const char* label, const char* fallback) {
