@@ -25,7 +25,11 @@ void LevelSelector::ResetInstance() {
     gLevelSelector = nullptr;
 }
 
-LevelSelector::LevelSelector() { mMusic = TSound::Get(kMenuMusic, false, 1001); }
+LevelSelector::LevelSelector() {
+    mMusic = TSound::Get(kMenuMusic, false, 1001);
+    // The configuration value alone; the start-up code adds its command line.
+    if (TPlatform::GetConfig("developer", "0").to_int() != 0) SetDeveloperMode(true);
+}
 
 LevelSelector::~LevelSelector() = default;
 

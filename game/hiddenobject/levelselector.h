@@ -5,8 +5,9 @@
 // screen's script, resetting and saving the per-level parts of the saved game on the way.
 //
 // Developer mode is off unless the configuration value "developer" (settings.xml) is not
-// 0 or the command line holds "--developer" (ConfigureDeveloperMode); the other two
-// switches only toggle while it is on.
+// 0 (read when the instance is built) or the command line holds "--developer" (the
+// start-up code passes it to ConfigureDeveloperMode); the other two switches only toggle
+// while it is on.
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     static constexpr const char* kMenuMusic = "HiddenObject/Audio/Music/mainmenumusic.ogg";
     static constexpr const char* kHighScoreScript = "HiddenObject/Script/hiscore.lua";
 
-    // Built on first use: menu music fetched, current -1, switches off.
+    // Built on first use: menu music fetched, current -1, switches off (developer mode
+    // on when the configuration value "developer" is not 0).
     static LevelSelector* GetInstance();
     // Deletes the instance (tests); the next GetInstance builds a fresh one.
     static void ResetInstance();
@@ -67,7 +69,8 @@ public:
     void PauseMusic(bool pause);
     std::shared_ptr<TSound> GetMusic() const { return mMusic; }
 
-    // Developer switches.
+    // Developer switches. ConfigureDeveloperMode: on when the configuration value
+    // "developer" is not 0 or the command line has the word "--developer", else off.
     void ConfigureDeveloperMode(str commandLine);
     void SetDeveloperMode(bool on);
     bool IsDeveloperMode() const { return mDeveloperMode; }

@@ -1,6 +1,5 @@
 #include "game/hiddenobject/savablegamedata.h"
 
-#include <cstring>
 
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"

@@ -9,32 +9,18 @@
 #include "core/render/renderer.h"
 #include "core/text/textgraphic.h"
 #include "core/window/windowmanager.h"
+#include "game/hiddenobject/levelselector.h"
 
 namespace {
 
 const TColor kLabelColour(1, 1, 0, 1);
 
 // The game flow as the debug screen sees it.
-int FlowCount() {
-    // TODO: LevelSelector::GetInstance()->GetLevelCount() once the game flow lands.
-    return 0;
-}
-
-str FlowScript(int i) {
-    // TODO: LevelSelector::GetInstance()->GetLevelInfo(i).
-    (void)i;
-    return str();
-}
-
-str FlowInformation() {
-    // TODO: LevelSelector::GetInstance()->GetLevelInfo().
-    return str();
-}
-
-void OpenFlowEntry(int i) {
-    // TODO: LevelSelector::GetInstance()->SetLevel(i - 1).
-    (void)i;
-}
+int FlowCount() { return LevelSelector::GetInstance()->GetLevelCount(); }
+str FlowScript(int i) { return LevelSelector::GetInstance()->GetLevelInfo(i); }
+str FlowInformation() { return LevelSelector::GetInstance()->GetLevelInfo(); }
+// Entry i opens: the flow stands before it and moves on.
+void OpenFlowEntry(int i) { LevelSelector::GetInstance()->SetLevel(i - 1); }
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "core/render/sprite.h"
 #include "core/render/texture.h"
 #include "core/text/textgraphic.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/savablegamedata.h"
 
 namespace {
 
@@ -32,14 +34,12 @@ str LookUp(const char* label) {
 
 // The screen's 1-based occurrence in the game flow.
 int OccurrenceInFlow() {
-    // TODO: LevelSelector::GetInstance()->GetGameInstanceIndex() once the game flow lands.
-    return 1;
+    return LevelSelector::GetInstance()->GetGameInstanceIndex();
 }
 
 // Whether a saved game was resumed in this run and the game keeps time.
 bool ShowsSavedGameNotice() {
-    // TODO: LevelSelector's resumed flag and the untimed mode once they land.
-    return false;
+    return LevelSelector::GetInstance()->IsResumedFromSave() && !SavableGameData::GetInstance()->GetTimelessMode();
 }
 
 }  // namespace

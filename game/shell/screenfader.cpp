@@ -5,6 +5,7 @@
 
 #include "core/foundation/debug.h"
 #include "core/render/texture.h"
+#include "game/hiddenobject/levelselector.h"
 #include "game/shell/gamescript.h"
 
 namespace {
@@ -17,8 +18,7 @@ void MoveToNextScreen() {
         sNextAction();
         return;
     }
-    // TODO: LevelSelector::GetInstance()->ChangeToNextLevel() once the game flow lands.
-    WriteDbg("ScreenFader: no game flow to move on in");
+    LevelSelector::GetInstance()->ChangeToNextLevel();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/shell/settings.h"
 
-#include "core/foundation/debug.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"

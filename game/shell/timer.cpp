@@ -1,5 +1,7 @@
 #include "game/shell/timer.h"
 
+#include "game/hiddenobject/savablegamedata.h"
+
 bool Timer::Update(int dtMs, bool countDown) {
     if (!mPaused) mElapsed += dtMs;
     if (countDown) {
@@ -17,7 +19,7 @@ bool Timer::Update(int dtMs, bool countDown) {
 }
 
 str Timer::GetTime() const {
-    // TODO: "N/A" in the untimed mode once the saved game lands.
+    if (SavableGameData::GetInstance()->GetTimelessMode()) return "N/A";
     return mText;
 }
 

@@ -4,7 +4,9 @@
 
 #include "core/foundation/debug.h"
 #include "core/render/texture.h"
+#include "core/platform/prefs.h"
 #include "game/shell/gamescript.h"
+#include "game/shell/settings.h"
 
 namespace {
 
@@ -86,7 +88,11 @@ void PauseScreen::Draw() {
 }
 
 bool DisplayTutorial(const char* key) {
-    // TODO: the player's preference once the settings land.
-    (void)key;
-    return false;
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings || !key) return false;
+    TPrefs* prefs = settings->GetPrefs();
+    int player = settings->GetCurrentUser();
+    if (prefs->GetInt(key, 1, player) != 1) return false;
+    prefs->SetInt(key, 0, player, true);
+    return true;
 }

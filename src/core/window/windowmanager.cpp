@@ -303,11 +303,29 @@ void TWindowManager::OnDestroyWindow(TWindow* window) {
 
 // --- Drawing ------------------------------------------------------------------------------------
 
+uint32_t TWindowManager::DrawInterval() const {
+    TPlatform* platform = TPlatform::GetInstance();
+    if (!platform || !platform->IsForeground()) return 200;
+    return platform->GetData() ? platform->GetData()->GetFrameInterval() : 16;
+}
+
+int TWindowManager::MsUntilDue(int everyPass) const {
+    if (!mMessages.empty() || !mDestroyed.empty()) return 0;
+    int due = TTask::kNever;
+    TPlatform* platform = TPlatform::GetInstance();
+    if (mDirty && !mDrawSuspended && platform && platform->GetDisplayReady()) {
+        int32_t left = static_cast<int32_t>(mLastDrawTime + DrawInterval() - TPlatform::Timer());
+        due = left > 0 ? left : 0;
+    }
+    if (TModalWindow* top = GetTopModalWindow()) due = std::min(due, top->GetTaskList()->MsUntilReady(everyPass));
+    return due;
+}
+
 void TWindowManager::DrawStack() {
     mAbortDraw = false;
     TPlatform* platform = TPlatform::GetInstance();
     if (mDrawSuspended || !mDirty || !platform || !platform->GetDisplayReady()) return;
-    uint32_t interval = platform->IsForeground() ? 12 : 200;
+    uint32_t interval = DrawInterval();
     uint32_t now = TPlatform::Timer();
     if (now < mLastDrawTime + interval) return;
     mLastDrawTime = now;

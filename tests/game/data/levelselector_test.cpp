@@ -179,6 +179,11 @@ TEST_F(LevelSelectorTest, DeveloperModeIsOffUnlessConfigured) {
     f->SetDeveloperMode(false);
     EXPECT_FALSE(f->IsFreeHints());
     EXPECT_FALSE(f->IsMarkedObjects());
+
+    // The configuration value is read when the instance is built.
+    TPlatform::SetConfig("developer", "1");
+    LevelSelector::ResetInstance();
+    EXPECT_TRUE(LevelSelector::GetInstance()->IsDeveloperMode());
 }
 
 TEST_F(LevelSelectorTest, MenuMusicStartsOnceAndRestartsAfterTheLastScreen) {

@@ -33,6 +33,7 @@ TEST_F(SettingsTest, FirstStartAppliesDefaults) {
     EXPECT_EQ(TPrefs(false).GetInt("curuser", 99, -1), -1);  // written at once
     EXPECT_FALSE(platform->IsFullscreen());
     s->InitGameToSettings();
+    EXPECT_TRUE(platform->IsFullscreen());  // nothing stored: full screen
     TSoundManager* sound = platform->GetSoundManager();
     EXPECT_FLOAT_EQ(sound->GetVolume(1000), 0.75f);
     EXPECT_FLOAT_EQ(sound->GetVolume(0), 0.75f);
@@ -155,6 +156,12 @@ TEST_F(SettingsTest, SwitchesAndToggles) {
     s->ToggleSaveInfo();
     EXPECT_EQ(Std(s->GetGame()), "");
     EXPECT_EQ(TPrefs(false).GetInt("simoninfo", 1, 0), 0);
+
+    // The stored choice follows a successful switch.
+    bool wasFull = platform->IsFullscreen();
+    EXPECT_TRUE(s->ToggleFullScreen());
+    EXPECT_NE(platform->IsFullscreen(), wasFull);
+    EXPECT_EQ(s->GetUserInt("fullscreen", -1), wasFull ? 0 : 1);
 
     s->SetFullScreen(true);
     s->GetPrefs()->SetInt("soundlevel", 100, 0, true);
