@@ -222,7 +222,7 @@ def dialogs():
     save(backdrop(), 'HiddenObject/UI/Background/pausescreen')
     save(parchment_panel(500, 380), 'HiddenObject/UI/Background/dialog')
     save(parchment_panel(420, 240), 'HiddenObject/UI/Background/smalldialog')
-    save(parchment_panel(460, 400), 'HiddenObject/UI/background/pausedialog')
+    save(parchment_panel(460, 400), 'HiddenObject/UI/Background/pausedialog')
     save(parchment_panel(640, 460), 'HiddenObject/UI/HelpWindow/background')
     save(parchment_panel(560, 420), 'HiddenObject/UI/Background/optionsdialog')
     save(parchment_panel(560, 440), 'HiddenObject/UI/Background/playerdialog')
