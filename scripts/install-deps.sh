@@ -12,6 +12,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev vorbis-tools
   xvfb xauth x11-utils xdotool
   libfreetype-dev fonts-dejavu-core
+  libwebkit2gtk-4.1-dev npm
   # the game's fonts are made from these (tools/make-fonts.sh, checked by kx_fonts_up_to_date)
   fonts-linuxlibertine
 )

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/fetch-movie-player.sh || echo "movie player not fetched: movies will be skipped"
 
 BUILD=${KX_TEST_BUILD_DIR:-build/test}
 JOBS=${KX_JOBS:-$(nproc)}

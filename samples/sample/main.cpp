@@ -61,7 +61,7 @@ void DrawSparks() {
     gLastFrameTime = now;
     TBegin2d block;
     UpdateAndDrawSampleEffect(*gSparks, ms, 660, 520);
-    TWindowManager::GetInstance()->InvalidateScreen();
+    TWindowManager::GetInstance()->InvalidateScreen();  // the next frame moves the sparks on
 }
 
 void CountFrame() {
@@ -108,15 +108,25 @@ void SampleMain(TPlatform* platform, const char*) {
     LPCD::Register(script->GetLuaState(), "SampleLog", &SampleLog);
     LPCD::Register(script->GetLuaState(), "SampleSnapshot", &SampleSnapshot);
     LPCD::Register(script->GetLuaState(), "SampleSliderPercent", &SampleSliderPercent);
-    gSparks = CreateSampleEffect();
+    // KESTRELIX_SAMPLE_STILL: no spark fountain, so that nothing moves on the screen.
+    const char* still = getenv("KESTRELIX_SAMPLE_STILL");
+    if (!still || !*still) gSparks = CreateSampleEffect();
     gPostDrawFunc = CountFrame;
 
     std::shared_ptr<TSound> music = TSound::Get("sample/music.ogg", true, 1001);
     if (music) music->Play(true);
-    if (!script->RunScript("sample/main.lua")) WriteDbg("sample: the screen script did not start");
+    // A screen script that failed leaves nothing to answer the buttons: the sample ends
+    // with status 1 rather than show a dead screen.
+    bool started = script->RunScript("sample/main.lua");
+    if (!started) WriteDbg("sample: the screen script did not start");
 
     const char* dump = getenv("KESTRELIX_SAMPLE_FRAME");
     for (;;) {
+        if (!started || script->HasFailed()) {
+            WriteDbg("sample: the screen script failed; leaving");
+            platform->Exit(1);
+            break;
+        }
         TEvent e;
         platform->GetEvent(&e);
         if (e.type == TEvent::kQuit || e.type == TEvent::kClose) break;

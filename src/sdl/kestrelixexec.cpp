@@ -9,6 +9,7 @@
 #include "core/render/renderer.h"
 
 int KestrelixExec(int argc, char** argv, TKestrelixMain gameMain, bool unused) {
+    int status = 0;
     try {
         TPlatformData* data = new TPlatformData(argc, argv, unused);
         TPlatform* platform = new TPlatform(data);
@@ -25,10 +26,11 @@ int KestrelixExec(int argc, char** argv, TKestrelixMain gameMain, bool unused) {
         platform->CreateApplicationWindow();
         platform->InitSound();
         if (gameMain) gameMain(platform, data->GetCommandLine().c_str());
+        status = data->GetExitCode();
         delete platform;
     } catch (...) {
         fprintf(stderr, "Unhandled exception\n");
         return 1;
     }
-    return 0;
+    return status;
 }

@@ -41,7 +41,9 @@ TPlatformData::TPlatformData(int, char**, bool)
     // This back end draws with OpenGL.
     TRenderer::SetDisplayHandlerFactory([] { return TGLDisplayHandler::CreateInstance(); });
     srand(static_cast<unsigned>(time(nullptr)));
-    str product = GetProductName();
+    mProductName = GameTitle();
+    mProductName.downcase();
+    str product = mProductName;
     str resources = TFile::LocateResourceFolder(product);
     if (resources.length() && chdir(resources.c_str()) != 0)
         WriteDbg("TPlatformData: cannot enter the resource folder %s", resources.c_str());
@@ -55,7 +57,7 @@ TPlatformData::TPlatformData(int, char**, bool)
     mDesktopDir = folders.desktop;
     mUserDir = folders.user;
     ResetDbg(mUserDir.c_str());
-    mWindowTitle = KX_PRODUCT_NAME;
+    mWindowTitle = GameTitle();
 
     // Video starts with the first display change; events, timers and the signal handlers
     // (SIGINT and SIGTERM become close requests) start now.
@@ -80,10 +82,14 @@ TPlatformData::~TPlatformData() {
 
 str TPlatformData::GetVersion() const { return KX_PRODUCT_VERSION; }
 
-str TPlatformData::GetProductName() const {
-    str name(KX_PRODUCT_NAME);
-    return name.downcase();
+// The running game's title: the "gamename" it configured before the engine started, else
+// the engine's own name (the sample's).
+str TPlatformData::GameTitle() {
+    str name = TPlatform::GetConfig(TPlatform::kGameName, "");
+    return name.empty() ? str(KX_PRODUCT_NAME) : name;
 }
+
+str TPlatformData::GetProductName() const { return mProductName; }
 
 void TPlatformData::ResetProcessState() {
     sQuitSent = false;
@@ -91,7 +97,10 @@ void TPlatformData::ResetProcessState() {
     sLead = 0;
 }
 
-void TPlatformData::Exit(int) { mQuit = true; }
+void TPlatformData::Exit(int code) {
+    mQuit = true;
+    if (code != 0) mExitCode = code;  // a later plain quit does not hide a failure
+}
 
 void TPlatformData::QueueEvents(const std::vector<TEvent>& inReturnOrder) {
     // The queue is a stack: the event to return first goes on top.
@@ -149,9 +158,30 @@ void TPlatformData::IdlePass() {
     mTaskList.DoAll(TTask::kTaskContextIdle);
 }
 
+int TPlatformData::NextWaitMs() const {
+    const int frame = static_cast<int>(mFrameInterval);
+    int wait = std::min(100, mTaskList.MsUntilReady(frame));
+    if (mWindowManager) wait = std::min(wait, mWindowManager->MsUntilDue(frame));
+    // Looping sounds start again from the notifications handled after each wait.
+    TSoundManager* sound = TSoundManager::GetInstance();
+    if (sound && sound->GetStreamCount() > 0) wait = std::min(wait, 20);
+    return std::max(wait, 0);
+}
+
 TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& translated) {
+    // The loop sleeps here until an event comes or work is due. Work that is due now waits
+    // for no event, but a stream of events cannot hold it off for more than one event.
+    int wait = NextWaitMs();
+    if (wait == 0 && mEventsSinceIdle > 0) {
+        mEventsSinceIdle = 0;
+        return EWait::kTimeout;
+    }
     SDL_Event ev;
-    if (!SDL_WaitEventTimeout(&ev, 1)) return EWait::kTimeout;
+    if (!(wait == 0 ? SDL_PollEvent(&ev) : SDL_WaitEventTimeout(&ev, wait))) {
+        mEventsSinceIdle = 0;
+        return EWait::kTimeout;
+    }
+    ++mEventsSinceIdle;
 
     // The text of a key comes as the text-input event right behind its key-down event.
     char text[SDL_TEXTINPUTEVENT_TEXT_SIZE] = {0};

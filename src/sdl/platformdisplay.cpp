@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,24 @@ std::string& BrowserProgram() {
     exit(-2);
 }
 
+// SDL falls back to drivers that draw nowhere (off-screen, dummy) when no display can be
+// opened; a player would see nothing while the program runs on. Tests ask for them with
+// KX_ALLOW_OFFSCREEN=1.
+bool DrawsNowhere(const char* driver) {
+    return driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+}
+
+[[noreturn]] void NoDisplay(const char* why) {
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    WriteDbg("No display could be opened (%s)", why);
+    fprintf(stderr,
+            "No display could be opened (%s; DISPLAY=%s, WAYLAND_DISPLAY=%s). Run the program on an X or "
+            "Wayland desktop, or under a virtual X server (xvfb-run).\n",
+            why, display ? display : "(unset)", wayland ? wayland : "(unset)");
+    exit(1);
+}
+
 TGLDisplayHandler* Handler() {
     TRenderer::GetInstance();
     return TGLDisplayHandler::GetInstance();
@@ -55,7 +74,14 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     TPlatformDataState& s = *mState;
     if (!s.window) {
         if (!s.videoReady) {
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FatalDisplayError("SDL_InitSubSystem");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const char* allow = getenv("KX_ALLOW_OFFSCREEN");
+            if (DrawsNowhere(driver) && !(allow && strcmp(allow, "1") == 0)) {
+                std::string why = std::string("only SDL's \"") + driver + "\" video driver is available";
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                NoDisplay(why.c_str());
+            }
             // Keep the GL library loaded for the life of the process (SDL would unload it
             // with the last GL window, and the driver with it).
             if (SDL_GL_LoadLibrary(nullptr) != 0) FatalDisplayError("SDL_GL_LoadLibrary");
@@ -100,6 +126,12 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     }
     if (SDL_GL_MakeCurrent(s.window, s.context) != 0) FatalDisplayError("SDL_GL_MakeCurrent");
     SDL_GL_SetSwapInterval(1);  // where the driver allows
+    // Frames are paced to the display's refresh by the event loop too, for the drivers on
+    // which the swap interval has no effect.
+    SDL_DisplayMode mode;
+    int refresh = SDL_GetWindowDisplayMode(s.window, &mode) == 0 ? mode.refresh_rate : 0;
+    if (refresh <= 0) refresh = 60;
+    mFrameInterval = static_cast<unsigned>(std::max(1, 1000 / refresh));
 
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(s.window, &dw, &dh);

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/foundation/task.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
+#include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
 #include "support/test_support.h"
@@ -64,6 +66,53 @@ TEST_F(DisplayTest, FirstDisplayChangeFillsOneFrameWithZeroColour) {
     EXPECT_FALSE(fs);
 }
 
+namespace {
+struct StepTask : TAnimTask {
+    bool Animate() override { return true; }
+};
+struct EveryPassTask : TTask {
+    bool DoTask() override { return true; }
+};
+}  // namespace
+
+// The event loop sleeps until work is due: a frame once something is invalidated (paced to
+// the display's refresh), the soonest task, at most 100 ms; nothing is drawn unasked.
+TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
+    kxtest::FakeTimer timer(5000);
+    platform->SetDisplay(80, 60, false);
+    TPlatformData* data = platform->GetData();
+    TWindowManager* wm = platform->GetWindowManager();
+    const int frame = static_cast<int>(data->GetFrameInterval());
+    EXPECT_GE(frame, 4);
+    EXPECT_LE(frame, 16);
+
+    wm->DrawStack();
+    EXPECT_FALSE(wm->IsDirty());
+    EXPECT_EQ(data->NextWaitMs(), 100);  // nothing moves: only the longest sleep
+
+    FillRed();
+    wm->DrawStack();  // nothing invalidated: the frame is left as it is
+    EXPECT_EQ(Frame()[80 * 30 + 40], 0xFFFF0000u);
+
+    wm->InvalidateScreen();
+    EXPECT_EQ(data->NextWaitMs(), frame);  // a frame was drawn just now
+    timer.Advance(frame - 3);
+    EXPECT_EQ(data->NextWaitMs(), 3);
+    wm->DrawStack();
+    EXPECT_TRUE(wm->IsDirty());  // too early for the next frame
+    timer.Advance(5);
+    EXPECT_EQ(data->NextWaitMs(), 0);
+    wm->DrawStack();
+    EXPECT_FALSE(wm->IsDirty());
+
+    auto* step = new StepTask;
+    step->SetDelay(40);
+    platform->AdoptTask(step);
+    EXPECT_EQ(data->NextWaitMs(), 40);
+    wm->GetTopModalWindow()->AdoptTask(new EveryPassTask);
+    EXPECT_EQ(data->NextWaitMs(), frame);
+}
+
 TEST_F(DisplayTest, FullScreenSwitches) {
     platform->SetDisplay(80, 60, false);
     FillRed();
@@ -88,4 +137,25 @@ TEST_F(DisplayTest, TitleAndCursorFlags) {
     platform->SetCursor(nullptr, TPoint(1, 1), false);  // no texture: nothing happens
     EXPECT_EQ(platform->GetCursorMode(), 0);
     EXPECT_TRUE(platform->GetDisplayReady());
+}
+
+// SDL's drivers that draw nowhere stand in for a missing display: refused with a message
+// and a failing status unless the environment asks for them.
+TEST(DisplayRefusal, OffscreenDriversNeedToBeAskedFor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    kxtest::TempDir dir;
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        EXPECT_EXIT(
+            {
+                kxtest::UseTempFolders(dir);
+                setenv("SDL_VIDEODRIVER", driver, 1);
+                unsetenv("KX_ALLOW_OFFSCREEN");
+                TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false));
+                platform->SetDisplay(80, 60, false);
+                fprintf(stderr, "a window was opened\n");
+                exit(0);
+            },
+            ::testing::ExitedWithCode(1), "No display could be opened");
+    }
 }

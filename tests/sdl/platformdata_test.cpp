@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "core/foundation/stringtable.h"
 #include "core/platform/file.h"
 #include "core/platform/kestrelixexec.h"
 #include "core/platform/gamestate.h"
@@ -225,6 +226,8 @@ TEST_F(PlatformTest, OpenBrowserPassesTheAddressAsOneArgument) {
 
 TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
     data->SetEventSource(nullptr);  // SDL's own queue
+    SDL_PumpEvents();                // without what windows of earlier tests left there
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_a;
@@ -246,6 +249,33 @@ TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
     EXPECT_EQ(Next().type, TEvent::kClose);
 }
 
+// The game names its folders through "gamename", set before the engine starts: lower-cased,
+// "user:" under the data folder and "common:" beside it, never inside.
+TEST(PlatformStart, FoldersAreNamedAfterTheGame) {
+    kxtest::TempDir dir;
+    kxtest::DbgCapture dbg;
+    kxtest::UseTempFolders(dir);
+    unsetenv("KESTRELIX_USER_DIR");
+    unsetenv("KESTRELIX_COMMON_DIR");
+    const char* oldData = getenv("XDG_DATA_HOME");
+    std::string savedData = oldData ? oldData : "";
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    TPlatform::SetConfig(TPlatform::kGameName, "Fernhollow");
+    TPlatformData::ResetProcessState();
+    TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false));
+    TPlatformData* data = platform->GetData();
+    EXPECT_EQ(data->GetUserDir(), str((dir / "data/fernhollow").c_str()));
+    EXPECT_EQ(data->GetCommonDir(), str((dir / "data/fernhollow-common").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data/fernhollow-common"));
+    EXPECT_EQ(TPlatform::GetConfig(TPlatform::kGameName, ""), str("fernhollow"));
+    EXPECT_EQ(data->GetWindowTitle(), str("Fernhollow"));
+    EXPECT_TRUE(dbg.Contains("fernhollow, version "));
+    delete platform;
+    if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    kxtest::UseTempFolders(dir);
+}
+
 TEST(PlatformStart, AppliesTheSettingsFileAndMergesStringFiles) {
     kxtest::TempDir dir;
     kxtest::DbgCapture dbg;
@@ -261,7 +291,8 @@ TEST(PlatformStart, AppliesTheSettingsFileAndMergesStringFiles) {
     EXPECT_EQ(TPlatform::GetConfig("b", ""), str("x"));
     EXPECT_EQ(TPlatform::GetConfig(TPlatform::kGameName, ""), str("kestrelix"));  // the product name wins
     EXPECT_TRUE(TFile::Exists("user:strings_extra.xml"));
-    EXPECT_NE(platform->GetStringTable(), nullptr);
+    ASSERT_NE(platform->GetStringTable(), nullptr);
+    EXPECT_EQ(platform->GetStringTable()->GetString("k"), str("v"));  // the user folder's file merged
     EXPECT_NE(platform->GetAssetManager(), nullptr);
 
     EXPECT_FALSE(TFile::Exists("__systemcursor__.png"));

@@ -67,6 +67,7 @@ std::string ReadFile(const std::string& path) {
 
 void UseTempFolders(const TempDir& dir) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("KX_ALLOW_OFFSCREEN", "1", 1);
     setenv("KESTRELIX_USER_DIR", (dir / "user").c_str(), 1);
     setenv("KESTRELIX_COMMON_DIR", (dir / "common").c_str(), 1);
     setenv("KESTRELIX_DESKTOP_DIR", (dir / "desktop").c_str(), 1);

@@ -57,7 +57,8 @@ private:
 std::string ReadFile(const std::string& path);
 
 // Points the engine's "user:", "common:" and "desktop:" folders into `dir` (through the
-// KESTRELIX_*_DIR variables) and selects SDL's off-screen video driver.
+// KESTRELIX_*_DIR variables) and selects SDL's off-screen video driver, which the engine
+// then accepts (KX_ALLOW_OFFSCREEN=1).
 void UseTempFolders(const TempDir& dir);
 
 // Little-endian binary writer for file fixtures.

@@ -13,6 +13,16 @@ bool TTaskList::Contains(TTask* task) const { return Has(mTasks, task); }
 
 void TTaskList::AdoptTask(TTask* task) { mTasks.push_back(task); }
 
+int TTaskList::MsUntilReady(int everyPass) const {
+    int soonest = TTask::kNever;
+    for (TTask* t : mTasks) {
+        if (Has(mPendingOrphans, t)) continue;
+        int ms = t->MsUntilReady();
+        soonest = std::min(soonest, ms == TTask::kEveryPass ? everyPass : ms);
+    }
+    return soonest;
+}
+
 bool TTaskList::OrphanTask(TTask* task) {
     if (!Has(mTasks, task)) return false;
     if (mInPass) {
@@ -114,6 +124,12 @@ void TAnimTask::SetClock(TClock* clock) {
 bool TAnimTask::Ready(ETaskContext ctx) {
     if (ctx == kTaskContextDraw || mReadyTime == kStopped) return false;
     return static_cast<int32_t>(Now() - mReadyTime) >= 0;
+}
+
+int TAnimTask::MsUntilReady() const {
+    if (mReadyTime == kStopped) return kNever;
+    int32_t ahead = static_cast<int32_t>(mReadyTime - Now());
+    return ahead > 0 ? ahead : 0;
 }
 
 bool TAnimTask::DoTask() {

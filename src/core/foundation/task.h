@@ -3,6 +3,7 @@
 // tasks of its own list (itself included) during a pass; the list defers those changes
 // to the end of the pass.
 
+#include <climits>
 #include <cstdint>
 #include <cstddef>
 #include <list>
@@ -12,8 +13,15 @@ class TClock;
 class TTask {
 public:
     enum ETaskContext { kTaskContextIdle = 0, kTaskContextDraw = 1 };
+    // What MsUntilReady gives for a task ready at every pass, and for one that waits for
+    // something other than time.
+    static constexpr int kEveryPass = -1;
+    static constexpr int kNever = INT_MAX;
     virtual ~TTask() = default;
     virtual bool Ready(ETaskContext) { return true; }
+    // Milliseconds until the task is next ready for an idle pass (0: now); the event loop
+    // sleeps no longer than that.
+    virtual int MsUntilReady() const { return kEveryPass; }
     // false: the task is finished and its list deletes it.
     virtual bool DoTask() = 0;
 };
@@ -33,6 +41,9 @@ public:
     void DoAll(TTask::ETaskContext ctx);
 
     bool Contains(TTask* task) const;
+    // The soonest MsUntilReady of the tasks (kNever for none); a task ready at every pass
+    // counts as `everyPass`.
+    int MsUntilReady(int everyPass) const;
     size_t Size() const { return mTasks.size(); }
     bool InPass() const { return mInPass; }
 
@@ -62,6 +73,7 @@ public:
     TClock* GetClock() const { return mClock; }
 
     bool Ready(ETaskContext ctx) override;
+    int MsUntilReady() const override;
     bool DoTask() override;
     virtual bool Animate() = 0;
 

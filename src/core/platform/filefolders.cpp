@@ -55,9 +55,9 @@ TFileFolders TFile::LocateFolders(str gameName) {
     std::string game = gameName.empty() ? "kestrelix" : gameName.c_str();
     std::string user = Chosen("KESTRELIX_USER_DIR", DataHome() + "/" + game);
     // A system games folder shared by every account when the install made one writable,
-    // otherwise a folder of this account beside the user folder.
-    std::string system = "/var/games/kestrelix/" + game;
-    std::string shared = access(system.c_str(), R_OK | W_OK | X_OK) == 0 ? system : DataHome() + "/kestrelix/" + game;
+    // otherwise a folder of this account beside (never inside) the user folder.
+    std::string system = "/var/games/" + game;
+    std::string shared = access(system.c_str(), R_OK | W_OK | X_OK) == 0 ? system : DataHome() + "/" + game + "-common";
     std::string common = Chosen("KESTRELIX_COMMON_DIR", shared);
     std::string desktop = Chosen("KESTRELIX_DESKTOP_DIR", Chosen("XDG_DESKTOP_DIR", Home() + "/Desktop"));
     MakeFolders(user, 0755);

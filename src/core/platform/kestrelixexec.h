@@ -9,7 +9,8 @@ class TPlatform;
 
 using TKestrelixMain = void (*)(TPlatform*, const char* commandLine);
 
-// Returns the process exit status (0; 1 when start-up failed).
+// Returns the process exit status: the status the game gave TPlatform::Exit (0 when it
+// gave none), 1 when start-up failed.
 int KestrelixExec(int argc, char** argv, TKestrelixMain gameMain, bool unused);
 
 // Joins the arguments after the program name, each followed by one blank. Each argument

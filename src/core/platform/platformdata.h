@@ -48,13 +48,22 @@ public:
     void Init() {}
 
     // --- Events -------------------------------------------------------------------------
-    // Quit (once per process), then close, then queued events, then a wait of at most
-    // 1 ms; an idle pass (background sleep, platform tasks) when nothing came.
+    // Quit (once per process), then close, then queued events, then a wait for a system
+    // event of at most NextWaitMs(); an idle pass (background sleep, platform tasks) when
+    // nothing came.
     void GetEvent(TEvent* event);
     void Exit(int code);
     // Sets the close flag: the next GetEvent returns a close event.
     void RequestClose() { mClose = true; }
     bool IsQuitting() const { return mQuit; }
+    // How long the event wait may sleep: until the next frame is due (something was
+    // invalidated), a task is ready (one ready at every pass: a frame), a playing sound
+    // needs its notifications (20 ms), at most 100 ms.
+    int NextWaitMs() const;
+    // The time between two frames: the display's refresh (60 per second when unknown).
+    unsigned GetFrameInterval() const { return mFrameInterval; }
+    // The last non-zero status given to Exit (0 until then): the process's exit status.
+    int GetExitCode() const { return mExitCode; }
     // Appends events in the order GetEvent is to return them.
     void QueueEvents(const std::vector<TEvent>& inReturnOrder);
     size_t QueuedEventCount() const { return mQueue.size(); }
@@ -86,7 +95,10 @@ public:
     const str& GetCommonDir() const { return mCommonDir; }
     const str& GetDesktopDir() const { return mDesktopDir; }
     str GetVersion() const;
-    str GetProductName() const;  // lower case
+    // The game's "gamename" as set before the engine started, lower-cased; the engine's
+    // name when the game set none. The game's folders are named after it.
+    str GetProductName() const;
+    static str GameTitle();
 
     // --- Display (see platformdisplay.cpp) ----------------------------------------------
     void SetDisplay(unsigned width, unsigned height, bool fullscreen);
@@ -133,15 +145,19 @@ private:
     EWait WaitForSystemEvent(std::vector<TEvent>& translated);
 
     TTaskList mTaskList;
+    unsigned mFrameInterval = 16;
+    unsigned mEventsSinceIdle = 0;  // events taken since the last idle pass
     std::vector<TEvent> mQueue;  // a stack: GetEvent takes from the end
     TGameMain mGameMain = nullptr;
     str mCommandLine;
     bool mForeground = true;
     bool mClose = false;
     bool mQuit = false;
+    int mExitCode = 0;
     bool mCursorShown = true;
     str mUserDir, mCommonDir, mDesktopDir;
     str mWindowTitle;
+    str mProductName;
     TEventSource mEventSource;
     TSleep mSleep;
     std::unique_ptr<TPlatformDataState> mState;

@@ -236,8 +236,21 @@ function WaitForCloseMessage(id)
   end
 end
 
+-- Dialogs and screens wait for their answer in the script's coroutine. Lua text run while
+-- no script waits (compiled code calling DoLuaString) has nowhere to wait: refused.
+local function CanWait(what, file)
+  if coroutine.running() then
+    return true
+  end
+  _ALERT(what .. "(" .. tostring(file) .. ") refused: no screen script is waiting to run it")
+  return false
+end
+
 -- Opens a dialog from a file and returns its result when it closes.
 function DoModal(file)
+  if not CanWait("DoModal", file) then
+    return nil
+  end
   local id = PushModal(file)
   ReadFile(file)
   DoFitToChildren()
@@ -247,6 +260,9 @@ end
 
 -- Opens a screen from a file and serves it until it or a layer below it closes.
 function DoMainWindow(file)
+  if not CanWait("DoMainWindow", file) then
+    return
+  end
   PushModal(file)
   local depth = GetWindowDepth()
   ReadFile(file)
@@ -323,6 +339,22 @@ function FlushMessages()
   gMessageQueue = {}
 end
 
+-- Runs a command in a coroutine of its own, so that an error in it is reported (with the
+-- file and line) and ends the command alone, never the script that waits. A command that
+-- waits itself (a dialog it opens) hands each wait on to the script's coroutine.
+function RunCommand(command)
+  local thread = coroutine.create(command)
+  local ok, result = coroutine.resume(thread)
+  while ok and coroutine.status(thread) == "suspended" do
+    ok, result = coroutine.resume(thread, coroutine.yield(result))
+  end
+  if not ok then
+    _ALERT("in a command: " .. tostring(result))
+    return nil
+  end
+  return result
+end
+
 -- The next message: the newest queued one, else one that arrives (after the delay, nil).
 -- A command that comes meanwhile runs here.
 function WaitForMessage(delay, deferQueue)
@@ -334,11 +366,11 @@ function WaitForMessage(delay, deferQueue)
   end
   local received, command = HandleGetMessage(delay)
   if command then
-    gYieldResult = command()
+    gYieldResult = RunCommand(command)
   elseif table.getn(gCommandQueue) > 0 then
     local queued = gCommandQueue[table.getn(gCommandQueue)]
     table.remove(gCommandQueue)
-    gYieldResult = queued()
+    gYieldResult = RunCommand(queued)
   end
   return received
 end
@@ -388,6 +420,9 @@ function DisplayDialog(t)
   if script == nil or script == "" then
     DebugOut("DisplayDialog called with empty script; aborting")
     return
+  end
+  if not CanWait("DisplayDialog", script) then
+    return nil
   end
   local id = PushModal(script)
   gDialogTable = t

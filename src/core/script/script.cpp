@@ -274,6 +274,7 @@ int TScript::ResumeThread(int args, const char* failureFormat) {
     if (status != 0) {
         const char* message = lua_tostring(thread, -1);
         WriteDbg(failureFormat, message ? message : "(error object is not a string)");
+        mFailed = true;
     }
     ReleaseThread();
     return status;

@@ -45,6 +45,9 @@ public:
     // 0 on success (also when the coroutine yields again).
     int Resume(int args);
     bool Animate() override;
+    // True once the script's coroutine has ended with an error (at its start or later): the
+    // host program cannot go on with it (RunScript's false covers a file that did not run).
+    bool HasFailed() const { return mFailed; }
     // True while the coroutine is suspended inside a yield. The argument is unused.
     bool CoroutineActive(int = 0) const;
     // Called by RunFunction, while the coroutine is suspended, with a closure on top of
@@ -94,4 +97,5 @@ private:
     lua_State* mThread = nullptr;  // the coroutine, while it is alive
     int mThreadRef = LUA_NOREF;
     bool mSuspended = false;       // the coroutine waits in a yield (else it is running)
+    bool mFailed = false;
 };

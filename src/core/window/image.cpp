@@ -22,6 +22,7 @@ void TImage::Init(TWindowStyle& style) {
     unsigned textureFlags = 0;
     if (style.GetBool("alpha", false)) {
         textureFlags |= TTexture::kAlpha;
+        mSeeThrough = true;
         SetFlags(mFlags & ~kWindowOpaque);
     }
     if (style.GetBool("mipmap", false)) textureFlags |= TTexture::kMipmap;
@@ -32,6 +33,15 @@ void TImage::Init(TWindowStyle& style) {
     if (!image.empty() && !mask.empty()) texture = TTexture::GetMerged(image, mask, textureFlags);
     else if (!image.empty()) texture = TTexture::Get(image, textureFlags);
     SetTexture(texture, scale);
+    if (!image.empty() && !texture && mParent) {
+        // A picture that failed to load (its loader said why): the window keeps the size
+        // its style gives, its parent's for what the style leaves open, so that what lies
+        // inside it still shows and takes the mouse.
+        constexpr double kAbsent = -1e300;
+        bool wGiven = style.GetNumber("w", kAbsent) != kAbsent;
+        bool hGiven = style.GetNumber("h", kAbsent) != kAbsent;
+        SetWindowSize(wGiven ? 0 : mParent->GetWindowWidth(), hGiven ? 0 : mParent->GetWindowHeight());
+    }
     TWindow::Init(style);
 }
 
@@ -46,6 +56,9 @@ void TImage::SetTexture(std::shared_ptr<TTexture> texture, float scale) {
     mTexture = std::move(texture);
     mScale = scale;
     if (mTexture) SizeToTexture();
+    // Without a picture nothing hides what lies behind the window.
+    bool opaque = mTexture && !mSeeThrough;
+    SetFlags(opaque ? (mFlags | kWindowOpaque) : (mFlags & ~kWindowOpaque));
     Invalidate();
 }
 

@@ -2,7 +2,8 @@
 // TImage: a window that shows one texture at its top-left corner, sized to the texture
 // times a scale: pictures in dialogs, the layers of a button, a slider's thumb. It may be
 // mirrored and turned by a quarter turn. Without the style key "alpha" it is opaque (it
-// hides what lies behind it when it fills its layer).
+// hides what lies behind it when it fills its layer) while it has a picture. A picture
+// that fails to load leaves the window the size its style (or its parent) gives.
 
 #include <memory>
 
@@ -38,6 +39,7 @@ private:
     float mOpacity = 1.0f;
     unsigned mDrawFlags = 0;
     bool mRotate = false;
+    bool mSeeThrough = false;  // the style's "alpha"
 };
 
 TWindow* TImageDynamicCreate();

@@ -5,6 +5,7 @@
 
 #include "core/foundation/message.h"
 #include "core/platform/event.h"
+#include "core/platform/flashhost.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
@@ -58,7 +59,7 @@ void TWindowManager::SetScreen(TScreen* screen) {
 
 void TWindowManager::AttachWindowScript(TWindowScript* script) {
     mScript = script;
-    // The cross-sell window registers "XSellWindow" here once its class exists.
+    if (TClassId xsell = GetCrossSellWindowClass()) script->AddWindowType("XSellWindow", xsell);
     if (TModalWindow* top = GetTopModalWindow()) script->PushWindow(top);
     LPCD::Register(script->GetLuaState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
     if (TPlatform* p = TPlatform::GetInstance()) p->AdoptTask(script);
@@ -302,11 +303,29 @@ void TWindowManager::OnDestroyWindow(TWindow* window) {
 
 // --- Drawing ------------------------------------------------------------------------------------
 
+uint32_t TWindowManager::DrawInterval() const {
+    TPlatform* platform = TPlatform::GetInstance();
+    if (!platform || !platform->IsForeground()) return 200;
+    return platform->GetData() ? platform->GetData()->GetFrameInterval() : 16;
+}
+
+int TWindowManager::MsUntilDue(int everyPass) const {
+    if (!mMessages.empty() || !mDestroyed.empty()) return 0;
+    int due = TTask::kNever;
+    TPlatform* platform = TPlatform::GetInstance();
+    if (mDirty && !mDrawSuspended && platform && platform->GetDisplayReady()) {
+        int32_t left = static_cast<int32_t>(mLastDrawTime + DrawInterval() - TPlatform::Timer());
+        due = left > 0 ? left : 0;
+    }
+    if (TModalWindow* top = GetTopModalWindow()) due = std::min(due, top->GetTaskList()->MsUntilReady(everyPass));
+    return due;
+}
+
 void TWindowManager::DrawStack() {
     mAbortDraw = false;
     TPlatform* platform = TPlatform::GetInstance();
     if (mDrawSuspended || !mDirty || !platform || !platform->GetDisplayReady()) return;
-    uint32_t interval = platform->IsForeground() ? 12 : 200;
+    uint32_t interval = DrawInterval();
     uint32_t now = TPlatform::Timer();
     if (now < mLastDrawTime + interval) return;
     mLastDrawTime = now;

@@ -4,7 +4,8 @@
 // beneath), the focus window, the mouse listeners, the queue of window messages and the
 // windows waiting to be deleted; it routes the event loop's events to the windows,
 // delivers messages, runs the top layer's tasks, and draws the stack when something
-// changed, at most every 12 ms in the foreground and every 200 ms in the background.
+// changed, at most once a display frame in the foreground and every 200 ms in the
+// background.
 //
 // Re-entrancy is expected: window code runs inside HandleEvent, DispatchMessages and
 // DrawStack and may push and pop layers, post messages and destroy windows. Deletion is
@@ -83,11 +84,18 @@ public:
     // --- Drawing ------------------------------------------------------------------------------
     void DrawStack();
     void DrawLayer(TWindow::EDrawMode mode);
+    // Milliseconds until the manager has work for the event loop: messages to deliver, a
+    // frame to draw (something invalidated), a task of the top layer (one ready at every
+    // pass counts as `everyPass`); TTask::kNever when none.
+    int MsUntilDue(int everyPass) const;
 
     // Set by the movie host while a movie plays: nothing is drawn.
     bool mDrawSuspended = false;
 
 private:
+    // The shortest time between two frames.
+    uint32_t DrawInterval() const;
+
     TScreen* mScreen = nullptr;
     bool mAbortDraw = false;
     uint32_t mLastDrawTime = 0;

@@ -278,6 +278,8 @@ TEST(FileFolders, EnvironmentOverridesAndCreation) {
     folders = TFile::LocateFolders("fernhollow");
     EXPECT_EQ(Std(folders.user), dir / "data/fernhollow");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data/fernhollow"));
+    EXPECT_EQ(Std(folders.common), dir / "data/fernhollow-common");  // beside "user:", not inside
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data/fernhollow-common"));
     if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
 }

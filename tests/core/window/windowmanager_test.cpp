@@ -43,14 +43,16 @@ struct ManagerTest : kxtest::WindowFixture {
 };
 }  // namespace
 
-TEST_F(ManagerTest, DrawingWaits12MsInTheForegroundAnd200InTheBackground) {
+TEST_F(ManagerTest, DrawingWaitsAFrameInTheForegroundAnd200InTheBackground) {
     int passes = 0;
     platform->AdoptTask(new TDrawCounter(&passes));
     Event(TEvent(TEvent::kIdle));
     EXPECT_EQ(passes, 1);
     // Without a display nothing is drawn, so the screen stays dirty and each pass that
-    // the interval allows tries again.
-    for (uint32_t step : {5u, 6u}) {
+    // the interval (one frame of the display: 16 ms while its refresh is unknown) allows
+    // tries again.
+    ASSERT_EQ(platform->GetData()->GetFrameInterval(), 16u);
+    for (uint32_t step : {7u, 8u}) {
         timer.Advance(step);
         Event(TEvent(TEvent::kIdle));
     }

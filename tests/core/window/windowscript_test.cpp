@@ -233,3 +233,67 @@ TEST_F(WindowScriptTest, SplashesThatCannotShowTheirPictureEndAtOnce) {
     EXPECT_EQ(Global("done"), "picture");
     EXPECT_EQ(wm->GetTopModalWindow(), screen);
 }
+
+// A command's error is reported with its file and line and ends the command alone: the
+// script goes on waiting, and the next command (one that opens a dialog and waits for it)
+// still works.
+TEST_F(WindowScriptTest, AFailingCommandIsReportedAndTheScriptGoesOn) {
+    WriteAsset("dialog.lua", kDialog);
+    WriteAsset("cmds.lua", "function Broken()\n  local t = nil\n  return t.field\nend\n"
+                           "function Opens() opened = DoModal('dialog.lua') end\n");
+    WriteAsset("loop.lua", "return function() ReadFile('cmds.lua') while true do WaitForMessage() served = (served or 0) + 1 end end");
+    Run("PushModal('d')");
+    Run("Button { name = 'bad', w = 10, h = 10, command = function() Broken() end }()");
+    Run("Button { name = 'open', y = 20, w = 10, h = 10, command = function() Opens() end }()");
+    ASSERT_TRUE(script->RunScript("loop.lua")) << log.Joined();
+    TModalWindow* d = wm->GetTopModalWindow();
+    auto* bad = TWindow::GetCast<TButton>(d->GetChildWindow("bad", -1));
+    auto* open = TWindow::GetCast<TButton>(d->GetChildWindow("open", -1));
+    ASSERT_TRUE(bad && open);
+
+    bad->DoCommand();
+    EXPECT_TRUE(log.Contains("cmds.lua:3:")) << log.Joined();
+    EXPECT_TRUE(script->IsWaitingForMessage());
+    EXPECT_FALSE(script->HasFailed());
+    EXPECT_EQ(Global("served"), "1");
+
+    open->DoCommand();  // waits inside the command for the dialog
+    Pass();
+    ASSERT_EQ(Std(wm->GetTopModalWindow()->GetName()), "dialog.lua");
+    Click(115, 115);
+    Pass();
+    Pass();
+    EXPECT_EQ(Global("opened"), "ok") << log.Joined();
+    EXPECT_TRUE(script->IsWaitingForMessage());
+    EXPECT_FALSE(script->HasFailed());
+}
+
+// A screen script that fails is known to the host, at its start or later.
+TEST_F(WindowScriptTest, AFailedScriptIsKnown) {
+    WriteAsset("bad.lua", "return function() local t = nil return t.x end");
+    EXPECT_TRUE(script->RunScript("bad.lua"));  // the file ran; its coroutine did not
+    EXPECT_TRUE(script->HasFailed());
+    EXPECT_TRUE(log.Contains("bad.lua:1:")) << log.Joined();
+}
+
+TEST_F(WindowScriptTest, ALaterFailureIsKnownToo) {
+    WriteAsset("late.lua", "return function() WaitForMessage() error('late') end");
+    ASSERT_TRUE(script->RunScript("late.lua"));
+    EXPECT_FALSE(script->HasFailed());
+    script->OnMessage(new TMessage(0, "go"), nullptr);
+    EXPECT_TRUE(script->HasFailed());
+}
+
+// Compiled code opening a dialog through Lua text while no script waits: one line, no
+// layer, and the call returns.
+TEST_F(WindowScriptTest, DialogsOpenedWithNoWaitingScriptAreRefused) {
+    WriteAsset("dialog.lua", kDialog);
+    for (const char* call : {"DoModal('dialog.lua')", "DoMainWindow('dialog.lua')", "DisplayDialog({ 'dialog.lua' })"}) {
+        SCOPED_TRACE(call);
+        log.Clear();
+        EXPECT_EQ(script->DoLuaString(call), 0);
+        EXPECT_EQ(wm->GetTopModalWindow(), screen);
+        ASSERT_EQ(log.Lines().size(), 1u) << log.Joined();
+        EXPECT_NE(log.Lines()[0].find("refused"), std::string::npos);
+    }
+}

@@ -1,0 +1,106 @@
+-- The pieces the three mini-game screens share: their buttons, the disabled stand-ins
+-- of "pause" and "skip", and the dialog layout of their help, skip and failure dialogs.
+-- The screen's window (ConcentrationWindow, MastermindWindow, SimonWindow) shows and
+-- hides the buttons by name as the game goes on; a button that stands for one moment
+-- (ok, the rebus answer, the retry choice) hides itself when clicked.
+
+kMiniGameFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"
+kMiniGameButton = { "HiddenObject/UI/Button/smallbutton_normal", "HiddenObject/UI/Button/smallbutton_mousedown",
+                    "HiddenObject/UI/Button/smallbutton_mouseover" }
+kMiniGameWideButton = { "HiddenObject/UI/Button/button_normal", "HiddenObject/UI/Button/button_mousedown",
+                        "HiddenObject/UI/Button/button_mouseover" }
+
+-- The label of a string-table key, or the text given when the table has no such key.
+function MiniGameText(key, default)
+  local text = GetString(key)
+  if text == nil or text == "" or text == key then
+    return default
+  end
+  return text
+end
+
+-- A button of a mini-game screen: t.name, t.x, t.y, t.label, t.command; t.wide for the
+-- larger picture; t.once: the button hides itself (and t.also) when clicked.
+function MiniGameButton(t)
+  local w, h = 128, 48
+  local graphics = kMiniGameButton
+  if t.wide then
+    w, h, graphics = 188, 54, kMiniGameWideButton
+  end
+  local command = t.command
+  if t.once then
+    command = function()
+      EnableWindow(t.name, false)
+      for _, other in ipairs(t.also or {}) do
+        EnableWindow(other, false)
+      end
+      t.command()
+    end
+  end
+  return Button { name = t.name, x = t.x, y = t.y, w = w, h = h, graphics = graphics, command = command,
+    Text { name = t.name .. "_label", x = 0, y = math.floor(h / 2) - 16, w = w - 8, h = 30, flags = kHAlignCenter,
+           font = { kMiniGameFont, 22, Color(255, 240, 215) }, label = t.label },
+  }
+end
+
+-- The greyed stand-in shown while a button cannot be used.
+function MiniGameDisabled(name, x, y, label)
+  return Bitmap { name = name, x = x, y = y, image = "HiddenObject/UI/Button/smallbutton_disabled",
+    Text { name = name .. "_label", x = 0, y = 8, w = 120, h = 30, flags = kHAlignCenter,
+           font = { kMiniGameFont, 22, Color(200, 196, 188) }, label = label },
+  }
+end
+
+-- Hides the named windows (buttons that appear later in the game).
+function MiniGameHide(names)
+  return function()
+    for _, name in ipairs(names) do
+      EnableWindow(name, false)
+    end
+  end
+end
+
+-- The buttons every mini-game screen has in its top-right corner: pause, help (its own
+-- name: "hint", or Simon's "simonhint") and skip, with the disabled stand-ins.
+function MiniGameFrameButtons(helpName, helpScript, x, y)
+  return Group {
+    MiniGameButton { name = "pause", x = x, y = y, label = MiniGameText("minigamepause", "Pause"),
+                     command = function() SendGameMessage("pause") end },
+    MiniGameButton { name = helpName, x = x, y = y + 56, label = MiniGameText("minigamehelp", "Help"),
+                     command = function() DoModal(helpScript) end },
+    MiniGameButton { name = "skip", x = x, y = y + 112, label = MiniGameText("minigameskip", "Skip"),
+                     command = function() SendGameMessage("activateSkip") end },
+    MiniGameDisabled("pause_Disabled", x + 4, y + 4, MiniGameText("minigamepause", "Pause")),
+    MiniGameDisabled("skip_Disabled", x + 4, y + 116, MiniGameText("minigameskip", "Skip")),
+  }
+end
+
+-- A dialog of a mini-game: its picture centred on the playfield (the same picture the
+-- screen zooms in before it opens the dialog), a title, a text and its buttons, each
+-- { label, command, name } closing the dialog after its command.
+function MiniGameDialog(t)
+  local w, h = t.w, t.h
+  local left, top = 400 - math.floor(w / 2), 300 - math.floor(h / 2)
+  local area = {
+    name = "area", x = 0, y = 0, w = 800, h = 600,
+    Bitmap { name = "picture", image = t.picture, x = left, y = top },
+    Text { name = "title", x = left + 24, y = top + 24, w = w - 48, h = 40, flags = kHAlignCenter,
+           font = { kMiniGameFont, 30, Color(90, 50, 24) }, label = t.title },
+    Text { name = "text", x = left + 40, y = top + 74, w = w - 80, h = h - 150, flags = kHAlignCenter,
+           font = { kMiniGameFont, 21, Color(60, 40, 24) }, label = t.text },
+  }
+  local count = table.getn(t.buttons)
+  local spacing = 150
+  local first = 400 - math.floor((count * 128 + (count - 1) * (spacing - 128)) / 2)
+  for i, b in ipairs(t.buttons) do
+    local label, command, name = b[1], b[2], b[3] or ("button" .. i)
+    table.insert(area, MiniGameButton { name = name, x = first + (i - 1) * spacing, y = top + h - 72,
+      label = label,
+      command = function()
+        if command then command() end
+        CloseWindow(name)
+      end })
+  end
+  MakeDialog { name = t.name, Window(area) }
+  DebugOut("mini-game dialog open: " .. t.name)
+end

@@ -1,0 +1,360 @@
+// The play rules of the hidden-object scene: clicks (finds, quick-find bonuses, misses
+// and penalties), hints, the frame step (loading, the reveal, the clock, the hurry-up
+// message, the level's end, the statistics panel, running out of time) and the keys.
+
+#include <algorithm>
+
+#include "core/foundation/debug.h"
+#include "core/platform/event.h"
+#include "core/platform/prefs.h"
+#include "core/script/script.h"
+#include "core/window/windowmanager.h"
+#include "game/hiddenobject/hiddenobjectgame.h"
+#include "game/hiddenobject/highscoremanager.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/hiddenobject/sceneeffect.h"
+#include "game/hiddenobject/scoremanager.h"
+#include "game/shell/screenfader.h"
+#include "game/shell/settings.h"
+
+namespace {
+
+void SetPauseScreenDisabled(bool disabled) {
+    if (TSettings* settings = TSettings::GetInstance()) settings->SetPauseScreenDisabled(disabled);
+}
+
+// A player's help switch ("bonuschkbox", "penaltychkbox"): on unless the player turned it
+// off (and on without settings).
+bool HelpWanted(const char* key) {
+    TSettings* settings = TSettings::GetInstance();
+    return !settings || settings->GetUserInt(key, 1) != 0;
+}
+
+}  // namespace
+
+bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
+    // After the tenth find clicks do nothing. (The ten found flags decide, not the names
+    // list, which namesakes could empty early.)
+    if (level.AllFound()) return true;
+    if (!loadScreen.IsLoadCompleted()) return true;
+    if (statistics.IsShown() || hurryUpBox.IsActive()) return true;
+    ScreenFader* fader = ScreenFader::GetInstance();
+    if (loadScreen.IsFirstClickAfterLoad() && fadeCount == 0) {
+        fadeCount = 1;
+        fader->SetData("");
+        fader->TriggerIncreasingAlpha();
+        SetPauseScreenDisabled(false);
+        return true;
+    }
+    if (!fader->IsIdle()) return true;
+    if (level.IsRefused()) {
+        // Nothing can be found here: the next click moves on.
+        SendGameMessage("next");
+        return true;
+    }
+    if (hintButton.OnMouseDown(point)) return true;
+
+    const size_t before = level.GetNameCount();
+    int score = 0;
+    const bool onHud = hud.IsHudClicked(point);
+    const bool hit = !onHud && level.OnMouseDown(point, &score);
+    const size_t after = level.GetNameCount();
+    const uint32_t now = Now();
+    if (hit && after == before) {
+        // Its name had already left the list with a namesake: still a find for the level
+        // (its flag is set), but nothing more to show or score twice on the list.
+        FindSteps(point, score, now);
+        return true;
+    }
+    if (hit)
+        FindSteps(point, score, now);
+    else
+        MissSteps(point, now);
+    hud.SetScore(ScoreManager::GetScoreMgr()->GetTotalScore());
+    return true;
+}
+
+void HiddenObjectGame::RelayoutNames() {
+    hud.ClearHiddenObjectTextList();
+    objectNames.remove(level.GetStrikedName());
+    objectNames.sort(SortNameInDescendingOrder);
+    hud.HiddenObjectPostion(&objectNames);
+}
+
+void HiddenObjectGame::FindSteps(const TPoint& point, int score, uint32_t now) {
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    SavableGameData* saved = SavableGameData::GetInstance();
+    hud.OnObjectFound();
+    findEffectPositions[findIndex] = TVec3(static_cast<float>(point.x), static_cast<float>(point.y), 0);
+    if (textEffect == SHRINK_TEXT_ON)
+        RelayoutNames();
+    else
+        hud.TextSpecialEffects(level.GetStrikedName());
+    PlaySceneSound(foundSound);
+    TLuaParticleSystem& effect = findEffects[findIndex];
+    const float dx = static_cast<float>(398 - point.x), dy = static_cast<float>(513 - point.y);
+    RunInEffect(effect, "isDis = true;");
+    RunInEffect(effect, str::getFormatted("pVelocity:Init( Vec2(%f, %f ) );", dx, dy));
+    if (TScript* script = effect.GetScript()) script->SetGlobalNumber("globalValue", std::max(dx, dy));
+    findIndex = (findIndex + 1) % 4;
+
+    scores->SetTotalScore(scores->GetTotalScore() + score);
+    saved->SetLevelScore(saved->GetLevelScore() + score);
+    if (bonuses.IsBonusApplicable(now)) {
+        scores->AwardBonus();
+        saved->SetLevelQuickFindBonus(saved->GetLevelQuickFindBonus() + scores->GetBonusScore());
+        RunInEffect(quickFindEffect, "draw = true;");
+        PlaySceneSound(quickFindSound);
+        if (HelpWanted("bonuschkbox")) bonusHelpWindow.Activate();
+    }
+    saved->SetScore(scores->GetTotalScore());
+    HighScoreManager::GetInstance()->LogScore(scores->GetTotalScore());
+    saved->SaveGame();
+}
+
+void HiddenObjectGame::MissSteps(const TPoint& point, uint32_t now) {
+    if (level.IsZoomRunning() || level.IsLevelComplete()) return;
+    if (hud.IsHudClicked(point)) {
+        PlaySceneSound(missSound);
+        return;
+    }
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    SavableGameData* saved = SavableGameData::GetInstance();
+    if (penalties.IsPenaltyApplicable(now)) {
+        const bool restart = penaltyEffectActive && penaltyElapsed <= penaltyEffectTime;
+        if (saved->GetTimelessMode()) {
+            const int cost = scores->GetPenaltyScore();
+            if (scores->GetTotalScore() >= cost) {
+                if (restart) {
+                    untimedPenaltyEffect.NewScript();
+                    InitSceneEffect(untimedPenaltyEffect, "ParticleEffectsLibrary/timelesspenalityfx.lua");
+                    penaltyElapsed = 0;
+                }
+                penaltyEffectActive = true;
+                RunInEffect(untimedPenaltyEffect, "isDrawing = true;");
+                scores->SetTotalScore(std::max(0, scores->GetTotalScore() - cost));
+                scores->UpdatePreviousScore();
+                saved->SetPenality(saved->GetPenality() + cost);
+                saved->SaveGame();
+                if (HelpWanted("penaltychkbox")) penaltyHelpWindow.Activate();
+            }
+        } else {
+            if (restart) {
+                penaltyEffect.NewScript();
+                InitSceneEffect(penaltyEffect, "ParticleEffectsLibrary/penalityfx.lua");
+                penaltyStarsEffect.NewScript();
+                InitSceneEffect(penaltyStarsEffect, "ParticleEffectsLibrary/penalitystars.lua");
+                penaltyElapsed = 0;
+            }
+            penaltyEffectActive = true;
+            RunInEffect(penaltyEffect, "isDrawing = true;");
+            RunInEffect(penaltyStarsEffect, "grow = true;");
+            clock.ApplyPenalty(scores->GetPenaltyTime());
+            if (HelpWanted("penaltychkbox")) penaltyHelpWindow.Activate();
+            saved->SaveGame();
+        }
+    }
+    PlaySceneSound(missSound);
+}
+
+void HiddenObjectGame::OnHint() {
+    if (level.IsZoomRunning() || hintActive || level.IsLevelComplete() || level.IsRefused()) return;
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    if (scores->GetHintCount() <= 0 && !LevelSelector::GetInstance()->IsFreeHints()) return;
+    hintElapsed = 0;
+    hintActive = true;
+    PlaySceneSound(hintSound);
+    RunInEffect(hintEffect, "gActive = true;");
+    level.GenerateHintObject();
+    scores->DecrementHintCount();
+    SavableGameData* saved = SavableGameData::GetInstance();
+    saved->SetHintCount(scores->GetHintCount());
+    saved->SetLevelHint(saved->GetLevelHint() + 1);
+    const int radius = std::max(level.GetRadius(), kSmallestHintRadius);
+    RunInEffect(hintEffect, str::getFormatted("pRadius:Init( fRange( %d, %d ) );", radius, radius));
+}
+
+void HiddenObjectGame::OutOfTime() {
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    SavableGameData* saved = SavableGameData::GetInstance();
+    scores->SetHintCount(saved->GetHintCount() + saved->GetLevelHint());
+    scores->SetTotalScore(saved->GetScore() - (saved->GetLevelScore() + saved->GetLevelQuickFindBonus()));
+    scores->UpdatePreviousScore();
+    saved->SetLevelHint(0);
+    saved->SetLevelScore(0);
+    saved->SetLevelQuickFindBonus(0);
+    saved->SetLevelTimeSaveBonus(0);
+    saved->ResetHiddenObjectStatus();
+    scores->SetTotalTime(0);
+    saved->SaveGame();
+    SendGameMessage("gamelose");
+    SetPauseScreenDisabled(true);
+    gameOverWindow.Activate();
+}
+
+bool HiddenObjectGame::OnTaskAnimate() {
+    if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+    if (level.IsLevelComplete()) clock.Pause();
+    if (level.LoadNextAsset()) loadScreen.Update();
+    ScreenFader* fader = ScreenFader::GetInstance();
+    const uint32_t now = Now();
+
+    if (!loadScreen.IsDisabled()) {
+        frameTime = static_cast<int>(now - lastClock);
+        lastClock = now;
+        if (fader->Update(frameTime) && fadeCount % 2 == 1) {
+            if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+            loadScreen.Disable();
+        }
+        return true;
+    }
+
+    if (fadeCount > 0 && fader->IsIdle() && DisplayTutorial("hiddenobjectgame_tutorials")) helpWindow.Activate();
+
+    frameTime = static_cast<int>(std::min<uint32_t>(now - lastClock, kLongestFrame));
+    hud.Update(static_cast<unsigned>(frameTime));
+    pauseScreen.Update(frameTime);
+    resetWindow.Update(frameTime);
+    gameOverWindow.Update(frameTime);
+    penaltyHelpWindow.Update(frameTime);
+    bonusHelpWindow.Update(frameTime);
+    helpWindow.Update(frameTime);
+    // A completed "next" fade has swapped in the next screen: this scene is on its way
+    // out and touches nothing more in this frame.
+    const bool leaving = fader->GetData() == "next" && fader->GetState() == ScreenFader::kFadingOut;
+    if (fader->Update(frameTime) && leaving) return true;
+
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    SavableGameData* saved = SavableGameData::GetInstance();
+    if (level.OnTaskAnimate(static_cast<unsigned>(frameTime))) {
+        clock.Pause();
+        if (saved->GetLevelTimeSaveBonus() == 0) {
+            OnFinish();
+            // A level without a time limit earns no time-save bonus.
+            if (level.GetTimeLimit() > 0) {
+                const int percent = static_cast<int>(static_cast<float>(statistics.GetTimeTaken()) /
+                                                     static_cast<float>(level.GetTimeLimit()) * 100.0f);
+                if (percent <= scores->GetBonusTimeLimit()) {
+                    const int bonus = scores->GetTimeSaveBonusScore();
+                    scores->SetTotalScore(scores->GetTotalScore() + bonus);
+                    saved->SetLevelTimeSaveBonus(bonus);
+                }
+            }
+        }
+        statisticsPending = true;
+    }
+
+    if (statisticsPending) {
+        statisticsDelay += static_cast<uint32_t>(frameTime);
+        if (statisticsDelay > kStatisticsDelay) {
+            PlaySceneSound(popupSound);
+            SetPauseScreenDisabled(true);
+            scores->UpdatePreviousScore();
+            statistics.Show();
+            statisticsPending = false;
+        }
+    }
+    if (statistics.Update(static_cast<float>(frameTime))) SetChildEnabled("ok", true);
+
+    if (hintElapsed >= hintLifetime) {
+        if (hintActive) {
+            hintActive = false;
+            hintEffect.SetDone();
+            RunInEffect(hintEffect, "gActive = false;");
+        }
+        hintElapsed = 0;
+    } else if (hintActive) {
+        hintElapsed += static_cast<uint32_t>(frameTime);
+        hintEffect.Update(frameTime);
+    }
+    if (penaltyEffectActive && penaltyElapsed < penaltyEffectTime) {
+        penaltyElapsed += static_cast<uint32_t>(frameTime);
+        penaltyEffect.Update(frameTime);
+        untimedPenaltyEffect.Update(frameTime);
+        penaltyStarsEffect.Update(frameTime);
+    }
+    if (penaltyEffectActive && penaltyElapsed >= penaltyEffectTime) {
+        penaltyEffectActive = false;
+        penaltyEffect.SetDone();
+        untimedPenaltyEffect.SetDone();
+        penaltyElapsed = 0;
+        RunInEffect(penaltyEffect, "isDrawing = false;");
+        RunInEffect(untimedPenaltyEffect, "isDrawing = false;");
+    }
+    for (TLuaParticleSystem& effect : findEffects) effect.Update(frameTime);
+    quickFindEffect.Update(frameTime);
+
+    const bool timed = !saved->GetTimelessMode() && level.GetTimeLimit() > 0;
+    if (!timed) clock.Pause();
+    const bool expired = clock.Update(frameTime, true);
+    hud.SetTime(clock.GetTime());
+    hud.SetScore(scores->GetTotalScore());
+    hud.SetHintCount(scores->GetHintCount());
+    scores->SetTotalTime(clock.GetElapsedTime());
+    statistics.SetTimeTaken(level.GetTimeLimit() - clock.GetTimeLeft());
+    // The untimed mode never runs out of time; a level with no time limit neither. The
+    // game-over branch runs once: the dialog then replaces the whole scene.
+    if (expired && timed && !level.IsLevelComplete() && !gameOverWindow.IsActive() && !outOfTimeHandled) {
+        outOfTimeHandled = true;
+        OutOfTime();
+    }
+    lastClock = now;
+
+    if (level.IsZoomFinished()) {
+        RunInEffect(findEffects[landingIndex], "isDis = false;");
+        scores->UpdatePreviousScore();
+        landingIndex = (landingIndex + 1) % 4;
+    }
+
+    if (timed && clock.GetTimeLeft() <= kHurryUpTime && hurryUpPending && !level.IsLevelComplete()) {
+        clock.Pause();
+        hurryUpBox.Activate();
+        if (hurryUpTimer.Update(frameTime, true)) {
+            hurryUpPending = false;
+            if (!statisticsPending) clock.UnPause();
+            hurryUpBox.Deactivate();
+        }
+    }
+    hurryUpBox.Update(static_cast<float>(frameTime));
+
+    if (fader->IsIdle())
+        EnableButtons();
+    else
+        DisableButtons();
+    if (!timed) clock.Pause();
+    return true;
+}
+
+bool HiddenObjectGame::OnKeyDown(char key, unsigned int modifiers) {
+    (void)modifiers;
+    if (key == static_cast<char>(TEvent::kEscape) && !statistics.IsShown()) SendGameMessage("pause");
+    LevelSelector* flow = LevelSelector::GetInstance();
+    if (!flow->IsDeveloperMode()) return true;
+    switch (key) {
+    case '1':
+        flow->ChangeToNextLevel();
+        break;
+    case '2':
+        flow->ToggleMarkedObjects();
+        break;
+    case '3':
+        flow->ToggleFreeHints();
+        break;
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
+        level.GenerateGroupedObjectsOnly((key - '6') * 10);
+        objectNames = level.GetHiddenObjectNameList();
+        objectNames.sort(SortNameInDescendingOrder);
+        hud.ClearHiddenObjectTextList();
+        hud.HiddenObjTextGraphicsInit();
+        hud.HiddenObjectPostion(&objectNames);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}

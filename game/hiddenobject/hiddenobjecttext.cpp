@@ -1,0 +1,3 @@
+#include "game/hiddenobject/hiddenobjecttext.h"
+
+bool SortNameInDescendingOrder(const str& a, const str& b) { return a.length() < b.length(); }

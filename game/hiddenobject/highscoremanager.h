@@ -1,0 +1,62 @@
+#pragma once
+// HighScoreManager: the ten best scores of the installation, at most one row per player,
+// kept in "common:highscores.txt" (the folder all users share).
+//
+// The file is one 192-byte record, little-endian, no header:
+//   0   10 name fields of 15 bytes (the name, at most 14 bytes, then a zero byte)
+//   150 2 bytes padding (kept as read)
+//   152 10 signed 32-bit scores
+// Rows are in descending order of score; an empty row has an empty name and score 0. A
+// name is stored cut to 14 bytes on a UTF-8 character boundary, and players are matched
+// by their cut name.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/foundation/str.h"
+
+class HighScoreManager {
+public:
+    static constexpr int kRows = 10;
+    static constexpr size_t kNameField = 15;
+    static constexpr size_t kMaxNameBytes = 14;
+    static constexpr size_t kFileSize = 192;
+    static const char* const kFileName;  // "common:highscores.txt"
+
+    // Built on first use with ten empty rows.
+    static HighScoreManager* GetInstance();
+    // Deletes the instance (tests); the next GetInstance builds an empty table.
+    static void ResetInstance();
+
+    // Loads the table from the file, or writes the (empty) table when there is none.
+    void Init();
+    // Writes the table (temporary file, flushed, renamed over the old one).
+    void Save();
+
+    // Enters a score for the current player (TSettings::GetCurrentUserName); nothing
+    // without a settings object or a named player.
+    void LogScore(int score);
+    // Enters a score for a player name (cut as stored).
+    void LogScoreFor(str name, int score);
+    // Row 0 to 9; any other row leaves the out-parameters unchanged.
+    void GetHighScore(int row, str& name, int& score) const;
+    // True when a row holds the name, ignoring case (the name cut as stored first).
+    bool IsNameInUse(str name) const;
+    // The current player's row (if any) gets the new name; its score stays.
+    void ChangeUserName(str newName);
+
+    // The name as stored: at most 14 bytes, never ending inside a UTF-8 character.
+    static str CutName(str name);
+
+    // The table as the file's bytes, and back. Decode takes at most kFileSize bytes; bytes
+    // beyond a short input leave the table's own values.
+    void Encode(uint8_t out[kFileSize]) const;
+    void Decode(const uint8_t* data, size_t size);
+
+private:
+    HighScoreManager() = default;
+
+    str mNames[kRows];
+    int32_t mScores[kRows] = {};
+    uint8_t mPadding[2] = {};
+};

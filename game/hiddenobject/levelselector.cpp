@@ -1,0 +1,183 @@
+#include "game/hiddenobject/levelselector.h"
+
+#include "core/foundation/debug.h"
+#include "core/foundation/xmlnode.h"
+#include "core/platform/platform.h"
+#include "core/script/script.h"
+#include "core/sound/sound.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/hiddenobject/scoremanager.h"
+#include "game/shell/settings.h"
+
+namespace {
+LevelSelector* gLevelSelector = nullptr;
+}
+
+LevelSelector* LevelSelector::GetInstance() {
+    if (!gLevelSelector) gLevelSelector = new LevelSelector();
+    return gLevelSelector;
+}
+
+void LevelSelector::ResetInstance() {
+    delete gLevelSelector;
+    gLevelSelector = nullptr;
+}
+
+LevelSelector::LevelSelector() {
+    mMusic = TSound::Get(kMenuMusic, false, 1001);
+    // The configuration value alone; the start-up code adds its command line.
+    if (TPlatform::GetConfig("developer", "0").to_int() != 0) SetDeveloperMode(true);
+}
+
+LevelSelector::~LevelSelector() = default;
+
+bool LevelSelector::LoadGameFlow(const char* file) {
+    TXmlNode doc;
+    doc.ParseFile(file);
+    TXmlNode* root = doc.GetChild("GameFlow");
+    if (!root) {
+        WriteDbg("LevelSelector: %s has no GameFlow; the game flow is empty", file);
+        return false;
+    }
+    str name;
+    TXmlNode* child = nullptr;
+    root->ResetChildren();
+    while (root->GetNextChild(&name, &child)) {
+        if (name != "Screen") continue;
+        mFlow.Script.push_back(child->GetChildContent("Script"));
+        mFlow.Information.push_back(child->GetChildContent("Information"));
+    }
+    return true;
+}
+
+str LevelSelector::GetLevelInfo() const {
+    if (mCurrent < 0 || mCurrent >= GetLevelCount()) return str();
+    return mFlow.Information[static_cast<size_t>(mCurrent)];
+}
+
+str LevelSelector::GetLevelInfo(int i) const {
+    if (mFlow.Script.empty()) return str();
+    if (i < 0 || i >= GetLevelCount()) i = 0;
+    return mFlow.Script[static_cast<size_t>(i)];
+}
+
+int LevelSelector::GetGameInstanceIndex() const {
+    if (mCurrent < 0 || mCurrent >= GetLevelCount()) return 0;
+    const str& script = mFlow.Script[static_cast<size_t>(mCurrent)];
+    int count = 0;
+    for (int i = 0; i <= mCurrent; ++i)
+        if (mFlow.Script[static_cast<size_t>(i)] == script) ++count;
+    return count;
+}
+
+str LevelSelector::SwapToModalText(str script) {
+    str quoted;
+    for (const char* p = script.c_str(); *p; ++p) {
+        switch (*p) {
+        case '\\': quoted += "\\\\"; break;
+        case '\'': quoted += "\\'"; break;
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        default: quoted += *p;
+        }
+    }
+    return "SwapToModal('" + quoted + "');";
+}
+
+void LevelSelector::RunScript(str text) {
+    TWindowManager* wm = TWindowManager::GetInstance();
+    TScript* script = wm ? wm->GetScript() : nullptr;
+    if (!script) {
+        WriteDbg("LevelSelector: no window script to run %s", text.c_str());
+        return;
+    }
+    script->DoLuaString(text, -1, 0);
+}
+
+void LevelSelector::ChangeToNextLevel() {
+    if (TSettings* settings = TSettings::GetInstance()) settings->PopAllChildWindows();
+    ++mCurrent;
+    if (mCurrent < GetLevelCount()) {
+        SavableGameData* save = SavableGameData::GetInstance();
+        save->SetPenality(0);
+        SaveCurrentLevel();
+        save->SetLevelHint(0);
+        save->SetLevelScore(0);
+        save->SetLevelQuickFindBonus(0);
+        save->SetLevelTimeSaveBonus(0);
+        save->SetElapsedTime(0);
+        // The save takes its time from the score manager: a new screen starts at 0, so a
+        // game stopped before the screen's first save resumes with a fresh clock.
+        ScoreManager::GetScoreMgr()->SetTotalTime(0);
+        save->SaveGame();
+        RunScript(SwapToModalText(mFlow.Script[static_cast<size_t>(mCurrent)]));
+        return;
+    }
+    if (mCurrent > GetLevelCount()) mCurrent = GetLevelCount();
+    RunScript(SwapToModalText(kHighScoreScript));
+    if (mMusic) {
+        mMusic->Kill();
+        mMusic->Play(true);
+    }
+}
+
+void LevelSelector::SetLevel(int i) {
+    mCurrent = i < -1 ? -1 : i;
+    ChangeToNextLevel();
+}
+
+bool LevelSelector::LoadSavedLevel() {
+    int level = SavableGameData::GetInstance()->GetLevel();
+    if (level < 0) level = 0;
+    if (level >= GetLevelCount()) {
+        WriteDbg("LevelSelector: saved screen %d is not in a game flow of %d screens", level, GetLevelCount());
+        return false;
+    }
+    mCurrent = level;
+    mResumed = true;
+    RunScript(SwapToModalText(mFlow.Script[static_cast<size_t>(mCurrent)]));
+    return true;
+}
+
+void LevelSelector::SaveCurrentLevel() { SavableGameData::GetInstance()->SetLevel(mCurrent); }
+
+void LevelSelector::StartMusic() {
+    if (mMusicStarted) return;
+    if (!mMusic) mMusic = TSound::Get(kMenuMusic, false, 1001);
+    if (!mMusic) return;
+    mMusicStarted = true;
+    mMusic->Play(true);
+}
+
+void LevelSelector::PauseMusic(bool pause) {
+    if (mMusic) mMusic->Pause(pause);
+}
+
+void LevelSelector::ConfigureDeveloperMode(str commandLine) {
+    bool on = TPlatform::GetConfig("developer", "0").to_int() != 0;
+    // Whole words of the command line only.
+    const char* p = commandLine.c_str();
+    while (*p) {
+        while (*p == ' ' || *p == '\t') ++p;
+        const char* start = p;
+        while (*p && *p != ' ' && *p != '\t') ++p;
+        if (str(start, static_cast<unsigned long>(p - start)) == "--developer") on = true;
+    }
+    SetDeveloperMode(on);
+}
+
+void LevelSelector::SetDeveloperMode(bool on) {
+    mDeveloperMode = on;
+    if (!on) mMarkedObjects = mFreeHints = false;
+    if (on) WriteDbg("LevelSelector: developer mode is on");
+}
+
+void LevelSelector::ToggleMarkedObjects() {
+    if (mDeveloperMode) mMarkedObjects = !mMarkedObjects;
+}
+
+void LevelSelector::ToggleFreeHints() {
+    if (mDeveloperMode) mFreeHints = !mFreeHints;
+}

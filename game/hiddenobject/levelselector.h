@@ -1,0 +1,97 @@
+#pragma once
+// LevelSelector: the position in the game flow ("gameflow.xml": GameFlow/Screen with a
+// Script and an Information each), the menu music and the developer switches. It moves
+// the player on by asking the window script to swap the top modal window for the next
+// screen's script, resetting and saving the per-level parts of the saved game on the way.
+//
+// Developer mode is off unless the configuration value "developer" (settings.xml) is not
+// 0 (read when the instance is built) or the command line holds "--developer" (the
+// start-up code passes it to ConfigureDeveloperMode); the other two switches only toggle
+// while it is on.
+
+#include <memory>
+#include <vector>
+
+#include "core/foundation/str.h"
+
+class TSound;
+
+class LevelSelector {
+public:
+    struct GameFlow {
+        std::vector<str> Script;
+        std::vector<str> Information;
+    };
+
+    static constexpr const char* kMenuMusic = "HiddenObject/Audio/Music/mainmenumusic.ogg";
+    static constexpr const char* kHighScoreScript = "HiddenObject/Script/hiscore.lua";
+
+    // Built on first use: menu music fetched, current -1, switches off (developer mode
+    // on when the configuration value "developer" is not 0).
+    static LevelSelector* GetInstance();
+    // Deletes the instance (tests); the next GetInstance builds a fresh one.
+    static void ResetInstance();
+
+    ~LevelSelector();
+    LevelSelector(const LevelSelector&) = delete;
+    LevelSelector& operator=(const LevelSelector&) = delete;
+
+    // Appends every Screen of the file to the flow; false (with a debug line) when the
+    // file has no GameFlow.
+    bool LoadGameFlow(const char* file = "gameflow.xml");
+    int GetLevelCount() const { return static_cast<int>(mFlow.Script.size()); }
+    const GameFlow& GetGameFlow() const { return mFlow; }
+    // The Information of the current screen; empty without one.
+    str GetLevelInfo() const;
+    // The Script of screen i (screen 0 when i is out of range; empty for an empty flow).
+    str GetLevelInfo(int i) const;
+    // Screens 0..current with the current screen's Script (1 for its first occurrence).
+    int GetGameInstanceIndex() const;
+    int GetCurrentLevel() const { return mCurrent; }
+
+    // Moves to the next screen (saving the game) or, past the last one, to the high
+    // scores.
+    void ChangeToNextLevel();
+    // current = i, then ChangeToNextLevel (screen i + 1 opens).
+    void SetLevel(int i);
+    // Opens the saved game's screen and sets the resumed flag; false (nothing opened)
+    // when the saved level is not in the flow.
+    bool LoadSavedLevel();
+    void SaveCurrentLevel();
+    void Reset() { mCurrent = -1; }
+
+    // Whether the running game was resumed from a saved game.
+    bool IsResumedFromSave() const { return mResumed; }
+    void SetResumedFromSave(bool resumed) { mResumed = resumed; }
+
+    // Plays the menu music looping, only the first time in a run.
+    void StartMusic();
+    void PauseMusic(bool pause);
+    std::shared_ptr<TSound> GetMusic() const { return mMusic; }
+
+    // Developer switches. ConfigureDeveloperMode: on when the configuration value
+    // "developer" is not 0 or the command line has the word "--developer", else off.
+    void ConfigureDeveloperMode(str commandLine);
+    void SetDeveloperMode(bool on);
+    bool IsDeveloperMode() const { return mDeveloperMode; }
+    bool IsMarkedObjects() const { return mMarkedObjects; }
+    bool IsFreeHints() const { return mFreeHints; }
+    void ToggleMarkedObjects();
+    void ToggleFreeHints();
+
+    // "SwapToModal('<script>');" with the script name quoted for Lua.
+    static str SwapToModalText(str script);
+
+private:
+    LevelSelector();
+    void RunScript(str text);
+
+    GameFlow mFlow;
+    int mCurrent = -1;
+    std::shared_ptr<TSound> mMusic;
+    bool mMusicStarted = false;
+    bool mDeveloperMode = false;
+    bool mMarkedObjects = false;
+    bool mFreeHints = false;
+    bool mResumed = false;
+};

@@ -1,0 +1,215 @@
+#include "game/hiddenobject/savablegamedata.h"
+
+
+#include "core/foundation/byteorder.h"
+#include "core/foundation/debug.h"
+#include "core/platform/prefs.h"
+#include "core/script/lpcd.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/scoremanager.h"
+#include "game/shell/settings.h"
+
+namespace {
+SavableGameData* gSavableGameData = nullptr;
+
+void StoreLE32(uint8_t* p, int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+int32_t ReadLE32(const uint8_t* p) { return static_cast<int32_t>(LoadLE32(p)); }
+
+// Offsets of the stored record.
+enum : size_t {
+    kIndexAt = 0,
+    kFoundAt = 40,
+    kPaddingAt = 50,
+    kElapsedAt = 52,
+    kScoreAt = 56,
+    kLevelScoreAt = 60,
+    kLevelHintsAt = 64,
+    kTimeSaveAt = 68,
+    kQuickFindAt = 72,
+    kHintCountAt = 76,
+    kLevelAt = 80,
+    kPenaltyAt = 84,
+};
+}  // namespace
+
+void SavableGameData::Record::Encode(uint8_t out[kRecordSize]) const {
+    for (int i = 0; i < kObjectCount; ++i) {
+        StoreLE32(out + kIndexAt + 4 * i, index[i]);
+        out[kFoundAt + i] = found[i] ? 1 : 0;
+    }
+    out[kPaddingAt] = padding[0];
+    out[kPaddingAt + 1] = padding[1];
+    StoreLE32(out + kElapsedAt, elapsedTime);
+    StoreLE32(out + kScoreAt, score);
+    StoreLE32(out + kLevelScoreAt, levelScore);
+    StoreLE32(out + kLevelHintsAt, levelHints);
+    StoreLE32(out + kTimeSaveAt, levelTimeSaveBonus);
+    StoreLE32(out + kQuickFindAt, levelQuickFindBonus);
+    StoreLE32(out + kHintCountAt, hintCount);
+    StoreLE32(out + kLevelAt, level);
+    StoreLE32(out + kPenaltyAt, penalty);
+}
+
+bool SavableGameData::Record::Decode(const uint8_t* data, size_t size) {
+    if (!data || size != kRecordSize) return false;
+    for (int i = 0; i < kObjectCount; ++i) {
+        index[i] = ReadLE32(data + kIndexAt + 4 * i);
+        found[i] = data[kFoundAt + i] != 0;
+    }
+    padding[0] = data[kPaddingAt];
+    padding[1] = data[kPaddingAt + 1];
+    elapsedTime = ReadLE32(data + kElapsedAt);
+    score = ReadLE32(data + kScoreAt);
+    levelScore = ReadLE32(data + kLevelScoreAt);
+    levelHints = ReadLE32(data + kLevelHintsAt);
+    levelTimeSaveBonus = ReadLE32(data + kTimeSaveAt);
+    levelQuickFindBonus = ReadLE32(data + kQuickFindAt);
+    hintCount = ReadLE32(data + kHintCountAt);
+    level = ReadLE32(data + kLevelAt);
+    penalty = ReadLE32(data + kPenaltyAt);
+    return true;
+}
+
+bool SavableGameData::Record::Plausible(int levelCount, const char** why) const {
+    const char* fault = nullptr;
+    if (level < 0 || level >= levelCount) fault = "its level is not in the game flow";
+    else if (hintCount < 0 || hintCount > kMaxHints) fault = "its hint count is out of range";
+    else if (elapsedTime < 0 || score < 0) fault = "its time or score is negative";
+    for (int i = 0; !fault && i < kObjectCount; ++i) {
+        if (index[i] < 0) fault = "an object index is negative";
+        for (int j = 0; !fault && j < i; ++j)
+            if (index[j] == index[i]) fault = "an object index is repeated";
+    }
+    if (why) *why = fault;
+    return fault == nullptr;
+}
+
+SavableGameData* SavableGameData::GetInstance() {
+    if (!gSavableGameData) gSavableGameData = new SavableGameData();
+    return gSavableGameData;
+}
+
+void SavableGameData::ResetInstance() {
+    delete gSavableGameData;
+    gSavableGameData = nullptr;
+}
+
+SavableGameData::SavableGameData() {
+    if (lua_State* L = TSettings::ScriptState()) LPCD::Register(L, "IsNewUser", this, &SavableGameData::IsNewUser);
+}
+
+SavableGameData::~SavableGameData() { TSettings::UnbindGlobal("IsNewUser"); }
+
+void SavableGameData::SetHiddenObjects(const int* index, const bool* found) {
+    for (int i = 0; i < kObjectCount; ++i) {
+        if (index) mRecord.index[i] = index[i];
+        if (found) mRecord.found[i] = found[i];
+    }
+}
+
+void SavableGameData::GetHiddenObjects(int* index, bool* found) const {
+    for (int i = 0; i < kObjectCount; ++i) {
+        if (index) index[i] = mRecord.index[i];
+        if (found) found[i] = mRecord.found[i];
+    }
+}
+
+int SavableGameData::GetHiddenObjectIndex(int slot) const {
+    return slot >= 0 && slot < kObjectCount ? mRecord.index[slot] : -1;
+}
+
+bool SavableGameData::GetHiddenObjectStatus(int slot) const {
+    return slot >= 0 && slot < kObjectCount && mRecord.found[slot];
+}
+
+void SavableGameData::ResetHiddenObjectStatus() {
+    for (bool& f : mRecord.found) f = false;
+}
+
+bool SavableGameData::CheckHiddenObjects(int objectCount) {
+    if (!mValid) return false;
+    for (int i = 0; i < kObjectCount; ++i) {
+        if (mRecord.index[i] < 0 || mRecord.index[i] >= objectCount) {
+            WriteDbg("SavableGameData: saved object index %d is not in a level of %d objects; the level starts afresh",
+                     mRecord.index[i], objectCount);
+            mValid = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SavableGameData::SetHintCount(int count) { mRecord.hintCount = count >= kMaxHints + 1 ? kMaxHints : count; }
+
+str SavableGameData::GetPreferenceName(str base) const { return mTimeless ? base + "_timeless" : base; }
+
+bool SavableGameData::LoadGame() {
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings) return false;
+    str name = GetPreferenceName("SavableGameData");
+    uint8_t bytes[kRecordSize];
+    int user = static_cast<int>(mUserId);
+    int got = settings->GetPrefs()->GetBinary(name, bytes, kRecordSize, user);
+    mValid = false;
+    if (got == -1) return false;
+    // GetBinary copies a shorter value too; ask for its exact size.
+    int size = settings->GetPrefs()->GetBinary(name, nullptr, 0, user);
+    if (got != 0 || size != static_cast<int>(kRecordSize)) {
+        WriteDbg("SavableGameData: the saved game of player %d is %d bytes, not %zu; it is ignored", user,
+                 got != 0 ? got : size, kRecordSize);
+        return false;
+    }
+    Record loaded;
+    loaded.Decode(bytes, kRecordSize);
+    const char* why = nullptr;
+    if (!loaded.Plausible(LevelSelector::GetInstance()->GetLevelCount(), &why)) {
+        WriteDbg("SavableGameData: the saved game of player %d is damaged (%s); it is ignored", user, why);
+        return false;
+    }
+    mRecord = loaded;
+    mValid = true;
+    return true;
+}
+
+void SavableGameData::SaveGame() {
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings || mRecord.level == -1) return;
+    TPrefs* prefs = settings->GetPrefs();
+    // A record for a player who does not exist would create empty player slots.
+    if (mUserId >= prefs->GetNumUsers()) return;
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    mRecord.elapsedTime = scores->GetTotalTime();
+    SetHintCount(scores->GetHintCount());
+    mRecord.score = scores->GetTotalScore();
+    uint8_t bytes[kRecordSize];
+    mRecord.Encode(bytes);
+    int user = static_cast<int>(mUserId);
+    // The three values go to the disk in one rewrite of the file.
+    prefs->SetBinary(GetPreferenceName("SavableGameData"), bytes, kRecordSize, user, false);
+    prefs->SetInt(GetPreferenceName("newUser"), 0, user, false);
+    prefs->SetInt("timelessmode", mTimeless ? 1 : 0, user, true);
+    mValid = false;
+}
+
+bool SavableGameData::IsNewUser() {
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings) return true;
+    return settings->GetPrefs()->GetInt(GetPreferenceName("newUser"), 1, static_cast<int>(mUserId)) == 1;
+}
+
+bool SavableGameData::UpdateTimelessMode() {
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings) return mTimeless;
+    mTimeless = settings->GetPrefs()->GetInt("timelessmode", 0, settings->GetCurrentUser()) == 1;
+    return mTimeless;
+}
+
+void SavableGameData::SaveTimelessMode() {
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings) return;
+    if (mUserId >= settings->GetPrefs()->GetNumUsers()) return;
+    settings->GetPrefs()->SetInt("timelessmode", mTimeless ? 1 : 0, static_cast<int>(mUserId), true);
+}

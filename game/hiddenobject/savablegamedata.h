@@ -1,0 +1,118 @@
+#pragma once
+// SavableGameData: the current player's one saved game per mode (timed and untimed):
+// where the player is in the game flow, the ten objects the current scene asks for and
+// which of them are found, the clock, the score and its parts, and the hints.
+//
+// The record is 88 bytes, little-endian, stored in the player's slot of the preference
+// store under "SavableGameData" (untimed mode: "SavableGameData_timeless"):
+//   0  int32[10] object indexes      40 uint8[10] found flags   50 2 bytes padding
+//   52 int32 elapsed ms              56 int32 score             60 int32 level score
+//   64 int32 level hints             68 int32 level time-save bonus
+//   72 int32 level quick-find bonus  76 int32 hint count (<= 999)
+//   80 int32 level (game-flow index, -1 none)                  84 int32 penalty
+// It is written and read field by field; a stored value of any other size, a level
+// outside the game flow, or repeated or negative object indexes count as no saved game.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/foundation/str.h"
+
+class SavableGameData {
+public:
+    static constexpr int kObjectCount = 10;
+    static constexpr size_t kRecordSize = 88;
+    static constexpr int kMaxHints = 999;
+
+    // The fields of the stored record.
+    struct Record {
+        int32_t index[kObjectCount] = {};
+        bool found[kObjectCount] = {};
+        uint8_t padding[2] = {};
+        int32_t elapsedTime = 0;
+        int32_t score = 0;
+        int32_t levelScore = 0;
+        int32_t levelHints = 0;
+        int32_t levelTimeSaveBonus = 0;
+        int32_t levelQuickFindBonus = 0;
+        int32_t hintCount = 0;
+        int32_t level = -1;
+        int32_t penalty = 0;
+
+        void Encode(uint8_t out[kRecordSize]) const;
+        // Reads exactly kRecordSize bytes; false (record unchanged) for any other size.
+        bool Decode(const uint8_t* data, size_t size);
+        // Checks what can be checked without the level file: a level in 0..levelCount-1,
+        // ten distinct non-negative indexes, a hint count 0..999, no negative time or
+        // score. On failure `why` (when given) says what is wrong.
+        bool Plausible(int levelCount, const char** why = nullptr) const;
+    };
+
+    // Built on first use; registers the Lua global "IsNewUser" bound to the instance.
+    static SavableGameData* GetInstance();
+    // Deletes the instance (tests); the next GetInstance builds a fresh one.
+    static void ResetInstance();
+
+    ~SavableGameData();
+    SavableGameData(const SavableGameData&) = delete;
+    SavableGameData& operator=(const SavableGameData&) = delete;
+
+    void SetHiddenObjects(const int* index, const bool* found);
+    void GetHiddenObjects(int* index, bool* found) const;
+    int GetHiddenObjectIndex(int slot) const;
+    bool GetHiddenObjectStatus(int slot) const;
+    void ResetHiddenObjectStatus();
+    // Checks the saved indexes against the level's object count (the level calls this
+    // before it resumes a record); out of range clears the valid flag. Returns IsValid().
+    bool CheckHiddenObjects(int objectCount);
+
+    void SetElapsedTime(int ms) { mRecord.elapsedTime = ms; }
+    int GetElapsedTime() const { return mRecord.elapsedTime; }
+    void SetScore(int score) { mRecord.score = score; }
+    int GetScore() const { return mRecord.score; }
+    void SetLevelScore(int score) { mRecord.levelScore = score; }
+    int GetLevelScore() const { return mRecord.levelScore; }
+    void SetLevelHint(int hints) { mRecord.levelHints = hints; }
+    int GetLevelHint() const { return mRecord.levelHints; }
+    void SetLevelTimeSaveBonus(int bonus) { mRecord.levelTimeSaveBonus = bonus; }
+    int GetLevelTimeSaveBonus() const { return mRecord.levelTimeSaveBonus; }
+    void SetLevelQuickFindBonus(int bonus) { mRecord.levelQuickFindBonus = bonus; }
+    int GetLevelQuickFindBonus() const { return mRecord.levelQuickFindBonus; }
+    // 1000 or more is stored as 999.
+    void SetHintCount(int count);
+    int GetHintCount() const { return mRecord.hintCount; }
+    void SetLevel(int level) { mRecord.level = level; }
+    int GetLevel() const { return mRecord.level; }
+    void SetPenality(int penalty) { mRecord.penalty = penalty; }
+    int GetPenality() const { return mRecord.penalty; }
+
+    void SetCurrentUserID(unsigned user) { mUserId = user; }
+    unsigned GetCurrentUserID() const { return mUserId; }
+    void ToggleTimelessMode() { mTimeless = !mTimeless; }
+    void SetTimelessMode(bool on) { mTimeless = on; }
+    bool GetTimelessMode() const { return mTimeless; }
+    // A record was loaded and has not been saved over since.
+    bool IsValid() const { return mValid; }
+    // base + "_timeless" in the untimed mode, base otherwise.
+    str GetPreferenceName(str base) const;
+
+    // Loads the current mode's record of the user; returns the valid flag.
+    bool LoadGame();
+    // Stores the record with the score manager's time, hints and score, "newUser" = 0
+    // and "timelessmode", in one rewrite of the preference file. Nothing without a
+    // settings object, with level -1, or when the user is not a stored player.
+    void SaveGame();
+    bool IsNewUser();
+    bool UpdateTimelessMode();
+    void SaveTimelessMode();
+
+    const Record& GetRecord() const { return mRecord; }
+
+private:
+    SavableGameData();
+
+    Record mRecord;
+    unsigned mUserId = 0;
+    bool mTimeless = false;
+    bool mValid = false;
+};

@@ -1,0 +1,89 @@
+#include "game/minigames/minigamescreen.h"
+
+#include "core/foundation/clock.h"
+#include "core/foundation/debug.h"
+#include "core/particles/luaparticlesystem.h"
+#include "core/script/lpcd.h"
+#include "core/script/script.h"
+#include "core/sound/sound.h"
+#include "core/text/textgraphic.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/shell/screenfader.h"
+#include "game/shell/settings.h"
+
+MiniGameScreen* MiniGameScreen::sCurrent = nullptr;
+
+namespace {
+
+void ScriptSendGameMessage(str message) {
+    if (MiniGameScreen* screen = MiniGameScreen::Current()) screen->SendGameMessage(message);
+}
+bool ScriptIsWindowActive() {
+    MiniGameScreen* screen = MiniGameScreen::Current();
+    return screen && screen->IsWindowActive();
+}
+int ScriptGetInstanceCount() { return MiniGameInstanceIndex(); }
+
+}  // namespace
+
+MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript) {
+    if (TSettings* settings = TSettings::GetInstance()) settings->SetGameName(gameName);
+    pauseWindow.Init("", "HiddenObject/UI/Background/dialog", "HiddenObject/Script/pause.lua");
+    skipWindow.Init("", "HiddenObject/UI/Background/smalldialog", "HiddenObject/Script/skip.lua");
+    helpWindow.Init("", "HiddenObject/UI/HelpWindow/background", helpScript);
+}
+
+MiniGameScreen::~MiniGameScreen() {
+    if (sCurrent == this) sCurrent = nullptr;
+}
+
+void MiniGameScreen::BindScript(const char* activeName, bool instanceCount) {
+    sCurrent = this;
+    TWindowManager* wm = TWindowManager::GetInstance();
+    TWindowScript* script = wm ? wm->GetScript() : nullptr;
+    if (!script) return;
+    lua_State* L = script->GetLuaState();
+    LPCD::Register(L, "SendGameMessage", &ScriptSendGameMessage);
+    LPCD::Register(L, activeName, &ScriptIsWindowActive);
+    if (instanceCount) LPCD::Register(L, "GetInstanceCount", &ScriptGetInstanceCount);
+}
+
+uint32_t MiniGameScreen::AnimNow() {
+    TAnimTask* anim = GetWindowAnim();
+    TClock* clock = anim ? anim->GetClock() : nullptr;
+    return clock ? clock->GetTime() : 0;
+}
+
+void MiniGameScreen::ShowTutorial(const char* key) {
+    if (ScreenFader::GetInstance()->IsIdle() && DisplayTutorial(key)) helpWindow.Activate();
+}
+
+void MiniGameScreen::Leave() {
+    WriteDbg("mini-game: leaving for the next screen");
+    ScreenFader::GetInstance()->SetData("next");
+    ScreenFader::GetInstance()->TriggerIncreasingAlpha();
+}
+
+void MiniGameScreen::SetPauseScreenDisabled(bool disabled) {
+    if (TSettings* settings = TSettings::GetInstance()) settings->SetPauseScreenDisabled(disabled);
+}
+
+void MiniGameScreen::EffectLua(TLuaParticleSystem& effect, const char* text) {
+    if (TScript* script = effect.GetScript()) script->DoLuaString(text, -1, 0);
+}
+
+void MiniGameScreen::PlaySound(const std::shared_ptr<TSound>& sound, bool loop) {
+    if (sound) sound->Play(loop);
+}
+
+void MiniGameScreen::DrawLabel(TTextGraphic* label, str text, float x, float y, unsigned limit,
+                               const TColor& colour) {
+    if (!label) return;
+    label->SetText(text);
+    label->SetColor(colour);
+    label->Draw(TVec2(x, y), limit, 1.0f, 0, 1.0f, nullptr);
+}
+
+str MiniGameScreen::HintText(int count) { return count < 999 ? str::getFormatted("%d", count) : str("999"); }

@@ -1,0 +1,65 @@
+#pragma once
+// MiniGameScreen: the frame the three mini-game screens share. It holds the pause, skip
+// and help zooms, the paused flag and the frame clock; binds the screen's script
+// functions; shows the tutorial once the fader is idle; and leaves the screen through the
+// fader. Each game keeps its own message table (SendGameMessage) and its own rule for
+// long frames.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/foundation/color.h"
+#include "core/foundation/str.h"
+#include "core/window/window.h"
+#include "game/minigames/minigameframe.h"
+#include "game/shell/zoomingwindow.h"
+
+class TLuaParticleSystem;
+class TSound;
+class TTextGraphic;
+
+class MiniGameScreen : public TWindow {
+public:
+    ~MiniGameScreen() override;
+
+    // The message handler of the screen's script ("SendGameMessage").
+    virtual void SendGameMessage(str message) = 0;
+    // Whether the screen's own dialogs (result panel, retry message) are closed.
+    virtual bool IsWindowActive() = 0;
+
+    // The screen the script functions act on: the most recent mini-game screen; null when
+    // it has gone.
+    static MiniGameScreen* Current() { return sCurrent; }
+
+protected:
+    // Steps 1-2 of every mini-game's construction: the game's name for the settings and
+    // the three zooms (the help zoom with the game's own help script).
+    MiniGameScreen(const char* gameName, const char* helpScript);
+
+    // Registers "SendGameMessage" and the activity function under `activeName`
+    // ("IsWindowActive", or Mastermind's "WindowActive") in the window script, for this
+    // screen; with `instanceCount` also "GetInstanceCount".
+    void BindScript(const char* activeName, bool instanceCount = false);
+    // The time of the window's animation clock (ms); 0 outside a modal window.
+    uint32_t AnimNow();
+    // The frame's tutorial step: the help zoom once per player, when the fader is idle.
+    void ShowTutorial(const char* key);
+    void ShowChild(const char* name, bool show) { ::ShowChild(this, name, show); }
+    void ShowChildren(std::initializer_list<const char*> names, bool show) { ::ShowChildren(this, names, show); }
+    // Fades out and moves on in the game flow.
+    static void Leave();
+    static void SetPauseScreenDisabled(bool disabled);
+    // A one-line Lua text in an effect's own script state.
+    static void EffectLua(TLuaParticleSystem& effect, const char* text);
+    static void PlaySound(const std::shared_ptr<TSound>& sound, bool loop = false);
+    // Draws a text block: SetText, SetColor, then at (x, y) with the height limit.
+    static void DrawLabel(TTextGraphic* label, str text, float x, float y, unsigned limit, const TColor& colour);
+    // The hint count as shown: the number below 999, else "999".
+    static str HintText(int count);
+
+    ZoomingWindow pauseWindow, skipWindow, helpWindow;
+    bool paused = false;
+
+private:
+    static MiniGameScreen* sCurrent;
+};

@@ -1,0 +1,159 @@
+#include "game/shell/credits.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/foundation/debug.h"
+#include "core/platform/kxfile.h"
+#include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "core/text/textgraphic.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowstyle.h"
+#include "game/shell/creditline.h"
+
+TWindow* TCreditsDynamicCreate() { return new TCredits(); }
+TClassId TCredits::ClassId() { return KX_CLASS_ID_OF(TCreditsDynamicCreate); }
+
+TCredits::TCredits() = default;
+
+TCredits::~TCredits() {
+    TTextGraphic::Destroy(leftText);
+    TTextGraphic::Destroy(rightText);
+    TTextGraphic::Destroy(centreText);
+}
+
+TCredits::Columns TCredits::ReadColumns(const char* name, str colour, int headerSize) {
+    Columns c{"\n", "\n", "\n"};
+    TFile* in = (name && *name) ? kx_open(name, kFileRead) : nullptr;
+    if (!in) {
+        WriteDbg("TCredits: the credits file \"%s\" cannot be opened\n", name ? name : "");
+        return c;
+    }
+    char line[1024];
+    while (char* end = kx_gets(in, line, sizeof line)) {
+        // Only a line break is cut off: the last line of a file may have none. A CR
+        // followed by an LF is one break.
+        if (end > line && (end[-1] == '\n' || end[-1] == '\r')) {
+            if (end[-1] == '\r') {
+                int following = kx_getc(in);
+                if (following >= 0 && following != '\n') kx_ungetc(in);
+            }
+            *--end = 0;
+        }
+        if (char* bar = strchr(line, '|')) {
+            *bar = 0;
+            c.left += CreditLine(line, colour, headerSize);
+            c.right += CreditLine(bar + 1, colour, headerSize);
+            c.centre += "\n";
+        } else {
+            c.left += "\n";
+            c.right += "\n";
+            c.centre += CreditLine(line, colour, headerSize);
+        }
+    }
+    kx_close(in);
+    return c;
+}
+
+float TCredits::ScrollOffset(uint32_t elapsed, uint32_t introPause, uint32_t period, int textHeight,
+                             float adjustment) {
+    if (period == 0 || textHeight <= 0) return 0;
+    uint64_t s = elapsed >= introPause ? elapsed - introPause : 0;
+    // In 64 bits: a long period times a tall text passes 32 bits.
+    uint64_t product = (s % period) * static_cast<uint64_t>(textHeight);
+    return static_cast<float>(static_cast<double>(product) / period) * adjustment;
+}
+
+void TCredits::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    adjustment = static_cast<float>(style.GetNumber("adjustment", 0));
+    int time = style.GetInt("time", 0);
+    period = time > 0 ? static_cast<uint32_t>(time) : 0;
+    int pause = style.GetInt("intropause", 0);
+    introPause = pause > 0 ? static_cast<uint32_t>(pause) : 0;
+    columnGap = style.GetInt("columngap", 0);
+    columnWidth = style.GetInt("columnwidth", 0);
+    int headerSize = style.GetInt("headerSize", 0);
+    font = style.GetString("font", "");
+    fontSize = static_cast<int>(style.GetNumber("fontsize", 0));
+    fontColour = style.GetColor("fontcolor", TColor(1, 1, 1, 1));
+    TColor h = style.GetColor("headercolor", TColor(1, 1, 1, 1));
+    auto byte = [](float v) { return static_cast<unsigned>(v < 0 ? 0 : v > 1 ? 255 : v * 255); };
+    headerColour = str::getFormatted("%02x%02x%02x%02x", byte(h.r), byte(h.g), byte(h.b), byte(h.a));
+    file = style.GetString("file", "");
+    if (period == 0 || fontSize <= 0)
+        WriteDbg("TCredits: \"time\" (%d) and \"fontsize\" (%d) must be above 0; the credits stand still\n", time,
+                 fontSize);
+
+    Columns c = ReadColumns(file.c_str(), headerColour, headerSize);
+    // Blank lines for one window height, so the text leaves the window before it comes back.
+    if (fontSize > 0) {
+        unsigned blank = GetWindowHeight() / static_cast<unsigned>(fontSize);
+        for (unsigned i = 0; i < blank; ++i) {
+            c.left += "\n";
+            c.right += "\n";
+            c.centre += "\n";
+        }
+    }
+    unsigned width = columnWidth > 0 ? static_cast<unsigned>(columnWidth) : 0;
+    unsigned centreWidth = static_cast<unsigned>(std::max(columnGap + 2 * columnWidth, 0));
+    unsigned height = GetWindowHeight();
+    unsigned size = fontSize > 0 ? static_cast<unsigned>(fontSize) : 0;
+    leftText = TTextGraphic::Create(c.left + c.left, width, height, 1, font.c_str(), size, fontColour);
+    rightText = TTextGraphic::Create(c.right + c.right, width, height, 1, font.c_str(), size, fontColour);
+    centreText = TTextGraphic::Create(c.centre + c.centre, centreWidth, height, 1, font.c_str(), size, fontColour);
+    textHeight = 0;
+    if (leftText) {
+        TRect bounds{0, 0, 0, 0};
+        leftText->GetTextBounds(&bounds, 1.0f);
+        textHeight = bounds.bottom / 2;
+    }
+    startTime = 0;
+
+    StartWindowAnimation(0, true, true, false);
+    mGlobals.Bind("StopScrolling", this, &TCredits::StopScrolling);
+    mGlobals.Bind("ResumeScrolling", this, &TCredits::ResumeScrolling);
+}
+
+bool TCredits::OnTaskAnimate() {
+    if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+    return true;
+}
+
+void TCredits::Draw() {
+    TWindowManager* wm = TWindowManager::GetInstance();
+    TModalWindow* top = wm ? wm->GetTopModalWindow() : nullptr;
+    if (!top || top->GetName() != "creditswindow") return;
+
+    uint32_t now = TPlatform::Timer();
+    if (startTime == 0) {
+        startTime = lastTime = now;
+        elapsed = 0;
+    }
+    uint32_t step = now - lastTime;
+    lastTime = now;
+    if (scrolling) elapsed += step;
+
+    float offset = ScrollOffset(elapsed, introPause, period, textHeight, adjustment);
+    float lines = fontSize > 0 ? offset / static_cast<float>(fontSize) : 0;
+    int w = static_cast<int>(GetWindowWidth());
+    int h = static_cast<int>(GetWindowHeight());
+    unsigned halfW = static_cast<unsigned>(w) / 2, halfGap = static_cast<unsigned>(std::max(columnGap, 0)) / 2;
+    int top_ = -fontSize, bottom = h + 2 * fontSize;
+    TRect rects[3] = {
+        TRect{columnGap, top_, static_cast<int>(halfW - halfGap), bottom},
+        TRect{static_cast<int>(halfW + halfGap), top_, w - columnGap, bottom},
+        TRect{columnGap, top_, w - columnGap, bottom},
+    };
+    TTextGraphic* blocks[3] = {leftText, rightText, centreText};
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (!renderer->Begin2d()) return;
+    for (int i = 0; i < 3; ++i) {
+        if (!blocks[i]) continue;
+        blocks[i]->SetScroll(lines);
+        blocks[i]->Draw(rects[i], 1.0f, 0, 1.0f, nullptr);
+    }
+    renderer->End2d();
+}

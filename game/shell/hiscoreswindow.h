@@ -1,0 +1,47 @@
+#pragma once
+// HiscoresWindow: the high-score screen's table. The ten best players with ranks and
+// scores on the left (equal scores share a rank), headings from the string table, and on
+// the right the current player's rank in large digits or a text for a player who is not
+// listed. The table is read afresh at every drawing.
+
+#include <vector>
+
+#include "core/foundation/str.h"
+#include "core/window/window.h"
+
+class TTextGraphic;
+
+class HiscoresWindow : public TWindow {
+    KX_WINDOW_CLASS(HiscoresWindow, TWindow)
+public:
+    static constexpr const char* kFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec";
+
+    HiscoresWindow();
+    // Owns raw text blocks: never copied.
+    HiscoresWindow(const HiscoresWindow&) = delete;
+    HiscoresWindow& operator=(const HiscoresWindow&) = delete;
+    ~HiscoresWindow() override;
+    void Init(TWindowStyle& style) override;
+    void Draw() override;
+    bool OnTaskAnimate() override;
+
+    // One listed row as drawn.
+    struct Row {
+        int rank;
+        str name;
+        int score;
+    };
+    // The rows of the table up to the first empty name, with their ranks, and the rank of
+    // the row holding `current` (-1 when none does).
+    static std::vector<Row> Ranked(const str& current, int* playerRank);
+
+    TTextGraphic* scoreText = nullptr;
+    TTextGraphic* headingText = nullptr;
+    TTextGraphic* bodyText = nullptr;
+    TTextGraphic* rankText = nullptr;
+
+private:
+    static void DrawText(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight);
+};
+
+TWindow* HiscoresWindowDynamicCreate();

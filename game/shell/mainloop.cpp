@@ -1,0 +1,317 @@
+#include "game/shell/mainloop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/foundation/debug.h"
+#include "core/foundation/stringtable.h"
+#include "core/foundation/xmlnode.h"
+#include "core/platform/event.h"
+#include "core/platform/file.h"
+#include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
+#include "core/script/lpcd.h"
+#include "core/window/modalwindow.h"
+#include "core/window/screen.h"
+#include "core/window/text.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+#include "game/hiddenobject/highscoremanager.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/shell/framecapture.h"
+#include "game/shell/gamescript.h"
+#include "game/shell/screenfader.h"
+#include "game/shell/settings.h"
+#include "game/shell/windowtypes.h"
+
+namespace {
+
+// Fixed values of the preference file and the publisher's records.
+const char* const ENCRYPTION_KEY = "urmrgspmXJKY";
+const char* const KXGAMEHANDLE = "Fernhollow Skeleton Application";
+const char* const kGameModeNames[2] = {"fernhollow_gamemode1", "fernhollow_gamemode2"};
+const char* const kMedalNames[2] = {"fernhollow_medal1", "fernhollow_medal2"};
+
+const char* const kFirstScript = "HiddenObject/script/mainloop.lua";
+const char* const kNoPlayerScript = "HiddenObject/script/bypassflash.lua";
+
+int sExitStatus = 0;
+
+bool IsGameScreen(const str& name) {
+    return name == "thegame" || name == "ConcentrationWindow" || name == "SimonWindow" || name == "MastermindWindow";
+}
+
+TWindowManager* WindowManager() { return TWindowManager::GetInstance(); }
+
+// Escape on an open, enabled pause dialog resumes the game.
+void OnEscape() {
+    TWindowManager* wm = WindowManager();
+    TModalWindow* top = wm ? wm->GetTopModalWindow() : nullptr;
+    if (!top || top->GetName() != "pausemenu" || !top->IsEnabled()) return;
+    RunGameLua("SendGameMessage('resume');");
+    wm->PopModal("pausemenu");
+}
+
+// Control-V in a name dialog: pasting a name enables its confirm button, unless the field
+// still shows the prompt.
+void OnPasteKey() {
+    TWindowManager* wm = WindowManager();
+    TModalWindow* top = wm ? wm->GetTopModalWindow() : nullptr;
+    if (!top) return;
+    TWindow* ok = top->GetChildWindow("enterok", -1);
+    if (!ok) return;
+    if (TText* field = TWindow::GetCast<TText>(top->GetChildWindow("nameedit", -1))) {
+        TStringTable* strings = TPlatform::GetInstance() ? TPlatform::GetInstance()->GetStringTable() : nullptr;
+        str prompt = strings ? strings->GetString("enternameprompt") : str();
+        if (field->GetText() == prompt) return;
+    }
+    ok->SetFlags(ok->GetFlags() | TWindow::kWindowEnabled);
+}
+
+// The developer key: the flow's grid screen.
+void OnDebugKey() {
+    LevelSelector* flow = LevelSelector::GetInstance();
+    if (!flow->IsDeveloperMode()) return;
+    flow->PauseMusic(true);
+    if (TSettings* settings = TSettings::GetInstance()) settings->PopAllChildWindows();
+    RunGameLua("SwapToModal('debug/debug.lua');");
+}
+
+// Lua: whether a file of the asset tree exists (the first scripts pick their screens).
+bool GameFileExists(str name) { return TFile::Exists(name); }
+
+void OnKeyDown(const TEvent& e) {
+    if (e.data == TEvent::kEscape) OnEscape();
+    if ((e.data == 'V' || e.data == 'v') && e.mods == TEvent::kControl) OnPasteKey();
+    if (e.data == '4') OnDebugKey();
+}
+
+}  // namespace
+
+// --- Entry -----------------------------------------------------------------------------------
+
+void FernhollowInit() {
+    TPlatform::SetConfig(TPlatform::kGameName, "Fernhollow");
+    TPlatform::SetConfig(TPlatform::kEncryptionKey, ENCRYPTION_KEY);
+    TPlatform::SetConfig(TPlatform::kKXGameHandle, KXGAMEHANDLE);
+    for (int i = 0; i < 2; ++i)
+        TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kKXGameModeName, i + 1), kGameModeNames[i]);
+    for (int i = 0; i < 2; ++i)
+        TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kKXGameMedalName, i + 1), kMedalNames[i]);
+}
+
+void Main(TPlatform* platform, const char* commandLine) {
+    FrameCapture capture(platform);
+    if (!GameShell::StartUp(platform, commandLine)) {
+        // Nothing to show: leave through the normal close path with a failure status.
+        GameShell::SetExitStatus(1);
+        platform->GetData()->RequestClose();
+    }
+    for (;;) {
+        TEvent event;
+        platform->GetEvent(&event);
+        if (GameShell::HandleEvent(platform, &event)) break;
+        capture.AfterEvent();
+    }
+    GameShell::ReleaseSingletons();
+}
+
+// --- Background and splash -------------------------------------------------------------------
+
+void DisplayPauseDialog() {
+    str top = TopModalName();
+    if (top == "creditswindow") {
+        RunGameLua("StopScrolling();");
+        return;
+    }
+    TSettings* settings = TSettings::GetInstance();
+    if (settings && settings->IsPauseScreenDisabled()) return;
+    if (IsGameScreen(top)) {
+        RunGameLua("SendGameMessage('simplepause');");
+        RunGameLua("DoModal('HiddenObject/script/pause.lua');");
+    } else if (top == "mainmenu") {
+        RunGameLua("SendGameMessage('pause');");
+    }
+}
+
+void CheckForSplash() {
+    if (TopModalName() != "FlashContainer") return;
+    RunGameLua("SendGameMessage('next');");
+    RunGameLua("StartGame();");
+}
+
+void CheckForInvalidUserNames() {
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings) return;
+    int i = 0;
+    while (i < settings->GetNumUsers()) {
+        if (settings->IsNameInvalid(settings->GetUserName(i))) {
+            settings->DeleteUser(i);  // the later players move down: look at i again
+        } else {
+            ++i;
+        }
+    }
+}
+
+// --- The pieces of Main ----------------------------------------------------------------------
+
+namespace GameShell {
+
+int ExitStatus() { return sExitStatus; }
+void SetExitStatus(int status) { sExitStatus = status; }
+
+str ReadSettingsFile() {
+    TXmlNode document;
+    document.ParseFile("settings.xml");
+    TXmlNode* settings = document.HasChildren() ? document.GetChild("settings") : nullptr;
+    if (!settings) {
+        // No file, or one whose top element is something else: as if there were none.
+        if (document.HasChildren()) WriteDbg("settings.xml: no <settings> element; the file is ignored");
+        return str();
+    }
+    settings->ResetChildren();
+    SavableGameData::GetInstance()->SetHintCount(settings->GetChildContent("HintCount").to_int());
+    return settings->GetChildContent("Language");
+}
+
+void LoadLanguageStrings(str language) {
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* table = platform ? platform->GetStringTable() : TStringTable::GetInstance();
+    if (!table) return;
+    str name = str("strings") + language + ".xml";
+    if (!TFile::Exists(name)) {
+        WriteDbg("No string table %s; the labels of strings.xml stay", name.c_str());
+        return;
+    }
+    if (!table->LoadStringTable(name)) {
+        WriteDbg("The string table %s could not be read; strings.xml is used", name.c_str());
+        table->LoadStringTable("strings.xml");
+    }
+}
+
+bool IsWindowForced(const char* commandLine) {
+    if (commandLine && strstr(commandLine, "windowed=1")) return true;
+    const char* env = getenv("windowed");
+    return env && strcmp(env, "1") == 0;
+}
+
+bool StartUp(TPlatform* platform, const char* commandLine) {
+    LevelSelector* flow = LevelSelector::GetInstance();
+    flow->LoadGameFlow();
+    flow->ConfigureDeveloperMode(commandLine ? commandLine : "");
+
+    TRenderer* renderer = TRenderer::GetInstance();
+    renderer->SetOption("new_subtractive", "1");
+    renderer->SetOption("new_render_blend", "1");
+
+    LoadLanguageStrings(ReadSettingsFile());
+    TStringTable* strings = platform->GetStringTable();
+    platform->SetWindowTitle(strings ? strings->GetString("windowtitle") : str("Fernhollow"));
+
+    bool windowed = IsWindowForced(commandLine);
+    // A window first, so that a forced window never flashes up full screen.
+    if (windowed) platform->SetDisplay(800, 600, false);
+    TSettings* settings = TSettings::CreateSettings();
+    settings->InitGameToSettings();
+    if (windowed && platform->IsFullscreen()) platform->SetDisplay(800, 600, false);
+
+    platform->SetCursor(TTexture::GetSimple("HiddenObject/UI/Cursor/cursor"), TPoint(1, 1), true);
+
+    TWindowManager* wm = platform->GetWindowManager();
+    RegisterGameWindowTypes(*wm);
+    HighScoreManager::GetInstance()->Init();
+
+    // Under every screen: the colour of the game's night sky, where no picture covers.
+    if (TScreen* root = wm->GetScreen()) root->mBackground = TColor(0.05f, 0.09f, 0.08f, 1);
+    TWindowScript* script = wm->GetScript();
+    if (script) LPCD::Register(script->GetLuaState(), "GameFileExists", &GameFileExists);
+    const char* first = settings->GetNumUsers() != 0 ? kFirstScript : kNoPlayerScript;
+    bool ran = script && script->RunScript(first);
+    // A screen script returns the function that serves its screens; it must be waiting now.
+    if (!ran || !script->CoroutineActive()) {
+        WriteDbg("The first screen script %s did not start", first);
+        return false;
+    }
+    return true;
+}
+
+TWindow* FindCurrentScreen() {
+    TWindowManager* wm = WindowManager();
+    TWindow* screen = wm ? wm->GetTopModalWindow() : nullptr;
+    if (!screen) return nullptr;
+    TWindow* parent = screen->FindParentModal();
+    while (parent && parent->GetName() != "_screen_" && !parent->GetName().empty()) {
+        screen = parent;
+        parent = screen->FindParentModal();
+    }
+    return screen;
+}
+
+void Shutdown() {
+    TWindow* screen = FindCurrentScreen();
+    str name = screen ? screen->GetName() : str();
+    if (IsGameScreen(name)) RunGameLua("SendGameMessage('quit');");
+    SavableGameData* saved = SavableGameData::GetInstance();
+    if (saved->IsNewUser()) {
+        saved->SaveTimelessMode();
+    } else if (name != "mainmenu") {
+        saved->SaveGame();
+    }
+    CheckForInvalidUserNames();
+    HighScoreManager::GetInstance()->Save();
+    TSettings::DeleteSettings();
+}
+
+void Close() {
+    str top = TopModalName();
+    if (top == "FlashContainer") {
+        HighScoreManager::GetInstance()->Save();
+        TSettings::DeleteSettings();
+        return;
+    }
+    if (top == "optionsmenu") RunGameLua("OnClose();");
+    Shutdown();
+}
+
+bool HandleEvent(TPlatform* platform, TEvent* event) {
+    switch (event->type) {
+        case TEvent::kQuit:
+            Shutdown();
+            return true;
+        case TEvent::kClose:
+            Close();
+            return true;
+        case TEvent::kActivate:
+            if (event->data == 0) {
+                DisplayPauseDialog();
+                CheckForSplash();
+            } else if (event->data == 1) {
+                if (TWindowManager* wm = WindowManager()) wm->InvalidateScreen();
+                if (TopModalName() == "creditswindow") RunGameLua("ResumeScrolling();");
+            }
+            break;
+        case TEvent::kKeyDown:
+            OnKeyDown(*event);
+            break;
+        case TEvent::kFullscreenToggled:
+            if (TSettings* settings = TSettings::GetInstance()) settings->UpdateFullScreen();
+            break;
+        default:
+            break;
+    }
+    // The statistics overlay stays off whatever key switched it.
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (!renderer->ToggleHUD()) renderer->ToggleHUD();
+    if (TWindowManager* wm = platform->GetWindowManager()) wm->HandleEvent(event);
+    return false;
+}
+
+void ReleaseSingletons() {
+    ScreenFader::DestroyInstance();
+    LevelSelector::ResetInstance();
+}
+
+}  // namespace GameShell

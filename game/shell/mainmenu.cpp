@@ -1,0 +1,158 @@
+#include "game/shell/mainmenu.h"
+
+#include <cstdlib>
+
+#include "core/foundation/task.h"
+#include "core/window/button.h"
+#include "core/window/modalwindow.h"
+#include "core/window/text.h"
+#include "core/window/windowmanager.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/hiddenobject/scoremanager.h"
+#include "game/shell/markup.h"
+#include "game/shell/settings.h"
+
+TWindow* TMainMenuDynamicCreate() { return new TMainMenu(); }
+TClassId TMainMenu::ClassId() { return KX_CLASS_ID_OF(TMainMenuDynamicCreate); }
+
+TMainMenu::TMainMenu() {
+    LevelSelector* levels = LevelSelector::GetInstance();
+    levels->StartMusic();
+    levels->PauseMusic(false);
+    mGlobals.Bind("SetWelcomeName", this, &TMainMenu::SetWelcomeName);
+    mGlobals.Bind("SendGameMessage", this, &TMainMenu::SendGameMessage);
+    if (TSettings* settings = TSettings::GetInstance()) {
+        SavableGameData::GetInstance()->SetCurrentUserID(static_cast<unsigned>(settings->GetCurrentUser()));
+        settings->SetMainMenu(true);
+        settings->SetPauseScreenDisabled(true);
+    }
+}
+
+void TMainMenu::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(3000, false, false, false);
+    if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
+    srand(2345);
+    interval = 3000;
+}
+
+void TMainMenu::PostChildrenInit(TWindowStyle& style) {
+    SetWelcomeName();
+    if (TButton* timeless = GetCast<TButton>(GetChildWindow("timelessmodebutton", -1)))
+        timeless->SetOn(SavableGameData::GetInstance()->GetTimelessMode());
+    TWindow::PostChildrenInit(style);
+}
+
+void TMainMenu::Show(const char* name, bool shown) {
+    TWindow* child = GetChildWindow(name, -1);
+    if (!child) return;
+    uint32_t flags = child->GetFlags();
+    child->SetFlags(shown ? flags | kWindowEnabled : flags & ~static_cast<uint32_t>(kWindowEnabled));
+}
+
+void TMainMenu::ShowLayer(int index, bool shown) { Show(str::getFormatted("layer%d", index).c_str(), shown); }
+
+void TMainMenu::ChooseContinueButton() {
+    Show("loadgame_disabled", false);
+    Show("loadgame", false);
+    if (SavableGameData::GetInstance()->IsNewUser()) Show("loadgame_disabled", true);
+    else Show("loadgame", true);
+}
+
+void TMainMenu::SetWelcomeName() {
+    TSettings* settings = TSettings::GetInstance();
+    if (settings && settings->GetNumUsers() != 0) {
+        // The name is the player's own text: shown as typed, never read as mark-up.
+        if (TText* welcome = GetCast<TText>(GetChildWindow("welcome", -1)))
+            welcome->SetText(MarkupEscape(settings->GetCurrentUserName()));
+        // Shown again when the first player was made while the menu stood.
+        Show("welcome", true);
+        Show("changeplayer", true);
+    } else {
+        Show("welcome", false);
+        Show("changeplayer", false);
+    }
+    bool timeless = SavableGameData::GetInstance()->UpdateTimelessMode();
+    if (TButton* button = GetCast<TButton>(GetChildWindow("timelessmodebutton", -1))) button->SetOn(timeless);
+    ChooseContinueButton();
+}
+
+void TMainMenu::SendGameMessage(str message) {
+    TSettings* settings = TSettings::GetInstance();
+    LevelSelector* levels = LevelSelector::GetInstance();
+    SavableGameData* saved = SavableGameData::GetInstance();
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    if (message == "resetlevel") {
+        if (settings) settings->SetMainMenu(false);
+        levels->PauseMusic(true);
+        levels->Reset();
+        levels->ChangeToNextLevel();
+        levels->SetResumedFromSave(false);
+        saved->SetElapsedTime(0);
+        scores->ResetToDefault();
+        saved->SetScore(0);
+        scores->UpdatePreviousScore();
+        saved->SetHintCount(scores->GetHintCount());
+    } else if (message == "loadLevel") {
+        if (settings) settings->SetMainMenu(false);
+        levels->PauseMusic(true);
+        if (saved->LoadGame()) {
+            scores->SetTotalTime(saved->GetElapsedTime());
+            scores->SetHintCount(saved->GetHintCount());
+            scores->SetTotalScore(saved->GetScore());
+            scores->UpdatePreviousScore();
+            levels->LoadSavedLevel();
+            levels->SetResumedFromSave(true);
+        } else {
+            levels->Reset();
+            levels->ChangeToNextLevel();
+            scores->UpdatePreviousScore();
+        }
+    } else if (message == "pause") {
+        paused = true;
+        StopWindowAnimation();
+    } else if (message == "resume") {
+        paused = false;
+        StartWindowAnimation(0, true, true, false);
+    } else if (message == "timeless") {
+        saved->ToggleTimelessMode();
+        ChooseContinueButton();
+    } else if (message == "saveTimeMode") {
+        saved->SaveTimelessMode();
+    }
+}
+
+bool TMainMenu::Step(uint32_t now) {
+    if (!mHasLastUpdate) {
+        mLastUpdate = now;
+        mHasLastUpdate = true;
+    }
+    int before = elapsed;
+    elapsed += static_cast<int>(now - mLastUpdate);
+    mLastUpdate = now;
+    if (layer == -1) {
+        if (elapsed <= interval) return false;
+        elapsed = 0;
+        layer = rand() % 4;
+        interval = rand() % 2000 + 2000;
+        ShowLayer(layer, true);
+        return true;
+    }
+    if (before > 249 || elapsed <= 249) return false;
+    elapsed = 0;
+    ShowLayer(layer, false);
+    layer = -1;
+    return true;
+}
+
+bool TMainMenu::OnTaskAnimate() {
+    if (paused) return false;
+    TAnimTask* task = GetWindowAnim();
+    uint32_t now = task && task->GetClock() ? task->GetClock()->GetTime() : 0;
+    // Only a change of picture needs a redraw: a menu standing still draws nothing.
+    if (Step(now)) {
+        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+    }
+    return true;
+}

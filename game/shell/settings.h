@@ -1,0 +1,95 @@
+#pragma once
+// TSettings: the players and their options. The list of players, the current player and
+// every player's options live in the encrypted preference store "user:prefs.dat", which
+// this object owns (GetPrefs). It applies a player's options to the sound manager and the
+// display, offers the player operations of the menu scripts as Lua globals, and carries
+// the run-time switches that the shell, the scene and the mini-games share.
+//
+// Per-player preference keys (integers unless said otherwise):
+//   "name" (text), "soundlevel" 750, "musiclevel" 750, "soundoff" 0, "fullscreen" 1,
+//   <gameName>"info" 1, "bonuschkbox" 1, "penaltychkbox" 1, "<screen>_tutorials" 1,
+//   "timelessmode" 0, "newUser"[_timeless] 1, "SavableGameData"[_timeless] (88 bytes).
+// Shared slot (-1): "curuser" -1.
+//
+// One instance at a time, made by CreateSettings and deleted by DeleteSettings. Without a
+// platform (unit tests) the display, sound and window operations quietly do nothing.
+
+#include "core/foundation/str.h"
+
+class TPrefs;
+struct lua_State;
+
+class TSettings {
+public:
+    static TSettings* CreateSettings();
+    static void DeleteSettings();
+    static TSettings* GetInstance();
+
+    ~TSettings();
+    TSettings(const TSettings&) = delete;
+    TSettings& operator=(const TSettings&) = delete;
+
+    // The preference store; never null while the instance lives.
+    TPrefs* GetPrefs() const { return mPrefs; }
+
+    // --- Bound to Lua globals of the same names -------------------------------------------
+    bool ToggleFullScreen();
+    void ToggleSoundMute();
+    void SetCurrentGameMode(int mode);
+    int GetNumUsers();
+    void CreateNewUser(str name);
+    void SetCurrentUser(int player);
+    int GetCurrentUser();
+    void ChangeCurrentUserName(str name);
+    void DeleteUser(int player);
+    void SetWindowText(str windowName, str text);
+    bool IsNameInUse(str name, int player, bool all);
+    bool IsNameInvalid(str name);
+    bool IsPauseScreenDisabled() { return mPauseScreenDisabled; }
+    bool IsMainMenu() { return mIsMainMenu; }
+    str GetLowerCase(str text);
+    str GetGame();
+    void PopAllChildWindows();
+    void ToggleSaveInfo();
+    void ToggleForcedBonusHelp();
+    void ToggleForcedPenaltyHelp();
+
+    // --- Not bound --------------------------------------------------------------------------
+    str GetCurrentUserName();
+    str GetUserName(int player);
+    bool IsFullScreen();
+    void SetFullScreen(bool on);
+    void UpdateFullScreen();
+    void SetSoundForCurrentUser();
+    void InitGameToSettings();
+    void ResetOptions();
+
+    // A current player's integer option (its slot, or the shared slot without a player),
+    // and writing one (saved at once).
+    int GetUserInt(str key, int defaultValue);
+    void SetUserInt(str key, int value);
+
+    // Run-time switches (not stored).
+    void SetPauseScreenDisabled(bool disabled) { mPauseScreenDisabled = disabled; }
+    void SetMainMenu(bool isMainMenu) { mIsMainMenu = isMainMenu; }
+    void SetGameName(str name) { mGameName = name; }
+    str GetGameName() const { return mGameName; }
+    int GetCurrentGameMode() const { return mGameMode; }
+
+    // The Lua state of the window manager's script, or null when there is none.
+    static lua_State* ScriptState();
+    // Sets a global of the window script to nil (nothing without a script).
+    static void UnbindGlobal(const char* name);
+
+private:
+    TSettings();
+    void BindLuaGlobals();
+
+    TPrefs* mPrefs = nullptr;
+    int mGameMode = 0;
+    bool mPauseScreenDisabled = true;
+    bool mIsMainMenu = true;
+    str mGameName;
+};
+
+extern TSettings* gSettings;

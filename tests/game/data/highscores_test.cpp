@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data_fixture.h"
+
+using kxtest::Std;
+
+namespace {
+
+using Rows = std::vector<std::pair<std::string, int>>;
+
+// The table's rows up to the first empty one.
+Rows Table(const HighScoreManager& h) {
+    Rows rows;
+    for (int r = 0; r < HighScoreManager::kRows; ++r) {
+        str name;
+        int score = -1;
+        h.GetHighScore(r, name, score);
+        if (name.empty() && score == 0) break;
+        rows.emplace_back(Std(name), score);
+    }
+    return rows;
+}
+
+HighScoreManager& Fresh() {
+    HighScoreManager::ResetInstance();
+    return *HighScoreManager::GetInstance();
+}
+
+struct HighScoreTest : ::testing::Test {
+    void TearDown() override { HighScoreManager::ResetInstance(); }
+};
+
+TEST_F(HighScoreTest, LogScoreKeepsOneRowPerPlayerInOrder) {
+    struct Case {
+        const char* what;
+        Rows logs;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"a score of 0 never enters", {{"ann", 0}}, {}},
+        {"descending order", {{"ann", 10}, {"bob", 30}, {"cy", 20}}, {{"bob", 30}, {"cy", 20}, {"ann", 10}}},
+        {"a tie ranks below the existing row", {{"ann", 10}, {"bob", 10}}, {{"ann", 10}, {"bob", 10}}},
+        {"a lower score changes nothing", {{"ann", 50}, {"bob", 40}, {"ann", 20}}, {{"ann", 50}, {"bob", 40}}},
+        {"an equal score changes nothing", {{"ann", 50}, {"ann", 50}}, {{"ann", 50}}},
+        {"a higher score raises the row in place", {{"ann", 50}, {"bob", 40}, {"bob", 45}}, {{"ann", 50}, {"bob", 45}}},
+        {"a higher score moves the row up, rows between move down",
+         {{"ann", 50}, {"bob", 40}, {"cy", 30}, {"cy", 60}},
+         {{"cy", 60}, {"ann", 50}, {"bob", 40}}},
+        {"names differing in case are different players", {{"Ann", 5}, {"ann", 6}}, {{"ann", 6}, {"Ann", 5}}},
+    };
+    for (const auto& c : cases) {
+        HighScoreManager& h = Fresh();
+        for (const auto& [name, score] : c.logs) h.LogScoreFor(name.c_str(), score);
+        EXPECT_EQ(Table(h), c.expected) << c.what;
+    }
+}
+
+TEST_F(HighScoreTest, AFullTablePushesTheLastRowOut) {
+    HighScoreManager& h = Fresh();
+    for (int i = 0; i < 10; ++i) h.LogScoreFor(str::getFormatted("p%d", i), 100 - 10 * i);  // 100 .. 10
+    h.LogScoreFor("new", 55);
+    Rows rows = Table(h);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[5], std::make_pair(std::string("new"), 55));
+    EXPECT_EQ(rows[9], std::make_pair(std::string("p8"), 20));  // p9 (10) dropped out
+    h.LogScoreFor("low", 20);  // ties the last row: does not enter
+    EXPECT_EQ(Table(h), rows);
+}
+
+TEST_F(HighScoreTest, LongNamesAreStoredCutAndStillMatchTheirRow) {
+    HighScoreManager& h = Fresh();
+    const char* longName = "abcdefghijklmnopqrst";  // 20 bytes
+    // Every find logs the running score: the player's one row follows it.
+    for (int score = 100; score <= 500; score += 100) h.LogScoreFor(longName, score);
+    EXPECT_EQ(Table(h), (Rows{{"abcdefghijklmn", 500}}));
+    EXPECT_TRUE(h.IsNameInUse(longName));
+    EXPECT_TRUE(h.IsNameInUse("ABCDEFGHIJKLMNxyz"));
+    EXPECT_FALSE(h.IsNameInUse("abcdefghijklm"));
+}
+
+TEST_F(HighScoreTest, NamesAreCutOnCharacterBoundaries) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"short", "short"},
+        {"exactly14bytes", "exactly14bytes"},
+        {"abcdefghijklm\xC3\xA9z", "abcdefghijklm"},              // é would straddle byte 14
+        {"abcdefghijkl\xC3\xA9z", "abcdefghijkl\xC3\xA9"},        // é ends at byte 14
+        {"abcdefghijk\xE2\x82\xAC\xE2\x82\xAC", "abcdefghijk\xE2\x82\xAC"},  // € fits, next does not
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(Std(HighScoreManager::CutName(in)), out) << in;
+}
+
+TEST_F(HighScoreTest, FileLayoutRoundTrip) {
+    HighScoreManager& h = Fresh();
+    h.LogScoreFor("Ann", 300);
+    h.LogScoreFor("abcdefghijklmnopqrst", 200);
+    h.LogScoreFor("Cy", 100);
+    uint8_t bytes[HighScoreManager::kFileSize];
+    h.Encode(bytes);
+    kxtest::ByteBuilder expected;
+    const char* names[] = {"Ann", "abcdefghijklmn", "Cy"};
+    for (int r = 0; r < 10; ++r) {
+        std::string field = r < 3 ? names[r] : "";
+        field.resize(15, '\0');
+        expected.Text(field);
+    }
+    expected.U16(0).I32(300).I32(200).I32(100);
+    for (int r = 3; r < 10; ++r) expected.I32(0);
+    ASSERT_EQ(expected.Size(), 192u);
+    EXPECT_EQ(std::string(bytes, bytes + 192), expected.String());
+
+    HighScoreManager& back = Fresh();
+    back.Decode(bytes, sizeof bytes);
+    EXPECT_EQ(Table(back), (Rows{{"Ann", 300}, {"abcdefghijklmn", 200}, {"Cy", 100}}));
+}
+
+TEST_F(HighScoreTest, DamagedFieldsAreReadWithinTheirBounds) {
+    kxtest::ByteBuilder b;
+    b.Text("ABCDEFGHIJKLMNO");  // 15 bytes, no zero: must not run into the next field
+    b.Text(std::string("Bob\0junk\0\0\0\0\0\0\0", 15));
+    for (int r = 2; r < 10; ++r) b.Text(std::string(15, '\0'));
+    b.U8(0xAB).U8(0xCD).I32(90).I32(-7);
+    for (int r = 2; r < 10; ++r) b.I32(0);
+    HighScoreManager& h = Fresh();
+    h.Decode(b.Data().data(), b.Size());
+    EXPECT_EQ(Table(h), (Rows{{"ABCDEFGHIJKLMN", 90}, {"Bob", -7}}));
+    // The padding survives a rewrite.
+    uint8_t out[192];
+    h.Encode(out);
+    EXPECT_EQ(out[150], 0xAB);
+    EXPECT_EQ(out[151], 0xCD);
+}
+
+using HighScoreFileTest = datatest::DataFixture;
+
+TEST_F(HighScoreFileTest, InitCreatesTheFileAndSaveRewritesIt) {
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->Init();
+    EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt")), std::string(192, '\0'));
+
+    h->LogScoreFor("Ann", 42);
+    h->Save();
+    HighScoreManager::ResetInstance();
+    TFile::ScanForResources();
+    HighScoreManager::GetInstance()->Init();
+    EXPECT_EQ(Table(*HighScoreManager::GetInstance()), (Rows{{"Ann", 42}}));
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "common")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(HighScoreFileTest, AShortFileIsReadAsFarAsItGoes) {
+    kxtest::ByteBuilder b;
+    b.Text(std::string("Zed\0", 4));
+    dir.Write("common/highscores.txt", b.String());
+    TFile::ScanForResources();
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->Init();
+    str name;
+    int score = -1;
+    h->GetHighScore(0, name, score);
+    EXPECT_EQ(Std(name), "Zed");
+    EXPECT_EQ(score, 0);
+    EXPECT_TRUE(log.Contains("highscores.txt holds 4 bytes"));
+}
+
+TEST_F(HighScoreFileTest, CurrentPlayerOperationsUseTheStoredName) {
+    TSettings* settings = MakeSettings({"abcdefghijklmnopqrst"});
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    // The old fault: the full name never matched its cut row, so each find added a copy.
+    for (int score = 10; score <= 50; score += 10) h->LogScore(score);
+    EXPECT_EQ(Table(*h), (Rows{{"abcdefghijklmn", 50}}));
+
+    settings->ChangeCurrentUserName("Renamed");
+    EXPECT_EQ(Table(*h), (Rows{{"Renamed", 50}}));
+    EXPECT_EQ(Std(settings->GetCurrentUserName()), "Renamed");
+
+    // No player: nothing is logged or renamed.
+    settings->DeleteUser(0);
+    h->LogScore(999);
+    settings->ChangeCurrentUserName("Ghost");
+    EXPECT_EQ(Table(*h), (Rows{{"Renamed", 50}}));
+    EXPECT_EQ(settings->GetNumUsers(), 0);
+}
+
+TEST(HighScoreBoundsTest, RowsOutsideTheTableLeaveTheOutParametersAlone) {
+    HighScoreManager::ResetInstance();
+    str name = "keep";
+    int score = 7;
+    for (int row : {-1, 10, 1000}) {
+        HighScoreManager::GetInstance()->GetHighScore(row, name, score);
+        EXPECT_EQ(Std(name), "keep");
+        EXPECT_EQ(score, 7);
+    }
+    HighScoreManager::ResetInstance();
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/sound/sound.h"
+#include "data_fixture.h"
+#include "support/ogg_writer.h"
+
+using kxtest::Std;
+
+namespace {
+
+struct LevelSelectorTest : datatest::DataFixture {
+    LevelSelector* flow = nullptr;
+    void SetUp() override {
+        DataFixture::SetUp();
+        RecordSwaps();
+    }
+    LevelSelector* Flow(std::initializer_list<std::pair<const char*, const char*>> screens) {
+        WriteFlow(screens);
+        flow = LevelSelector::GetInstance();
+        EXPECT_TRUE(flow->LoadGameFlow());
+        return flow;
+    }
+    std::string Swapped() {
+        std::string s = Eval("swapped");
+        Run("swapped = ''");
+        return s;
+    }
+    SavableGameData::Record OnDisk(int player) {
+        SavableGameData::Record r;
+        uint8_t bytes[88];
+        TPrefs disk(false);
+        if (disk.GetBinary("SavableGameData", bytes, 88, player) == 0) r.Decode(bytes, 88);
+        return r;
+    }
+};
+
+TEST_F(LevelSelectorTest, ReadsTheFlowAndAnswersAboutIt) {
+    WriteAsset("gameflow.xml",
+               "<GameFlow><Screen><Script>s.lua</Script><Information>one</Information></Screen>"
+               "<Screen><Script>h.lua</Script></Screen>"
+               "<Note>ignored</Note>"
+               "<Screen><Information>three</Information></Screen>"
+               "<Screen><Script>h.lua</Script><Information>four</Information></Screen>"
+               "<Screen><Script>h.lua</Script><Information>five</Information></Screen></GameFlow>");
+    LevelSelector* f = LevelSelector::GetInstance();
+    ASSERT_TRUE(f->LoadGameFlow());
+    ASSERT_EQ(f->GetLevelCount(), 5);
+    EXPECT_EQ(Std(f->GetGameFlow().Information[1]), "");
+    EXPECT_EQ(Std(f->GetLevelInfo(2)), "");
+    EXPECT_EQ(Std(f->GetLevelInfo(4)), "h.lua");
+    EXPECT_EQ(Std(f->GetLevelInfo(5)), "s.lua");
+    EXPECT_EQ(Std(f->GetLevelInfo(-1)), "s.lua");
+    EXPECT_EQ(Std(f->GetLevelInfo()), "");  // no current screen
+
+    f->Reset();
+    const std::pair<int, int> occurrence[] = {{0, 1}, {1, 1}, {3, 2}, {4, 3}};
+    for (auto [level, index] : occurrence) {
+        f->SetLevel(level - 1);
+        EXPECT_EQ(f->GetCurrentLevel(), level);
+        EXPECT_EQ(f->GetGameInstanceIndex(), index) << level;
+    }
+    EXPECT_EQ(Std(f->GetLevelInfo()), "five");
+
+    LevelSelector::ResetInstance();
+    EXPECT_FALSE(LevelSelector::GetInstance()->LoadGameFlow("missing.xml"));
+    EXPECT_EQ(LevelSelector::GetInstance()->GetLevelCount(), 0);
+    EXPECT_EQ(Std(LevelSelector::GetInstance()->GetLevelInfo(3)), "");
+}
+
+TEST_F(LevelSelectorTest, MovingOnResetsTheLevelAndSavesBeforeSwapping) {
+    Flow({{"a.lua", "A"}, {"b.lua", "B"}});
+    MakeSettings({"Ann"});
+    SavableGameData* save = SavableGameData::GetInstance();
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+
+    flow->ChangeToNextLevel();
+    EXPECT_EQ(Swapped(), "a.lua;");
+    EXPECT_EQ(OnDisk(0).level, 0);
+
+    // Half-way through screen 0 ...
+    scores->SetTotalTime(45000);
+    scores->SetTotalScore(800);
+    save->SetLevelScore(300);
+    save->SetLevelHint(2);
+    save->SetLevelQuickFindBonus(150);
+    save->SetLevelTimeSaveBonus(90);
+    save->SetPenality(50);
+    flow->ChangeToNextLevel();
+    EXPECT_EQ(Swapped(), "b.lua;");
+    // ... and the game is killed before screen 1 saves: it resumes at screen 1 with a fresh
+    // clock and the score earned so far.
+    SavableGameData::Record r = OnDisk(0);
+    EXPECT_EQ(r.level, 1);
+    EXPECT_EQ(r.elapsedTime, 0);
+    EXPECT_EQ(r.score, 800);
+    EXPECT_EQ(r.levelScore, 0);
+    EXPECT_EQ(r.levelHints, 0);
+    EXPECT_EQ(r.levelQuickFindBonus, 0);
+    EXPECT_EQ(r.levelTimeSaveBonus, 0);
+    EXPECT_EQ(r.penalty, 0);
+    EXPECT_EQ(scores->GetTotalTime(), 0);
+
+    // Past the last screen: the high scores, and the saved game stays as it was.
+    scores->SetTotalScore(999);
+    flow->ChangeToNextLevel();
+    EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
+    EXPECT_EQ(OnDisk(0).score, 800);
+    EXPECT_EQ(flow->GetCurrentLevel(), 2);
+    EXPECT_EQ(Std(flow->GetLevelInfo()), "");
+}
+
+TEST_F(LevelSelectorTest, SetLevelOpensTheNextScreen) {
+    Flow({{"a.lua", ""}, {"b.lua", ""}, {"c.lua", ""}});
+    flow->SetLevel(-1);
+    EXPECT_EQ(Swapped(), "a.lua;");
+    flow->SetLevel(1);
+    EXPECT_EQ(Swapped(), "c.lua;");
+    flow->SetLevel(2);
+    EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
+}
+
+TEST_F(LevelSelectorTest, ResumingOpensTheSavedScreenWithinTheFlow) {
+    Flow({{"a.lua", ""}, {"b.lua", ""}});
+    SavableGameData* save = SavableGameData::GetInstance();
+    const struct {
+        int saved;
+        bool opens;
+        const char* swapped;
+    } cases[] = {{-1, true, "a.lua;"}, {1, true, "b.lua;"}, {2, false, ""}, {500, false, ""}};
+    for (const auto& c : cases) {
+        flow->Reset();
+        flow->SetResumedFromSave(false);
+        save->SetLevel(c.saved);
+        EXPECT_EQ(flow->LoadSavedLevel(), c.opens) << c.saved;
+        EXPECT_EQ(Swapped(), c.swapped) << c.saved;
+        EXPECT_EQ(flow->IsResumedFromSave(), c.opens) << c.saved;
+        EXPECT_EQ(flow->GetCurrentLevel(), c.opens ? std::max(c.saved, 0) : -1) << c.saved;
+    }
+    flow->SaveCurrentLevel();
+    EXPECT_EQ(save->GetLevel(), -1);
+}
+
+TEST_F(LevelSelectorTest, ScriptNamesAreQuotedForLua) {
+    const char* names[] = {"it's.lua", "back\\slash.lua", "x'); swapped = 'hacked'; ('", "two\nlines.lua"};
+    for (const char* name : names) {
+        Run(Std(LevelSelector::SwapToModalText(name)));
+        EXPECT_EQ(Swapped(), std::string(name) + ";");
+    }
+}
+
+TEST_F(LevelSelectorTest, DeveloperModeIsOffUnlessConfigured) {
+    LevelSelector* f = LevelSelector::GetInstance();
+    EXPECT_FALSE(f->IsDeveloperMode());
+    f->ToggleFreeHints();
+    f->ToggleMarkedObjects();
+    EXPECT_FALSE(f->IsFreeHints());
+    EXPECT_FALSE(f->IsMarkedObjects());
+
+    const struct {
+        const char* config;
+        const char* commandLine;
+        bool on;
+    } cases[] = {
+        {nullptr, "", false},         {nullptr, "--developer", true}, {nullptr, "-x --developer -y", true},
+        {nullptr, "--developers", false}, {"1", "", true},            {"0", "", false},
+    };
+    for (const auto& c : cases) {
+        if (c.config) TPlatform::SetConfig("developer", c.config);
+        f->ConfigureDeveloperMode(c.commandLine);
+        EXPECT_EQ(f->IsDeveloperMode(), c.on) << (c.config ? c.config : "-") << " " << c.commandLine;
+    }
+    f->SetDeveloperMode(true);
+    f->ToggleFreeHints();
+    f->ToggleMarkedObjects();
+    EXPECT_TRUE(f->IsFreeHints());
+    EXPECT_TRUE(f->IsMarkedObjects());
+    f->SetDeveloperMode(false);
+    EXPECT_FALSE(f->IsFreeHints());
+    EXPECT_FALSE(f->IsMarkedObjects());
+
+    // The configuration value is read when the instance is built.
+    TPlatform::SetConfig("developer", "1");
+    LevelSelector::ResetInstance();
+    EXPECT_TRUE(LevelSelector::GetInstance()->IsDeveloperMode());
+}
+
+TEST_F(LevelSelectorTest, MenuMusicStartsOnceAndRestartsAfterTheLastScreen) {
+    ASSERT_TRUE(platform->InitSound());
+    kxtest::TOggSpec spec;
+    spec.frames = 4410;
+    dir.Write(std::string("res/assets/") + LevelSelector::kMenuMusic, kxtest::MakeOgg(spec));
+    TFile::ScanForResources();
+    Flow({{"a.lua", ""}});
+    ASSERT_NE(flow->GetMusic(), nullptr) << log.Joined();
+    EXPECT_EQ(flow->GetMusic()->GetGroup(), 1001);
+    flow->StartMusic();
+    flow->StartMusic();
+    EXPECT_EQ(flow->GetMusic()->GetInstanceCount(), 1u);
+    flow->PauseMusic(true);
+    flow->SetLevel(0);  // past the last screen: stopped and started again
+    EXPECT_EQ(flow->GetMusic()->GetInstanceCount(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/render/recording_handler.h"
+#include "core/script/luatable.h"
+#include "core/window/windowstyle.h"
+#include "core/window/window_fixture.h"
+#include "game/shell/creditline.h"
+#include "game/shell/credits.h"
+
+using kxtest::Std;
+
+TEST(CreditLineTest, BlanksGoAndBracketsBecomeHeadings) {
+    struct Case {
+        const char* line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"  \tProducer \t ", "Producer\n"},
+        {"[Art]", "<b><font color='ffffffff'  size = '0'>Art</font></b>\n"},
+        {" a [b] c ", "a <b><font color='ffffffff'  size = '0'>b</font></b> c\n"},
+        {"", "\n"},
+        {" \t ", "\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Std(CreditLine(c.line, "ffffffff", 0)), c.expected) << c.line;
+    EXPECT_EQ(Std(CreditLine("[X]", "ff0000ff", 28)), "<b><font color='ff0000ff'  size = '28'>X</font></b>\n");
+}
+
+struct CreditsFileTest : RecordingAssetTest {};
+
+TEST_F(CreditsFileTest, TwoPartLinesFillTheSideColumnsAndLineBreaksOfAnyKindEndALine) {
+    // CR LF, a lone CR and LF all end a line; the last line has no break and keeps its
+    // last character.
+    Put("credits.txt", std::string("Design | Ann \r\n[Music]\rSound|Bob\nThe End"));
+    TCredits::Columns c = TCredits::ReadColumns("credits.txt", "ffffffff", 0);
+    EXPECT_EQ(Std(c.left), "\nDesign\n\nSound\n\n");
+    EXPECT_EQ(Std(c.right), "\nAnn\n\nBob\n\n");
+    EXPECT_EQ(Std(c.centre), "\n\n<b><font color='ffffffff'  size = '0'>Music</font></b>\n\nThe End\n");
+}
+
+TEST_F(CreditsFileTest, AMissingFileGivesBlankColumnsAndALogLine) {
+    TCredits::Columns c = TCredits::ReadColumns("nothing.txt", "ffffffff", 0);
+    EXPECT_EQ(Std(c.left), "\n");
+    EXPECT_EQ(Std(c.centre), "\n");
+    EXPECT_TRUE(dbg.Contains("nothing.txt")) << dbg.Joined();
+}
+
+TEST(CreditsScrollTest, OffsetTable) {
+    struct Case {
+        uint32_t elapsed, pause, period;
+        int height;
+        float adjustment, expected;
+    };
+    const Case cases[] = {
+        {500, 1000, 10000, 1000, 1.0f, 0},      // still in the pause
+        {6000, 1000, 10000, 1000, 1.0f, 500},   // half a period after the pause
+        {11000, 1000, 10000, 1000, 1.0f, 0},    // one whole period: back at the start
+        {6000, 1000, 10000, 1000, 0.0f, 0},     // adjustment 0: never moves
+        {6000, 1000, 10000, 1000, 0.5f, 250},
+        {6000, 0, 0, 1000, 1.0f, 0},            // a period of 0 stands still
+        // 599999 ms of a 600000 ms period over 20000 pixels passes 32 bits in the product.
+        {599999, 0, 600000, 20000, 1.0f, 19999.967f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(TCredits::ScrollOffset(c.elapsed, c.pause, c.period, c.height, c.adjustment), c.expected, 0.01)
+            << c.elapsed << " " << c.period;
+}
+
+struct CreditsWindowTest : kxtest::WindowFixture {
+    void SetUp() override {
+        setenv("KX_ALLOW_OFFSCREEN", "1", 1);
+        WindowFixture::SetUp();
+    }
+    TCredits* Make(const std::string& style, const char* modalName = "creditswindow") {
+        TModalWindow* dialog = PushDialog(modalName);
+        auto* credits = new TCredits();
+        dialog->AdoptChild(credits, true);
+        EXPECT_EQ(script->DoLuaString(("return " + style).c_str(), -1, 1), 0);
+        TLuaTable table(L);
+        TWindowStyle s(&table);
+        credits->Init(s);
+        return credits;
+    }
+};
+
+TEST_F(CreditsWindowTest, TimeCountsOnlyWhileScrollingAndOnlyWhenOnTop) {
+    TCredits* c = Make("{ w = 800, h = 600, time = 10000, intropause = 1000, fontsize = 20, adjustment = 1 }");
+    c->Draw();  // the first drawing starts the clock
+    timer.Advance(400);
+    c->Draw();
+    EXPECT_EQ(c->elapsed, 400u);
+
+    Run("StopScrolling()");
+    timer.Advance(5000);
+    c->Draw();
+    EXPECT_EQ(c->elapsed, 400u);  // a stop does not shorten the pause
+    Run("ResumeScrolling()");
+    timer.Advance(100);
+    c->Draw();
+    EXPECT_EQ(c->elapsed, 500u);
+
+    PushDialog("other");  // another window on top: nothing drawn, nothing counted
+    timer.Advance(100);
+    c->Draw();
+    EXPECT_EQ(c->elapsed, 500u);
+}
+
+TEST_F(CreditsWindowTest, ZeroTimeOrSizeIsLoggedAndStandsStill) {
+    TCredits* c = Make("{ w = 800, h = 600, time = 0, fontsize = 0, adjustment = 1 }");
+    EXPECT_TRUE(log.Contains("must be above 0")) << log.Joined();
+    c->Draw();
+    timer.Advance(3000);
+    c->Draw();  // no division by zero
+    EXPECT_EQ(TCredits::ScrollOffset(c->elapsed, c->introPause, c->period, c->textHeight, c->adjustment), 0.0f);
+}
+
+TEST_F(CreditsWindowTest, ScrollingFunctionsAreUnboundWithTheirWindowButNotFromANewerOne) {
+    TCredits* first = Make("{ w = 800, h = 600, time = 1000, fontsize = 20 }");
+    TCredits* second = Make("{ w = 800, h = 600, time = 1000, fontsize = 20 }");
+    first->GetParent()->OrphanChild(first);
+    delete first;
+    Run("StopScrolling()");  // still the second window's
+    EXPECT_FALSE(second->scrolling);
+    second->GetParent()->OrphanChild(second);
+    delete second;
+    EXPECT_EQ(Global("StopScrolling"), "<nil>");
+}

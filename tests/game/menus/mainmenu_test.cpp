@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/window/button.h"
+#include "core/window/text.h"
+#include "game/shell/mainmenu.h"
+#include "menu_fixture.h"
+
+using kxtest::Std;
+
+namespace {
+const char* const kChildren[] = {"changeplayer", "loadgame", "loadgame_disabled", "layer0", "layer1", "layer2", "layer3"};
+
+struct MainMenuTest : menutest::MenuFixture {
+    TModalWindow* dialog = nullptr;
+    TText* welcome = nullptr;
+    TButton* timeless = nullptr;
+
+    // The menu as its script builds it: the welcome text, the untimed switch, the buttons
+    // and the four layers.
+    TMainMenu* Open() {
+        dialog = PushDialog("mainmenu");
+        auto* menu = new TMainMenu();
+        welcome = Make(menu, new TText(), "{ name = 'welcome', w = 300, h = 30 }");
+        timeless = new TButton();
+        timeless->SetName("timelessmodebutton");
+        timeless->SetKind(TButton::kToggle);
+        menu->AdoptChild(timeless, true);
+        for (const char* name : kChildren) Child(menu, name);
+        for (int i = 0; i < 4; ++i) menu->GetChildWindow(str::getFormatted("layer%d", i), -1)->SetFlags(0);
+        return Make(dialog, menu);
+    }
+    std::string Buttons(TMainMenu* menu) {
+        std::string out;
+        for (const char* name : {"welcome", "changeplayer", "loadgame", "loadgame_disabled"})
+            if (Shown(menu, name)) out += std::string(name) + " ";
+        return out;
+    }
+    // The layers shown now, as digits.
+    static std::string Layers(TMainMenu* menu) {
+        std::string out;
+        for (int i = 0; i < 4; ++i)
+            if (Shown(menu, str::getFormatted("layer%d", i).c_str())) out += std::to_string(i);
+        return out;
+    }
+    // Steps every 50 ms from `from` to `to`; the flashes as "layer@time" and their ends.
+    static std::string Flashes(TMainMenu* menu, uint32_t from, uint32_t to) {
+        std::string out;
+        for (uint32_t t = from; t <= to; t += 50) {
+            if (menu->Step(t)) out += (menu->layer >= 0 ? std::to_string(menu->layer) : "-") + "@" + std::to_string(t) + " ";
+        }
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(MainMenuTest, WithoutAPlayerOnlyTheDisabledContinueShows) {
+    MakeSettings();
+    TMainMenu* menu = Open();
+    EXPECT_EQ(Buttons(menu), "loadgame_disabled ");
+    TSettings::GetInstance()->CreateNewUser("Ann");  // the first player, made over the menu
+    Run("SetWelcomeName()");
+    EXPECT_EQ(Buttons(menu), "welcome changeplayer loadgame_disabled ");
+    EXPECT_EQ(Std(welcome->GetText()), "Ann");
+}
+
+TEST_F(MainMenuTest, ContinueFollowsTheModeAndTimelessTwiceRestoresIt) {
+    TSettings* settings = MakeSettings({"<i>Al\\"});
+    settings->SetUserInt("newUser", 0);  // a saved game in the timed mode only
+    TMainMenu* menu = Open();
+    EXPECT_EQ(Std(welcome->GetText()), "\\<i>Al\\\\");  // the name is text, not mark-up
+    EXPECT_EQ(Buttons(menu), "welcome changeplayer loadgame ");
+    EXPECT_FALSE(timeless->IsOn());
+    menu->SendGameMessage("timeless");
+    EXPECT_EQ(Buttons(menu), "welcome changeplayer loadgame_disabled ");
+    menu->SendGameMessage("Timeless");  // letter case matters: nothing happens
+    menu->SendGameMessage("timeless");
+    EXPECT_EQ(Buttons(menu), "welcome changeplayer loadgame ");
+    EXPECT_FALSE(SavableGameData::GetInstance()->GetTimelessMode());
+
+    menu->SendGameMessage("timeless");
+    Run("SendGameMessage('saveTimeMode')");
+    EXPECT_EQ(settings->GetUserInt("timelessmode", 0), 1);
+    TMainMenu* again = Open();  // a new menu shows the stored choice
+    EXPECT_TRUE(timeless->IsOn());
+    (void)again;
+}
+
+TEST_F(MainMenuTest, ALayerFlashesForAQuarterSecondEveryTwoToFourSeconds) {
+    MakeSettings({"Ann"});
+    TMainMenu* menu = Open();
+    EXPECT_EQ(Flashes(menu, 10000, 13000), "");  // nothing until more than 3000 ms have passed
+    ASSERT_TRUE(menu->Step(13050));
+    ASSERT_GE(menu->layer, 0);
+    ASSERT_LE(menu->layer, 3);
+    EXPECT_EQ(Layers(menu), std::to_string(menu->layer));
+    int interval = menu->interval;
+    EXPECT_GE(interval, 2000);
+    EXPECT_LE(interval, 3999);
+    EXPECT_FALSE(menu->Step(13250));  // 200 ms: still up
+    EXPECT_TRUE(menu->Step(13300));   // 250 ms: gone
+    EXPECT_EQ(Layers(menu), "");
+    // The next flash comes once more than the chosen interval has passed.
+    uint32_t next = 13300 + static_cast<uint32_t>(interval);
+    EXPECT_FALSE(menu->Step(next));
+    EXPECT_TRUE(menu->Step(next + 1));
+}
+
+TEST_F(MainMenuTest, EveryMenuFlashesTheSameSequenceOnItsOwnClock) {
+    MakeSettings({"Ann"});
+    TMainMenu* first = Open();
+    std::string a = Flashes(first, 500000, 520000);
+    TMainMenu* second = Open();
+    // A later menu starts its count from its own first step, however far the first got.
+    std::string b = Flashes(second, 0, 20000);
+    EXPECT_FALSE(a.empty());
+    auto layersOnly = [](const std::string& s) {
+        std::string out;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i] == '@' && i > 0) out += s[i - 1];
+        return out;
+    };
+    EXPECT_EQ(layersOnly(a), layersOnly(b));
+    EXPECT_EQ(b.substr(0, b.find(' ')).substr(b.find('@') + 1), "3050");
+}
+
+TEST_F(MainMenuTest, StandingStillDrawsNothingAndPauseEndsTheAnimation) {
+    MakeSettings({"Ann"});
+    platform->SetDisplay(800, 600, false);
+    TMainMenu* menu = Open();
+    Event(TEvent(TEvent::kIdle));
+    ASSERT_FALSE(wm->IsDirty());
+    EXPECT_TRUE(menu->OnTaskAnimate());
+    EXPECT_FALSE(wm->IsDirty());  // no picture changed: no redraw
+
+    Run("SendGameMessage('pause')");
+    EXPECT_TRUE(menu->paused);
+    EXPECT_FALSE(menu->OnTaskAnimate());
+    Run("SendGameMessage('resume')");
+    EXPECT_TRUE(menu->OnTaskAnimate());
+}
+
+TEST_F(MainMenuTest, NewGameMovesTheFlowOnAndLeavesTheMenu) {
+    MakeSettings({"Ann"});
+    WriteAsset("gameflow.xml",
+               "<GameFlow><Screen><Script>HiddenObject/Script/storyscreen.lua</Script>"
+               "<Information>HiddenObject/Story/Opening/</Information></Screen></GameFlow>");
+    ASSERT_TRUE(LevelSelector::GetInstance()->LoadGameFlow());
+    Run("swapped = '' function SwapToModal(f) swapped = swapped .. f .. ';' end");
+    ScoreManager::GetScoreMgr()->SetTotalScore(1234);
+    TMainMenu* menu = Open();
+    menu->SendGameMessage("resetlevel");
+    EXPECT_EQ(Eval("swapped"), "HiddenObject/Script/storyscreen.lua;");
+    EXPECT_FALSE(TSettings::GetInstance()->IsMainMenu());
+    EXPECT_EQ(LevelSelector::GetInstance()->GetCurrentLevel(), 0);
+    EXPECT_EQ(ScoreManager::GetScoreMgr()->GetTotalScore(), 0);
+    EXPECT_FALSE(LevelSelector::GetInstance()->IsResumedFromSave());
+}

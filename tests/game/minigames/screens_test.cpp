@@ -1,0 +1,214 @@
+// The three mini-game screens made by their scripts in a real window system (no display):
+// bad or missing data, the frame's messages and the ways out.
+
+#include <gtest/gtest.h>
+
+#include "core/platform/event.h"
+#include "core/window/window_fixture.h"
+#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/hiddenobject/scoremanager.h"
+#include "game/minigames/concentration.h"
+#include "game/minigames/mastermind.h"
+#include "game/minigames/simon.h"
+#include "game/shell/screenfader.h"
+#include "game/shell/windowtypes.h"
+
+namespace {
+
+using kxtest::Std;
+
+struct Screens : kxtest::WindowFixture {
+    void SetUp() override {
+        setenv("KX_ALLOW_OFFSCREEN", "1", 1);
+        WindowFixture::SetUp();
+        RegisterMiniGameWindowTypes(*wm);
+        ScreenFader::SetNextAction([this] { ++leaves; });
+        PushDialog("dialog");
+        // The script's main coroutine, which runs the lines the screens send.
+        WriteAsset("main.lua", "return function() while true do WaitForMessage() end end");
+        ASSERT_TRUE(script->RunScript("main.lua"));
+        Pass(0);
+    }
+    void TearDown() override {
+        wm->GetTopModalWindow()->DestroyAllChildren();
+        ScreenFader::SetNextAction(nullptr);
+        ScreenFader::DestroyInstance();
+        LevelSelector::ResetInstance();
+        ScoreManager::ResetInstance();
+        SavableGameData::ResetInstance();
+        Concentration::SetRandomForTests(nullptr);
+        Mastermind::SetRandomForTests(nullptr);
+        Simon::SetRandomForTests(nullptr);
+        WindowFixture::TearDown();
+    }
+    // Opens the screen of that type as the first screen of a game flow whose entry has
+    // that Information.
+    template <class T>
+    T* Open(const char* type, const char* information) {
+        WriteAsset("screen.lua", std::string("MakeDialog { name = '") + type + "', " + type +
+                                     " { name = 'game', x = 0, y = 0, w = 800, h = 600 },"
+                                     " Button { name = 'ok', x = 0, y = 0, w = 10, h = 10 },"
+                                     " function() EnableWindow('ok', false) end }");
+        WriteAsset("gameflow.xml", std::string("<GameFlow><Screen><Script>screen.lua</Script><Information>") +
+                                       information + "</Information></Screen></GameFlow>");
+        LevelSelector* flow = LevelSelector::GetInstance();
+        flow->LoadGameFlow();
+        flow->SetLevel(-1);
+        return TWindow::GetCast<T>(wm->GetTopModalWindow()->GetChildWindow("game", -1));
+    }
+    // Frames of the screen's animation, `ms` apart.
+    void Frames(int n, uint32_t ms) {
+        for (int i = 0; i < n; ++i) Pass(ms);
+    }
+    bool OkShown() {
+        TWindow* ok = wm->GetTopModalWindow()->GetChildWindow("ok", -1);
+        return ok && (ok->GetFlags() & TWindow::kWindowEnabled);
+    }
+    int leaves = 0;
+};
+
+TEST_F(Screens, ConcentrationWithEmptySettingsAndNoPicturesStillPlaysItsFrame) {
+    WriteAsset("settings.xml", "");
+    Concentration* game = Open<Concentration>("ConcentrationWindow", "nolevel.xml");
+    ASSERT_NE(game, nullptr) << log.Joined();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(game->GetTimeSlots()[i], 0);
+        EXPECT_EQ(game->GetSlotHints()[i], 0);
+    }
+    EXPECT_TRUE(log.Contains("settings.xml is empty"));
+    EXPECT_TRUE(log.Contains("has no images"));
+    EXPECT_TRUE(log.Contains("card backs are missing"));
+
+    // No card back: its size is 0 and a click on the board turns nothing.
+    Click(230, 110);
+    EXPECT_EQ(game->GetBoard().firstCard, -1);
+    Frames(3, 40);
+
+    // The frame's messages through the script function, and Escape.
+    EXPECT_EQ(Eval("IsWindowActive()"), "true");
+    EXPECT_FALSE(OkShown());
+    Run("SendGameMessage('rebus')");
+    EXPECT_TRUE(game->GetPanel().IsActive());
+    EXPECT_FALSE(game->IsRunning());
+    EXPECT_EQ(Eval("IsWindowActive()"), "false");
+    EXPECT_FALSE(game->OnKeyDown(TEvent::kEscape, 0));
+    Run("SendGameMessage('pause')");  // ignored while the panel shows
+    Frames(2, 150);
+    EXPECT_TRUE(OkShown()) << "ok appears once the panel has grown";
+    // The first Concentration of the game, with the first slot's hints (0 here): moving on.
+    Run("SendGameMessage('ok')");
+    Frames(30, 40);
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(Screens, ConcentrationSettingsAndAFirstFrameThatDoesNotJump) {
+    WriteAsset("settings.xml", "<settings><Concentration><TimeSlot1>60000</TimeSlot1><TimeSlot2>90000</TimeSlot2>"
+                               "<TimeSlot3>120000</TimeSlot3><HintsAwardedSlot1>3</HintsAwardedSlot1>"
+                               "<HintsAwardedSlot2>2</HintsAwardedSlot2></Concentration></settings>");
+    Concentration* game = Open<Concentration>("ConcentrationWindow", "");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetTimeSlots()[1], 90000);
+    EXPECT_EQ(game->GetSlotHints()[0], 3);
+    EXPECT_EQ(game->GetSlotHints()[2], 0) << "a missing element reads as 0";
+    timer.Advance(5000);
+    Pass(0);
+    Pass(100);
+    EXPECT_EQ(ScreenFader::GetInstance()->GetState(), ScreenFader::kFadingIn)
+        << "the first frame must not count the time before it";
+    EXPECT_LT(ScreenFader::GetInstance()->GetElapsed(), 200);
+}
+
+TEST_F(Screens, MastermindWithAnImpossibleColourCountLosesAndRetries) {
+    WriteAsset("settings.xml", "<settings><Mastermind><colors3><noOfAttempts1>2</noOfAttempts1></colors3>"
+                               "</Mastermind></settings>");
+    Mastermind::SetRandomForTests(MakeSeededRandom(4));
+    Mastermind* game = Open<Mastermind>("MastermindWindow", "");  // empty: 0 colours
+    ASSERT_NE(game, nullptr) << log.Joined();
+    EXPECT_EQ(game->GetBoard().colours, 3);
+    EXPECT_TRUE(log.Contains("cannot make a code"));
+    EXPECT_EQ(Eval("WindowActive()"), "true");
+
+    Run("SendGameMessage('go')");  // an empty row: nothing
+    EXPECT_EQ(game->GetBoard().row, 9);
+    Run("SendGameMessage('reveal')");
+    Frames(10, 20);
+    EXPECT_TRUE(log.Contains("lost, the code is revealed"));
+    EXPECT_FALSE(game->IsPlaying());
+    EXPECT_EQ(Eval("WindowActive()"), "false") << "the retry message is open";
+    Run("SendGameMessage('retry')");
+    EXPECT_TRUE(game->IsPlaying());
+    EXPECT_FALSE(game->IsEnded());
+    Run("SendGameMessage('retryNo')");
+    Frames(30, 40);
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(Screens, MastermindMissingRewardsPayOneHintAndTheBigTextIsNotWhite) {
+    WriteAsset("settings.xml", "<settings><Mastermind/></settings>");
+    Mastermind* game = Open<Mastermind>("MastermindWindow", "5");
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(log.Contains("no rewards for 5 colours"));
+    const TColor c = Mastermind::BigTextColour();
+    EXPECT_NEAR(c.r, 173 / 255.0, 1e-6);
+    EXPECT_NEAR(c.g, 193 / 255.0, 1e-6);
+    EXPECT_NEAR(c.b, 161 / 255.0, 1e-6);
+}
+
+TEST_F(Screens, SimonWithoutButtonsWaitsAndCanBeSkipped) {
+    WriteAsset("settings.xml", "<settings><Simon/></settings>");
+    WriteAsset("common.xml", "<common><Simon><HintMilestone>3</HintMilestone><HintMilestoneOffset>2"
+                             "</HintMilestoneOffset></Simon></common>");
+    Simon* game = Open<Simon>("SimonWindow", "");
+    ASSERT_NE(game, nullptr) << log.Joined();
+    EXPECT_EQ(game->GetButtonCount(), 0u);
+    EXPECT_EQ(game->GetMilestone(), 3);
+    EXPECT_TRUE(game->GetSequence().sequence.empty());
+    Frames(20, 200);  // past the introduction: nothing to play, and no fault
+    EXPECT_EQ(game->GetTurn(), Simon::kIntroduction);
+    EXPECT_EQ(Eval("GetInstanceCount()"), "1");
+    Run("SendGameMessage('skip')");
+    Frames(30, 40);
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(Screens, SimonWrongNoteStartsAgainAndTheMilestonePaysAndShowsThePanel) {
+    WriteAsset("settings.xml", "<settings><Simon><b><x>100</x></b><b><x>200</x></b><b><x>300</x></b></Simon></settings>");
+    WriteAsset("common.xml", "<common><Simon><HintMilestone>2</HintMilestone></Simon></common>");
+    // The failure dialog answers at once.
+    WriteAsset("Simon/Script/simonfailuremessage.lua",
+               "MakeDialog { function() SendGameMessage('continue') CloseWindow() end }");
+    Simon::SetRandomForTests([] { return 0.5; });  // always button 1
+    Simon* game = Open<Simon>("SimonWindow", "");
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->GetButtonCount(), 3u);
+    auto waitFor = [&](int turn) {
+        for (int i = 0; i < 200 && game->GetTurn() != turn; ++i) Pass(50);
+        ASSERT_EQ(game->GetTurn(), turn) << log.Joined();
+    };
+    waitFor(Simon::kPlayer);
+    game->OnMusicalButtonClick(0);  // wrong
+    EXPECT_TRUE(log.Contains("a wrong note"));
+    EXPECT_EQ(game->GetSequence().sequence.size(), 1u);
+    Run("SendGameMessage('continue')");
+    waitFor(Simon::kPlayer);
+    game->OnMusicalButtonClick(1);
+    waitFor(Simon::kComputer);  // feedback, then the next turn
+    waitFor(Simon::kPlayer);
+    game->OnMusicalButtonClick(1);
+    game->OnMusicalButtonClick(1);
+    game->OnMusicalButtonClick(1);  // after the whole sequence: ignored
+    const int hintsBefore = ScoreManager::GetScoreMgr()->GetHintCount();
+    for (int i = 0; i < 200 && !game->GetPanel().IsActive(); ++i) Pass(50);
+    ASSERT_TRUE(game->GetPanel().IsActive()) << log.Joined();
+    EXPECT_EQ(game->GetPanel().roundsCompleted, 2);
+    EXPECT_EQ(game->GetPanel().hintsEarned, 1);
+    EXPECT_EQ(ScoreManager::GetScoreMgr()->GetHintCount(), hintsBefore + 1);
+    Frames(3, 100);
+    EXPECT_EQ(Eval("IsWindowActive()"), "false");
+    Run("SendGameMessage('ok')");
+    Frames(30, 40);
+    EXPECT_EQ(leaves, 1);
+}
+
+}  // namespace

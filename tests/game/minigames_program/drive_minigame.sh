@@ -1,0 +1,176 @@
+# Sourced by check_minigame.sh inside the virtual X server: $log is the program's debug
+# log, $pid the program. drive returns 0 when the game was played to the wanted end.
+
+# The n-th line (default 1) of the log matching a pattern, waited for at most 60 s.
+wait_for() {
+  for _ in $(seq 1 600); do
+    [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
+    kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"
+  return 1
+}
+count() { grep -c -- "$1" "$log" || true; }
+click() {
+  xdotool mousemove --window "$wid" "$1" "$2"
+  sleep 0.05
+  xdotool click 1
+  sleep "${3:-0.15}"
+}
+# A frame drawn after now, kept as $SHOTS/<game>-<outcome>-<name>.png.
+shot() {
+  local n
+  n=$(count "capture: frame")
+  wait_for "capture: frame" $((n + 2)) || return 1
+  cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/$GAME-$OUTCOME-$1.png"
+}
+pixels() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" "${@:2}"; }
+# Closes the game's tutorial when it opens (once per player).
+tutorial() {
+  for _ in $(seq 1 20); do
+    if grep -q "mini-game dialog open: ${GAME}help" "$log"; then
+      sleep 0.3
+      click 400 482 0.8   # its OK
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+# The mini-game screen, through the developer grid (a single cell: the whole playfield).
+open_game() {
+  wait_for "capture: frame" || return 1
+  wid=$(xdotool search --sync --onlyvisible --pid $pid 2>/dev/null | head -1)
+  [ -n "$wid" ] || wid=$(xdotool search --name "Fernhollow" | head -1)
+  [ -n "$wid" ] || { echo "no game window"; return 1; }
+  sleep 1
+  xdotool mousemove --window "$wid" 400 300
+  xdotool key --window "$wid" 4
+  wait_for "DebugWindow\|debug/debug.lua\|capture: frame" || return 1
+  sleep 1
+  click 400 300 0.5
+}
+skip_game() {
+  click 716 206 0.3                     # skip
+  wait_for "mini-game dialog open: skipdialog" || return 1
+  sleep 0.4
+  click 325 372                          # yes
+}
+leaves() { wait_for "mini-game: leaving for the next screen"; }
+
+concentration_play() {
+  wait_for "Concentration: dealt in order, cards of" "$1" || return 1
+  local size w h
+  size=$(grep -o "cards of [0-9]*x[0-9]*" "$log" | tail -1)
+  w=${size#cards of }; h=${w#*x}; w=${w%x*}
+  sleep 0.8
+  tutorial
+  shot board || return 1
+  local cleared=$(( ($1 - 1) * 11 ))
+  for p in $(seq 0 10); do
+    local a=$((2 * p)) b=$((2 * p + 1))
+    click $((230 + (a % 5) * w)) $((110 + (a / 5) * h)) 0.1
+    click $((230 + (b % 5) * w)) $((110 + (b / 5) * h)) 0.1
+    [ $p -eq 4 ] && [ "$1" -eq 1 ] && { shot pairs || return 1; }
+    wait_for "Concentration: [0-9]* pairs cleared" $((cleared + p + 1)) || return 1
+  done
+  wait_for "Concentration: board cleared" "$1" || return 1
+  wait_for "Concentration: the rebus is shown" "$1" || return 1
+  sleep 0.8
+  shot rebus || return 1
+  click 404 356                          # the rebus answer's OK
+  wait_for "Concentration: [0-9]* hints awarded" "$1" || return 1
+  sleep 1
+  shot panel || return 1
+  click 400 396                          # ok under the panel
+}
+
+mastermind_play() {
+  wait_for "Mastermind: code [0-4] " || return 1
+  local code
+  code=$(grep -o "Mastermind: code [0-4 ]*" "$log" | tail -1)
+  code=${code#Mastermind: code }
+  sleep 0.8
+  tutorial
+  if [ "$OUTCOME" = win ]; then
+    local c=0
+    for colour in $code; do
+      click 655 $((215 + 50 * colour)) 0.1   # the palette peg
+      click $((250 + 79 * c)) 496 0.1        # its cell in the first row
+      c=$((c + 1))
+    done
+    sleep 0.3
+    shot row || return 1
+    click 658 486                          # go
+    wait_for "Mastermind: code solved in 1 attempts" || return 1
+    wait_for "Mastermind: [0-9]* hints awarded" || return 1
+    sleep 1
+    shot panel || return 1
+    click 400 396                          # ok
+  else
+    shot board || return 1
+    click 730 564                          # reveal
+    wait_for "Mastermind: lost, the code is revealed" || return 1
+    sleep 1
+    shot revealed || return 1
+    click 482 404                          # retry_no
+  fi
+}
+
+simon_play() {
+  wait_for "Simon: [0-9]* buttons, milestone" || return 1
+  local -a xs ys
+  local i line
+  while read -r line; do
+    i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
+    xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
+    ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
+  done < <(grep "Simon: button [0-9]* at" "$log")
+  local n=${#xs[@]}
+  [ "$n" -gt 1 ] || { echo "Simon has $n buttons"; return 1; }
+  sleep 0.5
+  tutorial
+  wait_for "Simon: your turn, 1 notes" || return 1
+  shot turn || return 1
+  if [ "$OUTCOME" = win ]; then
+    click "${xs[0]}" "${ys[0]}" 0.4
+    wait_for "Simon: your turn, 2 notes" || return 1
+    click "${xs[0]}" "${ys[0]}" 0.4
+    click "${xs[1]}" "${ys[1]}" 0.4
+    wait_for "Simon: milestone reached" || return 1
+    sleep 1
+    shot panel || return 1
+    click 400 396                          # statistics_ok
+  else
+    click "${xs[1]}" "${ys[1]}" 0.4       # not the first bell
+    wait_for "Simon: a wrong note" || return 1
+    wait_for "mini-game dialog open: simonfailure" || return 1
+    sleep 0.5
+    shot failure || return 1
+    click 400 382                          # continue
+    wait_for "Simon: your turn, 1 notes" 2 || return 1
+    skip_game || return 1
+  fi
+}
+
+drive() {
+  open_game || return 1
+  case "$GAME-$OUTCOME" in
+    concentration-win) concentration_play 1 || return 1 ;;
+    concentration-lose)
+      concentration_play 1 || return 1
+      wait_for "capture: frame" || return 1
+      sleep 1
+      shot retry || return 1
+      click 326 404                        # retry: a new deal
+      wait_for "Concentration: dealt in order, cards of" 2 || return 1
+      sleep 0.8
+      skip_game || return 1 ;;
+    mastermind-*) mastermind_play || return 1 ;;
+    simon-*) simon_play || return 1 ;;
+  esac
+  leaves || return 1
+  sleep 0.6
+  shot left || return 1
+  return 0
+}
