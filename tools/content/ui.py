@@ -128,9 +128,9 @@ def main_frame():
     rrect(c, 128, 556, 558, 38, 5); c.set_source_rgba(*rgb('#8c6420', 0.55)); c.set_line_width(1); c.stroke()
     # hint count bubble at (685, 560): the number is drawn dark, 18 pixels high
     c.arc(694, 569, 15, 0, 2 * math.pi); fill_stroke(c, rad(690, 565, 2, 16, [(0, rgb('#fbf3de')), (1, rgb('#d8bd86'))]), INK, 1.3)
-    # left medallion behind the menu button
-    c.arc(62, 553, 42, 0, 2 * math.pi); fill_stroke(c, lin(20, 511, 104, 595, GOLD), INK, 1.5)
-    c.arc(62, 553, 35, 0, 2 * math.pi); fill_stroke(c, rad(52, 543, 2, 38, [(0, rgb('#3f6a52')), (1, rgb('#10281e'))]), INK, 1.2)
+    # left recess behind the scene's pause and reset buttons (12..122, 528..598)
+    rrect(c, 6, 522, 112, 76, 8); fill_stroke(c, lin(0, 522, 0, 598, [(0, rgb('#2a160a')), (1, rgb('#4a2a14'))]), INK, 1.3)
+    rrect(c, 6, 522, 112, 76, 8); c.set_source(lin(0, 0, 118, 0, GOLD)); c.set_line_width(1.2); c.stroke()
     return to_pil(s)
 
 
@@ -321,28 +321,90 @@ def cursors():
 
 
 # ====================================================================== main menu, credits, high scores, xsell
+def script_kit():
+    """The pictures the menu and dialog scripts name (their sizes are the scripts' own)."""
+    for st, suffix in (('normal', ''), ('pressed', 'down'), ('hover', 'over'), ('disabled', 'disabled')):
+        save(button(st, 192, 42), f'HiddenObject/UI/Button/button{suffix}')
+        save(button(st, 104, 30), f'HiddenObject/UI/Button/smallbutton{suffix}')
+        save(button(st, 114, 38), f'HiddenObject/UI/Button/okbutton{suffix}')
+    for st, suffix, on in (('normal', '', False), ('normal', 'on', True), ('hover', 'over', False)):
+        im = check_box(st, on).resize((32, 32), Image.LANCZOS)
+        save(im, f'HiddenObject/UI/Button/checkbox{suffix}')
+    s, c = surface(260, 32)
+    rrect(c, 2, 11, 256, 10, 5); fill_stroke(c, lin(0, 11, 0, 21, [(0, rgb('#1a1008')), (1, rgb('#5a3a20'))]), INK, 1.2)
+    rail = to_pil(s)
+    save(rail.crop((0, 0, 12, 32)), 'HiddenObject/UI/Slider/railleft')
+    save(rail.crop((100, 0, 116, 32)), 'HiddenObject/UI/Slider/railmiddle')
+    save(rail.crop((248, 0, 260, 32)), 'HiddenObject/UI/Slider/railright')
+    for name, k in (('thumb', 1.0), ('thumbover', 1.25)):
+        s, c = surface(24, 32)
+        rrect(c, 3, 3, 18, 26, 6)
+        fill_stroke(c, lin(0, 3, 0, 29, [(0, tuple(min(1, v * k) for v in rgb('#fff0b0')[:3]) + (1,)), (1, rgb('#a87a2a'))]), INK, 1.3)
+        for y in (12, 16, 20):
+            c.move_to(8, y); c.line_to(16, y); c.set_source_rgba(0.4, 0.25, 0.1, 0.8); c.set_line_width(1); c.stroke()
+        save(to_pil(s), f'HiddenObject/UI/Slider/{name}')
+    save(text_field().resize((300, 40), Image.LANCZOS), 'HiddenObject/UI/MainMenu/namefield')
+    save(logo(420, 150), 'HiddenObject/UI/MainMenu/title')
+    save(dark_panel(668, 408), 'HiddenObject/UI/Background/menupanel')
+
+
+def menu_backdrop():
+    """The main menu: the house on the hill at dusk, its windows lit, with a dark glass panel
+    behind the column of buttons (x 300..500, y 180..508)."""
+    r = np.random.default_rng(5)
+    from scenes import sky_layer
+    sky = sky_layer(r, '#141c44', '#7a4a6a', '#f0a060', sun=(300, 720, 60, '#ffd890'))
+    im = sky.resize((W, H), Image.LANCZOS).convert('RGBA')
+    s = to_cairo(im); c = cairo.Context(s)
+    c.move_to(0, 430); c.curve_to(220, 360, 560, 340, 800, 420); c.line_to(800, 600); c.line_to(0, 600); c.close_path()
+    c.set_source(lin(0, 340, 0, 600, [(0, rgb('#26382a')), (1, rgb('#08100a'))])); c.fill()
+    # the house, to the right of the buttons
+    hx, hy = 560, 300
+    c.rectangle(hx, hy, 190, 110); c.set_source_rgba(*rgb('#1a1410')); c.fill()
+    c.move_to(hx - 14, hy + 2); c.line_to(hx + 95, hy - 80); c.line_to(hx + 204, hy + 2); c.close_path(); c.fill()
+    c.rectangle(hx + 140, hy - 70, 18, 50); c.fill()
+    c.move_to(hx + 20, hy - 5); c.line_to(hx + 20, hy - 150); c.set_line_width(4); c.stroke()
+    for (x, y) in ((hx + 20, hy + 30), (hx + 80, hy + 30), (hx + 140, hy + 30), (hx + 50, hy + 70), (hx + 140, hy + 70)):
+        c.rectangle(x, y, 22, 26); c.set_source_rgba(*rgb('#f8c860')); c.fill()
+        c.move_to(x + 11, y); c.line_to(x + 11, y + 26); c.move_to(x, y + 13); c.line_to(x + 22, y + 13)
+        c.set_source_rgba(0.1, 0.07, 0.04, 1); c.set_line_width(2); c.stroke()
+    # trees on the left
+    for (tx, ty, tr) in ((60, 420, 70), (150, 400, 55), (230, 415, 40), (760, 430, 50)):
+        c.arc(tx, ty, tr, 0, 2 * math.pi); c.set_source_rgba(*rgb('#0c160e')); c.fill()
+    # the glass panel behind the buttons
+    rrect(c, 276, 160, 248, 368, 18); c.set_source_rgba(0.05, 0.04, 0.03, 0.55); c.fill_preserve()
+    c.set_source(lin(276, 160, 524, 528, GOLD)); c.set_line_width(2.5); c.stroke()
+    im = to_pil(s)
+    im = texture_multiply(im, fbm(H, W, rng, base=32, octaves=4), 0.05)
+    save(im, 'HiddenObject/UI/Background/mainmenu', jpeg=True)
+    # the four ambient layers, full screen: a window glow, the lantern post, fireflies, a shooting star
+    def layer(draw):
+        s, c = surface(W, H)
+        draw(c)
+        return to_pil(s)
+    save(layer(lambda c: [c.arc(hx + 91, hy + 43, 70, 0, 2 * math.pi), c.set_source(rad(hx + 91, hy + 43, 5, 70, [(0, (1, 0.85, 0.45, 0.65)), (1, (1, 0.8, 0.4, 0))])), c.fill()]),
+         'HiddenObject/UI/MainMenu/layer0')
+    save(layer(lambda c: [c.arc(hx + 20, hy - 150, 46, 0, 2 * math.pi), c.set_source(rad(hx + 20, hy - 150, 3, 46, [(0, (1, 0.95, 0.7, 0.9)), (1, (1, 0.8, 0.4, 0))])), c.fill()]),
+         'HiddenObject/UI/MainMenu/layer1')
+
+    def flies(c):
+        for (x, y) in ((90, 470), (170, 500), (230, 455), (640, 480), (720, 510), (120, 540)):
+            c.arc(x, y, 9, 0, 2 * math.pi); c.set_source(rad(x, y, 1, 9, [(0, (0.9, 1, 0.5, 1)), (1, (0.8, 1, 0.4, 0))])); c.fill()
+    save(layer(flies), 'HiddenObject/UI/MainMenu/layer2')
+
+    def star(c):
+        c.move_to(600, 60); c.line_to(720, 120)
+        c.set_source(lin(600, 60, 720, 120, [(0, (1, 1, 1, 0)), (1, (1, 1, 0.9, 0.95))])); c.set_line_width(3); c.stroke()
+        c.arc(720, 120, 6, 0, 2 * math.pi); c.set_source(rad(720, 120, 0, 6, [(0, (1, 1, 1, 1)), (1, (1, 1, 1, 0))])); c.fill()
+    save(layer(star), 'HiddenObject/UI/MainMenu/layer3')
+
+
 def menus(study_bg):
-    bg = Image.open(study_bg).convert('RGBA')
-    bg = Image.blend(bg, Image.new('RGBA', bg.size, (30, 20, 10, 255)), 0.25)
-    plaque = parchment_panel(300, 360, dashed=False)
-    bg.alpha_composite(plaque, (470, 150))
-    lg = logo(420, 150)
-    bg.alpha_composite(lg, (20, 20))
-    save(bg, 'HiddenObject/UI/MainMenu/background', jpeg=True)
-    # four ambient layers that flash up in turn: candle glow, window gleam, a moth, a sparkle on the globe
-    spots = [(470, 300, 90, (255, 200, 110)), (165, 150, 110, (255, 240, 200)), (400, 110, 60, (220, 255, 220)),
-             (620, 320, 50, (255, 255, 230))]
-    for i, (x, y, r, col) in enumerate(spots):
-        im = Image.new('RGBA', (2 * r + 20, 2 * r + 20), (0, 0, 0, 0))
-        d = ImageDraw.Draw(im)
-        d.ellipse((10, 10, 10 + 2 * r, 10 + 2 * r), fill=col + (150,))
-        im = im.filter(ImageFilter.GaussianBlur(r / 3))
-        save(im, f'HiddenObject/UI/MainMenu/layer{i}')
     for st, suffix in (('normal', 'normal'), ('hover', 'mouseover'), ('pressed', 'mousedown'), ('disabled', 'disabled')):
         save(button(st, 240, 50), f'HiddenObject/UI/MainMenu/menubutton_{suffix}')
-    credits = room_blur(study_bg.replace('Study', 'Harbour').replace('room.jpg', 'room.png'), 0.55, 6) if False else None
     bg2 = room_blur(study_bg, 0.7, 12).convert('RGBA')
     save(bg2, 'HiddenObject/UI/Background/creditsscreen', jpeg=True)
+    save(room_blur(study_bg, 0.62, 8).convert('RGBA'), 'HiddenObject/UI/Background/menuscreen', jpeg=True)
     hs = room_blur(study_bg, 0.55, 8).convert('RGBA')
     hs.alpha_composite(parchment_panel(560, 480, dashed=True), (114, 50))
     save(hs, 'HiddenObject/UI/Background/highscorescreen', jpeg=True)
@@ -637,6 +699,8 @@ def main():
     for st in ('normal', 'mouseover', 'mousedown'):
         save(hint_button(st), f'HiddenObject/UI/Button/hint{st}')
     dialogs()
+    script_kit()
+    menu_backdrop()
     cursors()
     load_screens(flat)
     menus(flat)
