@@ -610,6 +610,8 @@ def build(name, out, seed):
                 cx = float(rng.uniform(sf[0], sf[1]))
                 by = float(rng.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(rng.uniform(0, 3))
                 h = h0 * float(rng.uniform(0.85, 1.1))
+                if len(sf) > 3:          # on the floor, nearer is larger
+                    h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
             if by > HUD_TOP:
                 by = HUD_TOP - float(rng.uniform(0, 6))
             rot = float(rng.uniform(-14, 14)) if rng.random() < 0.6 else 0.0

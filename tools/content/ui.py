@@ -504,8 +504,8 @@ def concentration(study_bg):
     bg = room_blur(study_bg, 0.55, 8).convert('RGBA')
     tray = dark_panel(450, 450, tone=('#24402f', '#0e1e14'))
     bg.alpha_composite(tray, (230 - 42 - 17, 110 - 42 - 17))
-    bar = parchment_panel(640, 74, corner=14, dashed=False)
-    bg.alpha_composite(bar, (80, 516))
+    bar = parchment_panel(640, 60, corner=14, dashed=False)
+    bg.alpha_composite(bar, (80, 532))
     save(bg, 'Concentration/Image/background', jpeg=True)
 
 
@@ -549,9 +549,11 @@ def mastermind(study_bg):
         s, c = surface(12, 12)
         c.arc(6, 6, 4.5, 0, 2 * math.pi); fill_stroke(c, rgb(col), rgb(ring), 1.2)
         save(to_pil(s), f'Mastermind/Image/hint{i + 1}')
-    s, c = surface(40, 30)
-    c.move_to(4, 8); c.line_to(22, 8); c.line_to(22, 2); c.line_to(36, 15); c.line_to(22, 28); c.line_to(22, 22); c.line_to(4, 22); c.close_path()
-    fill_stroke(c, lin(0, 0, 0, 30, GOLD), INK, 1.3)
+    s, c = surface(392, 46)
+    rrect(c, 6, 4, 380, 38, 12); c.set_source_rgba(1, 0.86, 0.45, 0.16); c.fill_preserve()
+    c.set_source_rgba(1, 0.86, 0.45, 0.95); c.set_line_width(3); c.stroke()
+    for x, d in ((4, 1), (388, -1)):
+        c.move_to(x, 12); c.line_to(x + 14 * d, 23); c.line_to(x, 34); c.close_path(); fill_stroke(c, lin(0, 0, 0, 46, GOLD), INK, 1)
     save(to_pil(s), 'Mastermind/Image/arrow')
     s, c = surface(120, 120)
     c.arc(60, 60, 56, 0, 2 * math.pi); c.set_source(rad(60, 60, 6, 56, [(0, (1, 0.95, 0.6, 0.9)), (1, (1, 0.8, 0.3, 0))])); c.fill()
@@ -565,17 +567,19 @@ def mastermind(study_bg):
     # the board behind the pegs: nine rows at y = 100 + 44 r, columns at x = 250 + 79 c
     bg = room_blur(study_bg, 0.6, 10).convert('RGBA')
     s, c = surface(W, H)
-    rrect(c, 50, 48, 540, 436, 16); fill_stroke(c, lin(0, 48, 0, 484, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
-    rrect(c, 60, 58, 520, 416, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
-    for r in range(0, 10):
+    rrect(c, 50, 40, 540, 484, 16); fill_stroke(c, lin(0, 40, 0, 524, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
+    rrect(c, 58, 48, 524, 468, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
+    # the hidden code's strip (revealed at y 73, the broken key at 105, 68), then rows 1..9
+    rrect(c, 66, 54, 508, 38, 8); c.set_source_rgba(*rgb('#120a04', 0.7)); c.fill()
+    for k in range(5):
+        c.arc(250 + 79 * k, 73, 15, 0, 2 * math.pi); c.set_source_rgba(*rgb('#c9a85a', 0.35)); c.set_line_width(1.5); c.stroke()
+    for r in range(1, 10):
         y = 100 + 44 * r
         rrect(c, 66, y - 19, 508, 38, 8)
-        c.set_source_rgba(*rgb('#2a1608' if r else '#1a0e06', 0.55)); c.fill()
+        c.set_source_rgba(*rgb('#2a1608', 0.55)); c.fill()
         for k in range(5):
             c.arc(250 + 79 * k, y, 15, 0, 2 * math.pi); c.set_source(rad(250 + 79 * k, y - 2, 1, 16, [(0, rgb('#0c0603')), (1, rgb('#3a2210'))])); c.fill()
-        if r:
-            for k in range(5):
-                c.arc(78 + 13 * k, 99 + 44 * r, 4.5, 0, 2 * math.pi); c.set_source_rgba(0, 0, 0, 0.5); c.fill()
+            c.arc(78 + 13 * k, 99 + 44 * r, 4.5, 0, 2 * math.pi); c.set_source_rgba(0, 0, 0, 0.5); c.fill()
     # palette column and the go area (616..700, 446..525)
     rrect(c, 616, 180, 80, 260, 12); fill_stroke(c, lin(0, 180, 0, 440, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 1.6)
     panel = to_pil(s)
@@ -615,39 +619,34 @@ def simon(study_bg):
         c.arc(75, 75, 70, 0, 2 * math.pi); c.set_source(rad(75, 75, 20, 70, [(0, (min(1, base[0] + 0.5), min(1, base[1] + 0.5), min(1, base[2] + 0.5), 1)), (0.7, base[:3] + (0.8,)), (1, base[:3] + (0,))])); c.fill()
         save(to_pil(s), f'Simon/Image/pad{i + 1}lit')
         # turning ornaments: a toothed brass ring and a thin dotted ring
-        s, c = surface(176, 176)
-        n = 24
+        s, c = surface(164, 164)
+        n = 22
         for k in range(n):
             a = 2 * math.pi * k / n
-            c.save(); c.translate(88, 88); c.rotate(a); rrect(c, -5, -84, 10, 14, 2); c.restore()
-        c.set_source(lin(0, 0, 176, 176, GOLD)); c.fill_preserve(); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
-        c.arc(88, 88, 72, 0, 2 * math.pi); c.set_source(lin(0, 0, 176, 176, GOLD)); c.set_line_width(4); c.stroke()
+            c.save(); c.translate(82, 82); c.rotate(a); rrect(c, -5, -79, 10, 13, 2); c.restore()
+        c.set_source(lin(0, 0, 164, 164, GOLD)); c.fill_preserve(); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
+        c.arc(82, 82, 67, 0, 2 * math.pi); c.set_source(lin(0, 0, 164, 164, GOLD)); c.set_line_width(4); c.stroke()
         save(to_pil(s), f'Simon/Image/gear{i + 1}')
-        s, c = surface(190, 190)
+        s, c = surface(180, 180)
         for k in range(36):
             a = 2 * math.pi * k / 36
-            c.arc(95 + 90 * math.cos(a), 95 + 90 * math.sin(a), 2.6 if k % 3 else 4, 0, 2 * math.pi)
+            c.arc(90 + 85 * math.cos(a), 90 + 85 * math.sin(a), 2.4 if k % 3 else 3.6, 0, 2 * math.pi)
             c.set_source_rgba(*rgb('#f4d98a', 0.95)); c.fill()
         save(to_pil(s), f'Simon/Image/ring{i + 1}')
     # the frame: a belfry panel with four round openings
     bg = room_blur(study_bg, 0.6, 10).convert('RGBA')
     s, c = surface(W, H)
     c.rectangle(0, 0, W, H)
-    for (x, y) in names.SIMON_PADS:
-        c.new_sub_path(); c.arc_negative(x, y, 100, 2 * math.pi, 0)
-    c.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-    c.set_source_rgba(0, 0, 0, 0); c.fill()
-    frame = to_pil(s)
     mask = Image.new('L', (W, H), 255)
     d = ImageDraw.Draw(mask)
     for (x, y) in names.SIMON_PADS:
-        d.ellipse((x - 98, y - 98, x + 98, y + 98), fill=0)
+        d.ellipse((x - 90, y - 90, x + 90, y + 90), fill=0)
     panel = bg.copy()
     s, c = surface(W, H)
     rrect(c, 150, 20, 504, 500, 30); c.set_source(lin(0, 20, 0, 520, [(0, rgb('#5a3a22')), (1, rgb('#2a180a'))])); c.fill_preserve()
     c.set_source_rgba(*INK); c.set_line_width(2); c.stroke()
     for (x, y) in names.SIMON_PADS:
-        c.arc(x, y, 99, 0, 2 * math.pi); c.set_source(lin(x - 99, y - 99, x + 99, y + 99, GOLD)); c.set_line_width(4); c.stroke()
+        c.arc(x, y, 91, 0, 2 * math.pi); c.set_source(lin(x - 91, y - 91, x + 91, y + 91, GOLD)); c.set_line_width(4); c.stroke()
     panel.alpha_composite(to_pil(s))
     bar = parchment_panel(640, 70, corner=14, dashed=False)
     panel.alpha_composite(bar, (80, 528))
