@@ -179,7 +179,10 @@ def room_blur(path, dark=0.5, blur=6):
 
 def logo(w=300, h=120, title='Fernhollow', sub='The Lantern of Fernhollow'):
     im = Image.new('RGBA', (w, h), (0, 0, 0, 0))
-    f = font(SERIF_B, int(h * 0.5))
+    size = int(h * 0.5)
+    while size > 10 and ImageDraw.Draw(im).textlength(title, font=font(SERIF_B, size)) > w - 36:
+        size -= 2
+    f = font(SERIF_B, size)
     # soft glow behind the lettering
     g = Image.new('RGBA', (w, h), (0, 0, 0, 0))
     text(g, (w / 2, h * 0.4), title, f, fill=(255, 210, 120, 255))
@@ -191,30 +194,37 @@ def logo(w=300, h=120, title='Fernhollow', sub='The Lantern of Fernhollow'):
 
 
 def load_screens(study_bg):
-    intro = room_blur(study_bg, 0.45, 4).convert('RGBA')
+    """The load screen. The game writes its line of text centred on the bar's own height
+    (bar centre y - 16 .. + 16), so every bar picture is tall and keeps its visible stripe in
+    its lower part: the text reads on a dark band above the stripe, never on it."""
+    def band(im, y):
+        s = to_cairo(im); c = cairo.Context(s)
+        rrect(c, 150, y - 34, 500, 96, 20)
+        c.set_source(rad(400, y + 4, 20, 300, [(0, (0.05, 0.03, 0.02, 0.72)), (1, (0.05, 0.03, 0.02, 0.35))])); c.fill()
+        return to_pil(s)
+    intro = band(room_blur(study_bg, 0.45, 4).convert('RGBA'), 350)
     save(intro, 'HiddenObject/UI/Background/introscreen', jpeg=True)
-    load = room_blur(study_bg, 0.6, 10).convert('RGBA')
+    load = band(room_blur(study_bg, 0.6, 10).convert('RGBA'), 250)
     save(load, 'HiddenObject/UI/LoadScreen/loadscreen', jpeg=True)
     save(logo(300, 120), 'HiddenObject/UI/Background/marrowicklogo')
-    # progress bar: 440 wide, left end 220 left of its centre
-    bw, bh = 460, 40
-    s, c = surface(bw, bh)
-    rrect(c, 2, 4, bw - 4, bh - 8, 14); fill_stroke(c, lin(0, 0, 0, bh, GOLD), INK, 1.4)
-    rrect(c, 9, 10, bw - 18, bh - 20, 9); fill_stroke(c, lin(0, 10, 0, bh - 10, [(0, rgb('#1a1008')), (1, rgb('#3a2414'))]), INK, 1)
+    H2 = 100                     # picture height; the stripe's centre is 36 below the picture's centre
+    sy = H2 // 2 + 36
+    s, c = surface(460, H2)
+    rrect(c, 2, sy - 12, 456, 24, 11); fill_stroke(c, lin(0, sy - 12, 0, sy + 12, GOLD), INK, 1.3)
+    rrect(c, 8, sy - 7, 444, 14, 7); fill_stroke(c, lin(0, sy - 7, 0, sy + 7, [(0, rgb('#1a1008')), (1, rgb('#3a2414'))]), INK, 1)
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/backbar')
-    s, c = surface(440, 20)
-    rrect(c, 0, 0, 440, 20, 9); c.set_source(lin(0, 0, 0, 20, [(0, rgb('#ffe9a8')), (0.5, rgb('#e0a040')), (1, rgb('#a86a1a'))])); c.fill()
+    s, c = surface(440, H2)
+    rrect(c, 0, sy - 6, 440, 12, 6); c.set_source(lin(0, sy - 6, 0, sy + 6, [(0, rgb('#ffe9a8')), (0.5, rgb('#e0a040')), (1, rgb('#a86a1a'))])); c.fill()
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/progress')
-    s, c = surface(bw, bh + 20)
-    rrect(c, 10, 18, 440, 24, 12); c.set_source_rgba(1, 0.85, 0.4, 0.9); c.fill()
-    g = to_pil(s).filter(ImageFilter.GaussianBlur(7))
-    save(g, 'HiddenObject/UI/LoadScreen/progressglow')
-    s, c = surface(56, 56)
-    c.arc(28, 28, 22, 0, 2 * math.pi); fill_stroke(c, rad(22, 22, 2, 24, [(0, rgb('#fff0b0')), (1, rgb('#a87a2a'))]), INK, 1.4)
-    c.arc(28, 28, 13, 0, 2 * math.pi); fill_stroke(c, rad(24, 24, 1, 14, [(0, rgb('#ffe9a8')), (1, rgb('#c86a1a'))]), INK, 1)
+    s, c = surface(460, H2)
+    rrect(c, 6, sy - 10, 448, 20, 10); c.set_source_rgba(1, 0.85, 0.4, 0.9); c.fill()
+    save(to_pil(s).filter(ImageFilter.GaussianBlur(6)), 'HiddenObject/UI/LoadScreen/progressglow')
+    s, c = surface(60, H2)
+    c.arc(30, sy, 14, 0, 2 * math.pi); fill_stroke(c, rad(26, sy - 4, 2, 16, [(0, rgb('#fff0b0')), (1, rgb('#a87a2a'))]), INK, 1.3)
+    c.arc(30, sy, 7, 0, 2 * math.pi); fill_stroke(c, rad(28, sy - 2, 1, 8, [(0, rgb('#ffe9a8')), (1, rgb('#c86a1a'))]), INK, 1)
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/loadbutton')
-    s, c = surface(90, 90)
-    c.arc(45, 45, 36, 0, 2 * math.pi); c.set_source(rad(45, 45, 4, 40, [(0, (1, 0.9, 0.5, 0.9)), (1, (1, 0.8, 0.3, 0))])); c.fill()
+    s, c = surface(80, H2)
+    c.arc(40, sy, 26, 0, 2 * math.pi); c.set_source(rad(40, sy, 3, 26, [(0, (1, 0.9, 0.5, 0.9)), (1, (1, 0.8, 0.3, 0))])); c.fill()
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/loadbuttonglow')
 
 
