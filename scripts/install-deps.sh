@@ -13,6 +13,8 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool
   libfreetype-dev fonts-dejavu-core
   libwebkit2gtk-4.1-dev npm
+  # the game's fonts are made from these (tools/make-fonts.sh, checked by kx_fonts_up_to_date)
+  fonts-linuxlibertine
 )
 
 missing=()

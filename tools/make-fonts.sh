@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the engine's and the game's fonts from Debian's DejaVu fonts (fonts-dejavu-core).
+# Makes the engine's font from Debian's DejaVu fonts (fonts-dejavu-core) and the game's four
+# fonts from Linux Libertine and Biolinum (fonts-linuxlibertine), the faces of the game's art.
 #
 #   bash tools/make-fonts.sh [CONVERTER]          writes the fonts under assets/
 #   bash tools/make-fonts.sh --check CONVERTER    fails if the committed fonts differ
@@ -18,14 +19,15 @@ if [ -z "$conv" ]; then
   conv=build/tools/tools/kx_mvecconv
 fi
 
-src=/usr/share/fonts/truetype/dejavu
-# output                                          source
+dejavu=/usr/share/fonts/truetype/dejavu
+libertine=/usr/share/fonts/opentype/linux-libertine
+# output                                                   source
 fonts=(
-  "assets/fonts/default.mvec                        DejaVuSans.ttf"
-  "assets/HiddenObject/UI/Font/arial.mvec           DejaVuSans.ttf"
-  "assets/HiddenObject/UI/Font/times.mvec           DejaVuSerif.ttf"
-  "assets/HiddenObject/UI/Font/font3.mvec           DejaVuSans-Bold.ttf"
-  "assets/HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec DejaVuSerif-Bold.ttf"
+  "assets/fonts/default.mvec                                 $dejavu/DejaVuSans.ttf"
+  "assets/HiddenObject/UI/Font/arial.mvec                    $libertine/LinBiolinum_R.otf"
+  "assets/HiddenObject/UI/Font/times.mvec                    $libertine/LinLibertine_R.otf"
+  "assets/HiddenObject/UI/Font/font3.mvec                    $libertine/LinBiolinum_RB.otf"
+  "assets/HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec  $libertine/LinLibertine_RZ.otf"
 )
 
 tmp=$(mktemp -d)
@@ -33,7 +35,7 @@ trap 'rm -rf "$tmp"' EXIT
 status=0
 for entry in "${fonts[@]}"; do
   read -r out ttf <<<"$entry"
-  "$conv" "$src/$ttf" "$tmp/font.mvec" 2>"$tmp/log" || { cat "$tmp/log"; exit 1; }
+  "$conv" "$ttf" "$tmp/font.mvec" 2>"$tmp/log" || { cat "$tmp/log"; exit 1; }
   if [ $check = 1 ]; then
     if ! cmp -s "$tmp/font.mvec" "$out"; then
       echo "$out differs from what kx_mvecconv makes of $ttf (run tools/make-fonts.sh)"

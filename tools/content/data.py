@@ -1,0 +1,376 @@
+#!/usr/bin/python3
+"""The game's data files: settings, sounds and effects by role, the message and string tables,
+the game flow, the story files, the credits text, Mastermind's hint grid and the cross-sell list.
+
+    data.py OUT        writes them under OUT (the asset folder)
+
+Every text here is the game's own. The hidden-object scenes write their own Level.xml and
+object-name lists (scenes.py), since their positions come from the painting.
+"""
+import os
+import sys
+from xml.sax.saxutils import escape, quoteattr
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import names  # noqa: E402
+
+
+def write(out, rel, text):
+    path = os.path.join(out, rel)
+    os.makedirs(os.path.dirname(path) or '.', exist_ok=True)
+    with open(path, 'w', encoding='utf-8', newline='\n') as f:
+        f.write(text)
+
+
+def elements(d, indent='  '):
+    """Nested dict/list of (tag, value) pairs as XML elements, in the given order."""
+    lines = []
+    for tag, value in d:
+        if isinstance(value, list):
+            lines.append(f'{indent}<{tag}>')
+            lines.extend(elements(value, indent + '  '))
+            lines.append(f'{indent}</{tag}>')
+        else:
+            lines.append(f'{indent}<{tag}>{escape(str(value))}</{tag}>')
+    return lines
+
+
+def xml_doc(root, body):
+    return '<?xml version="1.0" encoding="UTF-8"?>\n<%s>\n%s\n</%s>\n' % (root, '\n'.join(elements(body)), root)
+
+
+# ------------------------------------------------------------------ settings.xml
+def simon_buttons():
+    out = []
+    for i, (x, y) in enumerate(names.SIMON_PADS):
+        out.append((f'Button{i + 1}', [
+            ('Normal', f'Simon/Image/pad{i + 1}'),
+            ('Active', f'Simon/Image/pad{i + 1}lit'),
+            ('RotationClockWise', f'Simon/Image/gear{i + 1}'),
+            ('RotationAntiClockWise', f'Simon/Image/ring{i + 1}'),
+            ('Sound', f'Simon/Sound/tone{i + 1}.ogg'),
+            ('x', x), ('y', y), ('x1', x), ('y1', y)]))
+    return out
+
+
+SETTINGS = [
+    ('HintCount', 3),
+    ('Language', ''),
+    ('TextEffects', 'STRIKE_TEXT_EFFECT'),
+    ('PenaltyScore', 50),
+    ('PenaltyTime', 10000),
+    ('BonusScore', 100),
+    ('BonusTimeLimitPercentage', 50),
+    ('TimeSaveBonusScore', 500),
+    ('Concentration', [('TimeSlot1', 90000), ('TimeSlot2', 150000), ('TimeSlot3', 240000),
+                       ('HintsAwardedSlot1', 3), ('HintsAwardedSlot2', 2), ('HintsAwardedSlot3', 1)]),
+    ('Mastermind', [
+        ('colors3', [('noOfAttempts1', 3), ('noOfAttempts2', 5), ('HintsAwardedSlot1', 3), ('HintsAwardedSlot2', 2)]),
+        ('colors4', [('noOfAttempts1', 4), ('noOfAttempts2', 6), ('HintsAwardedSlot1', 3), ('HintsAwardedSlot2', 2)]),
+        ('colors5', [('noOfAttempts1', 5), ('noOfAttempts2', 7), ('HintsAwardedSlot1', 4), ('HintsAwardedSlot2', 2)])]),
+    ('Simon', simon_buttons()),
+]
+
+COMMON = [
+    ('HiddenObject', [('HintSfx', 'HiddenObject/Audio/Sfx/hint.ogg'),
+                      ('ObjectFoundSfx', 'HiddenObject/Audio/Sfx/objectfound.ogg'),
+                      ('MisClickSfx', 'HiddenObject/Audio/Sfx/misclick.ogg'),
+                      ('QuickFoundSfx', 'HiddenObject/Audio/Sfx/quickfound.ogg'),
+                      ('HintPfx', 'ParticleEffectsLibrary/hint.lua')]),
+    ('Concentration', [('MouseDownSfx', 'Concentration/Audio/sfx/cardflip.ogg'),
+                       ('CardsMatchedSfx', 'Concentration/Audio/sfx/match.ogg'),
+                       ('CardsMisMatchSfx', 'Concentration/Audio/sfx/mismatch.ogg'),
+                       ('WildCardSfx', 'Concentration/Audio/sfx/wildcard.ogg')]),
+    ('Mastermind', [('PegPlacedSfx', 'Mastermind/Sound/pegplaced.ogg'),
+                    ('RevealSfx', 'Mastermind/Sound/reveal.ogg'),
+                    ('WinSfx', 'Mastermind/Sound/win.ogg'),
+                    ('HintsSfx', 'Mastermind/Sound/hints.ogg'),
+                    ('bgSfx', 'Mastermind/Sound/mastermindbg.ogg'),
+                    ('levelEndPfx', 'ParticleEffectsLibrary/win.lua')]),
+    ('Simon', [('HintMilestone', 5), ('HintMilestoneOffset', 2)]),
+]
+
+MESSAGES = [
+    ('messages', [('underminuteLeft', 'Less than a minute left!'),
+                  ('hurryup', 'Hurry up!'),
+                  ('retrysuccesstext', 'Well solved! Would you like to play once more?'),
+                  ('retryheader', 'Try again?'),
+                  ('retryfailuretext', 'Not this time. Would you like another try?')]),
+    ('concentration', [('goaltime', 'Goal time'), ('timetaken', 'Time taken'), ('hintsearned', 'Hints earned'),
+                       ('totalhints', 'Total hints'), ('congrats', 'Every pair found!')]),
+    ('mastermind', [('rightcolorrightpos', 'Right colour in the right place'),
+                    ('rightcolorwrongpos', 'Not the right colour here'),
+                    ('win', 'The lock opens!'), ('loss', 'The lock holds fast.'),
+                    ('attempts', 'Attempts'), ('hintbonus', 'Hints earned'), ('hintleft', 'Hints left'),
+                    ('all', 'Total hints'), ('congrats', 'Code broken!')]),
+    ('simon', [('hintsearned', 'Hints earned'), ('roundscompleted', 'Rounds completed'),
+               ('totalhints', 'Total hints'), ('congratulations', 'The bells ring true!')]),
+]
+
+
+# ------------------------------------------------------------------ strings.xml
+def string_table(rows):
+    head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"\n'
+            ' xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">\n'
+            ' <Worksheet ss:Name="Strings">\n  <Table>\n')
+    body = ''.join('   <Row><Cell><Data ss:Type="String">%s</Data></Cell>'
+                   '<Cell><Data ss:Type="String">%s</Data></Cell></Row>\n' % (escape(k), escape(v)) for k, v in rows)
+    return head + body + '  </Table>\n </Worksheet>\n</Workbook>\n'
+
+
+STRINGS = [
+    # read by the program
+    ('windowtitle', 'Fernhollow'),
+    ('enternameprompt', 'Enter your name'),
+    ('hint', 'Hint'),
+    ('nowloading', 'Now loading...'),
+    ('loadingsavedgame', 'Loading your saved game'),
+    ('clickanywhere', 'Click anywhere to begin'),
+    ('levelcomplete', 'Room complete!'),
+    ('goaltime', 'Goal time'),
+    ('timetaken', 'Time taken'),
+    ('timebonus', 'Time bonus'),
+    ('penalty', 'Penalty'),
+    ('levelscore', 'Room score'),
+    ('quickbonus', 'Quick-find bonus'),
+    ('totalscore', 'Total score'),
+    ('hintsused', 'Hints used'),
+    ('hintsleft', 'Hints left'),
+    # the screens' scripts
+    ('gametitle', 'Fernhollow'),
+    ('gamesubtitle', 'The Lantern of Fernhollow'),
+    ('welcome', 'Welcome,'),
+    ('newgame', 'New Game'),
+    ('continue', 'Continue'),
+    ('options', 'Options'),
+    ('credits', 'Credits'),
+    ('highscores', 'High Scores'),
+    ('moregames', 'More Games'),
+    ('quit', 'Quit'),
+    ('changeplayer', 'Change Player'),
+    ('untimed', 'Relaxed mode'),
+    ('timed', 'Timed mode'),
+    ('ok', 'OK'),
+    ('cancel', 'Cancel'),
+    ('yes', 'Yes'),
+    ('no', 'No'),
+    ('back', 'Back'),
+    ('next', 'Next'),
+    ('previous', 'Previous'),
+    ('skip', 'Skip'),
+    ('done', 'Done'),
+    ('play', 'Play'),
+    ('pause', 'Pause'),
+    ('resume', 'Resume'),
+    ('menu', 'Menu'),
+    ('mainmenu', 'Main Menu'),
+    ('help', 'Help'),
+    ('reset', 'Reset'),
+    ('retry', 'Retry'),
+    ('apply', 'Apply'),
+    ('save', 'Save'),
+    ('defaults', 'Defaults'),
+    ('delete', 'Delete'),
+    ('create', 'Create'),
+    ('go', 'Go!'),
+    ('reveal', 'Reveal'),
+    ('paused', 'Game Paused'),
+    ('pausetext', 'Take a breath. The house will wait for you.'),
+    ('optionstitle', 'Options'),
+    ('soundvolume', 'Sound effects'),
+    ('musicvolume', 'Music'),
+    ('mute', 'Mute all sound'),
+    ('fullscreen', 'Full screen'),
+    ('choosename', 'Who is playing?'),
+    ('newplayer', 'New Player'),
+    ('deleteplayer', 'Delete Player'),
+    ('deleteconfirm', 'Delete this player and the saved game?'),
+    ('nameinuse', 'That name is already taken.'),
+    ('nameinvalid', 'Please type a name.'),
+    ('gameover', 'Out of time!'),
+    ('gameovertext', 'The candle burned down before you found everything. Try the room again?'),
+    ('resetquestion', 'Start this room again?'),
+    ('resettext', 'Your finds and score in this room will be lost.'),
+    ('skipquestion', 'Skip this puzzle?'),
+    ('skiptext', 'You will earn no hints for it.'),
+    ('penaltyhelptitle', 'Careful!'),
+    ('penaltyhelptext', 'Clicking all over the room costs you time. Look first, then click.'),
+    ('bonushelptitle', 'Quick find!'),
+    ('bonushelptext', 'Two finds close together earn a bonus.'),
+    ('dontshowagain', 'Do not show this again'),
+    ('hiddenobjecthelptitle', 'How to play'),
+    ('hiddenobjecthelptext', 'Find the ten objects named at the bottom of the screen and click them. '
+                             'Stuck? The Hint button shows you one. Find them all before the time runs out.'),
+    ('concentrationhelptitle', 'Memory Cards'),
+    ('concentrationhelptext', 'Turn two cards at a time and find the pairs. The golden lantern card '
+                              'matches any card. Clear the board to see the picture underneath.'),
+    ('mastermindhelptitle', 'The Coloured Lock'),
+    ('mastermindhelptext', 'Drag coloured pegs into the glowing row and press Go. A bright mark means '
+                           'that peg is right. Open the lock within nine tries.'),
+    ('simonhelptitle', 'The Bell Tower'),
+    ('simonhelptext', 'Listen to the bells, then ring them back in the same order. '
+                      'Each round adds one more bell.'),
+    ('simonfailure', 'Wrong bell!'),
+    ('simonfailuretext', 'Listen closely and try again.'),
+    ('simonsuccess', 'Well rung!'),
+    ('highscoretitle', 'Hall of Fame'),
+    ('rank', 'Rank'),
+    ('name', 'Name'),
+    ('score', 'Score'),
+    ('creditstitle', 'Credits'),
+    ('storyskip', 'Skip story'),
+    ('loading', 'Loading...'),
+    ('rounds', 'Rounds :'),
+    ('time', 'Time :'),
+    ('moregamestitle', 'More games from the Fernhollow team'),
+    # text fed to the splash movies
+    ('FLASH_title', 'Fernhollow'),
+    ('FLASH_subtitle', 'The Lantern of Fernhollow'),
+    ('FLASH_studio', 'Fernhollow Team'),
+    ('FLASH_presents', 'presents'),
+]
+
+
+# ------------------------------------------------------------------ game flow and story
+STORIES = {
+    'Opening': ['A letter came at dusk, sealed with green wax:\n"Come to Fernhollow. Quickly. - Aunt Wren"',
+                'The old house on the hill was dark.\nNot one lamp burned in its windows.',
+                'On the study door, a note in her hand:\n"Six rooms keep my secrets. Look closely."',
+                'Somewhere in this house lies the way\nto light the great lantern again.'],
+    'ActOne': ['Behind the kitchen jars: a map of the grounds,\nthe greenhouse and the attic circled in ink.',
+               'A brass lock shaped like a moth\nguards the greenhouse door.',
+               '"The lantern needs its glass, its flame\nand its song," the margin says.'],
+    'ActTwo': ['In the attic trunk, Aunt Wren\'s log:\n"The last piece waits by the sea."',
+               'The workshop hums with gears and springs.\nThe harbour bell rings through the fog.',
+               'One more puzzle stands between you\nand the lighthouse stair.'],
+    'Ending': ['The lantern is whole. Its glass glows\nbrighter than a harvest moon.',
+               'Far out on the water, a small boat\nturns towards the light.',
+               'Aunt Wren steps ashore, laughing:\n"I knew you would find the way."',
+               'Fernhollow shines again.\nThank you for playing!'],
+}
+
+STORY_MUSIC = {'Opening': 'HiddenObject/Audio/Music/story.ogg', 'ActOne': 'HiddenObject/Audio/Music/story.ogg',
+               'ActTwo': 'HiddenObject/Audio/Music/story.ogg', 'Ending': 'HiddenObject/Audio/Music/ending.ogg'}
+
+
+def gameflow():
+    rows = []
+    for kind, info in names.FLOW:
+        rows.append(('Screen', [('Script', names.SCRIPTS[kind]), ('Information', info)]))
+    return xml_doc('GameFlow', rows)
+
+
+def story_xml(name):
+    return xml_doc('Story', [('Count', len(STORIES[name])), ('Music', STORY_MUSIC[name])])
+
+
+# ------------------------------------------------------------------ credits
+CREDITS = """[Fernhollow]
+
+[The Lantern of Fernhollow]
+
+
+[Design and Programming]
+Game and engine|The Fernhollow Team
+Story and words|The Fernhollow Team
+
+
+[Pictures]
+Rooms, story and menus|painted by our own tools
+Object drawings|Open Clip Art Library
+Licence|Public domain (openclipart-svg)
+Rasterised with|librsvg (LGPL 2.1 or later)
+Painted with|cairo (LGPL 2.1 / MPL 1.1)
+Composited with|Pillow (HPND) and NumPy (BSD)
+
+
+[Lettering]
+Linux Libertine and Biolinum|Philipp H. Poll
+Licence|SIL Open Font Licence 1.1
+Debian package|fonts-linuxlibertine
+
+
+[Music]
+Composed by|our own composer tool
+Played with|FluidSynth (LGPL 2.1 or later)
+Instruments|TimGM6mb sound font
+Sound font by|Tim Brechbill
+Licence|GPL 2 (timgm6mb-soundfont)
+MIDI written with|Mido (MIT)
+
+
+[Sound Effects]
+Synthesised with|SoX (GPL 2 or later)
+Encoded with|vorbis-tools (GPL 2)
+
+
+[Engine]
+Windows and input|SDL 2 (zlib licence)
+Scripting|Lua 5.1 (MIT)
+Sound|Ogg Vorbis (BSD)
+Pictures|libpng (libpng licence), libjpeg-turbo (IJG / BSD)
+Text|FreeType (FreeType licence)
+
+
+[Thanks]
+Everyone who shares their work freely
+
+
+Thank you for playing!
+"""
+
+
+# ------------------------------------------------------------------ Mastermind hint grid, cross-sell
+def hint_positions():
+    rows = []
+    for r in range(10):
+        rows.append(('Result', [('Hint', [('x', 78 + 13 * k), ('y', 99 + 44 * r)]) for k in range(5)]))
+    return xml_doc('HintPositions', [('Results', rows)])
+
+
+XSELL = [
+    ('Fernhollow: The Lantern', 'Find the six lost pieces of Aunt Wren\'s lantern.', 'About this game'),
+    ('Fernhollow: Moth and Key', 'A new mystery in the greenhouse. Coming soon.', 'Read more'),
+    ('Fernhollow: Tide Bells', 'Ring the harbour bells before the storm. Coming soon.', 'Read more'),
+]
+PROJECT_PAGE = 'https://fernhollow.example.org/'
+
+
+def xsell():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<xsell>']
+    for title, text, link in XSELL:
+        lines.append('  <gameinfo description=%s linktext=%s link=%s/>' % (
+            quoteattr(f'{title}. {text}'), quoteattr(link), quoteattr(PROJECT_PAGE)))
+    lines.append('  <sitelink link=%s/>' % quoteattr(PROJECT_PAGE))
+    lines.append('  <centertext text1=%s text2=%s/>' % (
+        quoteattr('More games from the Fernhollow team'), quoteattr('Visit our project page for news')))
+    lines.append('</xsell>')
+    return '\n'.join(lines) + '\n'
+
+
+def concentration_level():
+    faces = [('file%02d' % i, f'Concentration/Image/faces/face{i:02d}') for i in range(13)]
+    return xml_doc('images', faces + [
+        ('rebusImage', 'Concentration/Image/rebus1'),
+        ('rebusText', 'Light + House = Lighthouse!'),
+        ('rebusXPos', 290), ('rebusYPos', 250)])
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else 'assets'
+    write(out, 'settings.xml', xml_doc('settings', SETTINGS))
+    write(out, 'common.xml', xml_doc('common', COMMON))
+    write(out, 'messagestrings.xml', xml_doc('statistics', MESSAGES))
+    write(out, 'strings.xml', string_table(STRINGS))
+    write(out, 'gameflow.xml', gameflow())
+    for name in STORIES:
+        write(out, f'HiddenObject/Story/{name}/story.xml', story_xml(name))
+    write(out, names.CREDITS_FILE, CREDITS)
+    write(out, 'Mastermind/MastermindHintPositions/mastermindHintPosition.xml', hint_positions())
+    write(out, 'xsell/xsell.xml', xsell())
+    write(out, names.CONCENTRATION_LEVEL, concentration_level())
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,781 @@
+#!/usr/bin/python3
+"""The six hidden-object rooms: a painted room (and, where a window shows the sky, a scrolling
+sky layer behind it), clip-art objects standing on its shelves, tables and floor, some of them
+partly hidden behind others, and each room's Level.xml and object-name list.
+
+    scenes.py OUT [NAME ...]      writes HiddenObject/Levels/<Name>/ under OUT
+
+Deterministic: every choice comes from a generator seeded with the room's number.
+"""
+import math
+import os
+import sys
+from xml.sax.saxutils import escape
+
+import cairo
+import numpy as np
+from PIL import Image, ImageDraw, ImageEnhance, ImageFilter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad,  # noqa: E402
+                   fill_stroke, apply_light, drop_shadow)
+from svgr import render, trim  # noqa: E402
+from objects import POOL, OC  # noqa: E402
+import names  # noqa: E402
+from data import string_table  # noqa: E402
+
+INK = (0.17, 0.10, 0.06, 0.95)
+HUD_TOP = 500          # objects stay above the head-up display's band
+JPEG_Q = 87
+
+
+# ====================================================================== painting helpers
+def shade(col, k):
+    return tuple(min(1.0, c * k) for c in col[:3]) + (col[3] if len(col) > 3 else 1.0,)
+
+
+def planks(c, x0, y0, x1, y1, rng, tones, vertical=False, width=46):
+    if vertical:
+        x = x0
+        while x < x1:
+            w = width * float(rng.uniform(0.8, 1.2))
+            c.rectangle(x, y0, w, y1 - y0)
+            c.set_source(lin(x, 0, x + w, 0, [(0, shade(rgb(tones[int(rng.integers(len(tones)))]), 0.85)),
+                                              (0.5, rgb(tones[int(rng.integers(len(tones)))])),
+                                              (1, shade(rgb(tones[0]), 0.75))]))
+            c.fill_preserve(); c.set_source_rgba(*INK[:3], 0.7); c.set_line_width(1.2); c.stroke()
+            x += w
+    else:
+        y = y0
+        while y < y1:
+            h = width * float(rng.uniform(0.35, 0.5))
+            c.rectangle(x0, y, x1 - x0, h)
+            c.set_source_rgba(*rgb(tones[int(rng.integers(len(tones)))])); c.fill_preserve()
+            c.set_source_rgba(*INK[:3], 0.6); c.set_line_width(1); c.stroke()
+            xx = x0 + float(rng.uniform(0, 120))
+            while xx < x1:
+                c.move_to(xx, y); c.line_to(xx, y + h); c.set_source_rgba(*INK[:3], 0.5); c.stroke()
+                xx += float(rng.uniform(90, 220))
+            y += h
+
+
+def perspective_floor(c, y0, rng, tones, vp=(400, 150), kind='boards'):
+    c.rectangle(0, y0, W, H - y0); c.set_source_rgba(*rgb(tones[0])); c.fill()
+    if kind == 'checker':
+        rows = [y0]
+        y = y0; step = 14
+        while y < H:
+            y += step; step *= 1.35; rows.append(min(y, H + 200))
+        for i in range(len(rows) - 1):
+            ya, yb = rows[i], rows[i + 1]
+            for j in range(-12, 13):
+                def at(xb, yy):
+                    t = (yy - vp[1]) / (H - vp[1]); return vp[0] + (xb - vp[0]) * t
+                xa0, xa1 = at(j * 90 + 400, ya), at((j + 1) * 90 + 400, ya)
+                xb0, xb1 = at(j * 90 + 400, yb), at((j + 1) * 90 + 400, yb)
+                c.move_to(xa0, ya); c.line_to(xa1, ya); c.line_to(xb1, yb); c.line_to(xb0, yb); c.close_path()
+                c.set_source_rgba(*rgb(tones[1] if (i + j) % 2 else tones[2])); c.fill_preserve()
+                c.set_source_rgba(*INK[:3], 0.35); c.set_line_width(0.8); c.stroke()
+        return
+    xs = list(range(-1600, 2400, 64 if kind == 'boards' else 90))
+    for i in range(len(xs) - 1):
+        def at(xb, y):
+            t = (y - vp[1]) / (H - vp[1]); return vp[0] + (xb - vp[0]) * t
+        c.move_to(at(xs[i], y0), y0); c.line_to(at(xs[i + 1], y0), y0)
+        c.line_to(xs[i + 1], H); c.line_to(xs[i], H); c.close_path()
+        c.set_source_rgba(*rgb(tones[int(rng.integers(len(tones)))])); c.fill_preserve()
+        c.set_source_rgba(0.18, 0.10, 0.05, 0.7); c.set_line_width(1.1); c.stroke()
+    for y in [y0 + 14, y0 + 36, y0 + 66, y0 + 108, y0 + 160]:
+        if y > H:
+            break
+        for i in range(len(xs) - 1):
+            if rng.random() < 0.3:
+                t = (y - vp[1]) / (H - vp[1])
+                c.move_to(vp[0] + (xs[i] - vp[0]) * t, y); c.line_to(vp[0] + (xs[i + 1] - vp[0]) * t, y)
+                c.set_source_rgba(0.18, 0.10, 0.05, 0.5); c.set_line_width(1); c.stroke()
+
+
+def wallpaper(c, y1, base, stripe, motif):
+    c.rectangle(0, 0, W, y1); c.set_source_rgba(*rgb(base)); c.fill()
+    for x in range(0, W, 36):
+        c.rectangle(x, 0, 18, y1); c.set_source_rgba(*rgb(stripe, 0.9)); c.fill()
+        c.rectangle(x + 17, 0, 1.2, y1); c.set_source_rgba(*rgb(motif, 0.35)); c.fill()
+    for j, y in enumerate(range(22, int(y1) - 10, 40)):
+        for x in range(9 + (18 if j % 2 else 0), W, 36):
+            c.save(); c.translate(x, y)
+            for _ in range(4):
+                c.rotate(math.pi / 2)
+                c.move_to(0, 0); c.curve_to(3, -3, 3, -7, 0, -8); c.curve_to(-3, -7, -3, -3, 0, 0)
+            c.set_source_rgba(*rgb(motif, 0.45)); c.fill(); c.restore()
+
+
+def tiles(c, x0, y0, x1, y1, size, a, b, grout='#8a8270'):
+    c.rectangle(x0, y0, x1 - x0, y1 - y0); c.set_source_rgba(*rgb(grout)); c.fill()
+    j = 0
+    y = y0
+    while y < y1:
+        x = x0
+        i = 0
+        while x < x1:
+            rrect(c, x + 1, y + 1, size - 2, size - 2, 2)
+            c.set_source(lin(x, y, x + size, y + size, [(0, rgb(a if (i + j) % 2 else b)), (1, shade(rgb(a if (i + j) % 2 else b), 0.9))]))
+            c.fill()
+            x += size; i += 1
+        y += size; j += 1
+
+
+def bricks(c, x0, y0, x1, y1, rng, tones, bw=56, bh=22):
+    c.rectangle(x0, y0, x1 - x0, y1 - y0); c.set_source_rgba(*rgb('#5e4a3a')); c.fill()
+    row = 0
+    y = y0
+    while y < y1:
+        x = x0 - (bw / 2 if row % 2 else 0)
+        while x < x1:
+            rrect(c, x + 1.5, y + 1.5, bw - 3, bh - 3, 2)
+            col = rgb(tones[int(rng.integers(len(tones)))])
+            c.set_source(lin(x, y, x, y + bh, [(0, shade(col, 1.08)), (1, shade(col, 0.85))])); c.fill()
+            x += bw
+        y += bh; row += 1
+
+
+def window(c, x, y, w, h, sky=None, panes=(2, 2), frame='#e9dcc0', transparent=False):
+    if not transparent:
+        c.rectangle(x, y, w, h)
+        c.set_source(lin(0, y, 0, y + h, sky or [(0, rgb('#5d7fa8')), (0.6, rgb('#e8b77a')), (1, rgb('#d99a5e'))])); c.fill()
+    else:
+        c.save(); c.rectangle(x, y, w, h); c.set_operator(cairo.OPERATOR_CLEAR); c.fill(); c.restore()
+    c.save(); c.rectangle(x, y, w, h); c.clip()
+    for off in (20, 70):
+        c.move_to(x + off, y + h); c.line_to(x + off + 30, y + h); c.line_to(x + off + 130, y); c.line_to(x + off + 100, y)
+        c.close_path(); c.set_source_rgba(1, 1, 1, 0.08); c.fill()
+    c.restore()
+    fw = 10
+    c.rectangle(x - fw, y - fw, w + 2 * fw, h + 2 * fw); c.rectangle(x + w, y, -w, h)
+    fill_stroke(c, lin(x - fw, 0, x + w + fw, 0, [(0, rgb(frame)), (1, shade(rgb(frame), 0.8))]), INK, 1.5)
+    for i in range(1, panes[0]):
+        c.rectangle(x + w * i / panes[0] - 3, y, 6, h); fill_stroke(c, rgb(frame), INK, 1.1)
+    for j in range(1, panes[1]):
+        c.rectangle(x, y + h * j / panes[1] - 3, w, 6); fill_stroke(c, rgb(frame), INK, 1.1)
+    c.move_to(x - 22, y + h + 10); c.line_to(x + w + 22, y + h + 10); c.line_to(x + w + 14, y + h + 24); c.line_to(x - 14, y + h + 24)
+    c.close_path(); fill_stroke(c, lin(0, y + h + 10, 0, y + h + 24, [(0, rgb(frame)), (1, shade(rgb(frame), 0.65))]), INK, 1.4)
+    return [(x - 10, x + w + 10, y + h + 10)]
+
+
+def shelf_unit(c, x, y, w, h, n, wood=('#5a3519', '#3e220f'), back='#24130a', rng=None, books_on=()):
+    c.rectangle(x, y, w, h); fill_stroke(c, lin(x, 0, x + w, 0, [(0, rgb(wood[0])), (1, rgb(wood[1]))]), INK, 2)
+    c.rectangle(x + 10, y + 12, w - 20, h - 22); c.set_source_rgba(*rgb(back)); c.fill()
+    c.move_to(x - 8, y); c.line_to(x + w + 8, y); c.line_to(x + w + 3, y - 10); c.line_to(x - 3, y - 10); c.close_path()
+    fill_stroke(c, lin(0, y - 10, 0, y, [(0, shade(rgb(wood[0]), 1.3)), (1, rgb(wood[1]))]), INK, 1.5)
+    surfaces = []
+    for k in range(1, n + 1):
+        sy = y + 12 + (h - 22) * k / n - 8
+        c.rectangle(x + 10, sy, w - 20, 9); fill_stroke(c, lin(0, sy, 0, sy + 9, [(0, shade(rgb(wood[0]), 1.5)), (1, rgb(wood[1]))]), INK, 1.1)
+        # shadow under shelf board
+        c.rectangle(x + 10, sy + 9, w - 20, 10); c.set_source(lin(0, sy + 9, 0, sy + 19, [(0, (0, 0, 0, 0.45)), (1, (0, 0, 0, 0))])); c.fill()
+        if k - 1 in books_on and rng is not None:
+            books(c, x + 12, x + w - 12, sy, (h - 22) / n - 24, rng, frac=0.45)
+        surfaces.append((x + 14, x + w - 14, sy))
+    return surfaces
+
+
+def books(c, x0, x1, ybase, hmax, rng, frac=1.0):
+    pal = ['#7d1f1f', '#1f3b6b', '#2f5a2f', '#8a6a1f', '#5b2e5e', '#6b3a1a', '#234f4f', '#9b3b1b', '#3a3a3a']
+    start = x0 if rng.random() < 0.5 else x1 - (x1 - x0) * frac
+    x = start
+    end = start + (x1 - x0) * frac
+    while x < end - 8:
+        bw = int(rng.integers(8, 16)); bh = hmax * float(rng.uniform(0.7, 0.97))
+        col = rgb(pal[int(rng.integers(len(pal)))])
+        c.rectangle(x, ybase - bh, bw, bh)
+        c.set_source(lin(x, 0, x + bw, 0, [(0, shade(col, 0.6)), (0.35, col), (1, shade(col, 0.5))]))
+        c.fill_preserve(); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
+        for by in (ybase - bh + 5, ybase - 8):
+            c.rectangle(x + 1, by, bw - 2, 2); c.set_source_rgba(*rgb('#d8b860', 0.75)); c.fill()
+        x += bw
+
+
+def table(c, x, top, w, depth=26, legs=90, wood=('#8a5a30', '#4d2d14'), cloth=None):
+    # top slab seen slightly from above
+    c.move_to(x + 14, top); c.line_to(x + w - 14, top); c.line_to(x + w, top + depth); c.line_to(x, top + depth); c.close_path()
+    fill_stroke(c, lin(0, top, 0, top + depth, [(0, shade(rgb(wood[0]), 1.25)), (1, rgb(wood[0]))]), INK, 1.5)
+    c.rectangle(x, top + depth, w, 12); fill_stroke(c, rgb(wood[1]), INK, 1.3)
+    for lx in (x + 12, x + w - 26):
+        c.rectangle(lx, top + depth + 12, 14, legs); fill_stroke(c, lin(lx, 0, lx + 14, 0, [(0, rgb(wood[0])), (1, rgb(wood[1]))]), INK, 1.3)
+    if cloth:
+        c.move_to(x - 6, top + depth - 4); c.line_to(x + w + 6, top + depth - 4); c.line_to(x + w + 10, top + depth + 40)
+        for i in range(8):
+            xa = x + w + 10 - (w + 20) * (i + 1) / 8
+            c.curve_to(xa + (w + 20) / 8 * 0.7, top + depth + 48, xa + (w + 20) / 8 * 0.3, top + depth + 34, xa, top + depth + 40)
+        c.close_path()
+        fill_stroke(c, lin(x, 0, x + w, 0, [(i / 10, rgb(cloth[i % 2])) for i in range(11)]), INK, 1.3)
+    return [(x + 18, x + w - 18, top + depth - 4)]
+
+
+def counter(c, x, y, w, h, top='#d9cdb0', body='#6b8a7a', doors=3):
+    c.rectangle(x, y, w, h); fill_stroke(c, lin(0, y, 0, y + h, [(0, rgb(body)), (1, shade(rgb(body), 0.7))]), INK, 1.5)
+    dw = (w - 20) / doors
+    for i in range(doors):
+        rrect(c, x + 10 + i * dw + 4, y + 22, dw - 8, h - 32, 4)
+        c.set_source_rgba(0, 0, 0, 0.15); c.fill_preserve(); c.set_source_rgba(*INK); c.set_line_width(1.1); c.stroke()
+        c.arc(x + 10 + i * dw + dw / 2, y + 34, 3.5, 0, 2 * math.pi); fill_stroke(c, rgb('#d8b860'), INK, 1)
+    c.rectangle(x - 8, y - 12, w + 16, 14); fill_stroke(c, lin(0, y - 12, 0, y + 2, [(0, rgb(top)), (1, shade(rgb(top), 0.75))]), INK, 1.4)
+    return [(x + 4, x + w - 4, y - 10)]
+
+
+def rug(c, cx, cy, rx, cols):
+    for i, col in enumerate(cols):
+        r = rx * (1 - i * 0.09)
+        c.save(); c.translate(cx, cy); c.scale(r, r * 0.2); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+        c.set_source_rgba(*rgb(col)); c.fill_preserve(); c.set_source_rgba(0.1, 0.03, 0.02, 0.45); c.set_line_width(1); c.stroke()
+
+
+def crate(c, x, y, w, h, col='#9a6a3a'):
+    c.rectangle(x, y, w, h); fill_stroke(c, lin(x, y, x + w, y + h, [(0, shade(rgb(col), 1.15)), (1, shade(rgb(col), 0.75))]), INK, 1.6)
+    for k in range(1, 4):
+        c.move_to(x, y + h * k / 4); c.line_to(x + w, y + h * k / 4); c.set_source_rgba(*INK[:3], 0.5); c.set_line_width(1); c.stroke()
+    c.move_to(x + 4, y + 4); c.line_to(x + w - 4, y + h - 4); c.set_source_rgba(*shade(rgb(col), 0.6)[:3], 1); c.set_line_width(6); c.stroke()
+    c.rectangle(x, y, w, h); c.set_source_rgba(*INK); c.set_line_width(1.6); c.stroke()
+    return [(x + 6, x + w - 6, y + 2)]
+
+
+def barrel(c, cx, by, r, h, col='#8a5a2a'):
+    x = cx - r
+    c.move_to(x, by); c.curve_to(x - 8, by - h / 2, x - 8, by - h / 2, x, by - h); c.line_to(x + 2 * r, by - h)
+    c.curve_to(x + 2 * r + 8, by - h / 2, x + 2 * r + 8, by - h / 2, x + 2 * r, by); c.close_path()
+    fill_stroke(c, lin(x - 8, 0, x + 2 * r + 8, 0, [(0, shade(rgb(col), 0.6)), (0.4, shade(rgb(col), 1.2)), (1, shade(rgb(col), 0.55))]), INK, 1.6)
+    for t in (0.18, 0.82):
+        c.rectangle(x - 6, by - h * t - 4, 2 * r + 12, 8); fill_stroke(c, rgb('#4a4a4a'), INK, 1)
+    c.save(); c.translate(cx, by - h); c.scale(r, r * 0.3); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+    fill_stroke(c, shade(rgb(col), 1.1), INK, 1.2)
+    return [(cx - r + 6, cx + r - 6, by - h + 2)]
+
+
+# ====================================================================== rooms
+class Room:
+    """Paints a room and collects the surfaces objects can stand on."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.surfaces = []      # (x0, x1, y): bottoms of objects
+        self.light = None
+        self.sky = None         # PIL image of the parallax layer, or None
+        self.fg = None          # PIL RGBA image of the foreground props
+
+
+def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
+    """A 1024 x 1024 sky that wraps horizontally (shown stretched to 800 x 600)."""
+    s, c = surface(1024, 768)
+    c.rectangle(0, 0, 1024, 768); c.set_source(lin(0, 0, 0, 768, [(0, rgb(top)), (0.55, rgb(mid)), (1, rgb(low))])); c.fill()
+    if sun:
+        sx, sy, sr, col = sun
+        for dx in (-1024, 0, 1024):
+            c.arc(sx + dx, sy, sr * 3, 0, 2 * math.pi)
+            c.set_source(rad(sx + dx, sy, sr * 0.5, sr * 3, [(0, rgb(col, 0.6)), (1, rgb(col, 0))])); c.fill()
+            c.arc(sx + dx, sy, sr, 0, 2 * math.pi); c.set_source_rgba(*rgb(col)); c.fill()
+    im = to_pil(s)
+    if clouds:
+        n = fbm(768, 1024 + 256, rng, base=128, octaves=5, aspect=0.45)
+        n = np.concatenate([n[:, :1024 - 256], n[:, 1024 - 256:1024] * np.linspace(1, 0, 256)[None, :] +
+                            n[:, 1024:1024 + 256] * np.linspace(0, 1, 256)[None, :]], axis=1)  # seamless wrap
+        n = n[:, :1024]
+        cl = np.clip((n - 0.52) * 4.0, 0, 1) * np.clip(1.2 - np.linspace(0, 1.2, 768), 0, 1)[:, None]
+        a = np.asarray(im).astype(np.float32)
+        a[..., :3] = a[..., :3] * (1 - cl[..., None] * 0.85) + np.array([255, 244, 230], np.float32) * cl[..., None] * 0.85
+        im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+    if sea:
+        s2 = to_cairo(im); c = cairo.Context(s2)
+        y0 = sea[0]
+        c.rectangle(0, y0, 1024, 768 - y0); c.set_source(lin(0, y0, 0, 768, [(0, rgb(sea[1])), (1, rgb(sea[2]))])); c.fill()
+        for k in range(60):
+            yy = y0 + 4 + (k ** 1.4) * 1.2
+            if yy > 768:
+                break
+            xx = float(rng.uniform(0, 1024))
+            for dx in (-1024, 0):
+                c.move_to(xx + dx, yy); c.line_to(xx + dx + 20 + k, yy)
+            c.set_source_rgba(1, 0.9, 0.75, 0.35); c.set_line_width(1.2); c.stroke()
+        im = to_pil(s2)
+    return im.convert('RGB').resize((1024, 1024), Image.LANCZOS)
+
+
+def light_map(spots, ambient, tint, vignette=0.55):
+    yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
+    L = np.full((H, W), ambient, np.float32)
+    for (x, y, rx, ry, k) in spots:
+        L += k * np.exp(-(((xx - x) / rx) ** 2 + ((yy - y) / ry) ** 2))
+    d = np.sqrt(((xx - 400) / 520) ** 2 + ((yy - 280) / 420) ** 2)
+    L *= np.clip(1.15 - vignette * d ** 2, 0.4, 1.2)
+    return np.clip(L[..., None] * np.array(tint, np.float32), 0, 1.2)
+
+
+def finish(im, light, rng, grain=0.06):
+    a = np.asarray(im.convert('RGBA')).astype(np.float32)
+    a[..., :3] *= light
+    im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+    return texture_multiply(im, fbm(H, W, rng, base=32, octaves=4), grain)
+
+
+# ---------------------------------------------------------------- the six rooms
+def study(r):
+    s, c = surface()
+    rng = r.rng
+    wallpaper(c, 300, '#2f4a3c', '#36563f', '#c9a85a')
+    c.rectangle(0, 300, W, 110); c.set_source(lin(0, 300, 0, 410, [(0, rgb('#6b4226')), (1, rgb('#4a2c17'))])); c.fill()
+    for x in range(12, W, 96):
+        rrect(c, x, 318, 80, 70, 3); c.set_source_rgba(0.2, 0.1, 0.05, 0.35); c.fill_preserve()
+        c.set_source_rgba(0.12, 0.07, 0.03, 0.7); c.set_line_width(1.4); c.stroke()
+    c.rectangle(0, 294, W, 12); fill_stroke(c, lin(0, 294, 0, 306, [(0, rgb('#9a6a3c')), (1, rgb('#4d2f18'))]), INK, 1.2)
+    perspective_floor(c, 410, rng, ['#8a5a32', '#7c4f2b', '#93623a', '#744a28', '#865733'])
+    r.surfaces += window(c, 70, 40, 190, 220, transparent=True)
+    r.surfaces += shelf_unit(c, 560, 30, 220, 450, 4, rng=rng, books_on=(0, 1, 2, 3))
+    # painting
+    c.rectangle(330, 50, 170, 120); fill_stroke(c, lin(330, 50, 500, 170, [(0, rgb('#f0d27a')), (0.5, rgb('#a87a2a')), (1, rgb('#e2bd5e'))]), INK, 1.5)
+    c.rectangle(342, 62, 146, 96); c.set_source(lin(0, 62, 0, 158, [(0, rgb('#9fb7c9')), (1, rgb('#e7d3a3'))])); c.fill()
+    c.move_to(342, 120); c.curve_to(380, 100, 440, 112, 488, 104); c.line_to(488, 158); c.line_to(342, 158); c.close_path()
+    c.set_source_rgba(*rgb('#4d7688')); c.fill()
+    rug(c, 380, 530, 330, ['#5d1d1d', '#c79a4a', '#7a2424', '#2d3f5a', '#c79a4a', '#8c2f2a'])
+    r.surfaces += table(c, 250, 330, 270, cloth=('#e4d6b8', '#c4b08a'))
+    r.surfaces += [(150, 540, 440, 498), (150, 540, 440, 498)]
+    r.surfaces += [(300, 520, 200)]   # mantel-like ledge under the painting
+    c.rectangle(290, 196, 240, 10); fill_stroke(c, lin(0, 196, 0, 206, [(0, rgb('#9a6a3c')), (1, rgb('#4d2f18'))]), INK, 1.2)
+    r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b', sun=(300, 520, 40, '#fff1c0'))
+    r.light = light_map([(470, 260, 170, 140, 0.32), (160, 200, 180, 260, 0.25)], 0.8, (1.06, 0.98, 0.86))
+    return s
+
+
+def kitchen(r):
+    s, c = surface()
+    rng = r.rng
+    tiles(c, 0, 0, W, 420, 40, '#efe6cf', '#dcd2b8')
+    c.rectangle(0, 0, W, 120); c.set_source_rgba(*rgb('#c98f5a')); c.fill()
+    c.rectangle(0, 114, W, 10); fill_stroke(c, rgb('#7a4a2a'), INK, 1.2)
+    perspective_floor(c, 420, rng, ['#2a2a2a', '#e8e0cc', '#3a3430'], kind='checker')
+    r.surfaces += window(c, 300, 140, 200, 150, sky=[(0, rgb('#8fb7d8')), (1, rgb('#f2e2b0'))])
+    r.surfaces += counter(c, 20, 330, 250, 130)
+    r.surfaces += counter(c, 530, 330, 250, 130, body='#7a5a8a')
+    # open shelves
+    for y in (70, 160, 240):
+        for x0, x1 in ((30, 250), (550, 770)):
+            c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, lin(0, y, 0, y + 8, [(0, rgb('#b07a46')), (1, rgb('#6a4224'))]), INK, 1.1)
+            c.rectangle(x0, y + 8, x1 - x0, 10); c.set_source(lin(0, y + 8, 0, y + 18, [(0, (0, 0, 0, 0.35)), (1, (0, 0, 0, 0))])); c.fill()
+            r.surfaces.append((x0 + 6, x1 - 6, y))
+    # range hood and stove in the middle
+    r.surfaces += table(c, 280, 380, 240, depth=22, legs=60, wood=('#a8744a', '#5a3a22'))
+    r.surfaces += [(20, 780, 470, 498), (20, 780, 470, 498)]
+    r.light = light_map([(400, 200, 220, 200, 0.35), (150, 120, 200, 150, 0.12)], 0.78, (1.04, 1.0, 0.9))
+    return s
+
+
+def greenhouse(r):
+    s, c = surface()
+    rng = r.rng
+    # glass walls: the sky shows through every pane
+    c.rectangle(0, 0, W, 600); c.set_source_rgba(*rgb('#6d8f6a')); c.fill()
+    for x in range(0, W, 100):
+        for y in range(0, 330, 110):
+            rrect(c, x + 6, y + 6, 88, 98, 3); c.save(); c.set_operator(cairo.OPERATOR_CLEAR); c.fill(); c.restore()
+    for x in range(0, W + 1, 100):
+        c.rectangle(x - 4, 0, 8, 340); fill_stroke(c, rgb('#f2efe4'), INK, 1.2)
+    for y in range(0, 341, 110):
+        c.rectangle(0, y - 3, W, 6); fill_stroke(c, rgb('#f2efe4'), INK, 1.1)
+    c.rectangle(0, 330, W, 100); c.set_source(lin(0, 330, 0, 430, [(0, rgb('#8a8a7a')), (1, rgb('#6a6a5a'))])); c.fill()
+    bricks(c, 0, 334, W, 430, rng, ['#a0523a', '#8a4430', '#b0634a'], bw=48, bh=20)
+    perspective_floor(c, 430, rng, ['#9a8a72', '#8a7a64', '#a89a80'], kind='stone')
+    # potting benches
+    r.surfaces += table(c, 20, 330, 300, depth=22, legs=110, wood=('#8a6a4a', '#4a3a2a'))
+    r.surfaces += table(c, 480, 330, 300, depth=22, legs=110, wood=('#8a6a4a', '#4a3a2a'))
+    for x0, x1 in ((40, 300), (500, 760)):
+        c.rectangle(x0, 440, x1 - x0, 6); fill_stroke(c, rgb('#6a5a4a'), INK, 1)
+        r.surfaces.append((x0 + 4, x1 - 4, 440))
+    # hanging shelf on the glass
+    for (x0, x1, y) in ((300, 500, 200), (110, 210, 130), (590, 690, 130)):
+        for hx in (x0 + 8, x1 - 8):
+            c.move_to(hx, y); c.line_to(hx, 0); c.set_source_rgba(*rgb('#5a4a3a')); c.set_line_width(1.5); c.stroke()
+        c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, rgb('#c8b08a'), INK, 1.1)
+    r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130), (20, 780, 460, 498), (20, 780, 460, 498)]
+    r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
+    r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.82, (0.95, 1.04, 0.9))
+    return s
+
+
+def attic(r):
+    s, c = surface()
+    rng = r.rng
+    planks(c, 0, 0, W, 440, rng, ['#6a4a30', '#5e4028', '#72503a', '#584030'], vertical=True, width=52)
+    # sloped roof beams
+    for x0, x1 in ((0, 300), (800, 500)):
+        c.move_to(x0, 0); c.line_to(x1, 0); c.line_to(x0, 260 if x0 == 0 else 260); c.close_path()
+        c.set_source_rgba(*rgb('#3a2818')); c.fill()
+    for k in range(5):
+        x = 40 + k * 55
+        c.move_to(0, 230 - k * 46); c.line_to(300 - k * 60, 0); c.set_source_rgba(*rgb('#2a1a0e')); c.set_line_width(14); c.stroke()
+        c.move_to(800, 230 - k * 46); c.line_to(500 + k * 60, 0); c.stroke()
+    c.rectangle(0, 150, W, 16); fill_stroke(c, lin(0, 150, 0, 166, [(0, rgb('#7a5030')), (1, rgb('#3a2414'))]), INK, 1.5)
+    # round window
+    c.arc(400, 110, 62, 0, 2 * math.pi); c.set_source(lin(0, 48, 0, 172, [(0, rgb('#a8c0d8')), (1, rgb('#f0dcb0'))])); c.fill()
+    c.arc(400, 110, 62, 0, 2 * math.pi); c.set_source_rgba(*rgb('#5a3a20')); c.set_line_width(12); c.stroke()
+    c.move_to(338, 110); c.line_to(462, 110); c.move_to(400, 48); c.line_to(400, 172); c.set_line_width(5); c.stroke()
+    perspective_floor(c, 440, rng, ['#7a5a3a', '#6e5034', '#85633f'])
+    r.surfaces += shelf_unit(c, 30, 190, 200, 280, 3, wood=('#6a4a2a', '#3a2410'), rng=rng, books_on=(2,))
+    # trunk and crates
+    c.rectangle(300, 360, 220, 110); fill_stroke(c, lin(0, 360, 0, 470, [(0, rgb('#6a3a22')), (1, rgb('#3a1e10'))]), INK, 1.6)
+    for x in (312, 498):
+        c.rectangle(x, 360, 10, 110); fill_stroke(c, rgb('#b08a3a'), INK, 1)
+    c.move_to(296, 360); c.curve_to(300, 320, 520, 320, 524, 360); c.close_path(); fill_stroke(c, rgb('#7a4426'), INK, 1.6)
+    r.surfaces += [(310, 510, 350)]
+    r.surfaces += crate(c, 580, 330, 150, 140)
+    r.surfaces += crate(c, 610, 220, 100, 110, col='#8a6a4a')
+    r.surfaces += [(190, 780, 460, 498), (190, 780, 460, 498), (180, 300, 460)]
+    r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.55, (1.0, 0.92, 0.8), vignette=0.7)
+    return s
+
+
+def workshop(r):
+    s, c = surface()
+    rng = r.rng
+    bricks(c, 0, 0, W, 430, rng, ['#8a4a34', '#7a4030', '#9a5a40', '#6a3a2a'])
+    # pegboard
+    rrect(c, 170, 40, 460, 220, 4); fill_stroke(c, lin(0, 40, 0, 260, [(0, rgb('#c8a878')), (1, rgb('#a88858'))]), INK, 1.6)
+    for x in range(182, 620, 16):
+        for y in range(52, 250, 16):
+            c.arc(x, y, 1.8, 0, 2 * math.pi); c.set_source_rgba(0.2, 0.12, 0.05, 0.55); c.fill()
+    for y in (120, 200):
+        c.rectangle(180, y, 440, 6); fill_stroke(c, rgb('#6a4a2a'), INK, 1)
+        r.surfaces.append((186, 614, y))
+    perspective_floor(c, 430, rng, ['#5a5a58', '#525250', '#626260'], kind='stone')
+    r.surfaces += table(c, 120, 300, 560, depth=30, legs=100, wood=('#9a6a3a', '#5a3a1a'))
+    c.rectangle(150, 360, 500, 8); fill_stroke(c, rgb('#5a3a1a'), INK, 1)
+    r.surfaces += [(160, 640, 426)]
+    r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420')
+    r.surfaces += barrel(c, 70, 470, 46, 110)
+    r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
+    r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2)], 0.66, (1.08, 0.96, 0.8))
+    return s
+
+
+def harbour(r):
+    s, c = surface()
+    rng = r.rng
+    c.rectangle(0, 0, W, 600); c.set_operator(cairo.OPERATOR_CLEAR); c.fill(); c.set_operator(cairo.OPERATOR_OVER)
+    # distant lighthouse headland (in front of the moving sky)
+    c.move_to(0, 300); c.curve_to(120, 270, 200, 262, 260, 280); c.line_to(260, 340); c.line_to(0, 340); c.close_path()
+    c.set_source_rgba(*rgb('#3a4a5a')); c.fill()
+    c.move_to(180, 272); c.line_to(196, 200); c.line_to(212, 200); c.line_to(226, 274); c.close_path(); fill_stroke(c, rgb('#e8e0d0'), INK, 1.2)
+    c.rectangle(184, 240, 40, 10); c.set_source_rgba(*rgb('#b03a2a')); c.fill()
+    c.rectangle(192, 186, 24, 14); fill_stroke(c, rgb('#f8e8a0'), INK, 1)
+    # the sea is part of the sky layer; pier planks in front
+    c.rectangle(0, 330, W, 270); c.set_source(lin(0, 330, 0, 600, [(0, rgb('#2a4a62', 0.0)), (0.2, rgb('#2a4a62', 0.0)), (1, rgb('#1a3040', 0.0))])); c.fill()
+    c.move_to(0, 360); c.line_to(W, 360); c.line_to(W, 600); c.line_to(0, 600); c.close_path()
+    c.set_source_rgba(*rgb('#6a5038')); c.fill()
+    perspective_floor(c, 372, rng, ['#8a6a48', '#7a5c3e', '#947450', '#6e5236'], vp=(400, 120))
+    for x in (30, 240, 560, 770):
+        c.rectangle(x - 9, 250, 18, 140); fill_stroke(c, lin(x - 9, 0, x + 9, 0, [(0, rgb('#5a4030')), (1, rgb('#2a1a10'))]), INK, 1.4)
+        c.save(); c.translate(x, 250); c.scale(9, 3); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore(); fill_stroke(c, rgb('#7a5a40'), INK, 1)
+    c.move_to(30, 290); c.curve_to(130, 320, 150, 320, 240, 290); c.move_to(560, 290); c.curve_to(660, 320, 680, 320, 770, 290)
+    c.set_source_rgba(*rgb('#c8b080')); c.set_line_width(3); c.stroke()
+    r.surfaces += crate(c, 520, 330, 140, 130)
+    r.surfaces += crate(c, 90, 360, 120, 100, col='#8a6a4a')
+    r.surfaces += barrel(c, 720, 470, 44, 100, col='#7a4a2a')
+    r.surfaces += barrel(c, 300, 430, 36, 80)
+    r.surfaces += [(20, 780, 400, 498), (20, 780, 400, 498), (20, 780, 400, 498)]
+    r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sun=(700, 560, 34, '#ffd890'),
+                      sea=(480, '#3a5a7a', '#1a3048'))
+    r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
+    return s
+
+
+ROOMS = {
+    'Study': (study, ['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
+                      'telescope', 'teddy', 'cube', 'oldbook', 'calculator', 'pen', 'violin', 'dice', 'glasses', 'tophat',
+                      'candle', 'microscope', 'paperclip', 'stapler', 'phone'],
+              ['certificate', 'teapot', 'teacup', 'apple', 'frame', 'clock', 'lamp', 'record', 'umbrella', 'camera',
+               'duck', 'boomerang', 'plane', 'binoculars', 'bulb', 'tape', 'mug', 'cherries', 'hurricane', 'scale', 'flask',
+               'gear', 'trumpet', 'blocks', 'mitten', 'winterhat', 'tie', 'giftbox', 'pear', 'lemon', 'box', 'suitcase']),
+    'Kitchen': (kitchen, ['teapot', 'teacup', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes',
+                          'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'croissant',
+                          'pretzel', 'cheese', 'milk', 'mug', 'pie', 'muffin'],
+                ['pan', 'colander', 'grinder', 'coffeemaker', 'glass', 'lollipop', 'scissors', 'key', 'basket', 'bottle',
+                 'bucket', 'brush', 'clock', 'duck', 'lemon', 'apple', 'envelope', 'candle', 'hourglass', 'iron', 'fish',
+                 'cheese', 'bread', 'mitten', 'lamp', 'scale', 'flask', 'giftbox', 'ball', 'cube', 'umbrella', 'box']),
+    'Greenhouse': (greenhouse, ['tulips', 'daisy', 'geranium', 'mushroom', 'toadstool', 'acorn', 'leaf', 'shovel',
+                                'trowel', 'shears', 'lopper', 'cultivator', 'bucket', 'sprayer', 'bee', 'butterfly',
+                                'ladybird', 'frog', 'basket', 'hat', 'boot', 'thermometer', 'bird', 'pear'],
+                   ['rake', 'apple', 'lemon', 'strawberry', 'carrot', 'radish', 'onion', 'garlic', 'corn', 'watermelon',
+                    'glasses', 'teacup', 'mug', 'scissors', 'magnifier', 'key', 'umbrella', 'duck', 'ball', 'bottle',
+                    'flask', 'hourglass', 'envelope', 'cherries', 'grapes', 'pineapple', 'lamp', 'candle', 'cog', 'box',
+                    'winterhat', 'mitten']),
+    'Attic': (attic, ['gramophone', 'trumpet', 'guitar', 'drum', 'maracas', 'record', 'horn', 'xylophone', 'duck',
+                      'robot', 'train', 'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'suitcase', 'giftbox', 'lamp',
+                      'hurricane', 'umbrella', 'camera', 'filmcamera', 'frame'],
+              ['typewriter', 'balloon', 'pumpkin', 'mitten', 'winterhat', 'tie', 'iron', 'box', 'teddy', 'violin',
+               'globe', 'hourglass', 'candle', 'clock', 'oldbook', 'tophat', 'glasses', 'dice', 'cube', 'teapot', 'key',
+               'padlock', 'compass', 'envelope', 'quill', 'boot', 'hat', 'basket', 'bottle', 'cage', 'accordion', 'scale']),
+    'Workshop': (workshop, ['hammer', 'mallet', 'saw', 'handsaw', 'screwdriver', 'wrench', 'level', 'screws', 'magnet',
+                            'gear', 'cog', 'roller', 'axe', 'anvil', 'smithhammer', 'nailpuller', 'brush', 'lighter',
+                            'bulb', 'battery', 'binoculars', 'tape', 'brick', 'flask'],
+                 ['broom', 'scale', 'cage', 'bucket', 'sprayer', 'padlock', 'key', 'scissors', 'calculator', 'clock',
+                  'hurricane', 'lamp', 'candle', 'mug', 'bottle', 'box', 'cardboard', 'ammocan', 'robot', 'train',
+                  'wagon', 'camera', 'phone', 'stapler', 'paperclip', 'magnifier', 'compass', 'glasses', 'boot',
+                  'thermometer', 'shovel', 'trowel']),
+    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'sailboat', 'fish', 'goldfish', 'crab', 'seahorse', 'seagull',
+                          'penguin', 'turtle', 'knot', 'ammocan', 'bottle', 'surfboard', 'soccer', 'bag', 'shirt',
+                          'sandals', 'chair', 'mailbox', 'megaphone', 'lighthouse', 'binoculars'],
+                ['barrel', 'cardboard', 'bucket', 'hurricane', 'umbrella', 'ball', 'hat', 'boot', 'glasses', 'telescope',
+                 'compass', 'clock', 'key', 'padlock', 'lemon', 'apple', 'bread', 'cheese', 'mug', 'teacup', 'duck',
+                 'basket', 'box', 'scale', 'envelope', 'camera', 'record', 'giftbox', 'bird', 'wagon', 'plane', 'cage']),
+}
+
+
+# ====================================================================== objects
+_cache = {}
+
+
+def sprite(key, h, rot, grade):
+    label, svg, _ = POOL[key]
+    base = _cache.get(key)
+    if base is None:
+        base = trim(render(OC + svg, height=260))
+        _cache[key] = base
+    s = h / base.height
+    if base.width * s > h * 1.5:            # long objects lie down: limit their length
+        s = h * 1.5 / base.width
+        h = base.height * s
+    im = base.resize((max(1, round(base.width * s * 2)), max(1, round(h * 2))), Image.LANCZOS)
+    if rot:
+        im = im.rotate(rot, resample=Image.BICUBIC, expand=True)
+    im = im.resize((max(1, im.width // 2), max(1, im.height // 2)), Image.LANCZOS)
+    a = im.getchannel('A')
+    im = ImageEnhance.Color(im.convert('RGB')).enhance(grade[0])
+    im = ImageEnhance.Contrast(im).enhance(grade[1])
+    im = ImageEnhance.Brightness(im).enhance(grade[2]).convert('RGBA')
+    im.putalpha(a)
+    return im
+
+
+def camouflage(im, bg, cx, by, k=0.16):
+    x0 = max(0, int(cx - im.width / 2)); y0 = max(0, int(by - im.height))
+    region = bg.crop((x0, y0, min(W, x0 + im.width), min(H, y0 + im.height))).convert('RGB')
+    mean = np.asarray(region, np.float32).reshape(-1, 3).mean(axis=0)
+    a = np.asarray(im).astype(np.float32)
+    a[..., :3] = a[..., :3] * (1 - k) + mean * k
+    return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+
+
+def place_sprite(im, cx, by, light):
+    sp, pad = drop_shadow(im, offset=(3, 3), blur=2.5, opacity=0.45, pad=7)
+    if sp.width % 2 or sp.height % 2:
+        e = Image.new('RGBA', (sp.width + sp.width % 2, sp.height + sp.height % 2), (0, 0, 0, 0)); e.paste(sp, (0, 0)); sp = e
+    x = round(cx - im.width / 2) - pad
+    y = round(by - im.height) - pad
+    return apply_light(sp, light, (x, y)), x, y
+
+
+def build(name, out, seed):
+    painter, cands, decoys = ROOMS[name]
+    rng = np.random.default_rng(seed)
+    room = Room(rng)
+    s = painter(room)
+    bg = to_pil(s)
+    light = room.light
+    folder = os.path.join(out, 'HiddenObject', 'Levels', name)
+    os.makedirs(folder, exist_ok=True)
+    rel = f'HiddenObject/Levels/{name}/'
+    layers = []
+    if room.sky is not None:
+        room.sky.save(os.path.join(folder, 'sky.jpg'), quality=JPEG_Q, optimize=True)
+        layers.append((rel + 'sky', 0.00025))
+    bgl = finish(bg, light, rng)
+    if room.sky is not None:
+        bgl.save(os.path.join(folder, 'room.png'), optimize=True)
+    else:
+        bgl.convert('RGB').save(os.path.join(folder, 'room.jpg'), quality=JPEG_Q, optimize=True)
+    layers.append((rel + 'room', 0))
+
+    grade = (0.8, 0.92, 0.92)
+    occupied = np.zeros((H, W), np.float32)
+    placed = []                       # (key, label, x, y, image, listed)
+    surfaces = [sf for sf in room.surfaces if sf[1] - sf[0] > 30]
+    weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
+
+    def try_place(key, listed, max_overlap, near=None):
+        _, _, h0 = POOL[key]
+        for attempt in range(60):
+            if near is not None:
+                (nx, ny, nw) = near
+                cx = nx + float(rng.choice([-1, 1])) * nw * float(rng.uniform(0.35, 0.6))
+                by = ny + float(rng.uniform(2, 10))
+                h = h0 * float(rng.uniform(0.9, 1.15))
+            else:
+                sf = surfaces[int(rng.choice(len(surfaces), p=weights))]
+                cx = float(rng.uniform(sf[0], sf[1]))
+                by = float(rng.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(rng.uniform(0, 3))
+                h = h0 * float(rng.uniform(0.85, 1.1))
+            if by > HUD_TOP:
+                by = HUD_TOP - float(rng.uniform(0, 6))
+            rot = float(rng.uniform(-14, 14)) if rng.random() < 0.6 else 0.0
+            im = sprite(key, h, rot, grade)
+            x0 = int(round(cx - im.width / 2)); y0 = int(round(by - im.height))
+            if x0 < 4 or y0 < 4 or x0 + im.width > W - 4 or by > HUD_TOP + 2:
+                continue
+            a = np.asarray(im.getchannel('A'), np.float32) / 255.0
+            region = occupied[y0:y0 + im.height, x0:x0 + im.width]
+            area = a.sum() + 1e-6
+            over = (np.minimum(region, 1) * (a > 0.5)).sum() / area
+            if over > max_overlap:
+                continue
+            occupied[y0:y0 + im.height, x0:x0 + im.width] += (a > 0.5)
+            return im, cx, by
+        return None
+
+    cand_keys = list(cands)
+    rng.shuffle(cand_keys)
+    back_decoys = list(decoys) + list(decoys)
+    rng.shuffle(back_decoys)
+    n_cover = len(cand_keys) // 3 + 1
+    cover_keys, back_decoys = back_decoys[:n_cover + 4], back_decoys[n_cover + 4:]
+
+    entries = []   # (key, listed, im, cx, by): drawn in this order
+    cand_entries = []
+    for key in cand_keys:          # candidates take their places first, and are drawn over the clutter
+        got = try_place(key, True, 0.12) or try_place(key, True, 0.3)
+        if got:
+            cand_entries.append((key, True) + got)
+    for key in back_decoys:
+        got = try_place(key, False, 0.35)
+        if got:
+            entries.append((key, False) + got)
+    entries += cand_entries
+    # a third of the candidates get a decoy standing partly in front of them
+    order = list(range(len(cand_entries)))
+    rng.shuffle(order)
+    covered = 0
+    for idx in order:
+        if covered >= n_cover or not cover_keys:
+            break
+        key, _, im, cx, by = cand_entries[idx]
+        for ck in list(cover_keys):
+            got = try_place(ck, False, 0.6, near=(cx, by, im.width))
+            if got:
+                entries.append((ck, False) + got)
+                cover_keys.remove(ck)
+                covered += 1
+                break
+    for key in cover_keys:
+        got = try_place(key, False, 0.2)
+        if got:
+            entries.append((key, False) + got)
+
+    labels = []
+    xml_objects = []
+    comp = bgl.copy()
+    if room.sky is not None:
+        sky = room.sky.resize((W, H), Image.LANCZOS).convert('RGBA')
+        sky.alpha_composite(comp); comp = sky
+    used = {}
+    for i, (key, listed, im, cx, by) in enumerate(entries):
+        sp, x, y = place_sprite(camouflage(im, bgl, cx, by), cx, by, light)
+        fname = f'obj{i:02d}_{key}.png'
+        sp.save(os.path.join(folder, fname), optimize=True)
+        comp.alpha_composite(sp, (max(0, x), max(0, y))) if x >= 0 and y >= 0 else comp.paste(sp, (x, y), sp)
+        label = f'{name.lower()}_{key}'
+        if listed and label not in used:
+            used[label] = POOL[key][0]
+        xml_objects.append((label if listed else POOL[key][0], listed, x + sp.width / 2, y + sp.height / 2,
+                            rel + fname[:-4], 30 if listed else 0))
+    # scenery drawn last: the foreground props (they take the clicks over what they cover)
+    fg = foreground(name, rng, light)
+    if fg is not None:
+        fg.save(os.path.join(folder, 'foreground.png'), optimize=True)
+        comp.alpha_composite(fg)
+        xml_objects.append(('Foreground', False, 400, 300, rel + 'foreground', 0))
+    music = names.SCENES.index(name) + 1
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<Level>',
+             f'  <Music>HiddenObject/Audio/Music/level{music}.ogg</Music>',
+             '  <Backgroundlayer>']
+    for tex, speed in layers:
+        lines += ['    <BackgroundImage>', f'      <Texture>{tex}</Texture>', f'      <ParallaxSpeed>{speed}</ParallaxSpeed>',
+                  '    </BackgroundImage>']
+    lines += ['  </Backgroundlayer>', '  <LevelTime>%d</LevelTime>' % (300000 + 30000 * names.SCENES.index(name)),
+              '  <HiddenObjectList>']
+    for obj, listed, x, y, f, pts in xml_objects:
+        lines += ['    <HiddenObject>', f'      <Object>{escape(obj)}</Object>',
+                  f'      <IsHiddenObject>{"True" if listed else "False"}</IsHiddenObject>',
+                  f'      <x>{x:g}</x>', f'      <y>{y:g}</y>', f'      <file>{f}</file>',
+                  f'      <PointScore>{pts}</PointScore>', '    </HiddenObject>']
+    lines += ['  </HiddenObjectList>', '</Level>']
+    with open(os.path.join(folder, 'Level.xml'), 'w', newline='\n') as fh:
+        fh.write('\n'.join(lines) + '\n')
+    with open(os.path.join(folder, 'objectNameList.xml'), 'w', newline='\n') as fh:
+        fh.write(string_table(sorted(used.items())))
+    preview = os.environ.get('KX_CONTENT_PREVIEW')
+    if preview:
+        os.makedirs(preview, exist_ok=True)
+        comp.convert('RGB').save(os.path.join(preview, f'scene_{name}.png'))
+    n_listed = sum(1 for o in xml_objects if o[1])
+    print(f'{name}: {n_listed} candidates, {len(xml_objects) - n_listed} scenery, {covered} covered')
+
+
+# ---------------------------------------------------------------- foreground props
+def foreground(name, rng, light):
+    s, c = surface()
+    if name in ('Study', 'Greenhouse'):
+        leafy_plant(c, 60 if name == 'Study' else 740, 600, 1.0 if name == 'Study' else -1.0)
+    elif name == 'Kitchen':
+        # a hanging dish towel on the right counter edge
+        c.move_to(700, 318); c.line_to(760, 318); c.line_to(756, 420); c.line_to(704, 420); c.close_path()
+        fill_stroke(c, lin(700, 0, 760, 0, [(i / 8, rgb('#e8e0d0' if i % 2 else '#c0463a')) for i in range(9)]), INK, 1.4)
+    elif name == 'Attic':
+        # a draped sheet over the left corner
+        c.move_to(0, 380); c.curve_to(60, 340, 140, 360, 180, 420); c.curve_to(190, 470, 170, 520, 150, 600)
+        c.line_to(0, 600); c.close_path()
+        fill_stroke(c, lin(0, 380, 180, 600, [(0, rgb('#c8bca0')), (0.5, rgb('#a89a80')), (1, rgb('#b8aa90'))]), INK, 1.6)
+        for k, (x0, x1) in enumerate(((40, 30), (90, 70), (130, 120))):
+            c.move_to(x0, 380 + k * 8); c.curve_to(x0 + 20, 460, x1 - 10, 520, x1, 600)
+            c.set_source_rgba(0.3, 0.22, 0.12, 0.5); c.set_line_width(2.5); c.stroke()
+    elif name == 'Workshop':
+        c.move_to(800, 250); c.line_to(730, 600); c.line_to(800, 600); c.close_path()
+        fill_stroke(c, lin(730, 0, 800, 0, [(0, rgb('#4a3a2a')), (1, rgb('#2a1a0e'))]), INK, 1.6)
+    elif name == 'Harbour':
+        # a coil of rope in the near corner
+        for k in range(6):
+            c.save(); c.translate(90, 560); c.scale(1, 0.45); c.arc(0, 0, 90 - k * 12, 0, 2 * math.pi); c.restore()
+            c.set_source_rgba(*rgb('#c8a868')); c.set_line_width(10); c.stroke_preserve()
+            c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+    im = to_pil(s)
+    if im.getchannel('A').getbbox() is None:
+        return None
+    a = np.asarray(im).astype(np.float32)
+    a[..., :3] *= light * 0.85
+    return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+
+
+def leafy_plant(c, px, py, side):
+    leaves = [(-150, 150), (-128, 165), (-110, 180), (-95, 140), (-75, 170), (-60, 150), (-40, 175), (-25, 140),
+              (-140, 130), (-85, 190), (-165, 110), (-20, 110), (-5, 100), (-180, 100)]
+    for i, (ang, ln) in enumerate(leaves):
+        a = math.radians(ang if side > 0 else -180 - ang)
+        tipx, tipy = px + ln * math.cos(a), py - 110 + ln * math.sin(a)
+        nx, ny = -math.sin(a), math.cos(a)
+        wdt = ln * 0.2
+        bx, by = px, py - 110
+        c.move_to(bx, by)
+        c.curve_to(bx + (tipx - bx) * 0.3 + nx * wdt, by + (tipy - by) * 0.3 + ny * wdt,
+                   bx + (tipx - bx) * 0.8 + nx * wdt * 0.6, by + (tipy - by) * 0.8 + ny * wdt * 0.6, tipx, tipy)
+        c.curve_to(bx + (tipx - bx) * 0.8 - nx * wdt * 0.6, by + (tipy - by) * 0.8 - ny * wdt * 0.6,
+                   bx + (tipx - bx) * 0.3 - nx * wdt, by + (tipy - by) * 0.3 - ny * wdt, bx, by)
+        k = 0.75 + 0.25 * (i % 3) / 2
+        fill_stroke(c, lin(bx + nx * wdt, by + ny * wdt, bx - nx * wdt, by - ny * wdt,
+                           [(0, (0.18 * k, 0.42 * k, 0.16 * k, 1)), (1, (0.36 * k, 0.62 * k, 0.25 * k, 1))]), INK, 1.3)
+    c.move_to(px - 50, py - 112); c.line_to(px + 50, py - 112); c.line_to(px + 38, py); c.line_to(px - 38, py); c.close_path()
+    fill_stroke(c, lin(px - 50, 0, px + 50, 0, [(0, rgb('#8a3f1f')), (0.4, rgb('#d0743d')), (1, rgb('#7a3518'))]), INK, 1.6)
+
+
+def main():
+    out = sys.argv[1]
+    todo = sys.argv[2:] or names.SCENES
+    for name in todo:
+        build(name, out, 100 + names.SCENES.index(name))
+
+
+if __name__ == '__main__':
+    main()
