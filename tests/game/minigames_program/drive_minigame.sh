@@ -4,7 +4,10 @@
 # The n-th line (default 1) of the log matching a pattern, waited for at most 60 s.
 wait_for() {
   for _ in $(seq 1 600); do
-    [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
+    if [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; then
+      [ -n "${DRIVE_TRACE:-}" ] && echo "$(date +%s.%N | cut -c7-14) $1"
+      return 0
+    fi
     kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
     sleep 0.1
   done
@@ -43,16 +46,13 @@ expect_panel() {
 }
 # Pixels of the area that changed between two kept frames.
 changed() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" differ "$SHOTS/$GAME-$OUTCOME-$2.png" "${@:3}"; }
-# Closes the game's tutorial when it opens (once per player).
+# Closes the game's tutorial when it opens (once per player), once the screen has faded in.
 tutorial() {
-  for _ in $(seq 1 20); do
-    if grep -q "mini-game: dialog open: ${GAME}help" "$log"; then
-      sleep 0.3
-      click 400 482 0.8   # its OK
-      return 0
-    fi
-    sleep 0.1
-  done
+  wait_for "mini-game: tutorial" || return 1
+  grep -q "mini-game: tutorial shown" "$log" || return 0
+  wait_for "mini-game: dialog open: ${GAME}help" || return 1
+  sleep 0.5
+  click 400 482 1                        # its OK
 }
 # The mini-game screen, through the developer grid (a single cell: the whole playfield).
 open_game() {
@@ -60,6 +60,8 @@ open_game() {
   wid=$(xdotool search --sync --onlyvisible --pid $pid 2>/dev/null | head -1)
   [ -n "$wid" ] || wid=$(xdotool search --name "Fernhollow" | head -1)
   [ -n "$wid" ] || { echo "no game window"; return 1; }
+  # The focus: a game in the background sleeps between frames.
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
   sleep 1
   xdotool mousemove --window "$wid" 400 300
   xdotool key --window "$wid" 4
@@ -85,7 +87,7 @@ concentration_play() {
   size=$(grep -o "cards of [0-9]*x[0-9]*" "$log" | tail -1)
   w=${size#cards of }; h=${w#*x}; w=${w%x*}
   sleep 0.8
-  tutorial
+  tutorial || return 1
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
   for p in $(seq 0 10); do
@@ -113,7 +115,7 @@ mastermind_play() {
   code=$(grep -o "Mastermind: code [0-4 ]*" "$log" | tail -1)
   code=${code#Mastermind: code }
   sleep 0.8
-  tutorial
+  tutorial || return 1
   if [ "$OUTCOME" = win ]; then
     local c=0
     for colour in $code; do
@@ -153,7 +155,7 @@ simon_play() {
   local n=${#xs[@]}
   [ "$n" -gt 1 ] || { echo "Simon has $n buttons"; return 1; }
   sleep 0.5
-  tutorial
+  tutorial || return 1
   wait_for "Simon: your turn, 1 notes" || return 1
   shot turn || return 1
   if [ "$OUTCOME" = win ]; then
