@@ -1,9 +1,10 @@
 # Sourced by check_minigame.sh inside the virtual X server: $log is the program's debug
 # log, $pid the program. drive returns 0 when the game was played to the wanted end.
 
-# The n-th line (default 1) of the log matching a pattern, waited for at most 60 s.
+# The n-th line (default 1) of the log matching a pattern, waited for at most 120 s (the
+# frame capture slows the program down a lot under the sanitizers).
 wait_for() {
-  for _ in $(seq 1 600); do
+  for _ in $(seq 1 1200); do
     if [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; then
       [ -n "${DRIVE_TRACE:-}" ] && echo "$(date +%s.%N | cut -c7-14) $1"
       return 0
@@ -98,12 +99,12 @@ concentration_play() {
     wait_for "Concentration: [0-9]* pairs cleared" $((cleared + p + 1)) || return 1
   done
   wait_for "Concentration: board cleared" "$1" || return 1
-  wait_for "Concentration: the rebus is shown" "$1" || return 1
-  sleep 0.8
+  wait_for "Concentration: the rebus answer is asked for" "$1" || return 1
+  sleep 0.5
   shot rebus || return 1
   click 404 356                          # the rebus answer's OK
-  wait_for "Concentration: [0-9]* hints awarded" "$1" || return 1
-  sleep 1
+  wait_for "Concentration: result panel shown" "$1" || return 1
+  sleep 0.5
   shot panel || return 1
   expect_panel || return 1
   click 400 396                          # ok under the panel
@@ -128,7 +129,8 @@ mastermind_play() {
     click 658 486                          # go
     wait_for "Mastermind: code solved in 1 attempts" || return 1
     wait_for "Mastermind: [0-9]* hints awarded" || return 1
-    sleep 1
+    wait_for "Mastermind: result panel shown" || return 1
+    sleep 0.5
     shot panel || return 1
     expect_panel || return 1
     click 400 396                          # ok
@@ -136,7 +138,8 @@ mastermind_play() {
     shot board || return 1
     click 730 564                          # reveal
     wait_for "Mastermind: lost, the code is revealed" || return 1
-    sleep 1
+    wait_for "Mastermind: retry offered" || return 1
+    sleep 0.5
     shot revealed || return 1
     expect "the code shown above the board" "$(changed revealed board 230 55 580 92)" 300 || return 1
     click 482 404                          # retry_no
@@ -164,7 +167,8 @@ simon_play() {
     click "${xs[0]}" "${ys[0]}" 0.4
     click "${xs[1]}" "${ys[1]}" 0.4
     wait_for "Simon: milestone reached" || return 1
-    sleep 1
+    wait_for "Simon: result panel shown" || return 1
+    sleep 0.5
     shot panel || return 1
     expect_panel || return 1
     click 400 396                          # statistics_ok
@@ -187,8 +191,8 @@ drive() {
     concentration-win) concentration_play 1 || return 1 ;;
     concentration-lose)
       concentration_play 1 || return 1
-      wait_for "capture: frame" || return 1
-      sleep 1
+      wait_for "Concentration: retry offered" || return 1
+      sleep 0.5
       shot retry || return 1
       click 326 404                        # retry: a new deal
       wait_for "Concentration: dealt in order, cards of" 2 || return 1
