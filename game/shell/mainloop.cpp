@@ -337,6 +337,12 @@ bool HandleEvent(TPlatform* platform, TEvent* event) {
 }
 
 void ReleaseSingletons() {
+    // The screens go first, while everything they may ask for on the way out still exists:
+    // a screen's destructor must not make a singleton afresh after it was released.
+    if (TWindowManager* wm = WindowManager()) {
+        while (wm->GetTopModalWindow() && wm->GetTopModalWindow() != wm->GetScreen()) wm->_PopModal();
+        wm->ClearDestroyedWindows();
+    }
     ScreenFader::DestroyInstance();
     LevelSelector::ResetInstance();
 }

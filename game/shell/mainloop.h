@@ -51,8 +51,8 @@ void Shutdown();
 // Close request: a splash movie only saves the high scores; the options dialog first puts
 // its sounds back; then Shutdown.
 void Close();
-// Releases every texture and sound that the game's singletons hold (the fader, the flow's
-// music); called before Main returns, while the renderer exists.
+// Closes the screens and releases every texture and sound that the game's singletons hold
+// (the fader, the flow's music); called before Main returns, while the renderer exists.
 void ReleaseSingletons();
 
 // Whether the screen script's coroutine has ended with an error (the game cannot go on).
