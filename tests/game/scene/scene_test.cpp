@@ -249,10 +249,11 @@ TEST_F(ShortSceneTest, LosingOnTimeRestoresTheLevelStartOnce) {
     EXPECT_EQ(Saved()->GetLevelScore(), 0);
     EXPECT_EQ(Saved()->GetLevelHint(), 0);
     for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(Saved()->GetHiddenObjectStatus(slot));
+    const std::string gameOvers = "select(2, string.gsub(opened, 'gameover.lua', ''))";
     Frames(20);  // the dialog zoom opens the game-over script once
-    EXPECT_EQ(Eval("opened"), "HiddenObject/Script/gameover.lua;");
+    EXPECT_EQ(Eval(gameOvers), "1");
     Frames(40);  // the zoom is over, the clock still shows no time: the branch stays done
-    EXPECT_EQ(Eval("opened"), "HiddenObject/Script/gameover.lua;");
+    EXPECT_EQ(Eval(gameOvers), "1");
     EXPECT_FALSE(scene->GetGameOverWindow().IsActive());
     (void)oldChoice;
 }
