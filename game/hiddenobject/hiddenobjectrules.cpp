@@ -167,6 +167,7 @@ void HiddenObjectGame::OnHint() {
     if (scores->GetHintCount() <= 0 && !LevelSelector::GetInstance()->IsFreeHints()) return;
     hintElapsed = 0;
     hintActive = true;
+    WriteDbg("Scene: a hint (%d left before it)", scores->GetHintCount());
     PlaySceneSound(hintSound);
     RunInEffect(hintEffect, "gActive = true;");
     level.GenerateHintObject();

@@ -474,3 +474,19 @@ TEST_F(SceneTest, DeveloperKeysWorkOnlyInDeveloperMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, TheHintButtonGivesAHintThroughTheWindowManager) {
+    Reveal();
+    scene->GetHintButton().SetHitTest([](QvButton::EState, const TPoint& p) { return p.x >= 680 && p.y >= 530; });
+    TWindowManager* wm = platform->GetWindowManager();
+    for (TEvent e : {TEvent(TEvent::kMouseMove, 0, 740, 567), TEvent(TEvent::kMouseDown, 0, 740, 567),
+                     TEvent(TEvent::kMouseUp, 0, 740, 567)})
+        wm->HandleEvent(&e);
+    EXPECT_TRUE(scene->IsHintActive()) << log.Joined();
+    EXPECT_EQ(Scores()->GetHintCount(), 2);
+    EXPECT_FALSE(scene->IsPenaltyEffectActive());
+}
+
+}  // namespace
