@@ -219,12 +219,15 @@ bool HiddenObjectGame::OnTaskAnimate() {
 
     frameTime = static_cast<int>(std::min<uint32_t>(now - lastClock, kLongestFrame));
     hud.Update(static_cast<unsigned>(frameTime));
-    pauseScreen.Update(frameTime);
-    resetWindow.Update(frameTime);
-    gameOverWindow.Update(frameTime);
-    penaltyHelpWindow.Update(frameTime);
-    bonusHelpWindow.Update(frameTime);
-    helpWindow.Update(frameTime);
+    // The dialog zooms open their dialog half way; a long frame must not carry one past
+    // its whole zoom in one step (it would end before its picture was ever drawn).
+    const int zoomStep = std::min(frameTime, kLongestZoomStep);
+    pauseScreen.Update(zoomStep);
+    resetWindow.Update(zoomStep);
+    gameOverWindow.Update(zoomStep);
+    penaltyHelpWindow.Update(zoomStep);
+    bonusHelpWindow.Update(zoomStep);
+    helpWindow.Update(zoomStep);
     // A completed "next" fade has swapped in the next screen: this scene is on its way
     // out and touches nothing more in this frame.
     const bool leaving = fader->GetData() == "next" && fader->GetState() == ScreenFader::kFadingOut;

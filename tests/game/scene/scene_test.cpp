@@ -244,6 +244,8 @@ TEST_F(ShortSceneTest, LosingOnTimeRestoresTheLevelStartOnce) {
     }
     ASSERT_TRUE(scene->IsOutOfTimeHandled());
     EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
+    Frame(2000);  // a long frame does not carry the dialog's zoom past its end
+    EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
     EXPECT_EQ(Scores()->GetTotalScore(), 1000);
     EXPECT_EQ(Scores()->GetHintCount(), 3);
     EXPECT_EQ(Saved()->GetLevelScore(), 0);
