@@ -244,8 +244,11 @@ TEST_F(ShortSceneTest, LosingOnTimeRestoresTheLevelStartOnce) {
     }
     ASSERT_TRUE(scene->IsOutOfTimeHandled());
     EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
-    Frame(2000);  // a long frame does not carry the dialog's zoom past its end
+    // Long frames do not carry the dialog's zoom past its end: it stops half way, at full
+    // size, where the dialog opens.
+    Frames(3, 2000);
     EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
+    EXPECT_EQ(scene->GetGameOverWindow().GetElapsed(), 250);
     EXPECT_EQ(Scores()->GetTotalScore(), 1000);
     EXPECT_EQ(Scores()->GetHintCount(), 3);
     EXPECT_EQ(Saved()->GetLevelScore(), 0);
