@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool
   libfreetype-dev fonts-dejavu-core
   libwebkit2gtk-4.1-dev
-  npm python3-gi gir1.2-gtk-3.0
+  python3-gi gir1.2-gtk-3.0
   # the game's fonts are made from these (tools/make-fonts.sh, checked by kx_fonts_up_to_date)
   fonts-linuxlibertine
 )
