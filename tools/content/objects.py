@@ -175,4 +175,6 @@ POOL = {
     'lighthouse': ('Lighthouse', 'buildings/lighthouse_matthew_gates_.svg', 70),
     'clock': ('Wall Clock', 'signs_and_symbols/clocks/orologio_da_parete_archi_01.svg', 40),
     'accordion': ('Harp', M + 'harp1_ganson.svg', 60),
+    # story only
+    'wren': ('Aunt Wren', 'people/woman_01.svg', 80),
 }

@@ -156,7 +156,8 @@ def frames():
     lh = outdoor('lighthouse', rng)
     boat = outdoor('sea', rng)
     hb = grade(room(OUT, 'Harbour'), 0.9)
-    hero(hb, 'hurricane', 200, 520, 250, glow=(255, 220, 140))
+    hero(hb, 'hurricane', 170, 560, 230, glow=(255, 220, 140))
+    hero(hb, 'wren', 300, 330, 270)
     end = outdoor('house', rng)
     s = to_cairo(end); c = cairo.Context(s)
     for (x, y) in ((350, 280), (430, 280), (390, 310)):
