@@ -470,6 +470,10 @@ def workshop(r):
     c.rectangle(20, 270, 130, 8); fill_stroke(c, rgb('#6a4a2a'), INK, 1)
     r.surfaces += [(26, 144, 270)] * 2
     perspective_floor(c, 430, rng, ['#5a5a58', '#525250', '#626260'], kind='stone')
+    c.move_to(400, 0); c.line_to(400, 70); c.set_source_rgba(0.1, 0.08, 0.06, 1); c.set_line_width(2); c.stroke()
+    c.move_to(384, 70); c.line_to(416, 70); c.line_to(432, 98); c.line_to(368, 98); c.close_path()
+    fill_stroke(c, lin(368, 0, 432, 0, [(0, rgb('#2a4a3a')), (0.5, rgb('#5a8a6a')), (1, rgb('#2a4a3a'))]), INK, 1.3)
+    c.arc(400, 99, 7, 0, math.pi); c.set_source_rgba(1, 0.95, 0.7, 1); c.fill()
     r.surfaces += table(c, 120, 300, 560, depth=30, legs=100, wood=('#9a6a3a', '#5a3a1a'))
     c.rectangle(150, 360, 500, 8); fill_stroke(c, rgb('#5a3a1a'), INK, 1)
     r.surfaces += [(160, 640, 426)]
@@ -771,11 +775,47 @@ def foreground(name, rng, light):
             c.set_source_rgba(*rgb('#c8a868')); c.set_line_width(10); c.stroke_preserve()
             c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
     im = to_pil(s)
-    if im.getchannel('A').getbbox() is None:
-        return None
     a = np.asarray(im).astype(np.float32)
     a[..., :3] *= light * 0.85
-    return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+    im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+    glow = beams(name, rng)
+    if glow is not None:
+        glow.alpha_composite(im)
+        im = glow
+    if im.getchannel('A').getbbox() is None:
+        return None
+    return im
+
+
+# Shafts of light over everything: soft, pale and faint. Their alpha stays far below the
+# scene's hit threshold (150), so clicks pass through them to the objects beneath.
+BEAMS = {
+    'Study': ([(70, 40), (260, 40), (560, 500), (300, 500)], (255, 236, 190)),
+    'Kitchen': ([(300, 140), (500, 140), (560, 480), (240, 480)], (255, 244, 214)),
+    'Attic': ([(350, 70), (450, 70), (600, 480), (300, 480)], (255, 226, 170)),
+    'Workshop': ([(380, 96), (420, 96), (520, 320), (280, 320)], (255, 214, 150)),
+    'Greenhouse': ([(0, 0), (140, 0), (420, 500), (240, 500)], (250, 255, 230)),
+}
+
+
+def beams(name, rng):
+    if name not in BEAMS:
+        return None
+    poly, col = BEAMS[name]
+    mask = Image.new('L', (W, H), 0)
+    ImageDraw.Draw(mask).polygon(poly, fill=135)
+    # fade along the shaft, soft edges
+    ys = np.linspace(1.0, 0.35, H, dtype=np.float32)[:, None]
+    m = np.asarray(mask.filter(ImageFilter.GaussianBlur(18)), np.float32) * ys
+    motes = np.zeros((H, W), np.float32)
+    for _ in range(70):
+        x, y = int(rng.uniform(0, W)), int(rng.uniform(0, H))
+        if m[y, x] > 20:
+            motes[max(0, y - 1):y + 2, max(0, x - 1):x + 2] = 90
+    alpha = np.clip(m + motes, 0, 140).astype(np.uint8)
+    im = Image.new('RGBA', (W, H), col + (0,))
+    im.putalpha(Image.fromarray(alpha, 'L'))
+    return im
 
 
 def leafy_plant(c, px, py, side):
