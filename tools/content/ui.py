@@ -110,16 +110,16 @@ def main_frame():
     c.rectangle(0, TOP - 10, W, 14); c.set_source(lin(0, TOP - 10, 0, TOP + 4, [(0, (0, 0, 0, 0)), (1, (0, 0, 0, 0.5))])); c.fill()
 
     def band():
-        c.move_to(0, TOP); c.line_to(300, TOP); c.curve_to(308, TOP, 306, 508, 318, 508)
-        c.line_to(482, 508); c.curve_to(494, 508, 492, TOP, 500, TOP); c.line_to(W, TOP); c.line_to(W, H); c.line_to(0, H); c.close_path()
+        c.move_to(0, TOP); c.line_to(290, TOP); c.curve_to(298, TOP, 296, 508, 308, 508)
+        c.line_to(494, 508); c.curve_to(506, 508, 504, TOP, 512, TOP); c.line_to(W, TOP); c.line_to(W, H); c.line_to(0, H); c.close_path()
     band(); c.set_source(lin(0, TOP, 0, H, [(0, rgb('#6b4022')), (0.5, rgb('#4b2a14')), (1, rgb('#2e180a'))])); c.fill()
     im = texture_multiply(to_pil(s), fbm(H, W, rng, base=5, octaves=3, aspect=0.08), 0.18, (0, TOP - 2, W, H))
     s = to_cairo(im); c = cairo.Context(s)
     band(); c.set_source_rgba(*INK); c.set_line_width(1.5); c.stroke()
     c.move_to(0, TOP + 3); c.line_to(W, TOP + 3); c.set_source(lin(0, TOP, 0, TOP + 6, GOLD)); c.set_line_width(4); c.stroke()
     # score and time plaques (dark text goes on them)
-    rrect(c, 316, 513, 188, 38, 8); fill_stroke(c, lin(316, 513, 504, 551, GOLD), INK, 1.4)
-    for x, w in ((321, 102), (427, 72)):
+    rrect(c, 305, 513, 202, 38, 8); fill_stroke(c, lin(305, 513, 507, 551, GOLD), INK, 1.4)
+    for x, w in ((310, 110), (423, 79)):       # the texts start at x 320 and 428
         rrect(c, x, 517, w, 30, 5); fill_stroke(c, rad(x + w / 2, 530, 4, 80, [(0, rgb('#f8edd0')), (1, rgb('#dcc28e'))]), INK, 1)
     # names parchment: rows at y 560 and 580, x 140..680
     rrect(c, 126, 555, 566, 44, 7); c.set_source_rgba(0, 0, 0, 0.4); c.fill()
