@@ -12,12 +12,17 @@ PACKAGES=(
   libogg-dev libvorbis-dev vorbis-tools
   xvfb xauth x11-utils xdotool
   libfreetype-dev fonts-dejavu-core
-  libwebkit2gtk-4.1-dev npm
+  libwebkit2gtk-4.1-dev
   # the game's fonts are made from these (tools/make-fonts.sh, checked by kx_fonts_up_to_date)
   fonts-linuxlibertine
 )
 
 missing=()
+# npm fetches the movie player's files. A machine whose Node.js did not come from Debian has
+# its own npm, and Debian's npm package would conflict with it: ask apt only when none exists.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")

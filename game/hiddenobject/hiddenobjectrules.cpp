@@ -45,6 +45,7 @@ bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
         fader->SetData("");
         fader->TriggerIncreasingAlpha();
         SetPauseScreenDisabled(false);
+        WriteDbg("Scene: the first click reveals the level");
         return true;
     }
     if (!fader->IsIdle()) return true;
@@ -101,6 +102,7 @@ void HiddenObjectGame::FindSteps(const TPoint& point, int score, uint32_t now) {
 
     scores->SetTotalScore(scores->GetTotalScore() + score);
     saved->SetLevelScore(saved->GetLevelScore() + score);
+    WriteDbg("Scene: found \"%s\" at (%d, %d) for %d points", level.GetStrikedName().c_str(), point.x, point.y, score);
     if (bonuses.IsBonusApplicable(now)) {
         scores->AwardBonus();
         saved->SetLevelQuickFindBonus(saved->GetLevelQuickFindBonus() + scores->GetBonusScore());
@@ -119,6 +121,7 @@ void HiddenObjectGame::MissSteps(const TPoint& point, uint32_t now) {
         PlaySceneSound(missSound);
         return;
     }
+    WriteDbg("Scene: miss at (%d, %d)", point.x, point.y);
     ScoreManager* scores = ScoreManager::GetScoreMgr();
     SavableGameData* saved = SavableGameData::GetInstance();
     if (penalties.IsPenaltyApplicable(now)) {
@@ -176,6 +179,7 @@ void HiddenObjectGame::OnHint() {
 }
 
 void HiddenObjectGame::OutOfTime() {
+    WriteDbg("Scene: out of time; the level starts again");
     ScoreManager* scores = ScoreManager::GetScoreMgr();
     SavableGameData* saved = SavableGameData::GetInstance();
     scores->SetHintCount(saved->GetHintCount() + saved->GetLevelHint());
@@ -253,9 +257,21 @@ bool HiddenObjectGame::OnTaskAnimate() {
             scores->UpdatePreviousScore();
             statistics.Show();
             statisticsPending = false;
+            str labels[GameStatistics::kRows], values[GameStatistics::kRows];
+            statistics.BuildRows(labels, values);
+            str rows;
+            const bool untimed = saved->GetTimelessMode();
+            const char* keys[GameStatistics::kRows] = {"goaltime", "timetaken", untimed ? "penalty" : "timebonus",
+                                                       "levelscore", "quickbonus", "totalscore", "hintsused", "hintsleft"};
+            for (int i = 0; i < GameStatistics::kRows; ++i)
+                rows += str(keys[i]) + "=" + values[i] + (i + 1 < GameStatistics::kRows ? ";" : "");
+            WriteDbg("Scene: level complete: %s", rows.c_str());
         }
     }
-    if (statistics.Update(static_cast<float>(frameTime))) SetChildEnabled("ok", true);
+    if (statistics.Update(static_cast<float>(frameTime))) {
+        SetChildEnabled("ok", true);
+        WriteDbg("Scene: the statistics are up; \"ok\" is enabled");
+    }
 
     if (hintElapsed >= hintLifetime) {
         if (hintActive) {

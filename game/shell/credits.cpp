@@ -88,6 +88,7 @@ void TCredits::Init(TWindowStyle& style) {
                  fontSize);
 
     Columns c = ReadColumns(file.c_str(), headerColour, headerSize);
+    WriteDbg("TCredits: %s read", file.c_str());
     // Blank lines for one window height, so the text leaves the window before it comes back.
     if (fontSize > 0) {
         unsigned blank = GetWindowHeight() / static_cast<unsigned>(fontSize);

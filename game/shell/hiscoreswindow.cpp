@@ -1,6 +1,8 @@
 #include "game/shell/hiscoreswindow.h"
 
+#include "core/foundation/debug.h"
 #include "core/foundation/stringtable.h"
+#include "core/platform/platform.h"
 #include "core/render/renderer.h"
 #include "core/text/textgraphic.h"
 #include "core/window/windowmanager.h"
@@ -31,7 +33,22 @@ void HiscoresWindow::Init(TWindowStyle& style) {
     headingText = TTextGraphic::Create("", 800, 600, 0, kFont, 32, heading);
     bodyText = TTextGraphic::Create("", 800, 600, 0, kFont, 24, text);
     rankText = TTextGraphic::Create("", 800, 600, 0, kFont, 72, black);
+    mTexts[kHeading1] = Label("leftHighScoreHeading1", "Player");
+    mTexts[kHeading2] = Label("leftHighScoreHeading2", "Score");
+    mTexts[kRightHeading] = Label("rightHighScoreHeading", "Your rank");
+    mTexts[kBody1] = Label("rightHighScoreBody1", "Not in the");
+    mTexts[kBody2] = Label("rightHighScoreBody2", "top ten yet.");
+    mTexts[kBody3] = Label("rightHighScoreBody3", "You are");
     StartWindowAnimation(0, true, true, false);
+    WriteDbg("HiscoresWindow: shown");
+}
+
+str HiscoresWindow::Label(const char* label, const char* fallback) {
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* strings =
+        platform && platform->GetStringTable() ? platform->GetStringTable() : TStringTable::GetInstance();
+    str text = strings ? strings->GetString(label) : str();
+    return text.empty() || text == "#####" ? str(fallback) : text;
 }
 
 bool HiscoresWindow::OnTaskAnimate() {
@@ -83,16 +100,14 @@ void HiscoresWindow::Draw() {
         DrawText(scoreText, str::getFormatted("      %d", row.score), 340, y, 24);
         y += 32;
     }
-    TStringTable* strings = TStringTable::GetInstance();
-    auto text = [&](const char* label) { return strings ? strings->GetString(label) : str(label); };
-    DrawText(headingText, text("leftHighScoreHeading1"), 100, 117, 36);
-    DrawText(headingText, text("leftHighScoreHeading2"), 340, 117, 36);
-    DrawText(headingText, text("rightHighScoreHeading"), 550, 117, 32);
+    DrawText(headingText, mTexts[kHeading1], 100, 117, 36);
+    DrawText(headingText, mTexts[kHeading2], 340, 117, 36);
+    DrawText(headingText, mTexts[kRightHeading], 550, 117, 32);
     if (playerRank == -1) {
-        DrawText(bodyText, text("rightHighScoreBody1"), 520, 261, 24);
-        DrawText(bodyText, text("rightHighScoreBody2"), 520, 285, 24);
+        DrawText(bodyText, mTexts[kBody1], 520, 261, 24);
+        DrawText(bodyText, mTexts[kBody2], 520, 285, 24);
     } else {
-        DrawText(bodyText, text("rightHighScoreBody3"), 560, 261, 24);
+        DrawText(bodyText, mTexts[kBody3], 560, 261, 24);
         DrawText(rankText, str::getFormatted("%d", playerRank), playerRank <= 9 ? 615.0f : 600.0f, 309, 72);
     }
 }

@@ -35,12 +35,18 @@ public:
     // the row holding `current` (-1 when none does).
     static std::vector<Row> Ranked(const str& current, int* playerRank);
 
+    // The headings and texts of the string table, read once; a label the table lacks
+    // shows its English text.
+    static str Label(const char* label, const char* fallback);
+
     TTextGraphic* scoreText = nullptr;
     TTextGraphic* headingText = nullptr;
     TTextGraphic* bodyText = nullptr;
     TTextGraphic* rankText = nullptr;
 
 private:
+    enum { kHeading1, kHeading2, kRightHeading, kBody1, kBody2, kBody3, kTextCount };
+    str mTexts[kTextCount];
     static void DrawText(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight);
 };
 

@@ -37,7 +37,7 @@ void LoadLanguageStrings(str language);
 bool IsWindowForced(const char* commandLine);
 
 // Start-up: everything before the event loop. False when the first screen script failed
-// (the run then ends through the close path with exit status 1).
+// (the run then ends through the quit path with exit status 1).
 bool StartUp(TPlatform* platform, const char* commandLine);
 // Main's reaction to one event, then the event goes on to the window manager. True when
 // the run ends (quit or close request; the game has been saved and the settings deleted).
@@ -55,8 +55,7 @@ void Close();
 // music); called before Main returns, while the renderer exists.
 void ReleaseSingletons();
 
-// The process exit status that main returns (0, or 1 after a failed start).
-int ExitStatus();
-void SetExitStatus(int status);
+// Whether the screen script's coroutine has ended with an error (the game cannot go on).
+bool ScriptFailed();
 
 }  // namespace GameShell

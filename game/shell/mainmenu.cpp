@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/foundation/debug.h"
+
 #include "core/foundation/task.h"
 #include "core/window/button.h"
 #include "core/window/modalwindow.h"
@@ -62,6 +64,9 @@ void TMainMenu::ChooseContinueButton() {
 
 void TMainMenu::SetWelcomeName() {
     TSettings* settings = TSettings::GetInstance();
+    WriteDbg("MainMenu: welcome %s", settings && settings->GetNumUsers() != 0
+                                         ? settings->GetCurrentUserName().c_str()
+                                         : "(no player)");
     if (settings && settings->GetNumUsers() != 0) {
         // The name is the player's own text: shown as typed, never read as mark-up.
         if (TText* welcome = GetCast<TText>(GetChildWindow("welcome", -1)))

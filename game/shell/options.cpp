@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "core/foundation/debug.h"
+
 #include "core/foundation/message.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
@@ -68,6 +70,8 @@ TOptions::TOptions() {
     musicVolume = GroupVolume(kMusicGroup, "musiclevel");
     TSettings* settings = TSettings::GetInstance();
     soundOff = settings ? settings->GetUserInt("soundoff", 0) : 0;
+    WriteDbg("Options: opened with effects %.3f, music %.3f, sound %s", effectVolume, musicVolume,
+             soundOff ? "off" : "on");
     music = TSound::Get(kMusic, true, kMusicGroup);
     if (music && settings && !settings->IsMainMenu()) music->Play(true);
 }
@@ -119,6 +123,8 @@ void TOptions::SaveVolumes() {
         prefs->SetInt("soundlevel", ToThousandths(sfx->GetValue()), CurrentUser(), true);
     if (TSlider* mus = Slider("musiclevelslider"))
         prefs->SetInt("musiclevel", ToThousandths(mus->GetValue()), CurrentUser(), true);
+    WriteDbg("Options: stored soundlevel %d, musiclevel %d", prefs->GetInt("soundlevel", 750, CurrentUser()),
+             prefs->GetInt("musiclevel", 750, CurrentUser()));
 }
 
 void TOptions::OnApply() {

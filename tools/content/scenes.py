@@ -229,6 +229,21 @@ def rug(c, cx, cy, rx, cols):
         c.set_source_rgba(*rgb(col)); c.fill_preserve(); c.set_source_rgba(0.1, 0.03, 0.02, 0.45); c.set_line_width(1); c.stroke()
 
 
+def potted_plant(c, x, by, h, rng, leaf=('#2f6a2a', '#5a9a3a')):
+    w = h * 0.55
+    for k in range(9):
+        a = math.radians(-90 + float(rng.uniform(-70, 70)))
+        ln = h * float(rng.uniform(0.6, 1.1))
+        tx, ty = x + ln * math.cos(a), by - h * 0.5 + ln * math.sin(a)
+        c.move_to(x, by - h * 0.45)
+        c.curve_to(x + (tx - x) * 0.3 - 8, by - h * 0.45 + (ty - by + h * 0.45) * 0.5, tx - 6, ty + 6, tx, ty)
+        c.curve_to(tx + 6, ty + 8, x + (tx - x) * 0.3 + 8, by - h * 0.45 + (ty - by + h * 0.45) * 0.5, x, by - h * 0.45)
+        fill_stroke(c, lin(x, by, tx, ty, [(0, rgb(leaf[0])), (1, rgb(leaf[1]))]), INK, 1.1)
+    c.move_to(x - w / 2, by - h * 0.45); c.line_to(x + w / 2, by - h * 0.45); c.line_to(x + w * 0.38, by); c.line_to(x - w * 0.38, by)
+    c.close_path(); fill_stroke(c, lin(x - w / 2, 0, x + w / 2, 0, [(0, rgb('#8a3f1f')), (0.4, rgb('#d0743d')), (1, rgb('#7a3518'))]), INK, 1.3)
+    rrect(c, x - w / 2 - 3, by - h * 0.45 - 6, w + 6, 9, 3); fill_stroke(c, rgb('#c8663a'), INK, 1.1)
+
+
 def crate(c, x, y, w, h, col='#9a6a3a'):
     c.rectangle(x, y, w, h); fill_stroke(c, lin(x, y, x + w, y + h, [(0, shade(rgb(col), 1.15)), (1, shade(rgb(col), 0.75))]), INK, 1.6)
     for k in range(1, 4):
@@ -327,7 +342,7 @@ def study(r):
     c.rectangle(0, 294, W, 12); fill_stroke(c, lin(0, 294, 0, 306, [(0, rgb('#9a6a3c')), (1, rgb('#4d2f18'))]), INK, 1.2)
     perspective_floor(c, 410, rng, ['#8a5a32', '#7c4f2b', '#93623a', '#744a28', '#865733'])
     r.surfaces += window(c, 70, 40, 190, 220, transparent=True)
-    r.surfaces += shelf_unit(c, 560, 30, 220, 450, 4, rng=rng, books_on=(0, 1, 2, 3))
+    r.surfaces += shelf_unit(c, 560, 30, 220, 450, 4, rng=rng, books_on=(0, 1, 2, 3)) * 2
     # painting
     c.rectangle(330, 50, 170, 120); fill_stroke(c, lin(330, 50, 500, 170, [(0, rgb('#f0d27a')), (0.5, rgb('#a87a2a')), (1, rgb('#e2bd5e'))]), INK, 1.5)
     c.rectangle(342, 62, 146, 96); c.set_source(lin(0, 62, 0, 158, [(0, rgb('#9fb7c9')), (1, rgb('#e7d3a3'))])); c.fill()
@@ -392,6 +407,11 @@ def greenhouse(r):
         for hx in (x0 + 8, x1 - 8):
             c.move_to(hx, y); c.line_to(hx, 0); c.set_source_rgba(*rgb('#5a4a3a')); c.set_line_width(1.5); c.stroke()
         c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, rgb('#c8b08a'), INK, 1.1)
+    for (x, by, h) in ((60, 352, 70), (250, 352, 60), (540, 352, 66), (740, 352, 58), (140, 440, 50), (620, 440, 54)):
+        potted_plant(c, x, by, h, rng)
+    for hx in (200, 600):       # hanging baskets
+        c.move_to(hx, 0); c.line_to(hx, 40); c.set_source_rgba(*rgb('#4a3a2a')); c.set_line_width(1.5); c.stroke()
+        potted_plant(c, hx, 90, 60, rng, leaf=('#3a7a3a', '#8aba4a'))
     r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130), (20, 780, 460, 498), (20, 780, 460, 498)]
     r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.82, (0.95, 1.04, 0.9))
@@ -446,7 +466,7 @@ def workshop(r):
     r.surfaces += table(c, 120, 300, 560, depth=30, legs=100, wood=('#9a6a3a', '#5a3a1a'))
     c.rectangle(150, 360, 500, 8); fill_stroke(c, rgb('#5a3a1a'), INK, 1)
     r.surfaces += [(160, 640, 426)]
-    r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420')
+    r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420') * 3
     r.surfaces += barrel(c, 70, 470, 46, 110)
     r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
     r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2)], 0.66, (1.08, 0.96, 0.8))
@@ -610,6 +630,8 @@ def build(name, out, seed):
                 cx = float(rng.uniform(sf[0], sf[1]))
                 by = float(rng.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(rng.uniform(0, 3))
                 h = h0 * float(rng.uniform(0.85, 1.1))
+                if len(sf) > 3:          # on the floor, nearer is larger
+                    h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
             if by > HUD_TOP:
                 by = HUD_TOP - float(rng.uniform(0, 6))
             rot = float(rng.uniform(-14, 14)) if rng.random() < 0.6 else 0.0

@@ -10,7 +10,7 @@ function UpdatePlayerChoices(current, count, names)
     local name = names[i + 1]
     EnableWindow("button" .. i, name ~= nil)
     if name then
-      SetLabel("button" .. i .. "_label", Outlined(AsText(name)))
+      SetLabel("button" .. i .. "_label", AsText(name))
       SetButtonToggleState("button" .. i, i == current)
     end
   end
@@ -19,10 +19,10 @@ function UpdatePlayerChoices(current, count, names)
 end
 
 local function PlayerButton(i)
-  local column, row = math.fmod(i, 2), math.floor(i / 2)
-  return Button { name = "button" .. i, x = 40 + column * 220, y = 84 + row * 46, w = 200, h = 40,
+  local column, row = i % 2, Half(i)
+  return Button { name = "button" .. i, x = 50 + column * 250, y = 90 + row * 46, w = 230, h = 36,
     type = kRadio, beginGroup = (i == 0), graphics = kMenuKit.check, sound = kMenuKit.click,
-    Text { name = "button" .. i .. "_label", x = 40, y = 6, w = 160, h = 30, font = KitFont(22), label = " " },
+    Text { name = "button" .. i .. "_label", x = 44, y = 5, w = 186, h = 30, font = KitFont(22, kBrown), label = Literal(" ") },
   }
 end
 
@@ -45,19 +45,19 @@ local function Choose()
   CloseWindow("ok")
 end
 
-local players = { name = "players", x = 0, y = 0, w = 500, h = 330 }
+local players = { name = "players", x = 0, y = 0, w = 572, h = 330 }
 for i = 0, kShown - 1 do
   table.insert(players, PlayerButton(i))
 end
 
 MakeDialog {
   name = "chooseplayer",
-  DialogPanel(500, 460, {
-    Heading("Who is playing?", 20, 24, 460, 36),
+  DialogPanel(kMenuKit.playerPanel, 572, 452, {
+    Heading(Str("choosename", "Who is playing?"), 20, 28, 532, 36),
     ChoosePlayerWindow(players),
-    MenuButton("new", 40, 330, "New Player", NewPlayer),
-    MenuButton("delete", 260, 330, "Delete Player", DeletePlayer),
-    MenuButton("chooseok", 40, 392, "OK", Choose, { default = true }),
-    MenuButton("cancel", 260, 392, "Cancel", function() CloseWindow("cancel") end, { cancel = true }),
+    MenuButton("new", 88, 320, Str("newplayer", "New Player"), NewPlayer),
+    MenuButton("delete", 296, 320, Str("delete", "Delete"), DeletePlayer),
+    MenuButton("chooseok", 88, 380, Str("ok", "OK"), Choose, { default = true }),
+    MenuButton("cancel", 296, 380, Str("cancel", "Cancel"), function() CloseWindow("cancel") end, { cancel = true }),
   }),
 }

@@ -5,13 +5,11 @@ ReadFile("HiddenObject/script/menukit.lua")
 MakeDialog {
   name = "highscores",
   Backdrop { name = "shade", x = 0, y = 0, w = 800, h = 600, color = kShade },
-  Bitmap { name = "background", image = kMenuKit.screenBackground, x = 0, y = 0 },
-  Backdrop { name = "panelshade", x = 60, y = 90, w = 680, h = 420, color = Color(250, 240, 215, 225) },
-  Bitmap { name = "panel", image = kMenuKit.panel, x = 60, y = 90, w = 680, h = 420 },
-  Heading("High Scores", 0, 22, 800, 44),
+  Bitmap { name = "background", image = kMenuKit.scoresBackground, x = 0, y = 0 },
+  Heading(Str("highscores", "High Scores"), 0, 30, 800, 48, true),
   HiscoresWindow { name = "table", x = 0, y = 0, w = 800, h = 600,
     SubHeadingColor = FColor(0.45, 0.16, 0.08, 1), TextColor = FColor(0.29, 0.16, 0.08, 1),
     ScoreColor = FColor(0.29, 0.16, 0.08, 1) },
-  MenuButton("back", 300, 530, "Main Menu", function() SwapToModal(kMainMenuScript) end,
+  MenuButton("back", 306, 530, Str("mainmenu", "Main Menu"), function() SwapToModal(kMainMenuScript) end,
              { cancel = true, default = true }),
 }

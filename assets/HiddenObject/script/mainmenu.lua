@@ -15,33 +15,36 @@ local function ChangePlayer()
   SetWelcomeName()
 end
 
-local kColumn = 300
+-- The buttons stand on the parchment of the background picture, right of the window.
+local kColumn = 501
 
 MakeDialog {
   name = "mainmenu",
   Backdrop { name = "shade", x = 0, y = 0, w = 800, h = 600, color = kShade },
   Bitmap { name = "background", image = kMenuKit.background, x = 0, y = 0 },
   MainMenu { name = "menu", x = 0, y = 0, w = 800, h = 600,
-    Bitmap { name = "layer0", image = kMenuKit.layers[1], x = 0, y = 0 },
-    Bitmap { name = "layer1", image = kMenuKit.layers[2], x = 0, y = 0 },
-    Bitmap { name = "layer2", image = kMenuKit.layers[3], x = 0, y = 0 },
-    Bitmap { name = "layer3", image = kMenuKit.layers[4], x = 0, y = 0 },
-    Text { name = "gametitle", x = 0, y = 40, w = 800, h = 90, flags = kHAlignCenter,
-           font = KitFont(72, kGold, kMenuKit.titleFont), label = Outlined("Fernhollow", 2) },
-    Text { name = "welcome", x = 40, y = 552, w = 480, h = 32, font = KitFont(24), label = " " },
-    MenuButton("changeplayer", 560, 540, "Change Player", ChangePlayer),
-    MenuButton("newgame", kColumn, 180, "New Game", function() SendGameMessage("resetlevel") end),
-    MenuButton("loadgame", kColumn, 236, "Continue", function() SendGameMessage("loadLevel") end),
-    DisabledButton("loadgame_disabled", kColumn, 236, "Continue"),
-    MenuButton("options", kColumn, 292, "Options", function() OpenDialog("HiddenObject/script/options.lua") end),
-    MenuButton("highscores", kColumn, 348, "High Scores",
-               function() SwapToModal("HiddenObject/script/hiscore.lua") end),
-    MenuButton("credits", kColumn, 404, "Credits", function() OpenDialog("HiddenObject/script/credits.lua") end),
-    MenuButton("quit", kColumn, 460, "Quit", function() PostMessage(CreateNamedMessage(kQuitNow, "quit")) end),
-    CheckBox("timelessmodebutton", 40, 500, "Relaxed mode (no clock)", function()
+    Bitmap { name = "layer0", image = kMenuKit.layers[1], x = 315, y = 10 },
+    Bitmap { name = "layer1", image = kMenuKit.layers[2], x = 45, y = 35 },
+    Bitmap { name = "layer2", image = kMenuKit.layers[3], x = 330, y = 290 },
+    Bitmap { name = "layer3", image = kMenuKit.layers[4], x = 640, y = 40 },
+    Text { name = "welcomelabel", x = 30, y = 556, w = 130, h = 32, font = KitFont(24),
+           label = Literal(Outlined(Str("welcome", "Welcome,"))) },
+    Text { name = "welcome", x = 138, y = 556, w = 360, h = 32, font = KitFont(24, kGold), label = Literal(" ") },
+    BigButton("newgame", kColumn, 167, Str("newgame", "New Game"), function() SendGameMessage("resetlevel") end),
+    BigButton("loadgame", kColumn, 235, Str("continue", "Continue"), function() SendGameMessage("loadLevel") end),
+    DisabledButton("loadgame_disabled", kColumn, 235, Str("continue", "Continue"), true),
+    BigButton("options", kColumn, 303, Str("options", "Options"),
+              function() OpenDialog("HiddenObject/script/options.lua") end),
+    BigButton("highscores", kColumn, 371, Str("highscores", "High Scores"),
+              function() SwapToModal("HiddenObject/script/hiscore.lua") end),
+    BigButton("credits", kColumn, 439, Str("credits", "Credits"),
+              function() OpenDialog("HiddenObject/script/credits.lua") end),
+    CheckBox("timelessmodebutton", 30, 510, Outlined(Str("untimed", "Relaxed mode")), function()
       SendGameMessage("timeless")
       SendGameMessage("saveTimeMode")
-    end),
+    end, kInk),
+    MenuButton("changeplayer", 400, 536, Str("changeplayer", "Change Player"), ChangePlayer),
+    MenuButton("quit", 600, 536, Str("quit", "Quit"), function() PostMessage(CreateNamedMessage(kQuitNow, "quit")) end),
   },
   function()
     for i = 0, 3 do

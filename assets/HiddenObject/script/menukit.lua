@@ -4,23 +4,27 @@
 -- label as text, and every screen lies on a plain backdrop, so the screens stay usable.
 
 kMenuKit = {
-  background = "HiddenObject/UI/Background/mainmenu",
-  screenBackground = "HiddenObject/UI/Background/menuscreen",
-  title = "HiddenObject/UI/MainMenu/title",
+  background = "HiddenObject/UI/MainMenu/background",
   layers = { "HiddenObject/UI/MainMenu/layer0", "HiddenObject/UI/MainMenu/layer1",
              "HiddenObject/UI/MainMenu/layer2", "HiddenObject/UI/MainMenu/layer3" },
-  panel = "HiddenObject/UI/Background/menupanel",
-  field = "HiddenObject/UI/MainMenu/namefield",
-  button = { "HiddenObject/UI/Button/button", "HiddenObject/UI/Button/buttondown",
-             "HiddenObject/UI/Button/buttonover" },
-  buttonDisabled = "HiddenObject/UI/Button/buttondisabled",
-  check = { "HiddenObject/UI/Button/checkbox", "HiddenObject/UI/Button/checkboxon",
-            "HiddenObject/UI/Button/checkboxover" },
-  railTop = "HiddenObject/UI/Slider/railleft",
-  railMid = "HiddenObject/UI/Slider/railmiddle",
-  railBottom = "HiddenObject/UI/Slider/railright",
-  thumb = "HiddenObject/UI/Slider/thumb",
-  thumbOver = "HiddenObject/UI/Slider/thumbover",
+  menuButton = { "HiddenObject/UI/MainMenu/menubutton_normal", "HiddenObject/UI/MainMenu/menubutton_mousedown",
+                 "HiddenObject/UI/MainMenu/menubutton_mouseover" },
+  menuButtonDisabled = "HiddenObject/UI/MainMenu/menubutton_disabled",
+  creditsBackground = "HiddenObject/UI/Background/creditsscreen",
+  scoresBackground = "HiddenObject/UI/Background/highscorescreen",
+  namePanel = "HiddenObject/UI/Background/namedialog",          -- 472 x 312
+  optionsPanel = "HiddenObject/UI/Background/optionsdialog",    -- 572 x 432
+  playerPanel = "HiddenObject/UI/Background/playerdialog",      -- 572 x 452
+  scoresPanel = "HiddenObject/UI/Background/dialog",            -- 512 x 392
+  field = "HiddenObject/UI/Button/textfield",                   -- 320 x 44
+  button = { "HiddenObject/UI/Button/button_normal", "HiddenObject/UI/Button/button_mousedown",
+             "HiddenObject/UI/Button/button_mouseover" },       -- 188 x 54
+  buttonDisabled = "HiddenObject/UI/Button/button_disabled",
+  -- A toggle shows layers 0/1 (off/on), 1/0 pressed and 2/3 under the pointer.
+  check = { "HiddenObject/UI/Button/check_normal", "HiddenObject/UI/Button/checked_normal",
+            "HiddenObject/UI/Button/check_mouseover", "HiddenObject/UI/Button/checked_mouseover" },
+  sliderTrack = "HiddenObject/UI/Button/slider_track",          -- 260 x 24
+  thumb = "HiddenObject/UI/Button/slider_thumb",                -- 30 x 30
   click = "HiddenObject/Audio/Sfx/buttonclick.ogg",
   rollover = "HiddenObject/Audio/Sfx/buttonrollover.ogg",
   font = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec",
@@ -35,8 +39,28 @@ if not Backdrop then
 end
 
 kInk = Color(250, 238, 214)      -- light text with a dark outline, on pictures and buttons
+kBrown = Color(74, 40, 20)       -- text on the parchment panels
 kGold = Color(246, 226, 170)
 kShade = Color(14, 24, 21)       -- the backdrop under every screen
+
+-- A label shown as written (labels are otherwise looked up in the string table).
+function Literal(text)
+  return "#" .. text
+end
+
+-- The text of the string table's key, or the fallback where the table has none.
+function Str(key, fallback)
+  local text = GetString(key)
+  if text == "#####" or text == "" then
+    return fallback or key
+  end
+  return text
+end
+
+-- Half of a whole number, rounded down (the scripts have no maths library).
+function Half(n)
+  return (n - n % 2) / 2
+end
 
 function KitFont(size, colour, face)
   return { face or kMenuKit.font, size, colour or kInk }
@@ -52,12 +76,12 @@ function AsText(text)
   return (string.gsub(text, "([<\\])", "\\%1"))
 end
 
--- A push button of the kit, 200 x 48 at (x, y) unless the extra style says otherwise.
+-- A push button of the kit (188 x 54) at (x, y); extra style entries are added.
 function MenuButton(name, x, y, label, command, extra)
-  local style = { name = name, x = x, y = y, w = 200, h = 48, graphics = kMenuKit.button,
+  local style = { name = name, x = x, y = y, w = 188, h = 54, graphics = kMenuKit.button,
     sound = kMenuKit.click, rolloversound = kMenuKit.rollover, command = command,
-    Text { name = name .. "_label", x = 0, y = 10, w = 200, h = 30, flags = kHAlignCenter,
-           font = KitFont(24), label = Outlined(label) },
+    Text { name = name .. "_label", x = 0, y = 13, w = 188, h = 30, flags = kHAlignCenter,
+           font = KitFont(24), label = Literal(Outlined(label)) },
   }
   for key, value in pairs(extra or {}) do
     style[key] = value
@@ -65,48 +89,89 @@ function MenuButton(name, x, y, label, command, extra)
   return Button(style)
 end
 
+-- The main menu's larger button (248 x 58).
+function BigButton(name, x, y, label, command)
+  return Button { name = name, x = x, y = y, w = 248, h = 58, graphics = kMenuKit.menuButton,
+    sound = kMenuKit.click, rolloversound = kMenuKit.rollover, command = command,
+    Text { name = name .. "_label", x = 0, y = 14, w = 248, h = 32, flags = kHAlignCenter,
+           font = KitFont(26), label = Literal(Outlined(label)) },
+  }
+end
+
 -- The greyed look of a button that cannot be used now.
-function DisabledButton(name, x, y, label)
-  return Bitmap { name = name, image = kMenuKit.buttonDisabled, x = x, y = y, w = 200, h = 48,
-    Text { name = name .. "_label", x = 0, y = 10, w = 200, h = 30, flags = kHAlignCenter,
-           font = KitFont(24, Color(150, 140, 125)), label = label },
+function DisabledButton(name, x, y, label, big)
+  local w, h = 188, 54
+  if big then
+    w, h = 248, 58
+  end
+  return Bitmap { name = name, image = big and kMenuKit.menuButtonDisabled or kMenuKit.buttonDisabled,
+    x = x, y = y, w = w, h = h,
+    Text { name = name .. "_label", x = 0, y = Half(h) - 14, w = w, h = 32, flags = kHAlignCenter,
+           font = KitFont(big and 26 or 24, Color(200, 188, 170)), label = Literal(label) },
   }
 end
 
 -- A check box with its label to the right; the command runs on each click.
-function CheckBox(name, x, y, label, command)
-  return Button { name = name, x = x, y = y, w = 300, h = 32, type = kToggle, graphics = kMenuKit.check,
+function CheckBox(name, x, y, label, command, ink)
+  return Button { name = name, x = x, y = y, w = 300, h = 34, type = kToggle, graphics = kMenuKit.check,
     sound = kMenuKit.click, command = command,
-    Text { name = name .. "_label", x = 40, y = 4, w = 260, h = 28, font = KitFont(22), label = Outlined(label) },
+    Text { name = name .. "_label", x = 44, y = 5, w = 256, h = 28, font = KitFont(22, ink or kBrown), label = Literal(label) },
   }
 end
 
--- A horizontal volume slider 260 pixels long.
+-- A horizontal volume slider over its track (260 x 24); the thumb is the slider's own.
 function VolumeSlider(name, x, y)
-  return Slider { name = name, x = x, y = y, w = 260, h = 32, hslider = true,
-    railtop = kMenuKit.railTop, railmid = kMenuKit.railMid, railbot = kMenuKit.railBottom,
-    sliderimage = kMenuKit.thumb, sliderrollimage = kMenuKit.thumbOver }
+  return Group {
+    Bitmap { name = name .. "_track", image = kMenuKit.sliderTrack, x = x, y = y + 3 },
+    Slider { name = name, x = x, y = y, w = 260, h = 30, hslider = true, sliderimage = kMenuKit.thumb,
+             sliderrollimage = kMenuKit.thumb },
+  }
 end
 
--- A dialog's dimmed screen and its panel, w x h, centred; the style's entries are placed
--- inside the panel (a plain window over the panel's picture, so the entries stay in
--- place and clickable whatever the picture's size).
-function DialogPanel(w, h, style)
-  local x, y = math.floor((800 - w) / 2), math.floor((600 - h) / 2)
+-- A dialog: the panel picture (w x h, centred) with the style's entries inside (a plain window over the picture, so they stay in place and
+-- clickable whatever the picture's size).
+-- DialogPanel(w, h, style), without a picture, lays the entries out in a w x h box centred
+-- on the smallest kit panel that holds it with a margin for its frame.
+local kFramedPanels = {
+  { "HiddenObject/UI/Background/smalldialog", 432, 252 },
+  { "HiddenObject/UI/Background/pausedialog", 472, 412 },
+  { "HiddenObject/UI/Background/dialog", 512, 392 },
+  { "HiddenObject/UI/Background/optionsdialog", 572, 432 },
+  { "HiddenObject/UI/HelpWindow/background", 652, 472 },
+}
+
+function DialogPanel(picture, w, h, style)
+  if type(picture) == "number" then
+    style, h, w = h, w, picture
+    picture = nil
+    for _, p in ipairs(kFramedPanels) do
+      if not picture and p[2] >= w + 30 and p[3] >= h + 30 then
+        picture = p
+      end
+    end
+    picture = picture or kFramedPanels[table.getn(kFramedPanels)]
+    local x, y = Half(800 - w), Half(600 - h)
+    style.name = style.name or "panel"
+    style.x, style.y, style.w, style.h = x, y, w, h
+    return Group {
+      Bitmap { name = "panelpicture", image = picture[1], x = Half(800 - picture[2]), y = Half(600 - picture[3]) },
+      Window(style),
+    }
+  end
+  local x, y = Half(800 - w), Half(600 - h)
   style.name = style.name or "panel"
   style.x, style.y, style.w, style.h = x, y, w, h
   return Group {
-    Backdrop { name = "dim", x = 0, y = 0, w = 800, h = 600, color = Color(0, 0, 0, 140) },
-    Backdrop { name = "panelshade", x = x, y = y, w = w, h = h, color = Color(58, 36, 22, 235) },
-    Bitmap { name = "panelpicture", image = kMenuKit.panel, x = x, y = y, w = w, h = h },
+    Bitmap { name = "panelpicture", image = picture, x = x, y = y },
     Window(style),
   }
 end
 
--- A heading in the title face.
-function Heading(label, x, y, w, size)
+-- A heading in the title face: brown on parchment, or outlined gold on a picture.
+function Heading(label, x, y, w, size, onPicture)
   return Text { name = "title", x = x, y = y, w = w, h = size + 14, flags = kHAlignCenter,
-                font = KitFont(size, kGold, kMenuKit.titleFont), label = Outlined(label, 2) }
+                font = KitFont(size, onPicture and kGold or kBrown, kMenuKit.titleFont),
+                label = Literal(onPicture and Outlined(label, 2) or label) }
 end
 
 -- Hides a window of the screen (shown again by the screen's class or script).

@@ -33,20 +33,19 @@ if prompt == "#####" then
 end
 
 local panel = {
-  Heading("New Player", 20, 28, 440, 36),
-  Text { name = "question", x = 20, y = 84, w = 440, h = 30, flags = kHAlignCenter, font = KitFont(22),
-         label = Outlined("Please type your name:") },
-  Backdrop { name = "fieldshade", x = 90, y = 122, w = 300, h = 40, color = Color(250, 240, 215) },
-  Bitmap { name = "field", image = kMenuKit.field, x = 90, y = 122, w = 300, h = 40 },
-  TextEdit { name = "nameedit", x = 100, y = 128, w = 280, h = 30, length = 15, clearinitial = true,
-             enablewindow = "enterok", font = KitFont(24, Color(50, 30, 16)) },
-  Text { name = "nameerror", x = 20, y = 170, w = 440, h = 26, flags = kHAlignCenter,
-         font = KitFont(18, Color(255, 170, 140)), label = " " },
-  DisabledButton("enterok_disabled", asDialog and 30 or 140, 216, "OK"),
-  MenuButton("enterok", asDialog and 30 or 140, 216, "OK", CreatePlayer, { default = true }),
+  Heading(Str("newplayer", "New Player"), 20, 30, 432, 38),
+  Text { name = "question", x = 20, y = 86, w = 432, h = 30, flags = kHAlignCenter, font = KitFont(22, kBrown),
+         label = Literal(Str("choosename", "Please type your name:")) },
+  Bitmap { name = "field", image = kMenuKit.field, x = 76, y = 122 },
+  TextEdit { name = "nameedit", x = 90, y = 130, w = 292, h = 30, length = 15, clearinitial = true,
+             enablewindow = "enterok", font = KitFont(24, kBrown) },
+  Text { name = "nameerror", x = 20, y = 174, w = 432, h = 26, flags = kHAlignCenter,
+         font = KitFont(18, Color(150, 30, 20)), label = Literal(" ") },
+  DisabledButton("enterok_disabled", asDialog and 40 or 142, 220, Str("ok", "OK")),
+  MenuButton("enterok", asDialog and 40 or 142, 220, Str("ok", "OK"), CreatePlayer, { default = true }),
 }
 if asDialog then
-  table.insert(panel, MenuButton("entercancel", 250, 216, "Cancel", function() CloseWindow("cancel") end,
+  table.insert(panel, MenuButton("entercancel", 244, 220, Str("cancel", "Cancel"), function() CloseWindow("cancel") end,
                                  { cancel = true }))
 end
 
@@ -54,7 +53,7 @@ MakeDialog {
   name = "newplayer",
   asDialog and function() end or Backdrop { name = "shade", x = 0, y = 0, w = 800, h = 600, color = kShade },
   asDialog and function() end or Bitmap { name = "background", image = kMenuKit.background, x = 0, y = 0 },
-  DialogPanel(480, 290, panel),
+  DialogPanel(kMenuKit.namePanel, 472, 312, panel),
   function()
     -- The prompt is the field's first text; it goes at the first key or click.
     SetLabel("nameedit", prompt)

@@ -4,27 +4,27 @@
 ReadFile("HiddenObject/script/menukit.lua")
 
 local function Label(name, text, y)
-  return Text { name = name, x = 40, y = y, w = 180, h = 30, font = KitFont(22), label = Outlined(text) }
+  return Text { name = name, x = 50, y = y, w = 200, h = 30, font = KitFont(22, kBrown), label = Literal(text) }
 end
 
 MakeDialog {
   name = "optionsmenu",
-  DialogPanel(520, 420, {
-    OptionsWindow { name = "options", x = 0, y = 0, w = 520, h = 420,
-      Heading("Options", 20, 24, 480, 36),
-      Label("sfxlabel", "Sound effects", 92),
-      VolumeSlider("sfxlevelslider", 220, 90),
-      Label("musiclabel", "Music", 142),
-      VolumeSlider("musiclevelslider", 220, 140),
-      CheckBox("mutebox", 40, 194, "Mute all sound", function() ToggleSoundMute() end),
-      CheckBox("fullscreen", 40, 240, "Full screen"),
-      MenuButton("defaults", 160, 290, "Defaults", function() OnReset() end),
-      MenuButton("optionsok", 40, 350, "OK", function()
+  DialogPanel(kMenuKit.optionsPanel, 572, 432, {
+    OptionsWindow { name = "options", x = 0, y = 0, w = 572, h = 432,
+      Heading(Str("options", "Options"), 20, 28, 532, 38),
+      Label("sfxlabel", Str("soundvolume", "Sound effects"), 100),
+      VolumeSlider("sfxlevelslider", 250, 96),
+      Label("musiclabel", Str("musicvolume", "Music"), 150),
+      VolumeSlider("musiclevelslider", 250, 146),
+      CheckBox("mutebox", 50, 200, Str("mute", "Mute all sound"), function() ToggleSoundMute() end),
+      CheckBox("fullscreen", 50, 246, Str("fullscreen", "Full screen")),
+      MenuButton("defaults", 192, 296, Str("defaults", "Defaults"), function() OnReset() end),
+      MenuButton("optionsok", 88, 356, Str("ok", "OK"), function()
         SaveVolumes()
         OnApply()
         CloseWindow("ok")
       end, { default = true }),
-      MenuButton("optionscancel", 280, 350, "Cancel", function()
+      MenuButton("optionscancel", 296, 356, Str("cancel", "Cancel"), function()
         OnClose()
         CloseWindow("cancel")
       end, { cancel = true }),

@@ -14,9 +14,10 @@ MakeDialog {
     Window { name = "1buttonholder", x = 0, y = 0, w = 1, h = 1 },
     Window { name = "2buttonholder", x = 0, y = 0, w = 1, h = 1 },
     Window { name = "3buttonholder", x = 0, y = 0, w = 1, h = 1 },
-    MenuButton("skip", 30, 540, "Skip", Send("skip"), { cancel = true }),
-    MenuButton("prev", 300, 540, "Previous", Send("previous")),
-    MenuButton("lastprev", 300, 540, "Previous", Send("previous")),
-    MenuButton("next", 570, 540, "Next", Send("next"), { default = true }),
+    -- Along the top: the pictures carry their captions at the bottom.
+    MenuButton("skip", 12, 10, Str("skip", "Skip"), Send("skip"), { cancel = true }),
+    MenuButton("prev", 408, 10, Str("previous", "Previous"), Send("previous")),
+    MenuButton("lastprev", 408, 10, Str("previous", "Previous"), Send("previous")),
+    MenuButton("next", 600, 10, Str("next", "Next"), Send("next"), { default = true }),
   },
 }

@@ -18,18 +18,23 @@ click() {
   xdotool click 1
   sleep "${3:-0.15}"
 }
-# A frame drawn after now, kept as $SHOTS/<game>-<outcome>-<name>.png.
+# The latest frame, kept as $SHOTS/<game>-<outcome>-<name>.png: a frame drawn after now
+# when one comes (a still screen draws none; a small move of the pointer asks for one).
 shot() {
-  local n
+  local n i
   n=$(count "capture: frame")
-  wait_for "capture: frame" $((n + 2)) || return 1
+  for i in $(seq 1 30); do
+    [ "$(count "capture: frame")" -ge $((n + 2)) ] && break
+    [ $((i % 10)) -eq 0 ] && xdotool mousemove_relative 1 0
+    sleep 0.1
+  done
   cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/$GAME-$OUTCOME-$1.png"
 }
 pixels() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" "${@:2}"; }
 # Closes the game's tutorial when it opens (once per player).
 tutorial() {
   for _ in $(seq 1 20); do
-    if grep -q "mini-game dialog open: ${GAME}help" "$log"; then
+    if grep -q "mini-game: dialog open: ${GAME}help" "$log"; then
       sleep 0.3
       click 400 482 0.8   # its OK
       return 0
@@ -52,7 +57,7 @@ open_game() {
 }
 skip_game() {
   click 716 206 0.3                     # skip
-  wait_for "mini-game dialog open: skipdialog" || return 1
+  wait_for "mini-game: dialog open: skipdialog" || return 1
   sleep 0.4
   click 325 372                          # yes
 }
@@ -144,7 +149,7 @@ simon_play() {
   else
     click "${xs[1]}" "${ys[1]}" 0.4       # not the first bell
     wait_for "Simon: a wrong note" || return 1
-    wait_for "mini-game dialog open: simonfailure" || return 1
+    wait_for "mini-game: dialog open: simonfailure" || return 1
     sleep 0.5
     shot failure || return 1
     click 400 382                          # continue
