@@ -15,6 +15,7 @@ PACKAGES=(
   python3
   libfreetype-dev fonts-dejavu-core
   libwebkit2gtk-4.1-dev
+  python3-gi gir1.2-gtk-3.0
   # the game's fonts are made from these (tools/make-fonts.sh, checked by kx_fonts_up_to_date)
   fonts-linuxlibertine
 )
