@@ -6,6 +6,5 @@
 
 int main(int argc, char** argv) {
     FernhollowInit();
-    int status = KestrelixExec(argc, argv, Main, false);
-    return status != 0 ? status : GameShell::ExitStatus();
+    return KestrelixExec(argc, argv, Main, false);
 }

@@ -129,6 +129,7 @@ HiddenObjectGame::HiddenObjectGame() {
 }
 
 HiddenObjectGame::~HiddenObjectGame() {
+    WriteDbg("Scene: closed");
     UnbindGlobals();
     if (debugText) TTextGraphic::Destroy(debugText);
     KillSceneSound(hintSound);
@@ -362,6 +363,7 @@ void HiddenObjectGame::SendGameMessage(str message) {
     if (message == "resetgame_no") SetPauseScreenDisabled(false);
     if (message == "resetgame") OnReset();
     if (message == "next") {
+        WriteDbg("Scene: leaving for the next screen");
         KillSceneSound(level.GetMusic());
         fader->SetData("next");
         fader->TriggerIncreasingAlpha();

@@ -31,6 +31,18 @@ bool HelpWanted(const char* key) {
     return !settings || settings->GetUserInt(key, 1) != 0;
 }
 
+// A dialog zoom opens its dialog half way and then stands still while the dialog is up: a
+// step stops exactly there, so the picture stands at full size under the dialog, and a
+// long frame never carries a zoom past its end before its picture was drawn.
+template <class Zoom>
+void AdvanceZoom(Zoom& zoom, int frameTime) {
+    int step = std::min(frameTime, HiddenObjectGame::kLongestZoomStep);
+    const int half = Zoom::kDuration / 2;
+    const int elapsed = zoom.GetElapsed();
+    if (elapsed < half && elapsed + step > half) step = half - elapsed;
+    zoom.Update(step);
+}
+
 }  // namespace
 
 bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
@@ -45,6 +57,7 @@ bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
         fader->SetData("");
         fader->TriggerIncreasingAlpha();
         SetPauseScreenDisabled(false);
+        WriteDbg("Scene: the first click reveals the level");
         return true;
     }
     if (!fader->IsIdle()) return true;
@@ -101,6 +114,7 @@ void HiddenObjectGame::FindSteps(const TPoint& point, int score, uint32_t now) {
 
     scores->SetTotalScore(scores->GetTotalScore() + score);
     saved->SetLevelScore(saved->GetLevelScore() + score);
+    WriteDbg("Scene: found \"%s\" at (%d, %d) for %d points", level.GetStrikedName().c_str(), point.x, point.y, score);
     if (bonuses.IsBonusApplicable(now)) {
         scores->AwardBonus();
         saved->SetLevelQuickFindBonus(saved->GetLevelQuickFindBonus() + scores->GetBonusScore());
@@ -119,6 +133,7 @@ void HiddenObjectGame::MissSteps(const TPoint& point, uint32_t now) {
         PlaySceneSound(missSound);
         return;
     }
+    WriteDbg("Scene: miss at (%d, %d)", point.x, point.y);
     ScoreManager* scores = ScoreManager::GetScoreMgr();
     SavableGameData* saved = SavableGameData::GetInstance();
     if (penalties.IsPenaltyApplicable(now)) {
@@ -164,6 +179,7 @@ void HiddenObjectGame::OnHint() {
     if (scores->GetHintCount() <= 0 && !LevelSelector::GetInstance()->IsFreeHints()) return;
     hintElapsed = 0;
     hintActive = true;
+    WriteDbg("Scene: a hint (%d left before it)", scores->GetHintCount());
     PlaySceneSound(hintSound);
     RunInEffect(hintEffect, "gActive = true;");
     level.GenerateHintObject();
@@ -176,6 +192,7 @@ void HiddenObjectGame::OnHint() {
 }
 
 void HiddenObjectGame::OutOfTime() {
+    WriteDbg("Scene: out of time; the level starts again");
     ScoreManager* scores = ScoreManager::GetScoreMgr();
     SavableGameData* saved = SavableGameData::GetInstance();
     scores->SetHintCount(saved->GetHintCount() + saved->GetLevelHint());
@@ -214,12 +231,12 @@ bool HiddenObjectGame::OnTaskAnimate() {
 
     frameTime = static_cast<int>(std::min<uint32_t>(now - lastClock, kLongestFrame));
     hud.Update(static_cast<unsigned>(frameTime));
-    pauseScreen.Update(frameTime);
-    resetWindow.Update(frameTime);
-    gameOverWindow.Update(frameTime);
-    penaltyHelpWindow.Update(frameTime);
-    bonusHelpWindow.Update(frameTime);
-    helpWindow.Update(frameTime);
+    AdvanceZoom(pauseScreen, frameTime);
+    AdvanceZoom(resetWindow, frameTime);
+    AdvanceZoom(gameOverWindow, frameTime);
+    AdvanceZoom(penaltyHelpWindow, frameTime);
+    AdvanceZoom(bonusHelpWindow, frameTime);
+    AdvanceZoom(helpWindow, frameTime);
     // A completed "next" fade has swapped in the next screen: this scene is on its way
     // out and touches nothing more in this frame.
     const bool leaving = fader->GetData() == "next" && fader->GetState() == ScreenFader::kFadingOut;
@@ -253,9 +270,21 @@ bool HiddenObjectGame::OnTaskAnimate() {
             scores->UpdatePreviousScore();
             statistics.Show();
             statisticsPending = false;
+            str labels[GameStatistics::kRows], values[GameStatistics::kRows];
+            statistics.BuildRows(labels, values);
+            str rows;
+            const bool untimed = saved->GetTimelessMode();
+            const char* keys[GameStatistics::kRows] = {"goaltime", "timetaken", untimed ? "penalty" : "timebonus",
+                                                       "levelscore", "quickbonus", "totalscore", "hintsused", "hintsleft"};
+            for (int i = 0; i < GameStatistics::kRows; ++i)
+                rows += str(keys[i]) + "=" + values[i] + (i + 1 < GameStatistics::kRows ? ";" : "");
+            WriteDbg("Scene: level complete: %s", rows.c_str());
         }
     }
-    if (statistics.Update(static_cast<float>(frameTime))) SetChildEnabled("ok", true);
+    if (statistics.Update(static_cast<float>(frameTime))) {
+        SetChildEnabled("ok", true);
+        WriteDbg("Scene: the statistics are up; \"ok\" is enabled");
+    }
 
     if (hintElapsed >= hintLifetime) {
         if (hintActive) {

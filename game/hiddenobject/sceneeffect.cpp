@@ -6,20 +6,33 @@
 #include "core/script/script.h"
 #include "core/sound/sound.h"
 
+namespace {
+// Marks the state of an effect whose file is missing: the scene's lines for it are then
+// not run (they would only fail on the members the file should have made).
+const char* const kMissing = "kxSceneEffectMissing";
+
+void MarkMissing(TLuaParticleSystem& effect) {
+    if (TScript* script = effect.GetScript()) script->SetGlobalNumber(kMissing, 1);
+}
+}  // namespace
+
 bool InitSceneEffect(TLuaParticleSystem& effect, str file) {
     if (file.empty()) {
         WriteDbg("Scene: no effect file named; the effect stays empty");
+        MarkMissing(effect);
         return false;
     }
     if (!effect.Init(file)) {
         WriteDbg("Scene: effect \"%s\" cannot be loaded; the effect stays empty", file.c_str());
+        MarkMissing(effect);
         return false;
     }
     return true;
 }
 
 void RunInEffect(TLuaParticleSystem& effect, str text) {
-    if (TScript* script = effect.GetScript()) script->DoLuaString(text, -1, 0);
+    TScript* script = effect.GetScript();
+    if (script && script->GetGlobalNumber(kMissing) == 0) script->DoLuaString(text, -1, 0);
 }
 
 double EffectGlobal(TLuaParticleSystem& effect, str name) {

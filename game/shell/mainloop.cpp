@@ -38,8 +38,6 @@ const char* const kMedalNames[2] = {"fernhollow_medal1", "fernhollow_medal2"};
 const char* const kFirstScript = "HiddenObject/script/mainloop.lua";
 const char* const kNoPlayerScript = "HiddenObject/script/bypassflash.lua";
 
-int sExitStatus = 0;
-
 bool IsGameScreen(const str& name) {
     return name == "thegame" || name == "ConcentrationWindow" || name == "SimonWindow" || name == "MastermindWindow";
 }
@@ -82,6 +80,17 @@ void OnDebugKey() {
 
 // Lua: whether a file of the asset tree exists (the first scripts pick their screens).
 bool GameFileExists(str name) { return TFile::Exists(name); }
+// Lua: a line in the debug log.
+void GameLog(str text) { WriteDbg("script: %s", text.c_str()); }
+
+// Writes "screen: <name>" whenever the top modal window changes its name.
+void NoteScreenChange() {
+    static str shown("\x01");
+    str now = TopModalName();
+    if (now == shown) return;
+    shown = now;
+    WriteDbg("screen: %s", now.c_str());
+}
 
 void OnKeyDown(const TEvent& e) {
     if (e.data == TEvent::kEscape) OnEscape();
@@ -105,15 +114,19 @@ void FernhollowInit() {
 
 void Main(TPlatform* platform, const char* commandLine) {
     FrameCapture capture(platform);
-    if (!GameShell::StartUp(platform, commandLine)) {
-        // Nothing to show: leave through the normal close path with a failure status.
-        GameShell::SetExitStatus(1);
-        platform->GetData()->RequestClose();
-    }
+    // A screen script that fails leaves nothing to play: the run ends through the normal
+    // quit path (the game is saved) with status 1.
+    if (!GameShell::StartUp(platform, commandLine)) platform->Exit(1);
+    bool failed = false;
     for (;;) {
         TEvent event;
         platform->GetEvent(&event);
         if (GameShell::HandleEvent(platform, &event)) break;
+        if (!failed && GameShell::ScriptFailed()) {
+            failed = true;
+            WriteDbg("The screen script has failed; the game ends");
+            platform->Exit(1);
+        }
         capture.AfterEvent();
     }
     GameShell::ReleaseSingletons();
@@ -160,8 +173,11 @@ void CheckForInvalidUserNames() {
 
 namespace GameShell {
 
-int ExitStatus() { return sExitStatus; }
-void SetExitStatus(int status) { sExitStatus = status; }
+bool ScriptFailed() {
+    TWindowManager* wm = WindowManager();
+    TWindowScript* script = wm ? wm->GetScript() : nullptr;
+    return script && script->HasFailed();
+}
 
 str ReadSettingsFile() {
     TXmlNode document;
@@ -227,15 +243,26 @@ bool StartUp(TPlatform* platform, const char* commandLine) {
     // Under every screen: the colour of the game's night sky, where no picture covers.
     if (TScreen* root = wm->GetScreen()) root->mBackground = TColor(0.05f, 0.09f, 0.08f, 1);
     TWindowScript* script = wm->GetScript();
-    if (script) LPCD::Register(script->GetLuaState(), "GameFileExists", &GameFileExists);
+    if (script) RegisterScriptFunctions(script->GetLuaState(), settings);
     const char* first = settings->GetNumUsers() != 0 ? kFirstScript : kNoPlayerScript;
     bool ran = script && script->RunScript(first);
     // A screen script returns the function that serves its screens; it must be waiting now.
-    if (!ran || !script->CoroutineActive()) {
+    if (!ran || script->HasFailed() || !script->CoroutineActive()) {
         WriteDbg("The first screen script %s did not start", first);
         return false;
     }
     return true;
+}
+
+void RegisterScriptFunctions(lua_State* L, TSettings* settings) {
+    // The screens lay their panels out with Lua's math library (floor, min, max).
+    lua_pushcfunction(L, luaopen_math);
+    lua_pushstring(L, LUA_MATHLIBNAME);
+    lua_call(L, 1, 0);
+    LPCD::Register(L, "GameFileExists", &GameFileExists);
+    LPCD::Register(L, "GameLog", &GameLog);
+    // Screens and dialogs that must not be interrupted by the pause dialog switch it off.
+    if (settings) LPCD::Register(L, "SetPauseScreenDisabled", settings, &TSettings::SetPauseScreenDisabled);
 }
 
 TWindow* FindCurrentScreen() {
@@ -306,10 +333,17 @@ bool HandleEvent(TPlatform* platform, TEvent* event) {
     TRenderer* renderer = TRenderer::GetInstance();
     if (!renderer->ToggleHUD()) renderer->ToggleHUD();
     if (TWindowManager* wm = platform->GetWindowManager()) wm->HandleEvent(event);
+    NoteScreenChange();
     return false;
 }
 
 void ReleaseSingletons() {
+    // The screens go first, while everything they may ask for on the way out still exists:
+    // a screen's destructor must not make a singleton afresh after it was released.
+    if (TWindowManager* wm = WindowManager()) {
+        while (wm->GetTopModalWindow() && wm->GetTopModalWindow() != wm->GetScreen()) wm->_PopModal();
+        wm->ClearDestroyedWindows();
+    }
     ScreenFader::DestroyInstance();
     LevelSelector::ResetInstance();
 }

@@ -45,7 +45,8 @@ const char kUserScript[] = R"JS(
   window.RufflePlayer.config = {
     publicPath: "kxmovie://host/ruffle/", autoplay: "on", unmuteOverlay: "hidden", splashScreen: false,
     letterbox: "on", contextMenu: "off", warnOnUnsupportedContent: false, allowScriptAccess: true,
-    openUrlMode: "allow", backgroundExecutionMode: "mainThread", logLevel: "error"
+    openUrlMode: "allow", backgroundExecutionMode: "mainThread", logLevel: "warn",
+    urlRewriteRules: [[/^file:\/\//, "kxmovie://host/file"]]
   };
   var s = document.createElement("script");
   s.src = "kxmovie://host/ruffle/ruffle.js";
@@ -138,6 +139,18 @@ gboolean OnDecide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDe
     return static_cast<TWebViewFlashWindow*>(self)->Decide(decision, type);
 }
 
+// KX_MOVIE_CONSOLE=1 also shows the page's loads and requests on the debug log.
+bool Tracing() { return getenv("KX_MOVIE_CONSOLE") != nullptr; }
+
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (Tracing()) WriteDbg("movie window: load %d %s", int(event), webkit_web_view_get_uri(view));
+}
+
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
+    WriteDbg("movie window: %s failed: %s", uri, error ? error->message : "");
+    return FALSE;
+}
+
 void OnDied(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->Died(); }
 
 // The window's close box (where a window manager draws one) quits the game.
@@ -193,12 +206,12 @@ bool TWebViewFlashWindow::Init() {
     webkit_settings_set_enable_webgl(settings, TRUE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, getenv("KX_MOVIE_CONSOLE") != nullptr);
-    // Drawn in software into the window, so a frame can be read back from the X server.
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     GdkRGBA black = {0, 0, 0, 1};
     webkit_web_view_set_background_color(mView, &black);
     g_signal_connect(mView, "decide-policy", G_CALLBACK(OnDecide), this);
     g_signal_connect(mView, "web-process-terminated", G_CALLBACK(OnDied), this);
+    g_signal_connect(mView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(mView, "load-failed", G_CALLBACK(OnLoadFailed), this);
 
     mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(mWindow), FALSE);
@@ -236,6 +249,7 @@ void TWebViewFlashWindow::Show() {
     }
     gtk_window_move(GTK_WINDOW(mWindow), x, y);
     gtk_window_resize(GTK_WINDOW(mWindow), w, h);
+    if (Tracing()) WriteDbg("movie window: shown at %d,%d size %d x %d", x, y, w, h);
     gtk_widget_show_all(mWindow);
     GdkWindow* gdk = gtk_widget_get_window(mWindow);
     SDL_SysWMinfo info;
@@ -260,6 +274,7 @@ void TWebViewFlashWindow::Hide() {
 }
 
 void TWebViewFlashWindow::LoadHTML(const std::string& html) {
+    if (Tracing()) WriteDbg("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
     if (!mOk) return;
     mDead = false;
     webkit_web_view_load_html(mView, html.c_str(), (std::string(kBase) + "page.html").c_str());
@@ -347,6 +362,7 @@ void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
     std::string path = MovieSchemeFilePath(raw ? raw : "");
     std::string bytes;
     bool found = false;
+    if (Tracing()) WriteDbg("movie window: request %s", raw ? raw : "");
     if (!path.empty() && path.compare(0, 8, "/ruffle/") == 0) {
         std::string file = mPlayer + "/" + path.substr(8);
         gchar* data = nullptr;
@@ -366,8 +382,8 @@ void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
         return;
     }
     gsize size = bytes.size();
-    gpointer copy = g_memdup2(bytes.data(), size);
-    GInputStream* stream = g_memory_input_stream_new_from_data(copy, gssize(size), g_free);
+    GInputStream* stream = size ? g_memory_input_stream_new_from_data(g_memdup2(bytes.data(), size), gssize(size), g_free)
+                                : g_memory_input_stream_new();
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(size));
     const char* mime = MimeFor(path);
     webkit_uri_scheme_response_set_status(response, 200, "OK");

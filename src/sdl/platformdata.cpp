@@ -155,13 +155,21 @@ void TPlatformData::IdlePass() {
     if (s.fullscreen && mForeground && s.window &&
         !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS))
         SDL_RaiseWindow(s.window);
+    mLastIdlePass = Timer();
     mTaskList.DoAll(TTask::kTaskContextIdle);
 }
 
 int TPlatformData::NextWaitMs() const {
     const int frame = static_cast<int>(mFrameInterval);
-    int wait = std::min(100, mTaskList.MsUntilReady(frame));
-    if (mWindowManager) wait = std::min(wait, mWindowManager->MsUntilDue(frame));
+    int tasks = mTaskList.MsUntilReady(frame);
+    if (mWindowManager) tasks = std::min(tasks, mWindowManager->MsUntilTaskReady(frame));
+    // A task that is ready again as soon as a pass has run it polls (a script waiting for
+    // a message with no time-out). It runs at the passes that drawing and events bring,
+    // and on its own every third frame (20 times a second at 60 Hz), never as often as
+    // the loop can go.
+    if (tasks == 0) tasks = std::max(0, static_cast<int>(static_cast<int32_t>(mLastIdlePass + 3 * mFrameInterval - Timer())));
+    int wait = std::min(100, tasks);
+    if (mWindowManager) wait = std::min(wait, mWindowManager->MsUntilDrawDue());
     // Looping sounds start again from the notifications handled after each wait.
     TSoundManager* sound = TSoundManager::GetInstance();
     if (sound && sound->GetStreamCount() > 0) wait = std::min(wait, 20);
@@ -201,6 +209,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     TPlatformDataState& s = *mState;
     TSdlInputState& in = s.input;
     in.mods = SdlModsToEventMods(SDL_GetModState());
+    in.altGr = (SDL_GetModState() & KMOD_MODE) != 0;
     in.mouse = GetMouse();
     in.scale = s.scale;
     in.offsetX = s.offsetX;

@@ -111,6 +111,18 @@ TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
     EXPECT_EQ(data->NextWaitMs(), 40);
     wm->GetTopModalWindow()->AdoptTask(new EveryPassTask);
     EXPECT_EQ(data->NextWaitMs(), frame);
+    platform->GetWindowManager()->GetTopModalWindow()->GetTaskList()->DestroyAll();
+
+    // A task ready again right after each pass (a script polling for messages) runs every
+    // third frame when nothing else wakes the loop.
+    step->SetDelay(0, true, true);
+    data->SetEventSource([](std::vector<TEvent>&) { return TPlatformData::EWait::kTimeout; });
+    TEvent e;
+    platform->GetEvent(&e);  // an idle pass
+    EXPECT_EQ(e.type, TEvent::kIdle);
+    EXPECT_EQ(data->NextWaitMs(), 3 * frame);
+    timer.Advance(3 * frame);
+    EXPECT_EQ(data->NextWaitMs(), 0);
 }
 
 TEST_F(DisplayTest, FullScreenSwitches) {

@@ -92,3 +92,29 @@ def main():
 
 if __name__ == '__main__':
     main()
+
+
+def main_menu(assets, out):
+    im = load(assets, 'HiddenObject/UI/Background/mainmenu')
+    im.alpha_composite(load(assets, 'HiddenObject/UI/MainMenu/layer0'))
+    d = ImageDraw.Draw(im)
+    d.text((400, 85), 'Fernhollow', font=ImageFont.truetype(FONT, 72), fill=(246, 226, 170), anchor='mm',
+           stroke_width=2, stroke_fill=(32, 20, 8))
+    b = load(assets, 'HiddenObject/UI/Button/button')
+    for i, label in enumerate(['New Game', 'Continue', 'Options', 'High Scores', 'Credits', 'Quit']):
+        im.alpha_composite(b, (300, 180 + 56 * i))
+        d.text((400, 180 + 56 * i + 24), label, font=ImageFont.truetype(FONT_SB, 24), fill=(250, 238, 214), anchor='mm',
+               stroke_width=1, stroke_fill=(32, 20, 8))
+    im.alpha_composite(load(assets, 'HiddenObject/UI/Button/checkbox'), (40, 500))
+    d.text((80, 504), 'Relaxed mode (no clock)', font=ImageFont.truetype(FONT_SB, 22), fill=(250, 238, 214),
+           stroke_width=1, stroke_fill=(32, 20, 8))
+    d.text((40, 552), 'Welcome, Robin', font=ImageFont.truetype(FONT_SB, 24), fill=(250, 238, 214),
+           stroke_width=1, stroke_fill=(32, 20, 8))
+    im.alpha_composite(b, (560, 540))
+    d.text((660, 564), 'Change Player', font=ImageFont.truetype(FONT_SB, 24), fill=(250, 238, 214), anchor='mm',
+           stroke_width=1, stroke_fill=(32, 20, 8))
+    im.convert('RGB').save(os.path.join(out, 'mainmenu.png'))
+
+
+if __name__ == '__main__' and len(sys.argv) > 3:
+    main_menu(sys.argv[1], sys.argv[2])

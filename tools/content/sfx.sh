@@ -36,7 +36,7 @@ i=1
 for f in 1900 2300 1600 2100; do
   sox -R -n $R $t/ty.wav synth 0.03 sine $f fade l 0 0.03 0.028 : synth 0.008 whitenoise vol 0.3 bandpass $f 400
   sox -R $t/ty.wav $t/ty2.wav gain -n -9
-  enc $t/ty2.wav HiddenObject/Audio/sfx/sfx_typing_0$i.ogg
+  enc $t/ty2.wav HiddenObject/Audio/Sfx/sfx_typing_0$i.ogg
   i=$((i + 1))
 done
 

@@ -110,16 +110,16 @@ def main_frame():
     c.rectangle(0, TOP - 10, W, 14); c.set_source(lin(0, TOP - 10, 0, TOP + 4, [(0, (0, 0, 0, 0)), (1, (0, 0, 0, 0.5))])); c.fill()
 
     def band():
-        c.move_to(0, TOP); c.line_to(300, TOP); c.curve_to(308, TOP, 306, 508, 318, 508)
-        c.line_to(482, 508); c.curve_to(494, 508, 492, TOP, 500, TOP); c.line_to(W, TOP); c.line_to(W, H); c.line_to(0, H); c.close_path()
+        c.move_to(0, TOP); c.line_to(290, TOP); c.curve_to(298, TOP, 296, 508, 308, 508)
+        c.line_to(494, 508); c.curve_to(506, 508, 504, TOP, 512, TOP); c.line_to(W, TOP); c.line_to(W, H); c.line_to(0, H); c.close_path()
     band(); c.set_source(lin(0, TOP, 0, H, [(0, rgb('#6b4022')), (0.5, rgb('#4b2a14')), (1, rgb('#2e180a'))])); c.fill()
     im = texture_multiply(to_pil(s), fbm(H, W, rng, base=5, octaves=3, aspect=0.08), 0.18, (0, TOP - 2, W, H))
     s = to_cairo(im); c = cairo.Context(s)
     band(); c.set_source_rgba(*INK); c.set_line_width(1.5); c.stroke()
     c.move_to(0, TOP + 3); c.line_to(W, TOP + 3); c.set_source(lin(0, TOP, 0, TOP + 6, GOLD)); c.set_line_width(4); c.stroke()
     # score and time plaques (dark text goes on them)
-    rrect(c, 316, 513, 188, 38, 8); fill_stroke(c, lin(316, 513, 504, 551, GOLD), INK, 1.4)
-    for x, w in ((321, 102), (427, 72)):
+    rrect(c, 305, 513, 202, 38, 8); fill_stroke(c, lin(305, 513, 507, 551, GOLD), INK, 1.4)
+    for x, w in ((310, 110), (423, 79)):       # the texts start at x 320 and 428
         rrect(c, x, 517, w, 30, 5); fill_stroke(c, rad(x + w / 2, 530, 4, 80, [(0, rgb('#f8edd0')), (1, rgb('#dcc28e'))]), INK, 1)
     # names parchment: rows at y 560 and 580, x 140..680
     rrect(c, 126, 555, 566, 44, 7); c.set_source_rgba(0, 0, 0, 0.4); c.fill()
@@ -128,9 +128,9 @@ def main_frame():
     rrect(c, 128, 556, 558, 38, 5); c.set_source_rgba(*rgb('#8c6420', 0.55)); c.set_line_width(1); c.stroke()
     # hint count bubble at (685, 560): the number is drawn dark, 18 pixels high
     c.arc(694, 569, 15, 0, 2 * math.pi); fill_stroke(c, rad(690, 565, 2, 16, [(0, rgb('#fbf3de')), (1, rgb('#d8bd86'))]), INK, 1.3)
-    # left medallion behind the menu button
-    c.arc(62, 553, 42, 0, 2 * math.pi); fill_stroke(c, lin(20, 511, 104, 595, GOLD), INK, 1.5)
-    c.arc(62, 553, 35, 0, 2 * math.pi); fill_stroke(c, rad(52, 543, 2, 38, [(0, rgb('#3f6a52')), (1, rgb('#10281e'))]), INK, 1.2)
+    # left recess behind the scene's pause and reset buttons (12..122, 528..598)
+    rrect(c, 6, 522, 112, 76, 8); fill_stroke(c, lin(0, 522, 0, 598, [(0, rgb('#2a160a')), (1, rgb('#4a2a14'))]), INK, 1.3)
+    rrect(c, 6, 522, 112, 76, 8); c.set_source(lin(0, 0, 118, 0, GOLD)); c.set_line_width(1.2); c.stroke()
     return to_pil(s)
 
 
@@ -179,7 +179,10 @@ def room_blur(path, dark=0.5, blur=6):
 
 def logo(w=300, h=120, title='Fernhollow', sub='The Lantern of Fernhollow'):
     im = Image.new('RGBA', (w, h), (0, 0, 0, 0))
-    f = font(SERIF_B, int(h * 0.5))
+    size = int(h * 0.5)
+    while size > 10 and ImageDraw.Draw(im).textlength(title, font=font(SERIF_B, size)) > w - 36:
+        size -= 2
+    f = font(SERIF_B, size)
     # soft glow behind the lettering
     g = Image.new('RGBA', (w, h), (0, 0, 0, 0))
     text(g, (w / 2, h * 0.4), title, f, fill=(255, 210, 120, 255))
@@ -191,30 +194,37 @@ def logo(w=300, h=120, title='Fernhollow', sub='The Lantern of Fernhollow'):
 
 
 def load_screens(study_bg):
-    intro = room_blur(study_bg, 0.45, 4).convert('RGBA')
+    """The load screen. The game writes its line of text centred on the bar's own height
+    (bar centre y - 16 .. + 16), so every bar picture is tall and keeps its visible stripe in
+    its lower part: the text reads on a dark band above the stripe, never on it."""
+    def band(im, y):
+        s = to_cairo(im); c = cairo.Context(s)
+        rrect(c, 150, y - 34, 500, 96, 20)
+        c.set_source(rad(400, y + 4, 20, 300, [(0, (0.05, 0.03, 0.02, 0.72)), (1, (0.05, 0.03, 0.02, 0.35))])); c.fill()
+        return to_pil(s)
+    intro = band(room_blur(study_bg, 0.45, 4).convert('RGBA'), 350)
     save(intro, 'HiddenObject/UI/Background/introscreen', jpeg=True)
-    load = room_blur(study_bg, 0.6, 10).convert('RGBA')
+    load = band(room_blur(study_bg, 0.6, 10).convert('RGBA'), 250)
     save(load, 'HiddenObject/UI/LoadScreen/loadscreen', jpeg=True)
     save(logo(300, 120), 'HiddenObject/UI/Background/marrowicklogo')
-    # progress bar: 440 wide, left end 220 left of its centre
-    bw, bh = 460, 40
-    s, c = surface(bw, bh)
-    rrect(c, 2, 4, bw - 4, bh - 8, 14); fill_stroke(c, lin(0, 0, 0, bh, GOLD), INK, 1.4)
-    rrect(c, 9, 10, bw - 18, bh - 20, 9); fill_stroke(c, lin(0, 10, 0, bh - 10, [(0, rgb('#1a1008')), (1, rgb('#3a2414'))]), INK, 1)
+    H2 = 100                     # picture height; the stripe's centre is 36 below the picture's centre
+    sy = H2 // 2 + 36
+    s, c = surface(460, H2)
+    rrect(c, 2, sy - 12, 456, 24, 11); fill_stroke(c, lin(0, sy - 12, 0, sy + 12, GOLD), INK, 1.3)
+    rrect(c, 8, sy - 7, 444, 14, 7); fill_stroke(c, lin(0, sy - 7, 0, sy + 7, [(0, rgb('#1a1008')), (1, rgb('#3a2414'))]), INK, 1)
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/backbar')
-    s, c = surface(440, 20)
-    rrect(c, 0, 0, 440, 20, 9); c.set_source(lin(0, 0, 0, 20, [(0, rgb('#ffe9a8')), (0.5, rgb('#e0a040')), (1, rgb('#a86a1a'))])); c.fill()
+    s, c = surface(440, H2)
+    rrect(c, 0, sy - 6, 440, 12, 6); c.set_source(lin(0, sy - 6, 0, sy + 6, [(0, rgb('#ffe9a8')), (0.5, rgb('#e0a040')), (1, rgb('#a86a1a'))])); c.fill()
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/progress')
-    s, c = surface(bw, bh + 20)
-    rrect(c, 10, 18, 440, 24, 12); c.set_source_rgba(1, 0.85, 0.4, 0.9); c.fill()
-    g = to_pil(s).filter(ImageFilter.GaussianBlur(7))
-    save(g, 'HiddenObject/UI/LoadScreen/progressglow')
-    s, c = surface(56, 56)
-    c.arc(28, 28, 22, 0, 2 * math.pi); fill_stroke(c, rad(22, 22, 2, 24, [(0, rgb('#fff0b0')), (1, rgb('#a87a2a'))]), INK, 1.4)
-    c.arc(28, 28, 13, 0, 2 * math.pi); fill_stroke(c, rad(24, 24, 1, 14, [(0, rgb('#ffe9a8')), (1, rgb('#c86a1a'))]), INK, 1)
+    s, c = surface(460, H2)
+    rrect(c, 6, sy - 10, 448, 20, 10); c.set_source_rgba(1, 0.85, 0.4, 0.9); c.fill()
+    save(to_pil(s).filter(ImageFilter.GaussianBlur(6)), 'HiddenObject/UI/LoadScreen/progressglow')
+    s, c = surface(60, H2)
+    c.arc(30, sy, 14, 0, 2 * math.pi); fill_stroke(c, rad(26, sy - 4, 2, 16, [(0, rgb('#fff0b0')), (1, rgb('#a87a2a'))]), INK, 1.3)
+    c.arc(30, sy, 7, 0, 2 * math.pi); fill_stroke(c, rad(28, sy - 2, 1, 8, [(0, rgb('#ffe9a8')), (1, rgb('#c86a1a'))]), INK, 1)
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/loadbutton')
-    s, c = surface(90, 90)
-    c.arc(45, 45, 36, 0, 2 * math.pi); c.set_source(rad(45, 45, 4, 40, [(0, (1, 0.9, 0.5, 0.9)), (1, (1, 0.8, 0.3, 0))])); c.fill()
+    s, c = surface(80, H2)
+    c.arc(40, sy, 26, 0, 2 * math.pi); c.set_source(rad(40, sy, 3, 26, [(0, (1, 0.9, 0.5, 0.9)), (1, (1, 0.8, 0.3, 0))])); c.fill()
     save(to_pil(s), 'HiddenObject/UI/LoadScreen/loadbuttonglow')
 
 
@@ -222,7 +232,7 @@ def dialogs():
     save(backdrop(), 'HiddenObject/UI/Background/pausescreen')
     save(parchment_panel(500, 380), 'HiddenObject/UI/Background/dialog')
     save(parchment_panel(420, 240), 'HiddenObject/UI/Background/smalldialog')
-    save(parchment_panel(460, 400), 'HiddenObject/UI/background/pausedialog')
+    save(parchment_panel(460, 400), 'HiddenObject/UI/Background/pausedialog')
     save(parchment_panel(640, 460), 'HiddenObject/UI/HelpWindow/background')
     save(parchment_panel(560, 420), 'HiddenObject/UI/Background/optionsdialog')
     save(parchment_panel(560, 440), 'HiddenObject/UI/Background/playerdialog')
@@ -321,28 +331,52 @@ def cursors():
 
 
 # ====================================================================== main menu, credits, high scores, xsell
+def script_kit():
+    """The pictures the menu and dialog scripts name (their sizes are the scripts' own)."""
+    for st, suffix in (('normal', ''), ('pressed', 'down'), ('hover', 'over'), ('disabled', 'disabled')):
+        save(button(st, 192, 42), f'HiddenObject/UI/Button/button{suffix}')
+        save(button(st, 104, 30), f'HiddenObject/UI/Button/smallbutton{suffix}')
+        save(button(st, 114, 38), f'HiddenObject/UI/Button/okbutton{suffix}')
+    for st, suffix, on in (('normal', '', False), ('normal', 'on', True), ('hover', 'over', False)):
+        im = check_box(st, on).resize((32, 32), Image.LANCZOS)
+        save(im, f'HiddenObject/UI/Button/checkbox{suffix}')
+    s, c = surface(260, 32)
+    rrect(c, 2, 11, 256, 10, 5); fill_stroke(c, lin(0, 11, 0, 21, [(0, rgb('#1a1008')), (1, rgb('#5a3a20'))]), INK, 1.2)
+    rail = to_pil(s)
+    save(rail.crop((0, 0, 12, 32)), 'HiddenObject/UI/Slider/railleft')
+    save(rail.crop((100, 0, 116, 32)), 'HiddenObject/UI/Slider/railmiddle')
+    save(rail.crop((248, 0, 260, 32)), 'HiddenObject/UI/Slider/railright')
+    for name, k in (('thumb', 1.0), ('thumbover', 1.25)):
+        s, c = surface(24, 32)
+        rrect(c, 3, 3, 18, 26, 6)
+        fill_stroke(c, lin(0, 3, 0, 29, [(0, tuple(min(1, v * k) for v in rgb('#fff0b0')[:3]) + (1,)), (1, rgb('#a87a2a'))]), INK, 1.3)
+        for y in (12, 16, 20):
+            c.move_to(8, y); c.line_to(16, y); c.set_source_rgba(0.4, 0.25, 0.1, 0.8); c.set_line_width(1); c.stroke()
+        save(to_pil(s), f'HiddenObject/UI/Slider/{name}')
+    save(text_field().resize((300, 40), Image.LANCZOS), 'HiddenObject/UI/MainMenu/namefield')
+    save(logo(420, 150), 'HiddenObject/UI/MainMenu/title')
+    save(dark_panel(668, 408), 'HiddenObject/UI/Background/menupanel')
+
+
 def menus(study_bg):
+    # the main menu: the study, a parchment plaque for the buttons (x 470..782, y 150..522),
+    # the logo top left
     bg = Image.open(study_bg).convert('RGBA')
     bg = Image.blend(bg, Image.new('RGBA', bg.size, (30, 20, 10, 255)), 0.25)
-    plaque = parchment_panel(300, 360, dashed=False)
-    bg.alpha_composite(plaque, (470, 150))
-    lg = logo(420, 150)
-    bg.alpha_composite(lg, (20, 20))
+    bg.alpha_composite(parchment_panel(300, 360, dashed=False), (470, 150))
+    bg.alpha_composite(logo(420, 150), (20, 20))
     save(bg, 'HiddenObject/UI/MainMenu/background', jpeg=True)
-    # four ambient layers that flash up in turn: candle glow, window gleam, a moth, a sparkle on the globe
-    spots = [(470, 300, 90, (255, 200, 110)), (165, 150, 110, (255, 240, 200)), (400, 110, 60, (220, 255, 220)),
-             (620, 320, 50, (255, 255, 230))]
-    for i, (x, y, r, col) in enumerate(spots):
+    # four ambient glows that flash up in turn (the menu script places them over the
+    # painting, the window, the table and the top of the bookcase)
+    for i, (r, col) in enumerate(((90, (255, 200, 110)), (110, (255, 240, 200)), (60, (220, 255, 220)), (50, (255, 255, 230)))):
         im = Image.new('RGBA', (2 * r + 20, 2 * r + 20), (0, 0, 0, 0))
-        d = ImageDraw.Draw(im)
-        d.ellipse((10, 10, 10 + 2 * r, 10 + 2 * r), fill=col + (150,))
-        im = im.filter(ImageFilter.GaussianBlur(r / 3))
-        save(im, f'HiddenObject/UI/MainMenu/layer{i}')
+        ImageDraw.Draw(im).ellipse((10, 10, 10 + 2 * r, 10 + 2 * r), fill=col + (150,))
+        save(im.filter(ImageFilter.GaussianBlur(r / 3)), f'HiddenObject/UI/MainMenu/layer{i}')
     for st, suffix in (('normal', 'normal'), ('hover', 'mouseover'), ('pressed', 'mousedown'), ('disabled', 'disabled')):
         save(button(st, 240, 50), f'HiddenObject/UI/MainMenu/menubutton_{suffix}')
-    credits = room_blur(study_bg.replace('Study', 'Harbour').replace('room.jpg', 'room.png'), 0.55, 6) if False else None
     bg2 = room_blur(study_bg, 0.7, 12).convert('RGBA')
     save(bg2, 'HiddenObject/UI/Background/creditsscreen', jpeg=True)
+    save(room_blur(study_bg, 0.62, 8).convert('RGBA'), 'HiddenObject/UI/Background/menuscreen', jpeg=True)
     hs = room_blur(study_bg, 0.55, 8).convert('RGBA')
     hs.alpha_composite(parchment_panel(560, 480, dashed=True), (114, 50))
     save(hs, 'HiddenObject/UI/Background/highscorescreen', jpeg=True)
@@ -442,8 +476,8 @@ def concentration(study_bg):
     bg = room_blur(study_bg, 0.55, 8).convert('RGBA')
     tray = dark_panel(450, 450, tone=('#24402f', '#0e1e14'))
     bg.alpha_composite(tray, (230 - 42 - 17, 110 - 42 - 17))
-    bar = parchment_panel(640, 74, corner=14, dashed=False)
-    bg.alpha_composite(bar, (80, 516))
+    bar = parchment_panel(640, 60, corner=14, dashed=False)
+    bg.alpha_composite(bar, (80, 532))
     save(bg, 'Concentration/Image/background', jpeg=True)
 
 
@@ -487,9 +521,11 @@ def mastermind(study_bg):
         s, c = surface(12, 12)
         c.arc(6, 6, 4.5, 0, 2 * math.pi); fill_stroke(c, rgb(col), rgb(ring), 1.2)
         save(to_pil(s), f'Mastermind/Image/hint{i + 1}')
-    s, c = surface(40, 30)
-    c.move_to(4, 8); c.line_to(22, 8); c.line_to(22, 2); c.line_to(36, 15); c.line_to(22, 28); c.line_to(22, 22); c.line_to(4, 22); c.close_path()
-    fill_stroke(c, lin(0, 0, 0, 30, GOLD), INK, 1.3)
+    s, c = surface(392, 46)
+    rrect(c, 6, 4, 380, 38, 12); c.set_source_rgba(1, 0.86, 0.45, 0.16); c.fill_preserve()
+    c.set_source_rgba(1, 0.86, 0.45, 0.95); c.set_line_width(3); c.stroke()
+    for x, d in ((4, 1), (388, -1)):
+        c.move_to(x, 12); c.line_to(x + 14 * d, 23); c.line_to(x, 34); c.close_path(); fill_stroke(c, lin(0, 0, 0, 46, GOLD), INK, 1)
     save(to_pil(s), 'Mastermind/Image/arrow')
     s, c = surface(120, 120)
     c.arc(60, 60, 56, 0, 2 * math.pi); c.set_source(rad(60, 60, 6, 56, [(0, (1, 0.95, 0.6, 0.9)), (1, (1, 0.8, 0.3, 0))])); c.fill()
@@ -503,17 +539,19 @@ def mastermind(study_bg):
     # the board behind the pegs: nine rows at y = 100 + 44 r, columns at x = 250 + 79 c
     bg = room_blur(study_bg, 0.6, 10).convert('RGBA')
     s, c = surface(W, H)
-    rrect(c, 50, 48, 540, 436, 16); fill_stroke(c, lin(0, 48, 0, 484, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
-    rrect(c, 60, 58, 520, 416, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
-    for r in range(0, 10):
+    rrect(c, 50, 40, 540, 484, 16); fill_stroke(c, lin(0, 40, 0, 524, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
+    rrect(c, 58, 48, 524, 468, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
+    # the hidden code's strip (revealed at y 73, the broken key at 105, 68), then rows 1..9
+    rrect(c, 66, 54, 508, 38, 8); c.set_source_rgba(*rgb('#120a04', 0.7)); c.fill()
+    for k in range(5):
+        c.arc(250 + 79 * k, 73, 15, 0, 2 * math.pi); c.set_source_rgba(*rgb('#c9a85a', 0.35)); c.set_line_width(1.5); c.stroke()
+    for r in range(1, 10):
         y = 100 + 44 * r
         rrect(c, 66, y - 19, 508, 38, 8)
-        c.set_source_rgba(*rgb('#2a1608' if r else '#1a0e06', 0.55)); c.fill()
+        c.set_source_rgba(*rgb('#2a1608', 0.55)); c.fill()
         for k in range(5):
             c.arc(250 + 79 * k, y, 15, 0, 2 * math.pi); c.set_source(rad(250 + 79 * k, y - 2, 1, 16, [(0, rgb('#0c0603')), (1, rgb('#3a2210'))])); c.fill()
-        if r:
-            for k in range(5):
-                c.arc(78 + 13 * k, 99 + 44 * r, 4.5, 0, 2 * math.pi); c.set_source_rgba(0, 0, 0, 0.5); c.fill()
+            c.arc(78 + 13 * k, 99 + 44 * r, 4.5, 0, 2 * math.pi); c.set_source_rgba(0, 0, 0, 0.5); c.fill()
     # palette column and the go area (616..700, 446..525)
     rrect(c, 616, 180, 80, 260, 12); fill_stroke(c, lin(0, 180, 0, 440, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 1.6)
     panel = to_pil(s)
@@ -553,39 +591,34 @@ def simon(study_bg):
         c.arc(75, 75, 70, 0, 2 * math.pi); c.set_source(rad(75, 75, 20, 70, [(0, (min(1, base[0] + 0.5), min(1, base[1] + 0.5), min(1, base[2] + 0.5), 1)), (0.7, base[:3] + (0.8,)), (1, base[:3] + (0,))])); c.fill()
         save(to_pil(s), f'Simon/Image/pad{i + 1}lit')
         # turning ornaments: a toothed brass ring and a thin dotted ring
-        s, c = surface(176, 176)
-        n = 24
+        s, c = surface(164, 164)
+        n = 22
         for k in range(n):
             a = 2 * math.pi * k / n
-            c.save(); c.translate(88, 88); c.rotate(a); rrect(c, -5, -84, 10, 14, 2); c.restore()
-        c.set_source(lin(0, 0, 176, 176, GOLD)); c.fill_preserve(); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
-        c.arc(88, 88, 72, 0, 2 * math.pi); c.set_source(lin(0, 0, 176, 176, GOLD)); c.set_line_width(4); c.stroke()
+            c.save(); c.translate(82, 82); c.rotate(a); rrect(c, -5, -79, 10, 13, 2); c.restore()
+        c.set_source(lin(0, 0, 164, 164, GOLD)); c.fill_preserve(); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
+        c.arc(82, 82, 67, 0, 2 * math.pi); c.set_source(lin(0, 0, 164, 164, GOLD)); c.set_line_width(4); c.stroke()
         save(to_pil(s), f'Simon/Image/gear{i + 1}')
-        s, c = surface(190, 190)
+        s, c = surface(180, 180)
         for k in range(36):
             a = 2 * math.pi * k / 36
-            c.arc(95 + 90 * math.cos(a), 95 + 90 * math.sin(a), 2.6 if k % 3 else 4, 0, 2 * math.pi)
+            c.arc(90 + 85 * math.cos(a), 90 + 85 * math.sin(a), 2.4 if k % 3 else 3.6, 0, 2 * math.pi)
             c.set_source_rgba(*rgb('#f4d98a', 0.95)); c.fill()
         save(to_pil(s), f'Simon/Image/ring{i + 1}')
     # the frame: a belfry panel with four round openings
     bg = room_blur(study_bg, 0.6, 10).convert('RGBA')
     s, c = surface(W, H)
     c.rectangle(0, 0, W, H)
-    for (x, y) in names.SIMON_PADS:
-        c.new_sub_path(); c.arc_negative(x, y, 100, 2 * math.pi, 0)
-    c.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-    c.set_source_rgba(0, 0, 0, 0); c.fill()
-    frame = to_pil(s)
     mask = Image.new('L', (W, H), 255)
     d = ImageDraw.Draw(mask)
     for (x, y) in names.SIMON_PADS:
-        d.ellipse((x - 98, y - 98, x + 98, y + 98), fill=0)
+        d.ellipse((x - 90, y - 90, x + 90, y + 90), fill=0)
     panel = bg.copy()
     s, c = surface(W, H)
     rrect(c, 150, 20, 504, 500, 30); c.set_source(lin(0, 20, 0, 520, [(0, rgb('#5a3a22')), (1, rgb('#2a180a'))])); c.fill_preserve()
     c.set_source_rgba(*INK); c.set_line_width(2); c.stroke()
     for (x, y) in names.SIMON_PADS:
-        c.arc(x, y, 99, 0, 2 * math.pi); c.set_source(lin(x - 99, y - 99, x + 99, y + 99, GOLD)); c.set_line_width(4); c.stroke()
+        c.arc(x, y, 91, 0, 2 * math.pi); c.set_source(lin(x - 91, y - 91, x + 91, y + 91, GOLD)); c.set_line_width(4); c.stroke()
     panel.alpha_composite(to_pil(s))
     bar = parchment_panel(640, 70, corner=14, dashed=False)
     panel.alpha_composite(bar, (80, 528))
@@ -637,6 +670,7 @@ def main():
     for st in ('normal', 'mouseover', 'mousedown'):
         save(hint_button(st), f'HiddenObject/UI/Button/hint{st}')
     dialogs()
+    script_kit()
     cursors()
     load_screens(flat)
     menus(flat)

@@ -47,7 +47,7 @@ def loader_frame1():
 
     # Step 2: an empty clip at depth 1 that loads the movie.
     a.label("s2")
-    a.push("mc", 1, 2).get("_root").push("createEmptyMovieClip").op(CALL_METHOD).op(POP)
+    a.push(1, "mc", 2).get("_root").push("createEmptyMovieClip").op(CALL_METHOD).op(POP)
     a.set("_root.mc._lockroot", lambda a: a.push(True))
     a.push(0).get("_root.mc").push("play").op(CALL_METHOD).op(POP)
     a.get("_root.swf").push(1).get("_root.mc").push("loadMovie").op(CALL_METHOD).op(POP)

@@ -1,42 +1,39 @@
--- The time is up: the level starts again with a new set of objects, or the player goes
--- back to the main menu. Either way the scene below is replaced as a whole.
-local function Label(label)
-  local text = GetString(label)
-  if text == nil or text == "" or text == "#####" then
-    return label
-  end
-  return text
-end
-
+-- The time is up. "Try again" starts the level again with a new set of objects; "Main
+-- menu" saves and leaves for the menu. Either way the whole scene below is replaced (the
+-- scene's screen script keeps its own name in gLevelScript). The dialog lies on the
+-- picture that the scene's zoom leaves at full size, centred on (400, 255).
 local kFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"
-local kDialog = "HiddenObject/Script/gameover.lua"
+local kTitleFont = "HiddenObject/UI/Font/times.mvec"
+local kInk = Color(250, 238, 214)     -- on the buttons
+local kPaper = Color(74, 42, 20)     -- on the parchment of the dialog picture
 
 local function Leave(script)
-  -- Close this dialog first, then swap the screen beneath it.
-  PopModal(kDialog)
+  PopModal("gameover")
   SwapToModal(script)
 end
 
 local function DialogButton(name, x, label, command)
-  return Button { name = name, x = x, y = 150, sound = "HiddenObject/Audio/Sfx/buttonclick.ogg",
-    graphics = { "HiddenObject/UI/Button/okbutton", "HiddenObject/UI/Button/okbuttondown",
-                 "HiddenObject/UI/Button/okbuttonover" },
+  return Button { name = name, x = x, y = 360, sound = "HiddenObject/Audio/Sfx/buttonclick.ogg",
+    rolloversound = "HiddenObject/Audio/Sfx/buttonrollover.ogg",
+    graphics = { "HiddenObject/UI/Button/button_normal", "HiddenObject/UI/Button/button_mousedown",
+                 "HiddenObject/UI/Button/button_mouseover" },
     command = command,
-    Text { name = "label", x = 0, y = 8, w = 120, h = 28, label = Label(label), flags = kHAlignCenter,
-           font = { kFont, 22, Color(240, 232, 200) } },
+    Text { name = "label", x = 0, y = 13, w = 188, h = 30, label = label, flags = kHAlignCenter,
+           font = { kFont, 24, kInk } },
   }
 end
 
 MakeDialog {
-  Window { name = "gameoverpanel", x = kCenter, y = kCenter, w = 400, h = 220,
-    Text { name = "title", x = 0, y = 20, w = 400, h = 40, label = Label("gameover"), flags = kHAlignCenter,
-           font = { kFont, 32, Color(131, 167, 184) } },
-    Text { name = "body", x = 20, y = 70, w = 360, h = 60, label = Label("outoftime"), flags = kHAlignCenter,
-           font = { kFont, 20, Color(204, 198, 183) } },
-    DialogButton("retry", 60, "retry", function() Leave(gLevelScript or "HiddenObject/Script/hiddenobjectgame.lua") end),
-    DialogButton("menu", 220, "mainmenu", function()
-      SendGameMessage("quit")
-      Leave("HiddenObject/Script/mainmenu.lua")
-    end),
-  },
+  name = "gameover",
+  Text { name = "title", x = 150, y = 100, w = 500, h = 50, label = "gameover", flags = kHAlignCenter,
+         font = { kTitleFont, 40, kPaper } },
+  Text { name = "body", x = 190, y = 180, w = 420, h = 120, label = "gameovertext", flags = kHAlignCenter,
+         font = { kFont, 22, kPaper } },
+  DialogButton("retry", 200, "retry", function()
+    Leave(gLevelScript or "HiddenObject/script/hiddenobjectgame.lua")
+  end),
+  DialogButton("menu", 412, "mainmenu", function()
+    SendGameMessage("quit")
+    Leave("HiddenObject/script/mainmenu.lua")
+  end),
 }

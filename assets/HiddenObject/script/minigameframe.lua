@@ -5,18 +5,24 @@
 -- (ok, the rebus answer, the retry choice) hides itself when clicked.
 
 kMiniGameFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"
+
+-- Half of a whole number, rounded down (the window script has no math library).
+local function Half(n)
+  return (n - n % 2) / 2
+end
 kMiniGameButton = { "HiddenObject/UI/Button/smallbutton_normal", "HiddenObject/UI/Button/smallbutton_mousedown",
                     "HiddenObject/UI/Button/smallbutton_mouseover" }
 kMiniGameWideButton = { "HiddenObject/UI/Button/button_normal", "HiddenObject/UI/Button/button_mousedown",
                         "HiddenObject/UI/Button/button_mouseover" }
 
--- The label of a string-table key, or the text given when the table has no such key.
+-- A label for a Text window: the string-table key when the table has it (the window
+-- looks it up), else the text given, marked as literal with "#".
 function MiniGameText(key, default)
   local text = GetString(key)
-  if text == nil or text == "" or text == key then
-    return default
+  if text == nil or text == "" or text == "#####" then
+    return "#" .. default
   end
-  return text
+  return key
 end
 
 -- A button of a mini-game screen: t.name, t.x, t.y, t.label, t.command; t.wide for the
@@ -38,7 +44,7 @@ function MiniGameButton(t)
     end
   end
   return Button { name = t.name, x = t.x, y = t.y, w = w, h = h, graphics = graphics, command = command,
-    Text { name = t.name .. "_label", x = 0, y = math.floor(h / 2) - 16, w = w - 8, h = 30, flags = kHAlignCenter,
+    Text { name = t.name .. "_label", x = 0, y = Half(h) - 16, w = w - 8, h = 30, flags = kHAlignCenter,
            font = { kMiniGameFont, 22, Color(255, 240, 215) }, label = t.label },
   }
 end
@@ -80,7 +86,7 @@ end
 -- { label, command, name } closing the dialog after its command.
 function MiniGameDialog(t)
   local w, h = t.w, t.h
-  local left, top = 400 - math.floor(w / 2), 300 - math.floor(h / 2)
+  local left, top = 400 - Half(w), 300 - Half(h)
   local area = {
     name = "area", x = 0, y = 0, w = 800, h = 600,
     Bitmap { name = "picture", image = t.picture, x = left, y = top },
@@ -91,7 +97,7 @@ function MiniGameDialog(t)
   }
   local count = table.getn(t.buttons)
   local spacing = 150
-  local first = 400 - math.floor((count * 128 + (count - 1) * (spacing - 128)) / 2)
+  local first = 400 - Half(count * 128 + (count - 1) * (spacing - 128))
   for i, b in ipairs(t.buttons) do
     local label, command, name = b[1], b[2], b[3] or ("button" .. i)
     table.insert(area, MiniGameButton { name = name, x = first + (i - 1) * spacing, y = top + h - 72,
@@ -102,5 +108,5 @@ function MiniGameDialog(t)
       end })
   end
   MakeDialog { name = t.name, Window(area) }
-  DebugOut("mini-game dialog open: " .. t.name)
+  if MiniGameLog then MiniGameLog("dialog open: " .. t.name) end
 end

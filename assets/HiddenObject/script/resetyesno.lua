@@ -1,38 +1,34 @@
--- Start the level again? "yes" resets the level's score and hints and rebuilds the scene
--- with a new set of objects; "no" goes back to the game.
-local function Label(label)
-  local text = GetString(label)
-  if text == nil or text == "" or text == "#####" then
-    return label
-  end
-  return text
-end
-
+-- Start the level again? "Yes" gives back the level's points and hints and rebuilds the
+-- scene with a new set of objects; "No" returns to the game. The dialog lies on the small
+-- picture that the scene's zoom leaves at full size, centred on (400, 255).
 local kFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"
-local kDialog = "HiddenObject/Script/resetyesno.lua"
+local kInk = Color(250, 238, 214)     -- on the buttons
+local kPaper = Color(74, 42, 20)     -- on the parchment of the dialog picture
 
 local function DialogButton(name, x, label, command)
-  return Button { name = name, x = x, y = 100, sound = "HiddenObject/Audio/Sfx/buttonclick.ogg",
-    graphics = { "HiddenObject/UI/Button/okbutton", "HiddenObject/UI/Button/okbuttondown",
-                 "HiddenObject/UI/Button/okbuttonover" },
+  return Button { name = name, x = x, y = 300, sound = "HiddenObject/Audio/Sfx/buttonclick.ogg",
+    rolloversound = "HiddenObject/Audio/Sfx/buttonrollover.ogg",
+    graphics = { "HiddenObject/UI/Button/smallbutton_normal", "HiddenObject/UI/Button/smallbutton_mousedown",
+                 "HiddenObject/UI/Button/smallbutton_mouseover" },
     command = command,
-    Text { name = "label", x = 0, y = 8, w = 120, h = 28, label = Label(label), flags = kHAlignCenter,
-           font = { kFont, 22, Color(240, 232, 200) } },
+    Text { name = "label", x = 0, y = 12, w = 128, h = 26, label = label, flags = kHAlignCenter,
+           font = { kFont, 22, kInk } },
   }
 end
 
 MakeDialog {
-  Window { name = "resetpanel", x = kCenter, y = kCenter, w = 320, h = 160,
-    Text { name = "question", x = 10, y = 24, w = 300, h = 60, label = Label("resetlevel"), flags = kHAlignCenter,
-           font = { kFont, 22, Color(204, 198, 183) } },
-    DialogButton("yes", 20, "yes", function()
-      SendGameMessage("resetgame")
-      PopModal(kDialog)
-      SwapToModal(gLevelScript or "HiddenObject/Script/hiddenobjectgame.lua")
-    end),
-    DialogButton("no", 180, "no", function()
-      SendGameMessage("resetgame_no")
-      PopModal(kDialog)
-    end),
-  },
+  name = "resetyesno",
+  Text { name = "question", x = 200, y = 160, w = 400, h = 40, label = "resetquestion",
+         flags = kHAlignCenter, font = { kFont, 26, kPaper } },
+  Text { name = "body", x = 210, y = 210, w = 380, h = 70, label = "resettext",
+         flags = kHAlignCenter, font = { kFont, 20, kPaper } },
+  DialogButton("yes", 240, "yes", function()
+    SendGameMessage("resetgame")
+    PopModal("resetyesno")
+    SwapToModal(gLevelScript or "HiddenObject/script/hiddenobjectgame.lua")
+  end),
+  DialogButton("no", 432, "no", function()
+    SendGameMessage("resetgame_no")
+    PopModal("resetyesno")
+  end),
 }

@@ -57,8 +57,9 @@ public:
     void RequestClose() { mClose = true; }
     bool IsQuitting() const { return mQuit; }
     // How long the event wait may sleep: until the next frame is due (something was
-    // invalidated), a task is ready (one ready at every pass: a frame), a playing sound
-    // needs its notifications (20 ms), at most 100 ms.
+    // invalidated), a task is ready (one ready at every pass: a frame; one ready again
+    // right after a pass: three frames after the last pass), a playing sound needs its notifications
+    // (20 ms), at most 100 ms.
     int NextWaitMs() const;
     // The time between two frames: the display's refresh (60 per second when unknown).
     unsigned GetFrameInterval() const { return mFrameInterval; }
@@ -147,6 +148,7 @@ private:
     TTaskList mTaskList;
     unsigned mFrameInterval = 16;
     unsigned mEventsSinceIdle = 0;  // events taken since the last idle pass
+    uint32_t mLastIdlePass = 0;     // the time of the last idle pass
     std::vector<TEvent> mQueue;  // a stack: GetEvent takes from the end
     TGameMain mGameMain = nullptr;
     str mCommandLine;

@@ -309,16 +309,17 @@ uint32_t TWindowManager::DrawInterval() const {
     return platform->GetData() ? platform->GetData()->GetFrameInterval() : 16;
 }
 
-int TWindowManager::MsUntilDue(int everyPass) const {
+int TWindowManager::MsUntilDrawDue() const {
     if (!mMessages.empty() || !mDestroyed.empty()) return 0;
-    int due = TTask::kNever;
     TPlatform* platform = TPlatform::GetInstance();
-    if (mDirty && !mDrawSuspended && platform && platform->GetDisplayReady()) {
-        int32_t left = static_cast<int32_t>(mLastDrawTime + DrawInterval() - TPlatform::Timer());
-        due = left > 0 ? left : 0;
-    }
-    if (TModalWindow* top = GetTopModalWindow()) due = std::min(due, top->GetTaskList()->MsUntilReady(everyPass));
-    return due;
+    if (!mDirty || mDrawSuspended || !platform || !platform->GetDisplayReady()) return TTask::kNever;
+    int32_t left = static_cast<int32_t>(mLastDrawTime + DrawInterval() - TPlatform::Timer());
+    return left > 0 ? left : 0;
+}
+
+int TWindowManager::MsUntilTaskReady(int everyPass) const {
+    TModalWindow* top = GetTopModalWindow();
+    return top ? top->GetTaskList()->MsUntilReady(everyPass) : TTask::kNever;
 }
 
 void TWindowManager::DrawStack() {

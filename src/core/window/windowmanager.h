@@ -84,10 +84,11 @@ public:
     // --- Drawing ------------------------------------------------------------------------------
     void DrawStack();
     void DrawLayer(TWindow::EDrawMode mode);
-    // Milliseconds until the manager has work for the event loop: messages to deliver, a
-    // frame to draw (something invalidated), a task of the top layer (one ready at every
-    // pass counts as `everyPass`); TTask::kNever when none.
-    int MsUntilDue(int everyPass) const;
+    // Milliseconds until the manager has work for the event loop (TTask::kNever: none):
+    // messages to deliver or a frame to draw (something invalidated) ...
+    int MsUntilDrawDue() const;
+    // ... or a task of the top layer to run (one ready at every pass counts as `everyPass`).
+    int MsUntilTaskReady(int everyPass) const;
 
     // Set by the movie host while a movie plays: nothing is drawn.
     bool mDrawSuspended = false;

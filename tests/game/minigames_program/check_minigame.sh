@@ -41,6 +41,16 @@ esac
 rm -f "$A/gameflow.xml"
 printf '<GameFlow>\n  <Screen><Script>%s</Script><Information>%s</Information></Screen>\n</GameFlow>\n' \
   "$script" "$info" > "$A/gameflow.xml"
+# A first script that opens the screen layer and waits: the developer grid opens the game.
+for first in HiddenObject/script/mainloop.lua HiddenObject/script/bypassflash.lua; do
+  rm -f "$A/$first"
+  echo 'return function() PushModal("screens") while true do WaitForMessage() end end' > "$A/$first"
+done
+# The developer grid, when the tree has no script of its own for it.
+if [ ! -e "$A/debug/debug.lua" ]; then
+  mkdir -p "$A/debug"
+  echo 'MakeDialog { name = "debug", DebugWindow { name = "grid", x = 0, y = 0, w = 800, h = 600 } }' > "$A/debug/debug.lua"
+fi
 # Data changed for the check: a loss of Concentration is a finish after every time slot;
 # Simon ends after two notes.
 edit() {  # edit FILE PYTHON-EXPRESSION-ON-text

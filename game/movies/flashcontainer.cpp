@@ -1,0 +1,121 @@
+#include "game/movies/flashcontainer.h"
+
+#include <cmath>
+
+#include "core/foundation/clock.h"
+#include "core/foundation/debug.h"
+#include "core/platform/event.h"
+#include "core/platform/gamestate.h"
+#include "core/platform/platform.h"
+#include "core/script/lpcd.h"
+#include "core/sound/sound.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
+#include "core/window/windowscript.h"
+
+TWindow* FlashContainerDynamicCreate() { return new FlashContainer(); }
+TClassId FlashContainer::ClassId() { return KX_CLASS_ID_OF(FlashContainerDynamicCreate); }
+
+FlashContainer::FlashContainer() {
+    if (TGameState* state = TGameState::GetInstance()) state->SetState("++PlayedSimpleGame", 0);
+    TPlatform::SetConfig("vsync", "1");
+    mTitleMusic = TSound::Get("Splash/mrw.ogg", false, 1001);
+    mDeveloperJingle = TSound::Get("Splash/qv.ogg", false, 1001);
+    if (TWindowManager* wm = TWindowManager::GetInstance())
+        if (TWindowScript* script = wm->GetScript())
+            LPCD::Register(script->GetLuaState(), "SendGameMessage", this, &FlashContainer::SendGameMessage);
+}
+
+FlashContainer::~FlashContainer() {
+    if (mTitleMusic) mTitleMusic->Kill();
+    if (mDeveloperJingle) mDeveloperJingle->Kill();
+    mPublisherMovie.Stop();
+    mDeveloperMovie.Stop();
+    mTitleMovie.Stop();
+}
+
+void FlashContainer::Init(TWindowStyle& style) {
+    TWindow::Init(style);
+    StartWindowAnimation(0, true, true, false);
+    if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
+    mCurrent = &mPublisherMovie;
+    mCurrent->Start(false, false, false);
+}
+
+uint32_t FlashContainer::SoundTime(const std::shared_ptr<TSound>& sound) {
+    if (!sound) return kFallbackTime;
+    float seconds = sound->GetSoundLength() * 1000.0f;
+    if (!(seconds > 0.0f)) return kFallbackTime;  // no length: it would never end by itself
+    return static_cast<uint32_t>(std::lround(seconds));
+}
+
+uint32_t FlashContainer::GetLimit() const {
+    if (mCurrent == &mPublisherMovie) return kPublisherTime;
+    if (mCurrent == &mDeveloperMovie) return SoundTime(mDeveloperJingle);
+    return SoundTime(mTitleMusic);
+}
+
+void FlashContainer::OnNextFlash() {
+    WriteDbg("FlashContainer: %s ends after %u ms", mCurrent ? mCurrent->GetMovieFile() : "-", mElapsed);
+    mElapsed = 0;
+    if (mCurrent == &mPublisherMovie) {
+        mPublisherMovie.Stop();
+        mCurrent = &mDeveloperMovie;
+        mCurrent->Start(false, false, false);
+        if (mDeveloperJingle) mDeveloperJingle->Play(false);
+    } else if (mCurrent == &mDeveloperMovie) {
+        mDeveloperMovie.Stop();
+        if (mDeveloperJingle) mDeveloperJingle->Kill();
+        mCurrent = &mTitleMovie;
+        mCurrent->Start(false, false, false);
+        if (mTitleMusic) mTitleMusic->Play(false);
+    } else {
+        if (mTitleMusic) mTitleMusic->Kill();
+        mTitleMovie.Stop();
+        mDone = true;
+        if (TWindowManager* wm = TWindowManager::GetInstance())
+            if (TWindowScript* script = wm->GetScript()) script->DoLuaString("StartGame();", -1, 0);
+        return;
+    }
+    if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+}
+
+bool FlashContainer::OnTaskAnimate() {
+    if (!mCurrent) return true;
+    TAnimTask* anim = GetWindowAnim();
+    TClock* clock = anim ? anim->GetClock() : nullptr;
+    uint32_t now = clock ? clock->GetTime() : TPlatform::Timer();
+    if (!mHaveLastTime) {
+        mLastTime = now;
+        mHaveLastTime = true;
+    }
+    uint32_t dt = now - mLastTime;
+    mLastTime = now;
+    if (mDone) return true;
+    uint32_t limit = GetLimit();
+    mElapsed += dt;
+    if (mElapsed < limit) return true;
+    // A movie that is still playing gets its time to end, within reason.
+    if (mCurrent->IsPlaying() && mElapsed < limit + kPlayingGrace) return true;
+    OnNextFlash();
+    return true;
+}
+
+bool FlashContainer::OnMouseDown(const TPoint&) {
+    OnNextFlash();
+    return true;
+}
+
+bool FlashContainer::OnKeyDown(char key, unsigned int) {
+    if (key == TEvent::kEnter || key == TEvent::kEscape) OnNextFlash();
+    return true;
+}
+
+void FlashContainer::SendGameMessage(str message) {
+    if (message != "next") return;
+    if (mTitleMusic) mTitleMusic->Kill();
+    mTitleMovie.Stop();
+    mDeveloperMovie.Stop();
+    if (mDeveloperJingle) mDeveloperJingle->Kill();
+    mPublisherMovie.Stop();
+}

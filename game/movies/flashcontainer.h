@@ -1,0 +1,64 @@
+#pragma once
+// FlashContainer: the splash screen. It plays three movies one after the other, each in a
+// movie host: the studio's movie for 2.9 s, the engine's logo for as long as its jingle
+// lasts, the game's logo for as long as the title music lasts; then it runs the script
+// function StartGame(). A click, Enter or Escape skips to the next movie.
+//
+// A movie that is still playing when its time is up is waited for, up to 10 s more (the
+// player can be slow to start); a sound that is missing or has no length times its movie
+// at 2.9 s. Without a movie window the screen is timed by the sounds alone.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/foundation/str.h"
+#include "core/platform/flashhost.h"
+#include "core/window/window.h"
+
+class TSound;
+
+class FlashContainer : public TWindow {
+    KX_WINDOW_CLASS(FlashContainer, TWindow)
+
+public:
+    static constexpr uint32_t kPublisherTime = 2900;    // ms
+    static constexpr uint32_t kFallbackTime = 2900;     // a sound without a length
+    static constexpr uint32_t kPlayingGrace = 10000;    // a movie still playing, at most
+
+    FlashContainer();
+    ~FlashContainer() override;
+
+    void Init(TWindowStyle& style) override;
+    bool OnTaskAnimate() override;
+    bool OnMouseDown(const TPoint&) override;
+    bool OnKeyDown(char key, unsigned int modifiers) override;
+
+    void OnNextFlash();
+    // "next" stops every movie and sound; the shell then starts the game itself.
+    void SendGameMessage(str message);
+
+    // For tests.
+    const TFlashHost* GetCurrent() const { return mCurrent; }
+    const TFlashHost& GetPublisherMovie() const { return mPublisherMovie; }
+    const TFlashHost& GetDeveloperMovie() const { return mDeveloperMovie; }
+    const TFlashHost& GetTitleMovie() const { return mTitleMovie; }
+    uint32_t GetElapsed() const { return mElapsed; }
+    // The time the current movie is shown for (before any wait for a playing movie).
+    uint32_t GetLimit() const;
+
+private:
+    static uint32_t SoundTime(const std::shared_ptr<TSound>& sound);
+
+    TFlashHost mPublisherMovie{"Splash/qztsplash.swf"};
+    TFlashHost mDeveloperMovie{"Splash/devlogo.swf"};
+    TFlashHost mTitleMovie{"Splash/gamelogo.swf"};
+    TFlashHost* mCurrent = nullptr;
+    uint32_t mLastTime = 0;
+    bool mHaveLastTime = false;  // a clock may well read 0 at the first frame
+    uint32_t mElapsed = 0;
+    bool mDone = false;          // the last movie has run out: nothing more by itself
+    std::shared_ptr<TSound> mTitleMusic;
+    std::shared_ptr<TSound> mDeveloperJingle;
+};
+
+TWindow* FlashContainerDynamicCreate();

@@ -1,0 +1,130 @@
+// The splash screen: movies in turn, timed by the sounds (or 2.9 s without one), skipped by
+// a click, Enter or Escape, StartGame at the end, the shell's "next", and the wait for a
+// movie that is still playing.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/platform/flashhost.h"
+#include "core/window/window_fixture.h"
+#include "game/movies/flashcontainer.h"
+#include "game/shell/windowtypes.h"
+#include "support/ogg_writer.h"
+#include "support/test_support.h"
+
+namespace {
+
+class StandInWindow : public TFlashWindow {
+public:
+    bool Init() override { return true; }
+    void Show() override {}
+    void Hide() override {}
+    void LoadHTML(const std::string& html) override { ++loads; }
+    std::string Location() override { return location; }
+    bool IsDead() override { return false; }
+    void Serve(const std::string&) override {}
+    void Unserve(const std::string&) override {}
+    int loads = 0;
+    std::string location = "kxmovie://host/page.html";
+};
+
+struct SplashFixture : kxtest::WindowFixture {
+    FlashContainer* splash = nullptr;
+
+    void SetUp() override {
+        WindowFixture::SetUp();
+        RegisterMovieWindowTypes(*wm);
+        Run("started = 0 function StartGame() started = started + 1 end");
+    }
+    void Open() {
+        WriteAsset("Splash/splash.lua",
+                   kxtest::ReadFile(std::string(KX_SOURCE_DIR) + "/assets/Splash/splash.lua"));
+        Run("PushModal('splash') ReadFile('Splash/splash.lua')");
+        TModalWindow* top = wm->GetTopModalWindow();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(kxtest::Std(top->GetName()), "FlashContainer");
+        splash = TWindow::GetCast<FlashContainer>(top->GetChildWindow("flashcontainer", -1));
+        ASSERT_TRUE(splash) << log.Joined();
+    }
+    void WriteSound(const char* name, long frames) {
+        kxtest::TOggSpec spec;
+        spec.frames = frames;
+        WriteAsset(name, kxtest::MakeOgg(spec));
+    }
+    int Started() { return std::stoi(Global("started")); }
+};
+
+TEST_F(SplashFixture, MoviesFollowTheirTimesThenTheGameStarts) {
+    WriteSound("Splash/qv.ogg", 44100 * 3 / 2);  // the jingle: 1.5 s
+    // No title music: its movie gets 2.9 s instead of waiting for ever.
+    Open();
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetPublisherMovie());
+    // The first frame counts 0 ms, whatever the clock reads then.
+    Pass(0);
+    EXPECT_EQ(splash->GetElapsed(), 0u);
+    for (int i = 0; i < 28; ++i) Pass(100);
+    EXPECT_EQ(splash->GetElapsed(), 2800u);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetPublisherMovie());
+    Pass(100);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetDeveloperMovie());
+    EXPECT_EQ(splash->GetLimit(), 1500u);
+    for (int i = 0; i < 15; ++i) Pass(100);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetTitleMovie());
+    EXPECT_EQ(splash->GetLimit(), FlashContainer::kFallbackTime);
+    for (int i = 0; i < 29; ++i) Pass(100);
+    EXPECT_EQ(Started(), 1);
+    // Nothing more happens by itself afterwards.
+    for (int i = 0; i < 50; ++i) Pass(100);
+    EXPECT_EQ(Started(), 1);
+}
+
+TEST_F(SplashFixture, ClickEnterAndEscapeSkipOtherKeysDoNot) {
+    Open();
+    Pass(0);
+    Event(TEvent(TEvent::kKeyDown, 'a', 0, 0));
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetPublisherMovie());
+    Click(400, 300);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetDeveloperMovie());
+    EXPECT_EQ(splash->GetElapsed(), 0u);
+    Event(TEvent(TEvent::kKeyDown, TEvent::kEnter, 0, 0));
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetTitleMovie());
+    Event(TEvent(TEvent::kKeyDown, TEvent::kEscape, 0, 0));
+    EXPECT_EQ(Started(), 1);
+    // Skipping again runs StartGame again.
+    Click(10, 10);
+    EXPECT_EQ(Started(), 2);
+}
+
+TEST_F(SplashFixture, NextFromTheShellStopsWithoutStartingTheGame) {
+    Open();
+    Run("SendGameMessage('next')");
+    EXPECT_EQ(Started(), 0);
+    EXPECT_EQ(wm->GetTopModalWindow()->GetChildWindow("flashcontainer", -1), splash);
+}
+
+TEST_F(SplashFixture, AMovieStillPlayingIsWaitedForWithinReason) {
+    StandInWindow window;
+    SetFlashWindow(&window);
+    for (const char* m : {"Splash/qztsplash.swf", "Splash/devlogo.swf", "Splash/gamelogo.swf"}) WriteAsset(m, "FWS");
+    Open();
+    EXPECT_TRUE(splash->GetPublisherMovie().GetData().ready);
+    EXPECT_EQ(window.loads, 1);
+    Pass(0);
+    for (int i = 0; i < 40; ++i) Pass(100);  // 4 s: past its 2.9 s, but it still plays
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetPublisherMovie());
+    window.location = "kxmovie://host/file" + splash->GetPublisherMovie().GetData().endPagePath;
+    Pass(100);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetDeveloperMovie());
+    EXPECT_EQ(window.loads, 2);
+    // One that never ends is left after its time and 10 s more.
+    for (int i = 0; i < 128; ++i) Pass(100);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetDeveloperMovie());
+    Pass(100);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetTitleMovie());
+    wm->GetTopModalWindow()->DestroyAllChildren();
+    wm->ClearDestroyedWindows();
+    EXPECT_FALSE(gbFlashPlaying);
+    SetFlashWindow(nullptr);
+}
+
+}  // namespace

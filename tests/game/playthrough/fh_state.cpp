@@ -1,0 +1,117 @@
+// fh_state: prints what a player's run left behind, read through the game's own readers:
+// the players of "user:prefs.dat" with their options and saved games, and the rows of
+// "common:highscores.txt". The whole-program checks read these lines to judge a run.
+//
+//   fh_state            (KESTRELIX_USER_DIR and KESTRELIX_COMMON_DIR name the folders)
+//
+// Output, one fact per line:
+//   players N
+//   curuser I
+//   player I name=NAME fullscreen=F timelessmode=T newUser=U tutorials=H,C,M,S
+//   saved I key=KEY level=L score=S hints=H elapsed=MS found=0101010101 objects=I,I,...
+//   highscore R NAME SCORE          (only rows with a name)
+//   highscores bytes=N              (the file's size; 0 when it is missing)
+// Nothing is written: the preference store is opened with saving off.
+//
+//   fh_state --seed NAME SCORE
+// sets up a returning player for a check instead: the player NAME (current, windowed) and
+// a row of the high-score table, written by the game's own writers.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "core/platform/file.h"
+#include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/platform/prefs.h"
+#include "game/hiddenobject/highscoremanager.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/shell/mainloop.h"
+
+namespace {
+
+void PrintSaved(const TPrefs& prefs, int player, const char* key) {
+    uint8_t data[SavableGameData::kRecordSize] = {};
+    if (prefs.GetBinary(key, data, sizeof data, player) != 0) return;
+    SavableGameData::Record record;
+    if (!record.Decode(data, sizeof data)) return;
+    char found[SavableGameData::kObjectCount + 1] = {};
+    for (int i = 0; i < SavableGameData::kObjectCount; ++i) found[i] = record.found[i] ? '1' : '0';
+    str objects;
+    for (int i = 0; i < SavableGameData::kObjectCount; ++i)
+        objects += str::getFormatted(i ? ",%d" : "%d", static_cast<int>(record.index[i]));
+    printf("saved %d key=%s level=%d score=%d hints=%d elapsed=%d found=%s objects=%s\n", player, key,
+           record.level, record.score, record.hintCount, record.elapsedTime, found, objects.c_str());
+}
+
+void PrintHighScores() {
+    TFile file;
+    std::vector<uint8_t> bytes;
+    if (file.Open(HighScoreManager::kFileName, kFileRead)) {
+        uint8_t buffer[512];
+        unsigned long n;
+        while ((n = file.Read(buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+        file.Close();
+    }
+    printf("highscores bytes=%zu\n", bytes.size());
+    HighScoreManager* table = HighScoreManager::GetInstance();
+    table->Decode(bytes.data(), bytes.size());
+    for (int row = 0; row < HighScoreManager::kRows; ++row) {
+        str name;
+        int score = 0;
+        table->GetHighScore(row, name, score);
+        if (!name.empty()) printf("highscore %d %s %d\n", row, name.c_str(), score);
+    }
+}
+
+}  // namespace
+
+int Seed(const char* name, int score) {
+    TPrefs prefs(true);
+    int player = static_cast<int>(prefs.GetNumUsers());
+    prefs.SetStr("name", name, player, true);
+    prefs.SetInt("fullscreen", 0, player, true);
+    prefs.SetInt("curuser", player, -1, true);
+    HighScoreManager* table = HighScoreManager::GetInstance();
+    table->Init();
+    table->LogScoreFor(name, score);
+    table->Save();
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    // No window is needed: only the platform's folders and configuration.
+    setenv("KX_ALLOW_OFFSCREEN", "1", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    FernhollowInit();
+    TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false));
+    if (argc == 4 && str(argv[1]) == "--seed") {
+        int status = Seed(argv[2], atoi(argv[3]));
+        HighScoreManager::ResetInstance();
+        delete platform;
+        return status;
+    }
+    {
+        TPrefs prefs(false);
+        int players = static_cast<int>(prefs.GetNumUsers());
+        printf("players %d\n", players);
+        printf("curuser %d\n", prefs.GetInt("curuser", -1, -1));
+        for (int p = 0; p < players; ++p) {
+            printf("player %d name=%s fullscreen=%d timelessmode=%d newUser=%d tutorials=%d,%d,%d,%d\n", p,
+                   prefs.GetStr("name", "", p).c_str(), prefs.GetInt("fullscreen", 1, p),
+                   prefs.GetInt("timelessmode", 0, p), prefs.GetInt("newUser", 1, p),
+                   prefs.GetInt("hiddenobjectgame_tutorials", 1, p), prefs.GetInt("concentration_tutorials", 1, p),
+                   prefs.GetInt("mastermind_tutorials", 1, p), prefs.GetInt("simon_tutorials", 1, p));
+            PrintSaved(prefs, p, "SavableGameData");
+            PrintSaved(prefs, p, "SavableGameData_timeless");
+        }
+    }
+    PrintHighScores();
+    HighScoreManager::ResetInstance();
+    SavableGameData::ResetInstance();
+    delete platform;
+    return 0;
+}

@@ -1,0 +1,177 @@
+# The shared driver of the game's whole-program checks (sourced, not run). It starts a
+# virtual X server, runs the real program on a scratch copy of its asset tree with its own
+# user and common folders, and plays it through X input (xdotool); it reads the program's
+# debug log (standard error), its captured frames and, through fh_state, its saved files.
+#
+#   source fhdriver.sh
+#   fh_init PROGRAM [ASSETS]     scratch folders in $FH_WORK; ASSETS (default: the tree
+#                                beside PROGRAM, or $FH_ASSETS) linked file by file
+#   fh_xserver                   a virtual X server for the rest of the script
+#   fh_start [ARGS...]           the program, windowed, its log in $FH_LOG
+#   fh_wait PATTERN [N] [SECS]   the N-th log line matching PATTERN (extended regex)
+#   fh_count PATTERN             log lines matching PATTERN so far
+#   fh_click X Y [PAUSE]         a click at playfield coordinates
+#   fh_key KEY... / fh_type TEXT keys (xdotool names) / typed text
+#   fh_shot NAME                 the next drawn frame, kept as $FH_SHOTS/NAME.png
+#   fh_pixels NAME ARGS...       questions about a kept frame (see pngpixels.py)
+#   fh_stop [SIGNAL]             asks the program to close (SIGTERM: a close request) and
+#                                sets FH_STATUS to its exit status
+#   fh_state                     the saved players and high scores (fh_state's lines)
+#   fh_replace FILE              makes the scratch copy of an asset a real, writable file
+#   fh_fail MESSAGE              prints the end of the log and the message, returns 1
+# Every function returns non-zero on failure; the callers stop at the first one.
+
+FH_DRIVER_DIR=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+FH_PIXELS=$FH_DRIVER_DIR/../minigames_program/pngpixels.py
+
+fh_init() {
+  FH_PROGRAM=$(realpath "$1")
+  local assets=${2:-${FH_ASSETS:-$(dirname "$FH_PROGRAM")/assets}}
+  FH_ASSET_SOURCE=$(realpath "$assets")
+  FH_WORK=$(mktemp -d "${TMPDIR:-/tmp}/fh.XXXXXX")
+  FH_RES=$FH_WORK/res
+  FH_A=$FH_RES/assets
+  mkdir -p "$FH_RES" "$FH_WORK/user" "$FH_WORK/common" "$FH_WORK/desktop" "$FH_WORK/capture"
+  cp -rs "$FH_ASSET_SOURCE" "$FH_A"
+  FH_SHOTS=${FH_SHOTS:-$FH_WORK/shots}
+  mkdir -p "$FH_SHOTS"
+  FH_LOG=$FH_WORK/log.txt
+  FH_RUN=0
+  FH_WRAP=()
+  : > "$FH_LOG"
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  export KESTRELIX_RESOURCE_DIR=$FH_RES KESTRELIX_USER_DIR=$FH_WORK/user KESTRELIX_COMMON_DIR=$FH_WORK/common
+  export KESTRELIX_DESKTOP_DIR=$FH_WORK/desktop FERNHOLLOW_CAPTURE_DIR=$FH_WORK/capture
+  FH_STATE_PROGRAM=${FH_STATE_PROGRAM:-$(dirname "$FH_PROGRAM")/../tests/game/playthrough/fh_state}
+  trap fh_cleanup EXIT
+}
+
+fh_cleanup() {
+  [ -n "${FH_PID:-}" ] && kill -0 "$FH_PID" 2>/dev/null && { kill -KILL "$FH_PID" 2>/dev/null; wait "$FH_PID" 2>/dev/null; }
+  [ -n "${FH_XPID:-}" ] && { kill "$FH_XPID" 2>/dev/null; wait "$FH_XPID" 2>/dev/null; }
+  [ -n "${FH_KEEP_WORK:-}" ] || rm -rf "$FH_WORK"
+}
+
+fh_xserver() {
+  local fifo=$FH_WORK/displayfd
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$fifo" 2> "$FH_WORK/xvfb.log" &
+  FH_XPID=$!
+  local display
+  read -r -t 20 display < "$fifo" || { echo "the virtual X server did not start"; return 1; }
+  export DISPLAY=:$display
+}
+
+fh_fail() {
+  echo "---- end of the program's log ----"
+  tail -40 "$FH_LOG" 2>/dev/null
+  echo "FAILED: $*"
+  return 1
+}
+
+# The program, windowed. Its log of this run goes to $FH_LOG (the runs are appended, each
+# headed by a line "=== run N"); FH_FROM is the log line where this run starts.
+fh_start() {
+  FH_RUN=$((FH_RUN + 1))
+  echo "=== run $FH_RUN" >> "$FH_LOG"
+  FH_FROM=$(wc -l < "$FH_LOG")
+  windowed=1 "${FH_WRAP[@]}" "$FH_PROGRAM" "$@" 2>> "$FH_LOG" &
+  FH_PID=$!
+  FH_WID=
+  fh_wait "capture: frame" 1 60 || return 1
+  local _
+  for _ in $(seq 1 50); do
+    FH_WID=$(xdotool search --onlyvisible --pid "$FH_PID" 2>/dev/null | head -1)
+    [ -n "$FH_WID" ] && break
+    FH_WID=$(xdotool search --onlyvisible --name "Fernhollow" 2>/dev/null | head -1)
+    [ -n "$FH_WID" ] && break
+    sleep 0.1
+  done
+  [ -n "$FH_WID" ] || fh_fail "no game window" || return 1
+  xdotool windowfocus --sync "$FH_WID" 2>/dev/null || true
+  return 0
+}
+
+# Log lines of the current run only.
+fh_runlog() { tail -n +"$((FH_FROM + 1))" "$FH_LOG"; }
+fh_count() { fh_runlog | grep -cE -- "$1" || true; }
+
+fh_wait() {
+  local pattern=$1 n=${2:-1} secs=${3:-60} i
+  for i in $(seq 1 $((secs * 10))); do
+    [ "$(fh_count "$pattern")" -ge "$n" ] && return 0
+    if ! kill -0 "$FH_PID" 2>/dev/null; then
+      fh_fail "the program ended while waiting for: $pattern"
+      return 1
+    fi
+    sleep 0.1
+  done
+  fh_fail "timed out after ${secs}s waiting for: $pattern (#$n)"
+}
+
+fh_click() {
+  xdotool mousemove --window "$FH_WID" "$1" "$2"
+  sleep 0.05
+  xdotool click 1
+  sleep "${3:-0.2}"
+}
+
+fh_key() { xdotool key --window "$FH_WID" "$@"; sleep 0.2; }
+fh_type() { xdotool type --delay 60 --window "$FH_WID" "$1"; sleep 0.2; }
+
+# The latest frame, once a newer one has been drawn (a screen that stands still draws
+# nothing new: after 3 s the latest is taken as it is).
+fh_shot() {
+  local n i
+  n=$(fh_count "capture: frame")
+  for i in $(seq 1 30); do
+    [ "$(fh_count "capture: frame")" -gt "$n" ] && break
+    sleep 0.1
+  done
+  kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended before the frame $1"; return 1; }
+  [ -f "$FERNHOLLOW_CAPTURE_DIR/latest.png" ] || { fh_fail "no frame captured for $1"; return 1; }
+  cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$FH_SHOTS/$1.png"
+}
+
+fh_pixels() { python3 "$FH_PIXELS" "$FH_SHOTS/$1.png" "${@:2}"; }
+
+fh_stop() {
+  local signal=${1:-TERM}
+  FH_STATUS=
+  [ -n "${FH_PID:-}" ] || return 0
+  kill -"$signal" "$FH_PID" 2>/dev/null
+  local _
+  for _ in $(seq 1 300); do
+    kill -0 "$FH_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$FH_PID" 2>/dev/null; then
+    kill -KILL "$FH_PID" 2>/dev/null
+    wait "$FH_PID" 2>/dev/null
+    FH_PID=
+    fh_fail "the program did not leave within 30 s of SIG$signal"
+    return 1
+  fi
+  wait "$FH_PID"
+  FH_STATUS=$?
+  FH_PID=
+  return 0
+}
+
+fh_state() {
+  KESTRELIX_RESOURCE_DIR=$FH_RES "$FH_STATE_PROGRAM"
+}
+
+fh_replace() {
+  local f=$FH_A/$1
+  mkdir -p "$(dirname "$f")"
+  if [ -L "$f" ]; then
+    local target
+    target=$(readlink -f "$f")
+    rm -f "$f"
+    cp "$target" "$f"
+  fi
+}
+
+# Resident size of the program in kB (0 when it is gone).
+fh_rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$FH_PID/status" 2>/dev/null || echo 0; }

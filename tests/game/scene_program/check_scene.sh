@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Plays a fixture level in the real program under a virtual X server, by clicks on its
+# pictures: check_scene.sh PROGRAM SHOTS
+#
+# The level (make_scene_fixture.py) has ten objects to find, each a 60 x 60 picture with a
+# clear top-left corner, and one piece of scenery. The program runs on a copy of its asset
+# tree whose game flow holds only this scene, which its first script starts at once. The driver clicks a clear corner (a miss), then each object, waits for the
+# statistics panel, checks its rows in the log, takes "ok" and sees the scene leave.
+set -euo pipefail
+PROGRAM=$(realpath "$1")
+SHOTS=$(mkdir -p "$2" && realpath "$2")
+HERE=$(dirname "$(realpath "$0")")
+ASSETS=$(dirname "$PROGRAM")/assets
+WORK=$(mktemp -d)
+[ -n "${SCENE_KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT; echo "work: $WORK"
+
+mkdir -p "$WORK/res"
+cp -rs "$(realpath "$ASSETS")" "$WORK/res/assets"
+rm -f "$WORK/res/assets/gameflow.xml"
+python3 "$HERE/make_scene_fixture.py" "$WORK/res" > "$WORK/clicks.txt"
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} windowed=1
+export KESTRELIX_RESOURCE_DIR=$WORK/res KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common
+export KESTRELIX_DESKTOP_DIR=$WORK/desktop FERNHOLLOW_CAPTURE_DIR=$WORK/capture
+export WORK SHOTS HERE
+mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
+
+status=0
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -u
+  log=$WORK/log.txt
+  "$0" 2> "$log" & pid=$!
+  wait_for() {  # the n-th line (default 1) of the log matching a pattern, at most 60 s
+    for _ in $(seq 1 600); do
+      [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
+      kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
+      sleep 0.1
+    done
+    echo "timed out waiting for: $1"; return 1
+  }
+  count() { grep -c -- "$1" "$log" || true; }
+  click() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.05; xdotool click 1; sleep "${3:-0.2}"; }
+  shot() {  # a frame drawn after now, kept as $SHOTS/scene-<name>.png
+    local n; n=$(count "capture: frame")
+    wait_for "capture: frame" $((n + 2)) || return 1
+    cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/scene-$1.png"
+  }
+  drive() {
+    wait_for "capture: frame" || return 1
+    wid=$(xdotool search --sync --onlyvisible --pid $pid 2>/dev/null | head -1)
+    [ -n "$wid" ] || wid=$(xdotool search --name "Fernhollow" | head -1)
+    [ -n "$wid" ] || { echo "no game window"; return 1; }
+    sleep 1
+    # Loading, then the first click reveals the level.
+    for _ in $(seq 1 100); do
+      click 400 560 0.3
+      grep -q "Scene: the first click reveals" "$log" && break
+    done
+    wait_for "Scene: the first click reveals" || return 1
+    sleep 2
+    shot start || return 1
+    read -r _ cx cy < <(grep "^corner" "$WORK/clicks.txt")
+    click "$cx" "$cy" 0.4
+    wait_for "Scene: miss at ($cx, $cy)" || return 1
+    local found=0
+    while read -r name x y; do
+      [ "$name" = corner ] && continue
+      click "$x" "$y" 1.3
+      found=$((found + 1))
+      wait_for "Scene: found \"$name\"" || return 1
+      [ $found -eq 5 ] && { shot half || return 1; }
+    done < "$WORK/clicks.txt"
+    wait_for "Scene: the statistics are up" || return 1
+    sleep 0.5
+    shot statistics || return 1
+    click 400 427 0.5                                # ok
+    wait_for "Scene: leaving for the next screen" || return 1
+    wait_for "Scene: closed" || return 1             # the next screen replaced it
+    sleep 1
+    shot after || return 1
+  }
+  drive; driven=$?
+  kill -TERM $pid 2>/dev/null
+  wait $pid; echo "exit status $?" > "$WORK/status"
+  exit $driven
+' "$PROGRAM" || status=$?
+cp "$WORK/log.txt" "$SHOTS/scene.log" 2>/dev/null || true
+if [ $status -ne 0 ]; then
+  tail -60 "$WORK/log.txt" 2>/dev/null
+  echo "scene: the drive failed"
+  exit 1
+fi
+# The statistics panel as the player saw it: ten finds of 25 points, one miss, no hint.
+rows=$(grep "Scene: level complete:" "$WORK/log.txt" | head -1)
+echo "$rows"
+for want in "levelscore= 250" "hintsused= 0" "goaltime= 05 : 00"; do
+  case "$rows" in *"$want"*) ;; *) echo "statistics row missing: $want"; exit 1 ;; esac
+done
+echo "scene: played to the end; frames in $SHOTS"

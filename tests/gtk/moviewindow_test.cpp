@@ -1,0 +1,87 @@
+// A movie really plays in the web-view window under a virtual X server: a frame read back
+// from the window shows the test movie's colour, and the movie's end is detected. Skipped
+// when the build has no web view or the movie player's files are not there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "core/platform/flashhost.h"
+#include "core/window/window_fixture.h"
+#include "support/test_support.h"
+
+#if KX_HAVE_WEBVIEW
+#include "gtk/webviewflashwindow.h"
+#endif
+
+namespace {
+
+struct MovieWindowFixture : kxtest::WindowFixture {
+    void SetUp() override {
+        WindowFixture::SetUp();
+#if !KX_HAVE_WEBVIEW
+        GTEST_SKIP() << "built without a web view";
+#else
+        if (FindMoviePlayerFolder().empty()) GTEST_SKIP() << "the movie player's files are not fetched";
+        // Run under a virtual X server by the test "kx_gtk_movie_window" (xvfb-run).
+        if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+#endif
+    }
+    // Runs idle passes (which pump the window) until the condition holds or time runs out.
+    template <class F>
+    bool PumpUntil(F condition, int seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            platform->GetTaskList()->DoAll(TTask::kTaskContextIdle);
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
+    dir.Write("res/assets/Movies/colour.swf", kxtest::ReadFile(std::string(KX_SOURCE_DIR) + "/tests/gtk/fixtures/colour.swf"));
+    TFile::ScanForResources();
+    TFlashHost host("Movies/colour.swf");
+    ASSERT_TRUE(host.GetData().ready) << log.Joined();
+    ASSERT_TRUE(host.Start(false, false, false));
+    EXPECT_TRUE(host.IsPlaying());
+
+    // The movie's backdrop (E0 20 C0) fills the movie's place (the display's size, in the
+    // middle of the window) once the player runs.
+    TFlashWindow* window = GetFlashWindow();
+    auto showsColour = [&] {
+        std::vector<uint32_t> pixels;
+        unsigned w = 0, h = 0;
+        if (!window->Snapshot(pixels, &w, &h) || pixels.empty()) return false;
+        size_t hits = 0;
+        for (uint32_t p : pixels) {
+            int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (std::abs(r - 0xE0) < 24 && std::abs(g - 0x20) < 24 && std::abs(b - 0xC0) < 24) ++hits;
+        }
+        return hits > pixels.size() / 10;
+    };
+    // The player loads slowly on software rendering: generous limits.
+    EXPECT_TRUE(PumpUntil(showsColour, 90)) << "the movie's colour never showed\n" << log.Joined();
+    EXPECT_TRUE(PumpUntil([&] { return !host.IsPlaying(); }, 60)) << "the end page was never reached: "
+                                                                   << window->Location();
+    EXPECT_NE(window->Location().find(host.GetData().endPagePath), std::string::npos);
+    host.Stop();
+}
+
+TEST(MovieScheme, PathsAreDecodedAndConfined) {
+#if KX_HAVE_WEBVIEW
+    EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%20b.swf"), "/tmp/a b.swf");
+    EXPECT_EQ(MovieSchemeFilePath("/ruffle/ruffle.js"), "/ruffle/ruffle.js");
+    EXPECT_EQ(MovieSchemeFilePath("/ruffle/../etc/passwd"), "");
+    EXPECT_EQ(MovieSchemeFilePath("/ruffle/sub/x.js"), "");
+    EXPECT_EQ(MovieSchemeFilePath("/file/tmp/%2E%2E/etc/passwd"), "");
+    EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%00b"), "");
+    EXPECT_EQ(MovieSchemeFilePath("/other/x"), "");
+#endif
+}
+
+}  // namespace
