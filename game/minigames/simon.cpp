@@ -330,6 +330,9 @@ void Simon::OnFailure() {
 }
 
 void Simon::Draw() {
+    // The bells show through the openings of the tower's frame: the openings get a dark
+    // ground first, so nothing of an earlier frame (a closed dialog) stays behind them.
+    TRenderer::GetInstance()->FillRect(TURect(0, 0, 800, 600), TColor(0.1f, 0.07f, 0.05f, 1));
     TBegin2d pass;
     for (auto& button : buttons) button->Draw();
     if (framePicture) framePicture->DrawSprite(400, 300, 1.0f, 1.0f, 0, 0);

@@ -31,6 +31,18 @@ shot() {
   cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/$GAME-$OUTCOME-$1.png"
 }
 pixels() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" "${@:2}"; }
+# expect WHAT VALUE MIN: a number read from a frame must reach MIN.
+expect() {
+  if [ "${2:-0}" -ge "$3" ]; then return 0; fi
+  echo "frame check failed: $1: $2, want at least $3"
+  return 1
+}
+# The result panel's text, in its label colour (0.5, 0.65, 0.72), over the panel.
+expect_panel() {
+  expect "$GAME panel text" "$(pixels panel count 250 120 560 330 127 165 183 14)" 500
+}
+# Pixels of the area that changed between two kept frames.
+changed() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" differ "$SHOTS/$GAME-$OUTCOME-$2.png" "${@:3}"; }
 # Closes the game's tutorial when it opens (once per player).
 tutorial() {
   for _ in $(seq 1 20); do
@@ -56,7 +68,11 @@ open_game() {
   click 400 300 0.5
 }
 skip_game() {
-  click 716 206 0.3                     # skip
+  case $GAME in                          # skip, in each screen's column of buttons
+    concentration) click 716 206 0.3 ;;
+    mastermind) click 730 146 0.3 ;;
+    simon) click 726 176 0.3 ;;
+  esac
   wait_for "mini-game: dialog open: skipdialog" || return 1
   sleep 0.4
   click 325 372                          # yes
@@ -87,6 +103,7 @@ concentration_play() {
   wait_for "Concentration: [0-9]* hints awarded" "$1" || return 1
   sleep 1
   shot panel || return 1
+  expect_panel || return 1
   click 400 396                          # ok under the panel
 }
 
@@ -111,6 +128,7 @@ mastermind_play() {
     wait_for "Mastermind: [0-9]* hints awarded" || return 1
     sleep 1
     shot panel || return 1
+    expect_panel || return 1
     click 400 396                          # ok
   else
     shot board || return 1
@@ -118,6 +136,7 @@ mastermind_play() {
     wait_for "Mastermind: lost, the code is revealed" || return 1
     sleep 1
     shot revealed || return 1
+    expect "the code shown above the board" "$(changed revealed board 230 55 580 92)" 300 || return 1
     click 482 404                          # retry_no
   fi
 }
@@ -145,6 +164,7 @@ simon_play() {
     wait_for "Simon: milestone reached" || return 1
     sleep 1
     shot panel || return 1
+    expect_panel || return 1
     click 400 396                          # statistics_ok
   else
     click "${xs[1]}" "${ys[1]}" 0.4       # not the first bell
@@ -152,6 +172,7 @@ simon_play() {
     wait_for "mini-game: dialog open: simonfailure" || return 1
     sleep 0.5
     shot failure || return 1
+    expect "the failure dialog" "$(changed failure turn 190 180 610 420)" 5000 || return 1
     click 400 382                          # continue
     wait_for "Simon: your turn, 1 notes" 2 || return 1
     skip_game || return 1

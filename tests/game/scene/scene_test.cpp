@@ -244,15 +244,21 @@ TEST_F(ShortSceneTest, LosingOnTimeRestoresTheLevelStartOnce) {
     }
     ASSERT_TRUE(scene->IsOutOfTimeHandled());
     EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
+    // Long frames do not carry the dialog's zoom past its end: it stops half way, at full
+    // size, where the dialog opens.
+    Frames(3, 2000);
+    EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
+    EXPECT_EQ(scene->GetGameOverWindow().GetElapsed(), 250);
     EXPECT_EQ(Scores()->GetTotalScore(), 1000);
     EXPECT_EQ(Scores()->GetHintCount(), 3);
     EXPECT_EQ(Saved()->GetLevelScore(), 0);
     EXPECT_EQ(Saved()->GetLevelHint(), 0);
     for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(Saved()->GetHiddenObjectStatus(slot));
+    const std::string gameOvers = "select(2, string.gsub(opened, 'gameover.lua', ''))";
     Frames(20);  // the dialog zoom opens the game-over script once
-    EXPECT_EQ(Eval("opened"), "HiddenObject/Script/gameover.lua;");
+    EXPECT_EQ(Eval(gameOvers), "1");
     Frames(40);  // the zoom is over, the clock still shows no time: the branch stays done
-    EXPECT_EQ(Eval("opened"), "HiddenObject/Script/gameover.lua;");
+    EXPECT_EQ(Eval(gameOvers), "1");
     EXPECT_FALSE(scene->GetGameOverWindow().IsActive());
     (void)oldChoice;
 }
@@ -470,6 +476,22 @@ TEST_F(SceneTest, DeveloperKeysWorkOnlyInDeveloperMode) {
     Run("SendGameMessage('hint')");
     EXPECT_TRUE(scene->IsHintActive());
     EXPECT_EQ(Scores()->GetHintCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, TheHintButtonGivesAHintThroughTheWindowManager) {
+    Reveal();
+    scene->GetHintButton().SetHitTest([](QvButton::EState, const TPoint& p) { return p.x >= 680 && p.y >= 530; });
+    TWindowManager* wm = platform->GetWindowManager();
+    for (TEvent e : {TEvent(TEvent::kMouseMove, 0, 740, 567), TEvent(TEvent::kMouseDown, 0, 740, 567),
+                     TEvent(TEvent::kMouseUp, 0, 740, 567)})
+        wm->HandleEvent(&e);
+    EXPECT_TRUE(scene->IsHintActive()) << log.Joined();
+    EXPECT_EQ(Scores()->GetHintCount(), 2);
+    EXPECT_FALSE(scene->IsPenaltyEffectActive());
 }
 
 }  // namespace

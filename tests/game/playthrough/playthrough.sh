@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# Plays the whole game as a player does: playthrough.sh PROGRAM SHOTS
+#
+# A fresh user folder; the game starts windowed in developer mode; a player is created by
+# typing a name; a new game starts; every screen of the game flow (assets/gameflow.xml) is
+# passed: story screens paged to their end, each hidden-object scene played by clicking its
+# ten objects (the saved game names them, the level data places them), each mini-game won
+# (developer mode deals Concentration in order, writes Mastermind's code to the log and
+# rings Simon's bells in order), Simon lost once and played again. In the second scene the
+# program is closed and started again, and the game goes on from the saved game. At the
+# end the high-score table must show the player, and the saved files hold what was played.
+# A frame of every screen is kept in SHOTS. Exit 77 when the asset tree has no game flow.
+set -uo pipefail
+HERE=$(dirname "$(realpath "$0")")
+source "$HERE/fhdriver.sh"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=0}
+FH_SHOTS=$(mkdir -p "$2" && realpath "$2")
+fh_init "$1" || exit 1
+[ -f "$FH_A/gameflow.xml" ] || { echo "no gameflow.xml in the asset tree: nothing to play"; exit 77; }
+rm -f "$FH_SHOTS"/*.png
+
+NAME=Ada
+# Where the screens' controls are (playfield coordinates).
+MENU_NEWGAME=(625 193)
+MENU_CONTINUE=(625 261)
+MENU_HIGHSCORES=(625 397)
+SCENE_OK=(400 438)
+SCENE_HUD=(400 585)      # the object list: a click there is never counted as a miss
+
+fh_xserver || exit 1
+
+# The flow: one "KIND INFO" line per screen.
+mapfile -t FLOW < <(python3 - "$FH_A/gameflow.xml" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+for script, info in re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>', text):
+    print(script.split('/')[-1].lower().replace('.lua', ''), info)
+PY
+)
+[ ${#FLOW[@]} -gt 0 ] || { echo "the game flow is empty"; exit 1; }
+echo "game flow: ${#FLOW[@]} screens"
+
+# The mini-games' drive functions (for their screens), read first: the functions below
+# take over the names they share.
+source "$HERE/../minigames_program/drive_minigame.sh"
+started() { log=$FH_LOG pid=$FH_PID wid=$FH_WID SHOTS=$FH_SHOTS; }
+
+shot_no=0
+shot() { shot_no=$((shot_no + 1)); fh_shot "$(printf '%02d' $shot_no)-$1"; }
+# A frame now, even when nothing moves on the screen (a dialog waiting for a click).
+still() {
+  shot_no=$((shot_no + 1))
+  local n; n=$(fh_count "capture: frame")
+  fh_wait "capture: frame" $((n + 1)) 3 > /dev/null 2>&1 || true
+  cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$FH_SHOTS/$(printf '%02d' $shot_no)-$1.png"
+}
+saved() { fh_state 2>/dev/null | grep "^saved 0 key=SavableGameData " ; }
+saved_field() { saved | sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
+
+# Waits (at most SECS) until the saved game's level is LEVEL.
+wait_saved_level() {
+  local level=$1 secs=${2:-90} i
+  for i in $(seq 1 "$secs"); do
+    [ "$(saved_field level)" = "$level" ] && return 0
+    kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended before screen $level was saved"; return 1; }
+    sleep 1
+  done
+  fh_fail "the saved game never reached screen $level (it holds: $(saved))"
+}
+
+story_screen() {  # story_screen INDEX FOLDER
+  local count
+  count=$(sed -n 's/.*<Count>\s*\([0-9]*\)\s*<\/Count>.*/\1/p' "$FH_A/$2story.xml" 2>/dev/null)
+  count=${count:-1}
+  sleep 2
+  shot "story-$(basename "$2")" || return 1
+  local p
+  for p in $(seq 1 "$count"); do
+    fh_key Return   # the default button: next (the last page's next leaves)
+    sleep 1.5
+  done
+}
+
+scene() {  # scene INDEX LEVELXML [QUIT_AFTER]
+  local index=$1 level=$2 quit_after=${3:-}
+  wait_saved_level "$index" || return 1
+  local -a pts
+  mapfile -t pts < <(python3 "$HERE/levelobjects.py" "$FH_A" "$FH_A/$level" $(saved_field objects | tr , ' '))
+  [ ${#pts[@]} -eq 10 ] || { fh_fail "no ten objects for $level"; return 1; }
+  # The load screen is left by a click; then each object is clicked until the saved game
+  # counts it (a tutorial or tip dialog on top is closed with its default button).
+  local slot tries found
+  for slot in $(seq 0 9); do
+    [ "$(saved_field found | cut -c$((slot + 1)))" = 1 ] && continue
+    read -r _ x y name <<< "${pts[$slot]}"
+    for tries in $(seq 1 40); do
+      fh_click "$x" "$y" 0.6
+      found=$(saved_field found)
+      [ "${found:$slot:1}" = 1 ] && break
+      [ "$slot" -eq 0 ] && [ "$tries" -eq 2 ] && still "scene-$index-start"
+      fh_key Return
+      fh_click "${SCENE_HUD[@]}" 0.8
+    done
+    [ "${found:$slot:1}" = 1 ] || { still "scene-$index-stuck"; fh_fail "$name at ($x, $y) in $level was never counted as found"; return 1; }
+    echo "  found $name"
+    if [ -n "$quit_after" ] && [ "$slot" -eq "$quit_after" ]; then
+      quit_and_resume "$index" || return 1
+    fi
+  done
+  sleep 5
+  still "scene-$index-done"
+  # The statistics panel comes up; its ok button leaves the scene.
+  for tries in $(seq 1 30); do
+    fh_click "${SCENE_OK[@]}" 1
+    [ "$(saved_field level)" != "$index" ] && break
+    kill -0 "$FH_PID" 2>/dev/null || break
+  done
+  sleep 2
+}
+
+# The program is closed in the middle of a scene and started again; Continue on the main
+# menu must bring back the same scene with the same objects, those found still found.
+quit_and_resume() {
+  local index=$1 before
+  before=$(saved)
+  fh_stop || return 1
+  [ "$FH_STATUS" = 0 ] || { fh_fail "closing in the middle of a scene: exit status $FH_STATUS"; return 1; }
+  [ "$(saved)" = "$before" ] || { fh_fail "the saved game changed at the close: $before -> $(saved)"; return 1; }
+  echo "  closed in the middle of screen $index; starting again"
+  fh_start --developer || return 1
+  sleep 3
+  still "resume-menu"
+  fh_click "${MENU_CONTINUE[@]}" 1
+  sleep 3
+  [ "$(saved_field level)" = "$index" ] || { fh_fail "Continue did not bring back screen $index"; return 1; }
+}
+
+minigame() {  # minigame KIND INDEX OCCURRENCE
+  # The mini-games' own drive (tests/game/minigames_program) with this run's log.
+  started; GAME=$1 OUTCOME=win
+  case $1 in
+    concentration) concentration_play "$3" || return 1 ;;
+    mastermind)
+      if [ "$3" -eq 1 ]; then mastermind_play || return 1
+      else sleep 2; tutorial; skip_game || return 1; fi ;;
+    simon)
+      # Lost once (a wrong bell), then played again and won.
+      OUTCOME=lose
+      wait_for "Simon: [0-9]* buttons, milestone" || return 1
+      simon_lose_then_win || return 1 ;;
+  esac
+  leaves || return 1
+  sleep 1
+}
+
+simon_lose_then_win() {
+  local -a xs ys
+  local i line
+  while read -r line; do
+    i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
+    xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
+    ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
+  done < <(grep "Simon: button [0-9]* at" "$FH_LOG")
+  sleep 0.5
+  tutorial
+  wait_for "Simon: your turn, 1 notes" || return 1
+  click "${xs[1]}" "${ys[1]}" 0.4
+  wait_for "Simon: a wrong note" || return 1
+  wait_for "mini-game dialog open: simonfailure" || return 1
+  sleep 0.5
+  still "simon-lost"
+  click 400 382                                 # continue: the game again
+  wait_for "Simon: your turn, 1 notes" 2 || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  wait_for "Simon: your turn, 2 notes" || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  click "${xs[1]}" "${ys[1]}" 0.4
+  wait_for "Simon: milestone reached" || return 1
+  sleep 1
+  still "simon-won"
+  click 400 396
+}
+
+play() {
+  fh_start --developer || return 1
+  sleep 2
+  shot "newplayer" || return 1
+  fh_type "$NAME"
+  fh_key Return
+  sleep 2
+  shot "mainmenu" || return 1
+  fh_state | grep -q "^player 0 name=$NAME " || { fh_fail "the typed player was not stored"; return 1; }
+  fh_click "${MENU_NEWGAME[@]}" 1
+  sleep 2
+
+  local i kind info scenes=0 conc=0 mm=0
+  for i in "${!FLOW[@]}"; do
+    read -r kind info <<< "${FLOW[$i]}"
+    echo "screen $i: $kind $info"
+    case $kind in
+      storyscreen) story_screen "$i" "$info" || return 1 ;;
+      hiddenobjectgame)
+        scenes=$((scenes + 1))
+        if [ $scenes -eq 2 ]; then scene "$i" "$info" 4 || return 1; else scene "$i" "$info" || return 1; fi ;;
+      concentration) conc=$((conc + 1)); minigame concentration "$i" $conc || return 1 ;;
+      mastermind) mm=$((mm + 1)); minigame mastermind "$i" $mm || return 1 ;;
+      simon) minigame simon "$i" 1 || return 1 ;;
+      *) fh_fail "a screen the playthrough does not know: $kind"; return 1 ;;
+    esac
+  done
+  sleep 3
+  still "end"
+  return 0
+}
+
+status=0
+play || status=1
+if [ $status -eq 0 ]; then
+  # After the last screen: the high-score table, reached from the main menu.
+  fh_key Escape
+  sleep 2
+  fh_click "${MENU_HIGHSCORES[@]}" 1
+  sleep 2
+  still "highscores"
+  fh_stop || status=1
+  [ "${FH_STATUS:-1}" = 0 ] || { echo "exit status ${FH_STATUS:-none} at the end"; status=1; }
+  state=$(fh_state 2>/dev/null)
+  echo "$state"
+  score=$(sed -n "s/^highscore 0 $NAME \([0-9]*\)$/\1/p" <<< "$state")
+  [ -n "$score" ] && [ "$score" -gt 0 ] || { echo "FAILED: the high-score table does not show $NAME first"; status=1; }
+  grep -q "^player 0 name=$NAME .*newUser=0" <<< "$state" || { echo "FAILED: no saved game for $NAME"; status=1; }
+fi
+[ -n "${FH_PID:-}" ] && fh_stop KILL
+cp "$FH_LOG" "$FH_SHOTS/log.txt" 2>/dev/null
+if [ $status -ne 0 ]; then
+  echo "playthrough FAILED; frames and log in $FH_SHOTS"
+  exit 1
+fi
+echo "playthrough: every screen passed; frames in $FH_SHOTS"
