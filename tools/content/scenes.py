@@ -726,7 +726,7 @@ def build(name, out, seed):
              f'  <Music>HiddenObject/Audio/Music/level{music}.ogg</Music>',
              '  <Backgroundlayer>']
     for tex, speed in layers:
-        lines += ['    <BackgroundImage>', f'      <Texture>{tex}</Texture>', f'      <ParallaxSpeed>{speed}</ParallaxSpeed>',
+        lines += ['    <BackgroundImage>', f'      <Texture>{tex}</Texture>', f'      <ParallaxSpeed>{("%.6f" % speed).rstrip("0") if speed else 0}</ParallaxSpeed>',
                   '    </BackgroundImage>']
     lines += ['  </Backgroundlayer>', '  <LevelTime>%d</LevelTime>' % (300000 + 30000 * names.SCENES.index(name)),
               '  <HiddenObjectList>']
