@@ -199,7 +199,10 @@ bool Simon::OnTaskAnimate() {
     const uint32_t now = AnimNow();
     if (lastTime == 0) lastTime = now;
     const uint32_t dt = now - lastTime;
-    if (panel.Update(static_cast<float>(dt))) EnableButtons();
+    if (panel.Update(static_cast<float>(dt))) {
+        WriteDbg("Simon: result panel shown");
+        EnableButtons();
+    }
     pauseWindow.Update(static_cast<int>(dt));
     skipWindow.Update(static_cast<int>(dt));
     helpWindow.Update(static_cast<int>(dt));

@@ -1,10 +1,14 @@
 # Sourced by check_minigame.sh inside the virtual X server: $log is the program's debug
 # log, $pid the program. drive returns 0 when the game was played to the wanted end.
 
-# The n-th line (default 1) of the log matching a pattern, waited for at most 60 s.
+# The n-th line (default 1) of the log matching a pattern, waited for at most 120 s (the
+# frame capture slows the program down a lot under the sanitizers).
 wait_for() {
-  for _ in $(seq 1 600); do
-    [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
+  for _ in $(seq 1 1200); do
+    if [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; then
+      [ -n "${DRIVE_TRACE:-}" ] && echo "$(date +%s.%N | cut -c7-14) $1"
+      return 0
+    fi
     kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
     sleep 0.1
   done
@@ -43,16 +47,13 @@ expect_panel() {
 }
 # Pixels of the area that changed between two kept frames.
 changed() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" differ "$SHOTS/$GAME-$OUTCOME-$2.png" "${@:3}"; }
-# Closes the game's tutorial when it opens (once per player).
+# Closes the game's tutorial when it opens (once per player), once the screen has faded in.
 tutorial() {
-  for _ in $(seq 1 20); do
-    if grep -q "mini-game: dialog open: ${GAME}help" "$log"; then
-      sleep 0.3
-      click 400 482 0.8   # its OK
-      return 0
-    fi
-    sleep 0.1
-  done
+  wait_for "mini-game: tutorial" || return 1
+  grep -q "mini-game: tutorial shown" "$log" || return 0
+  wait_for "mini-game: dialog open: ${GAME}help" || return 1
+  sleep 0.5
+  click 400 482 1                        # its OK
 }
 # The mini-game screen, through the developer grid (a single cell: the whole playfield).
 open_game() {
@@ -60,6 +61,8 @@ open_game() {
   wid=$(xdotool search --sync --onlyvisible --pid $pid 2>/dev/null | head -1)
   [ -n "$wid" ] || wid=$(xdotool search --name "Fernhollow" | head -1)
   [ -n "$wid" ] || { echo "no game window"; return 1; }
+  # The focus: a game in the background sleeps between frames.
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
   sleep 1
   xdotool mousemove --window "$wid" 400 300
   xdotool key --window "$wid" 4
@@ -85,7 +88,7 @@ concentration_play() {
   size=$(grep -o "cards of [0-9]*x[0-9]*" "$log" | tail -1)
   w=${size#cards of }; h=${w#*x}; w=${w%x*}
   sleep 0.8
-  tutorial
+  tutorial || return 1
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
   for p in $(seq 0 10); do
@@ -96,12 +99,12 @@ concentration_play() {
     wait_for "Concentration: [0-9]* pairs cleared" $((cleared + p + 1)) || return 1
   done
   wait_for "Concentration: board cleared" "$1" || return 1
-  wait_for "Concentration: the rebus is shown" "$1" || return 1
-  sleep 0.8
+  wait_for "Concentration: the rebus answer is asked for" "$1" || return 1
+  sleep 0.5
   shot rebus || return 1
   click 404 356                          # the rebus answer's OK
-  wait_for "Concentration: [0-9]* hints awarded" "$1" || return 1
-  sleep 1
+  wait_for "Concentration: result panel shown" "$1" || return 1
+  sleep 0.5
   shot panel || return 1
   expect_panel || return 1
   click 400 396                          # ok under the panel
@@ -113,7 +116,7 @@ mastermind_play() {
   code=$(grep -o "Mastermind: code [0-4 ]*" "$log" | tail -1)
   code=${code#Mastermind: code }
   sleep 0.8
-  tutorial
+  tutorial || return 1
   if [ "$OUTCOME" = win ]; then
     local c=0
     for colour in $code; do
@@ -126,7 +129,8 @@ mastermind_play() {
     click 658 486                          # go
     wait_for "Mastermind: code solved in 1 attempts" || return 1
     wait_for "Mastermind: [0-9]* hints awarded" || return 1
-    sleep 1
+    wait_for "Mastermind: result panel shown" || return 1
+    sleep 0.5
     shot panel || return 1
     expect_panel || return 1
     click 400 396                          # ok
@@ -134,7 +138,8 @@ mastermind_play() {
     shot board || return 1
     click 730 564                          # reveal
     wait_for "Mastermind: lost, the code is revealed" || return 1
-    sleep 1
+    wait_for "Mastermind: retry offered" || return 1
+    sleep 0.5
     shot revealed || return 1
     expect "the code shown above the board" "$(changed revealed board 230 55 580 92)" 300 || return 1
     click 482 404                          # retry_no
@@ -153,7 +158,7 @@ simon_play() {
   local n=${#xs[@]}
   [ "$n" -gt 1 ] || { echo "Simon has $n buttons"; return 1; }
   sleep 0.5
-  tutorial
+  tutorial || return 1
   wait_for "Simon: your turn, 1 notes" || return 1
   shot turn || return 1
   if [ "$OUTCOME" = win ]; then
@@ -162,7 +167,8 @@ simon_play() {
     click "${xs[0]}" "${ys[0]}" 0.4
     click "${xs[1]}" "${ys[1]}" 0.4
     wait_for "Simon: milestone reached" || return 1
-    sleep 1
+    wait_for "Simon: result panel shown" || return 1
+    sleep 0.5
     shot panel || return 1
     expect_panel || return 1
     click 400 396                          # statistics_ok
@@ -185,8 +191,8 @@ drive() {
     concentration-win) concentration_play 1 || return 1 ;;
     concentration-lose)
       concentration_play 1 || return 1
-      wait_for "capture: frame" || return 1
-      sleep 1
+      wait_for "Concentration: retry offered" || return 1
+      sleep 0.5
       shot retry || return 1
       click 326 404                        # retry: a new deal
       wait_for "Concentration: dealt in order, cards of" 2 || return 1

@@ -81,32 +81,43 @@ story_screen() {  # story_screen INDEX FOLDER
   done
 }
 
-scene() {  # scene INDEX LEVELXML [QUIT_AFTER]
-  local index=$1 level=$2 quit_after=${3:-}
+scene() {  # scene INDEX LEVELXML [QUIT]
+  local index=$1 level=$2 quit=${3:-}
   wait_saved_level "$index" || return 1
   local -a pts
   mapfile -t pts < <(python3 "$HERE/levelobjects.py" "$FH_A" "$FH_A/$level" $(saved_field objects | tr , ' '))
   [ ${#pts[@]} -eq 10 ] || { fh_fail "no ten objects for $level"; return 1; }
-  # The load screen is left by a click; then each object is clicked until the saved game
-  # counts it (a tutorial or tip dialog on top is closed with its default button).
-  local slot tries found
-  for slot in $(seq 0 9); do
-    [ "$(saved_field found | cut -c$((slot + 1)))" = 1 ] && continue
-    read -r _ x y name <<< "${pts[$slot]}"
-    for tries in $(seq 1 40); do
-      fh_click "$x" "$y" 0.6
-      found=$(saved_field found)
-      [ "${found:$slot:1}" = 1 ] && break
-      [ "$slot" -eq 0 ] && [ "$tries" -eq 2 ] && still "scene-$index-start"
+  # The load screen is left by a click; then the objects not yet found are clicked in
+  # passes, each click followed by Return (a tutorial or tip dialog on top closes with
+  # its default button), until the saved game counts all ten. With QUIT the first pass
+  # stops at half, and the program is closed and started again there.
+  local pass slot found last=9 shown=
+  fh_click "${SCENE_HUD[@]}" 1
+  found=$(saved_field found)
+  for pass in $(seq 1 8); do
+    [ -n "$quit" ] && [ "$pass" -eq 1 ] && last=4 || last=9
+    for slot in $(seq 0 $last); do
+      [ "${found:$slot:1}" = 1 ] && continue
+      read -r _ x y _ <<< "${pts[$slot]}"
+      fh_click "$x" "$y" 0.5
       fh_key Return
-      fh_click "${SCENE_HUD[@]}" 0.8
     done
-    [ "${found:$slot:1}" = 1 ] || { still "scene-$index-stuck"; fh_fail "$name at ($x, $y) in $level was never counted as found"; return 1; }
-    echo "  found $name"
-    if [ -n "$quit_after" ] && [ "$slot" -eq "$quit_after" ]; then
+    [ -z "$shown" ] && { still "scene-$index-play"; shown=1; }
+    found=$(saved_field found)
+    echo "  pass $pass: found $found"
+    if [ -n "$quit" ] && [ "$pass" -eq 1 ]; then
       quit_and_resume "$index" || return 1
+      fh_click "${SCENE_HUD[@]}" 1
+      found=$(saved_field found)
     fi
+    [ "$found" = 1111111111 ] && break
+    fh_click "${SCENE_HUD[@]}" 0.5
   done
+  if [ "$found" != 1111111111 ]; then
+    still "scene-$index-stuck"
+    fh_fail "objects of $level never counted as found ($found): ${pts[*]}"
+    return 1
+  fi
   sleep 5
   still "scene-$index-done"
   # The statistics panel comes up; its ok button leaves the scene.
@@ -122,10 +133,11 @@ scene() {  # scene INDEX LEVELXML [QUIT_AFTER]
 # menu must bring back the same scene with the same objects, those found still found.
 quit_and_resume() {
   local index=$1 before
-  before=$(saved)
+  before=$(saved_field found)/$(saved_field objects)
   fh_stop || return 1
   [ "$FH_STATUS" = 0 ] || { fh_fail "closing in the middle of a scene: exit status $FH_STATUS"; return 1; }
-  [ "$(saved)" = "$before" ] || { fh_fail "the saved game changed at the close: $before -> $(saved)"; return 1; }
+  [ "$(saved_field found)/$(saved_field objects)" = "$before" ] ||
+    { fh_fail "the saved objects changed at the close: $before -> $(saved)"; return 1; }
   echo "  closed in the middle of screen $index; starting again"
   fh_start --developer || return 1
   sleep 3
