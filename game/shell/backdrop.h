@@ -14,6 +14,7 @@ public:
     void Init(TWindowStyle& style) override;
     void Draw() override;
     const TColor& GetColour() const { return mColour; }
+    void SetColour(const TColor& colour) { mColour = colour; }
 
 private:
     TColor mColour{0, 0, 0, 1};

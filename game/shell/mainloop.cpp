@@ -243,17 +243,7 @@ bool StartUp(TPlatform* platform, const char* commandLine) {
     // Under every screen: the colour of the game's night sky, where no picture covers.
     if (TScreen* root = wm->GetScreen()) root->mBackground = TColor(0.05f, 0.09f, 0.08f, 1);
     TWindowScript* script = wm->GetScript();
-    if (script) {
-        // The screens lay their panels out with Lua's math library (floor, min, max).
-        lua_State* L = script->GetLuaState();
-        lua_pushcfunction(L, luaopen_math);
-        lua_pushstring(L, LUA_MATHLIBNAME);
-        lua_call(L, 1, 0);
-        LPCD::Register(script->GetLuaState(), "GameFileExists", &GameFileExists);
-        LPCD::Register(script->GetLuaState(), "GameLog", &GameLog);
-        // Screens and dialogs that must not be interrupted by the pause dialog switch it off.
-        LPCD::Register(script->GetLuaState(), "SetPauseScreenDisabled", settings, &TSettings::SetPauseScreenDisabled);
-    }
+    if (script) RegisterScriptFunctions(script->GetLuaState(), settings);
     const char* first = settings->GetNumUsers() != 0 ? kFirstScript : kNoPlayerScript;
     bool ran = script && script->RunScript(first);
     // A screen script returns the function that serves its screens; it must be waiting now.
@@ -262,6 +252,17 @@ bool StartUp(TPlatform* platform, const char* commandLine) {
         return false;
     }
     return true;
+}
+
+void RegisterScriptFunctions(lua_State* L, TSettings* settings) {
+    // The screens lay their panels out with Lua's math library (floor, min, max).
+    lua_pushcfunction(L, luaopen_math);
+    lua_pushstring(L, LUA_MATHLIBNAME);
+    lua_call(L, 1, 0);
+    LPCD::Register(L, "GameFileExists", &GameFileExists);
+    LPCD::Register(L, "GameLog", &GameLog);
+    // Screens and dialogs that must not be interrupted by the pause dialog switch it off.
+    if (settings) LPCD::Register(L, "SetPauseScreenDisabled", settings, &TSettings::SetPauseScreenDisabled);
 }
 
 TWindow* FindCurrentScreen() {
@@ -337,6 +338,12 @@ bool HandleEvent(TPlatform* platform, TEvent* event) {
 }
 
 void ReleaseSingletons() {
+    // The screens go first, while everything they may ask for on the way out still exists:
+    // a screen's destructor must not make a singleton afresh after it was released.
+    if (TWindowManager* wm = WindowManager()) {
+        while (wm->GetTopModalWindow() && wm->GetTopModalWindow() != wm->GetScreen()) wm->_PopModal();
+        wm->ClearDestroyedWindows();
+    }
     ScreenFader::DestroyInstance();
     LevelSelector::ResetInstance();
 }

@@ -9,8 +9,10 @@
 #include "core/foundation/str.h"
 
 class TPlatform;
+class TSettings;
 class TWindow;
 struct TEvent;
+struct lua_State;
 
 // The fixed configuration values (game name, preference key, handle, mode and medal names).
 void FernhollowInit();
@@ -39,6 +41,9 @@ bool IsWindowForced(const char* commandLine);
 // Start-up: everything before the event loop. False when the first screen script failed
 // (the run then ends through the quit path with exit status 1).
 bool StartUp(TPlatform* platform, const char* commandLine);
+// The game's own Lua functions in the window script: GameFileExists(name), GameLog(text),
+// SetPauseScreenDisabled(on) (with settings), and Lua's math library.
+void RegisterScriptFunctions(lua_State* L, TSettings* settings);
 // Main's reaction to one event, then the event goes on to the window manager. True when
 // the run ends (quit or close request; the game has been saved and the settings deleted).
 bool HandleEvent(TPlatform* platform, TEvent* event);
@@ -51,8 +56,8 @@ void Shutdown();
 // Close request: a splash movie only saves the high scores; the options dialog first puts
 // its sounds back; then Shutdown.
 void Close();
-// Releases every texture and sound that the game's singletons hold (the fader, the flow's
-// music); called before Main returns, while the renderer exists.
+// Closes the screens and releases every texture and sound that the game's singletons hold
+// (the fader, the flow's music); called before Main returns, while the renderer exists.
 void ReleaseSingletons();
 
 // Whether the screen script's coroutine has ended with an error (the game cannot go on).

@@ -1,7 +1,7 @@
 -- The pause dialog ("pausemenu") over a game screen. The program opens it when the game
 -- window loses the focus; the screens open it from their pause button. Escape resumes, as
 -- the program does for an open pause dialog.
-ReadFile("HiddenObject/script/menukit.lua")
+ReadFile("HiddenObject/script/zoomdialog.lua")
 
 local function Resume()
   SendGameMessage("resume")
@@ -19,13 +19,17 @@ local function MainMenu()
   SwapToModal(kMainMenuScript)
 end
 
+local function Quit()
+  PostMessage(CreateNamedMessage(kQuitNow, "quit"))
+end
+
 MakeDialog {
   name = "pausemenu",
-  DialogPanel(300, 330, {
-    Heading("Paused", 0, 20, 300, 40),
-    MenuButton("resume", 50, 90, "Resume", Resume, { cancel = true }),
-    MenuButton("options", 50, 146, "Options", Options),
-    MenuButton("mainmenu", 50, 202, "Main Menu", MainMenu),
-    MenuButton("quitgame", 50, 258, "Quit Game", function() PostMessage(CreateNamedMessage(kQuitNow, "quit")) end),
+  ZoomPanel("HiddenObject/UI/Background/pausedialog", 472, 412, {
+    Heading(Str("paused", "Paused"), 0, 36, 472, 40),
+    MenuButton("resume", 142, 110, Str("resume", "Resume"), Resume, { cancel = true }),
+    MenuButton("options", 142, 172, Str("options", "Options"), Options),
+    MenuButton("mainmenu", 142, 234, Str("mainmenu", "Main Menu"), MainMenu),
+    MenuButton("quitgame", 142, 296, Str("quitgame", "Quit Game"), Quit),
   }),
 }

@@ -58,7 +58,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     done
     wait_for "Scene: the first click reveals" || return 1
     sleep 2
-    click 400 60 1                                   # closes the tutorial (once per player)
     shot start || return 1
     read -r _ cx cy < <(grep "^corner" "$WORK/clicks.txt")
     click "$cx" "$cy" 0.4
