@@ -68,17 +68,34 @@ wait_saved_level() {
   fh_fail "the saved game never reached screen $level (it holds: $(saved))"
 }
 
+# The screen on top, from the program's "screen: NAME" lines; waits until it is NAME.
+top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
+wait_screen() {
+  local i
+  for i in $(seq 1 $((${2:-60} * 2))); do
+    [ "$(top_screen)" = "$1" ] && return 0
+    kill -0 "$FH_PID" 2>/dev/null || break
+    sleep 0.5
+  done
+  fh_fail "the screen $1 did not come (on top: $(top_screen))"
+}
+
 story_screen() {  # story_screen INDEX FOLDER
   local count
   count=$(sed -n 's/.*<Count>\s*\([0-9]*\)\s*<\/Count>.*/\1/p' "$FH_A/$2story.xml" 2>/dev/null)
   count=${count:-1}
-  sleep 2
+  wait_screen storyscreen || return 1
+  sleep 1
   pshot "story-$(basename "$2")" || return 1
-  local p
-  for p in $(seq 1 "$count"); do
-    fh_key Return   # the default button: next (the last page's next leaves)
+  # Return is the default button, next; the last page's next leaves.
+  local before p
+  before=$(fh_count "^screen: ")
+  for p in $(seq 1 $((count + 8))); do
+    fh_key Return
     sleep 1.5
+    [ "$(fh_count "^screen: ")" -gt "$before" ] && return 0
   done
+  fh_fail "the story $2 of $count pictures was not left after $((count + 8)) presses of Return"
 }
 
 scene() {  # scene INDEX LEVELXML [QUIT]
@@ -140,7 +157,15 @@ quit_and_resume() {
     { fh_fail "the saved objects changed at the close: $before -> $(saved)"; return 1; }
   echo "  closed in the middle of screen $index; starting again"
   fh_start --developer || return 1
-  sleep 3
+  # A returning player: the splash movies first (a click skips one), then the main menu.
+  local i
+  for i in $(seq 1 60); do
+    [ "$(top_screen)" = mainmenu ] && break
+    [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
+    sleep 1
+  done
+  wait_screen mainmenu 5 || return 1
+  sleep 1
   still "resume-menu"
   fh_click "${MENU_CONTINUE[@]}" 1
   sleep 3
@@ -246,9 +271,11 @@ play() {
   fh_start --developer || return 1
   sleep 2
   pshot "newplayer" || return 1
+  wait_screen newplayer || return 1
   fh_type "$NAME"
   fh_key Return
-  sleep 2
+  wait_screen mainmenu || return 1
+  sleep 1
   pshot "mainmenu" || return 1
   fh_state | grep -q "^player 0 name=$NAME " || { fh_fail "the typed player was not stored"; return 1; }
   fh_click "${MENU_NEWGAME[@]}" 1
@@ -278,11 +305,11 @@ play() {
 status=0
 play || status=1
 if [ $status -eq 0 ]; then
-  # After the last screen: the high-score table, reached from the main menu.
-  fh_key Escape
-  sleep 2
-  fh_click "${MENU_HIGHSCORES[@]}" 1
-  sleep 2
+  # After the last screen: the high-score table (from the main menu, if the game ends there).
+  sleep 3
+  [ "$(top_screen)" = mainmenu ] && fh_click "${MENU_HIGHSCORES[@]}" 1
+  wait_screen highscores 30 || status=1
+  sleep 1
   still "highscores"
   fh_stop || status=1
   [ "${FH_STATUS:-1}" = 0 ] || { echo "exit status ${FH_STATUS:-none} at the end"; status=1; }
