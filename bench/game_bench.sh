@@ -98,7 +98,7 @@ sleep 10
 t1=$(ticks); s1=$(date +%s.%N)
 fps=$(tail -n +"$from" "$FH_LOG" | sed -n 's/^fps: //p' | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
 peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$FH_PID/status")
-fh_shot bench-scene
+
 fh_stop
 decoded=$(python3 - "$FH_A" "$FH_A/$level" <<'PY'
 import os, re, struct, sys
