@@ -122,6 +122,12 @@ def string_table(rows):
 STRINGS = [
     # read by the program
     ('windowtitle', 'Fernhollow'),
+    ('leftHighScoreHeading1', 'Player'),
+    ('leftHighScoreHeading2', 'Score'),
+    ('rightHighScoreHeading', 'Your rank'),
+    ('rightHighScoreBody1', 'Not in the'),
+    ('rightHighScoreBody2', 'top ten yet.'),
+    ('rightHighScoreBody3', 'You are'),
     ('enternameprompt', 'Enter your name'),
     ('hint', 'Hint'),
     ('nowloading', 'Now loading...'),
