@@ -11,6 +11,11 @@ SHA1=9e51355f7dc6231261d93a06024fd9ca35801fb6
 dest=${1:-${HOME}/.cache/kestrelix/ruffle-${VERSION}}
 
 if [ -f "$dest/ruffle.js" ] && ls "$dest"/*.wasm >/dev/null 2>&1; then exit 0; fi
+if ! command -v npm >/dev/null; then
+  # Debian's npm, only where no other Node.js provides one.
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm >/dev/null || true
+fi
 command -v npm >/dev/null || { echo "fetch-movie-player: npm is missing" >&2; exit 1; }
 
 work=$(mktemp -d)

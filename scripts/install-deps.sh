@@ -11,8 +11,11 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libogg-dev libvorbis-dev vorbis-tools
   xvfb xauth x11-utils xdotool
+  # the asset and content tools (tools/)
+  python3
   libfreetype-dev fonts-dejavu-core
   libwebkit2gtk-4.1-dev
+  python3-gi gir1.2-gtk-3.0
   # the game's fonts are made from these (tools/make-fonts.sh, checked by kx_fonts_up_to_date)
   fonts-linuxlibertine
 )
@@ -37,5 +40,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# On a fresh machine another package manager (the daily updates) often holds apt's lock:
+# wait for it, up to ten minutes, instead of failing at once.
+APT_WAIT=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${APT_WAIT[@]}" update -qq
+$SUDO apt-get "${APT_WAIT[@]}" install -y -qq --no-install-recommends "${missing[@]}"

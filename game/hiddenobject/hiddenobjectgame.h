@@ -41,6 +41,7 @@ class HiddenObjectGame : public TWindow {
 public:
     enum ETextEffect { STRIKE_TEXT_EFFECT = 0, COLOR_TEXT_EFFECT = 1, SHRINK_TEXT_ON = 2, SHRINK_TEXT_OFF = 3 };
     static constexpr unsigned kLongestFrame = 500;
+    static constexpr int kLongestZoomStep = 100;
     static constexpr unsigned kStatisticsDelay = 2500;
     static constexpr int kHurryUpTime = 60000;
     static constexpr int kHurryUpShown = 3000;

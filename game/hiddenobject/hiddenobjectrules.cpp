@@ -31,6 +31,18 @@ bool HelpWanted(const char* key) {
     return !settings || settings->GetUserInt(key, 1) != 0;
 }
 
+// A dialog zoom opens its dialog half way and then stands still while the dialog is up: a
+// step stops exactly there, so the picture stands at full size under the dialog, and a
+// long frame never carries a zoom past its end before its picture was drawn.
+template <class Zoom>
+void AdvanceZoom(Zoom& zoom, int frameTime) {
+    int step = std::min(frameTime, HiddenObjectGame::kLongestZoomStep);
+    const int half = Zoom::kDuration / 2;
+    const int elapsed = zoom.GetElapsed();
+    if (elapsed < half && elapsed + step > half) step = half - elapsed;
+    zoom.Update(step);
+}
+
 }  // namespace
 
 bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
@@ -167,6 +179,7 @@ void HiddenObjectGame::OnHint() {
     if (scores->GetHintCount() <= 0 && !LevelSelector::GetInstance()->IsFreeHints()) return;
     hintElapsed = 0;
     hintActive = true;
+    WriteDbg("Scene: a hint (%d left before it)", scores->GetHintCount());
     PlaySceneSound(hintSound);
     RunInEffect(hintEffect, "gActive = true;");
     level.GenerateHintObject();
@@ -218,12 +231,12 @@ bool HiddenObjectGame::OnTaskAnimate() {
 
     frameTime = static_cast<int>(std::min<uint32_t>(now - lastClock, kLongestFrame));
     hud.Update(static_cast<unsigned>(frameTime));
-    pauseScreen.Update(frameTime);
-    resetWindow.Update(frameTime);
-    gameOverWindow.Update(frameTime);
-    penaltyHelpWindow.Update(frameTime);
-    bonusHelpWindow.Update(frameTime);
-    helpWindow.Update(frameTime);
+    AdvanceZoom(pauseScreen, frameTime);
+    AdvanceZoom(resetWindow, frameTime);
+    AdvanceZoom(gameOverWindow, frameTime);
+    AdvanceZoom(penaltyHelpWindow, frameTime);
+    AdvanceZoom(bonusHelpWindow, frameTime);
+    AdvanceZoom(helpWindow, frameTime);
     // A completed "next" fade has swapped in the next screen: this scene is on its way
     // out and touches nothing more in this frame.
     const bool leaving = fader->GetData() == "next" && fader->GetState() == ScreenFader::kFadingOut;

@@ -248,15 +248,18 @@ bool Concentration::OnTaskAnimate() {
     const uint32_t dt = ClampFrame(real);
 
     if (rebusMessage.Update(static_cast<float>(dt)) && running) {
+        WriteDbg("Concentration: the rebus answer is asked for");
         ShowChild("rebus_ok", true);
         ShowDisabledButtons();
     }
     if (panel.Update(static_cast<float>(dt))) {
+        WriteDbg("Concentration: result panel shown");
         running = false;
         EnableButtons();
         ShowDisabledButtons();
     }
     if (retryMessage.Update(static_cast<float>(dt))) {
+        WriteDbg("Concentration: retry offered");
         EnableRetryButtons();
         ShowDisabledButtons();
     }

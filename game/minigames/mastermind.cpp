@@ -276,13 +276,17 @@ bool Mastermind::OnTaskAnimate() {
         ShowChildren({"reveal", "go", "skip", "pause", "hint"}, true);
     if (TButton* go = GetCast<TButton>(GetChildWindow("go", -1)); go && go->GetState() == TButton::kOver) goHover = true;
     if (statistics.Update(ms)) {
+        WriteDbg("Mastermind: result panel shown");
         playing = false;
         EnableButtons();
     }
     pauseWindow.Update(static_cast<int>(frameTime));
     skipWindow.Update(static_cast<int>(frameTime));
     helpWindow.Update(static_cast<int>(frameTime));
-    if (retryWindow.Update(ms)) EnableRetryButtons();
+    if (retryWindow.Update(ms)) {
+        WriteDbg("Mastermind: retry offered");
+        EnableRetryButtons();
+    }
 
     if (!ended) {
         if (glowRising) {

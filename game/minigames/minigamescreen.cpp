@@ -57,7 +57,11 @@ uint32_t MiniGameScreen::AnimNow() {
 }
 
 void MiniGameScreen::ShowTutorial(const char* key) {
-    if (ScreenFader::GetInstance()->IsIdle() && DisplayTutorial(key)) helpWindow.Activate();
+    if (!ScreenFader::GetInstance()->IsIdle()) return;
+    const bool show = DisplayTutorial(key);
+    if (show) helpWindow.Activate();
+    if (!tutorialAsked) WriteDbg("mini-game: tutorial %s", show ? "shown" : "already seen");
+    tutorialAsked = true;
 }
 
 void MiniGameScreen::Leave() {

@@ -62,4 +62,5 @@ protected:
 
 private:
     static MiniGameScreen* sCurrent;
+    bool tutorialAsked = false;
 };

@@ -199,7 +199,10 @@ bool Simon::OnTaskAnimate() {
     const uint32_t now = AnimNow();
     if (lastTime == 0) lastTime = now;
     const uint32_t dt = now - lastTime;
-    if (panel.Update(static_cast<float>(dt))) EnableButtons();
+    if (panel.Update(static_cast<float>(dt))) {
+        WriteDbg("Simon: result panel shown");
+        EnableButtons();
+    }
     pauseWindow.Update(static_cast<int>(dt));
     skipWindow.Update(static_cast<int>(dt));
     helpWindow.Update(static_cast<int>(dt));
@@ -330,6 +333,9 @@ void Simon::OnFailure() {
 }
 
 void Simon::Draw() {
+    // The bells show through the openings of the tower's frame: the openings get a dark
+    // ground first, so nothing of an earlier frame (a closed dialog) stays behind them.
+    TRenderer::GetInstance()->FillRect(TURect(0, 0, 800, 600), TColor(0.1f, 0.07f, 0.05f, 1));
     TBegin2d pass;
     for (auto& button : buttons) button->Draw();
     if (framePicture) framePicture->DrawSprite(400, 300, 1.0f, 1.0f, 0, 0);

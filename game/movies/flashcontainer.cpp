@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/foundation/clock.h"
+#include "core/foundation/debug.h"
 #include "core/platform/event.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
@@ -55,6 +56,7 @@ uint32_t FlashContainer::GetLimit() const {
 }
 
 void FlashContainer::OnNextFlash() {
+    WriteDbg("FlashContainer: %s ends after %u ms", mCurrent ? mCurrent->GetMovieFile() : "-", mElapsed);
     mElapsed = 0;
     if (mCurrent == &mPublisherMovie) {
         mPublisherMovie.Stop();

@@ -556,7 +556,9 @@ void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts,
         case TVertexSet::kTransformedLitVert: {
             glMatrixMode(GL_PROJECTION);
             glPushMatrix();
-            Load2dProjection(VisibleViewport(indexed));
+            // The clip acts through the scissor box alone, indexed or not: a projection
+            // onto the clip would stretch the drawing over it.
+            Load2dProjection(VisibleViewport(false));
             drawColoured(true);
             break;
         }

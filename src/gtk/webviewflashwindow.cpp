@@ -249,6 +249,7 @@ void TWebViewFlashWindow::Show() {
     }
     gtk_window_move(GTK_WINDOW(mWindow), x, y);
     gtk_window_resize(GTK_WINDOW(mWindow), w, h);
+    if (Tracing()) WriteDbg("movie window: shown at %d,%d size %d x %d", x, y, w, h);
     gtk_widget_show_all(mWindow);
     GdkWindow* gdk = gtk_widget_get_window(mWindow);
     SDL_SysWMinfo info;
@@ -273,6 +274,7 @@ void TWebViewFlashWindow::Hide() {
 }
 
 void TWebViewFlashWindow::LoadHTML(const std::string& html) {
+    if (Tracing()) WriteDbg("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
     if (!mOk) return;
     mDead = false;
     webkit_web_view_load_html(mView, html.c_str(), (std::string(kBase) + "page.html").c_str());

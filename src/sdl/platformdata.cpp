@@ -209,6 +209,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     TPlatformDataState& s = *mState;
     TSdlInputState& in = s.input;
     in.mods = SdlModsToEventMods(SDL_GetModState());
+    in.altGr = (SDL_GetModState() & KMOD_MODE) != 0;
     in.mouse = GetMouse();
     in.scale = s.scale;
     in.offsetX = s.offsetX;

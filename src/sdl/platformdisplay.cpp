@@ -291,8 +291,8 @@ TPoint TPlatformData::GetMouse() const {
     if (!s.videoReady) return TPoint(0, 0);
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    float scale = s.scale > 0 ? s.scale : 1.0f;
-    return TPoint(static_cast<int>((x - s.offsetX) / scale), static_cast<int>((y - s.offsetY) / scale));
+    // Rounded down as the event positions are.
+    return SdlWindowToPlayfield(x, y, s.scale, s.offsetX, s.offsetY);
 }
 
 bool TPlatformData::IsMouseInContent() const {

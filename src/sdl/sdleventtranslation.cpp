@@ -17,9 +17,14 @@ int UpperKey(int ch) {
 }
 
 TPoint ToPlayfield(int wx, int wy, const TSdlInputState& s) {
-    float scale = s.scale > 0 ? s.scale : 1.0f;
-    return TPoint(static_cast<int>(std::floor((wx - s.offsetX) / scale)),
-                  static_cast<int>(std::floor((wy - s.offsetY) / scale)));
+    return SdlWindowToPlayfield(wx, wy, s.scale, s.offsetX, s.offsetY);
+}
+
+// A printable character typed with Control is a shortcut (Ctrl+A, Ctrl+V), not text;
+// with AltGr it is text (AltGr is Control and Alt on some keyboards).
+bool IsShortcut(int typed, const TSdlInputState& s) {
+    bool control = (s.mods & TEvent::kControl) && !s.altGr && !(s.mods & TEvent::kAlt);
+    return control && typed >= 0x20 && typed != 0x7F;
 }
 
 TEvent At(int type, int data, TPoint p, int mods) { return TEvent(type, data, p.x, p.y, mods); }
@@ -75,6 +80,12 @@ void TranslateKeyDown(const SDL_KeyboardEvent& key, const char* text, TSdlInputS
     }
     if (k == 'p' && (s.mods & TEvent::kAlt)) {
         t.toggleHud = true;
+        return;
+    }
+    const bool special = function || SdlSpecialKeyCode(key.keysym.sym) != 0;
+    if (!special && IsShortcut(typed, s)) {
+        primary.type = TEvent::kKeyDown;
+        primary.data = k;
         return;
     }
     if (s.quarnelUnicode || s.kxUnicode) {
@@ -188,6 +199,11 @@ int SdlFunctionKeyLetter(SDL_Keycode sym) {
     }
     if ((sym >= SDLK_F5 && sym <= SDLK_F12) || (sym >= SDLK_F13 && sym <= SDLK_F24)) return 0;
     return -1;
+}
+
+TPoint SdlWindowToPlayfield(int wx, int wy, float scale, int offsetX, int offsetY) {
+    if (!(scale > 0)) scale = 1.0f;
+    return TPoint(static_cast<int>(std::floor((wx - offsetX) / scale)), static_cast<int>(std::floor((wy - offsetY) / scale)));
 }
 
 int SdlModsToEventMods(unsigned m) {

@@ -14,6 +14,7 @@
 // What the translation reads; `lead` and `appHidden` are also written back.
 struct TSdlInputState {
     int mods = 0;              // TEvent::kShift | kControl | kAlt, from SDL_GetModState
+    bool altGr = false;        // AltGr (SDL's KMOD_MODE) is held: Control then still types
     TPoint mouse{0, 0};        // current pointer position in playfield pixels
     // Window pixels to playfield pixels: playfield = (window - offset) / scale.
     float scale = 1.0f;
@@ -55,8 +56,13 @@ int SdlFunctionKeyLetter(SDL_Keycode sym);
 // Modifier bits from SDL's modifier state.
 int SdlModsToEventMods(unsigned sdlMods);
 
+// Window pixels to playfield pixels, rounded down (a pixel left of the letterbox is
+// outside the playfield, never at 0).
+TPoint SdlWindowToPlayfield(int wx, int wy, float scale, int offsetX, int offsetY);
+
 // `text` is the UTF-8 text of the text-input event that belongs to a key-down event (null
-// when there is none).
+// when there is none). A printable character typed with Control (and not AltGr) is a
+// shortcut: its key-down event comes, no character event.
 TSdlTranslation TranslateSdlEvent(const SDL_Event& ev, const char* text, TSdlInputState& state);
 
 // One UTF-16 unit of typed text in the Unicode text modes; appends to `out` in return order.

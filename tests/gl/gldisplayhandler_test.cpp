@@ -58,17 +58,48 @@ TEST_F(GLHandlerTest, ViewportLeftOfTheDisplayKeepsItsOrigin) {
 }
 
 TEST_F(GLHandlerTest, ClipSmallerThanTheViewportCutsWithoutScaling) {
+    // Plain and indexed drawing alike (particles draw indexed), inside a moved viewport too.
+    for (bool indexed : {false, true}) {
+        for (int shift : {0, 8}) {
+            SCOPED_TRACE(testing::Message() << (indexed ? "indexed" : "plain") << ", viewport at " << shift);
+            Fill(TURect(0, 0, kW, kH), TColor(0, 0, 0, 1));
+            r->BeginDraw(false);
+            r->PushViewport(TRect(shift, shift, kW, kH));
+            r->Begin2d();
+            r->PushClippingRectangle(TURect(10 + shift, 10 + shift, 30 + shift, 30 + shift));
+            TTransformedLitVert v[4];
+            SetQuadVerts(v, 0, 0, 20, 20, TColor32(255, 0, 0, 255));
+            TVertexSet set(v, 4);
+            unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
+            if (indexed) r->DrawIndexedVertices(TRenderer::kDrawTriangles, set, indices, 6);
+            else r->DrawVertices(TRenderer::kDrawTriangleFan, set);
+            r->PopClippingRectangle();
+            r->End2d();
+            r->PopViewport();
+            r->EndDraw(false);
+            EXPECT_RGBA_NEAR(Pixel(15 + shift, 15 + shift), 255, 0, 0, 255);
+            EXPECT_RGBA_NEAR(Pixel(21 + shift, 21 + shift), 0, 0, 0, 255);  // past the quad, inside the clip
+            EXPECT_RGBA_NEAR(Pixel(5 + shift, 5 + shift), 0, 0, 0, 255);    // on the quad, outside the clip
+        }
+    }
+}
+
+// A rectangle wholly outside the viewport paints nothing (not the gap between them).
+TEST_F(GLHandlerTest, FillRectOutsideTheViewportPaintsNothing) {
     Fill(TURect(0, 0, kW, kH), TColor(0, 0, 0, 1));
     r->BeginDraw(false);
+    r->PushViewport(TRect(10, 10, 30, 30));
     r->Begin2d();
-    r->PushClippingRectangle(TURect(10, 10, 30, 30));
-    Quad<TTransformedLitVert>(0, 0, 20, 20, TColor32(255, 0, 0, 255));
-    r->PopClippingRectangle();
+    r->FillRect(TURect(30, 30, 40, 40), TColor(1, 0, 0, 1));  // display 40..50: below and right
     r->End2d();
+    r->PopViewport();
     r->EndDraw(false);
-    EXPECT_RGBA_NEAR(Pixel(15, 15), 255, 0, 0, 255);
-    EXPECT_RGBA_NEAR(Pixel(25, 25), 0, 0, 0, 255);  // past the quad, inside the clip
-    EXPECT_RGBA_NEAR(Pixel(5, 5), 0, 0, 0, 255);    // on the quad, outside the clip
+    std::vector<uint32_t> px;
+    unsigned w = 0, hh = 0;
+    ASSERT_TRUE(h->ReadFrame(px, &w, &hh));
+    int painted = 0;
+    for (uint32_t p : px) painted += (p & 0xFFFFFF) != 0;
+    EXPECT_EQ(painted, 0);
 }
 
 TEST_F(GLHandlerTest, PreScaledVerticesIgnoreTheViewportOrigin) {

@@ -245,8 +245,12 @@ TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
     e = Next();
     EXPECT_EQ(e.type, TEvent::kChar);
     EXPECT_EQ(e.data, 'a');
-    EXPECT_EQ(Next().type, TEvent::kIdle);   // SIGTERM / quit: the close flag is set
-    EXPECT_EQ(Next().type, TEvent::kClose);
+    // SIGTERM / quit: the close flag is set (an idle pass that is due may come first).
+    for (int i = 0; i < 3 && e.type != TEvent::kClose; ++i) {
+        e = Next();
+        if (e.type != TEvent::kClose) EXPECT_EQ(e.type, TEvent::kIdle);
+    }
+    EXPECT_EQ(e.type, TEvent::kClose);
 }
 
 // The game names its folders through "gamename", set before the engine starts: lower-cased,

@@ -80,6 +80,7 @@ std::string Show(const std::vector<TEvent>& events) {
 }
 
 constexpr int A = TEvent::kAlt, C = TEvent::kControl, S = TEvent::kShift;
+constexpr int G = 0x100;  // in a case's mods: AltGr is held
 
 }  // namespace
 
@@ -89,8 +90,16 @@ TEST(SdlEventTranslation, Table) {
         {"shifted digit", Key(SDL_KEYDOWN, SDLK_1), "!", S, kPlain, {{11, '!', 7, 9, S}, {13, '!', 7, 9, S}}, ""},
         {"Latin-1 letter is sign-extended", Key(SDL_KEYDOWN, SDLK_e), "\xC3\xA9", 0, kPlain,
          {{11, -23, 7, 9}, {13, -23, 7, 9}}, ""},
-        {"control letter without text", Key(SDL_KEYDOWN, SDLK_v), nullptr, C, kPlain,
-         {{11, 'V', 7, 9, C}, {13, 'v', 7, 9, C}}, ""},
+        // Control with a letter is a shortcut: the key, no character to type.
+        {"control letter without text", Key(SDL_KEYDOWN, SDLK_v), nullptr, C, kPlain, {{11, 'V', 7, 9, C}}, ""},
+        {"control letter with text", Key(SDL_KEYDOWN, SDLK_a), "a", C, kPlain, {{11, 'A', 7, 9, C}}, ""},
+        {"UTF-8 control letter", Key(SDL_KEYDOWN, SDLK_a), "a", C, kUtf8, {{11, 'A', 7, 9, C}}, ""},
+        {"8-bit control letter", Key(SDL_KEYDOWN, SDLK_v), nullptr, C, kEightBit, {{11, 'V', 7, 9, C}}, ""},
+        {"control backspace still edits", Key(SDL_KEYDOWN, SDLK_BACKSPACE), nullptr, C, kPlain,
+         {{11, 0x08, 7, 9, C}, {13, 0x08, 7, 9, C}}, ""},
+        {"AltGr types", Key(SDL_KEYDOWN, SDLK_e), "\xE2\x82\xAC", C | G, kUtf8, {{1, 0, 0, 0, C}, {14, 0x20AC, 0, 0, C}}, ""},
+        {"control and alt type (AltGr)", Key(SDL_KEYDOWN, SDLK_q), "@", C | A, kPlain,
+         {{11, '@', 7, 9, C | A}, {13, '@', 7, 9, C | A}}, ""},
         {"return", Key(SDL_KEYDOWN, SDLK_RETURN), nullptr, 0, kPlain, {{11, 0x0D, 7, 9}, {13, 0x0D, 7, 9}}, ""},
         {"left arrow", Key(SDL_KEYDOWN, SDLK_LEFT), nullptr, 0, kPlain, {{11, 0x1C, 7, 9}, {13, 0x1C, 7, 9}}, ""},
         {"F1", Key(SDL_KEYDOWN, SDLK_F1), nullptr, 0, kPlain, {{11, 'p', 7, 9}}, ""},
@@ -138,7 +147,8 @@ TEST(SdlEventTranslation, Table) {
     };
     for (const Case& c : cases) {
         TSdlInputState s;
-        s.mods = c.mods;
+        s.mods = c.mods & ~G;
+        s.altGr = (c.mods & G) != 0;
         s.mouse = TPoint(7, 9);
         s.kxUnicode = c.mode == kUtf8;
         s.quarnelUnicode = c.mode == kEightBit;
@@ -182,6 +192,24 @@ TEST(SdlEventTranslation, FullScreenMapsWindowPixelsToThePlayfield) {
     s.offsetY = 0;
     TSdlTranslation t = TranslateSdlEvent(Motion(300, 200), nullptr, s);
     EXPECT_EQ(t.events[0], TEvent(TEvent::kMouseMove, 0, 100, 100));
+}
+
+// Window pixels map to playfield pixels rounded down, as the pointer position and the
+// event positions both do: the letterbox's edge is outside the playfield.
+TEST(SdlEventTranslation, WindowPixelsRoundDownToThePlayfield) {
+    struct Case {
+        int wx;
+        float scale;
+        int offset;
+        int want;
+    };
+    const Case cases[] = {{79, 2.0f, 80, -1}, {80, 2.0f, 80, 0}, {81, 2.0f, 80, 0}, {83, 2.0f, 80, 1},
+                          {100, 1.5f, 100, 0}, {99, 1.5f, 100, -1}, {5, 0.0f, 0, 5}};
+    for (const Case& c : cases) {
+        TPoint p = SdlWindowToPlayfield(c.wx, c.wx, c.scale, c.offset, c.offset);
+        EXPECT_EQ(p.x, c.want) << c.wx << " at scale " << c.scale;
+        EXPECT_EQ(p.y, c.want);
+    }
 }
 
 TEST(SdlEventTranslation, HideAndShowInFullScreen) {

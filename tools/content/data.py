@@ -192,6 +192,13 @@ STRINGS = [
     ('outoftime', 'The candle burned down before you found everything.'),
     ('resetlevel', 'Start this room again?'),
     ('skiptitle', 'Skip this puzzle?'),
+    ('helptitle', 'How to Play'),
+    ('hiddenobjecthelp', 'Find the ten objects named at the bottom of the screen and click them. '
+                         'Stuck? The Hint button shows you one. Find them all before the time runs out.'),
+    ('quitgame', 'Quit Game'),
+    ('showtipagain', 'Show this tip again'),
+    ('sfxlabel', 'Sound effects'),
+    ('musiclabel', 'Music'),
     ('minigamepause', 'Pause'),
     ('minigamehelp', 'Help'),
     ('minigameskip', 'Skip'),

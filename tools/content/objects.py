@@ -64,7 +64,6 @@ POOL = {
     'glass': ('Glass of Punch', F + 'beverages/drinking_glass_with_red_punch_01.svg', 34),
     'lollipop': ('Lollipop', F + 'desserts/lollipop_dave_pena_01.svg', 40),
     # ---- greenhouse / garden
-    'tulips': ('Tulips', 'plants/flowers/tulips_ganson.svg', 56),
     'daisy': ('Daisy', 'plants/flowers/daisy_jonathan_dietrich_01.svg', 44),
     'geranium': ('Geranium', 'plants/flowers/geranium_ganson.svg', 52),
     'mushroom': ('Mushroom', 'plants/mushroom_benji_park_.svg', 34),
@@ -77,7 +76,6 @@ POOL = {
     'shears': ('Hedge Shears', T + 'hedgeshear_benji_park_01.svg', 50),
     'lopper': ('Loppers', T + 'bypasslopper_benji_park_01.svg', 48),
     'cultivator': ('Hand Fork', T + 'cultivator_benji_park_01.svg', 44),
-    'bucket': ('Bucket', T + 'bucket_michael_moore_.svg', 44),
     'sprayer': ('Bug Spray', T + 'insecticide_nicu_buculei_01.svg', 44),
     'bee': ('Honeycomb', 'unsorted/ape_miele.svg', 26),
     'butterfly': ('Butterfly', 'animals/bugs/butterfly_jonathan_dietr_01.svg', 30),
@@ -177,4 +175,6 @@ POOL = {
     'lighthouse': ('Lighthouse', 'buildings/lighthouse_matthew_gates_.svg', 70),
     'clock': ('Wall Clock', 'signs_and_symbols/clocks/orologio_da_parete_archi_01.svg', 40),
     'accordion': ('Harp', M + 'harp1_ganson.svg', 60),
+    # story only
+    'wren': ('Aunt Wren', 'people/woman_01.svg', 80),
 }

@@ -459,17 +459,28 @@ def workshop(r):
     for x in range(182, 620, 16):
         for y in range(52, 250, 16):
             c.arc(x, y, 1.8, 0, 2 * math.pi); c.set_source_rgba(0.2, 0.12, 0.05, 0.55); c.fill()
+    # painted outlines of the tools that belong on the board
+    for (x, y, w, h) in ((200, 60, 16, 44), (240, 70, 60, 14), (330, 56, 12, 50), (380, 64, 40, 30), (460, 58, 14, 48),
+                         (520, 150, 50, 12), (240, 140, 14, 40), (600, 60, 12, 44)):
+        rrect(c, x, y, w, h, 4); c.set_source_rgba(0.25, 0.15, 0.06, 0.35); c.set_line_width(2); c.stroke()
     for y in (120, 200):
         c.rectangle(180, y, 440, 6); fill_stroke(c, rgb('#6a4a2a'), INK, 1)
-        r.surfaces.append((186, 614, y))
+        r.surfaces += [(186, 614, y)] * 2
+    r.surfaces += window(c, 30, 50, 110, 150, sky=[(0, rgb('#9ab8d0')), (1, rgb('#e8d8b0'))], panes=(2, 3))
+    c.rectangle(20, 270, 130, 8); fill_stroke(c, rgb('#6a4a2a'), INK, 1)
+    r.surfaces += [(26, 144, 270)] * 2
     perspective_floor(c, 430, rng, ['#5a5a58', '#525250', '#626260'], kind='stone')
+    c.move_to(400, 0); c.line_to(400, 70); c.set_source_rgba(0.1, 0.08, 0.06, 1); c.set_line_width(2); c.stroke()
+    c.move_to(384, 70); c.line_to(416, 70); c.line_to(432, 98); c.line_to(368, 98); c.close_path()
+    fill_stroke(c, lin(368, 0, 432, 0, [(0, rgb('#2a4a3a')), (0.5, rgb('#5a8a6a')), (1, rgb('#2a4a3a'))]), INK, 1.3)
+    c.arc(400, 99, 7, 0, math.pi); c.set_source_rgba(1, 0.95, 0.7, 1); c.fill()
     r.surfaces += table(c, 120, 300, 560, depth=30, legs=100, wood=('#9a6a3a', '#5a3a1a'))
     c.rectangle(150, 360, 500, 8); fill_stroke(c, rgb('#5a3a1a'), INK, 1)
     r.surfaces += [(160, 640, 426)]
     r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420') * 3
     r.surfaces += barrel(c, 70, 470, 46, 110)
     r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
-    r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2)], 0.66, (1.08, 0.96, 0.8))
+    r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2), (85, 160, 120, 160, 0.25)], 0.66, (1.08, 0.96, 0.8))
     return s
 
 
@@ -478,7 +489,7 @@ def harbour(r):
     rng = r.rng
     c.rectangle(0, 0, W, 600); c.set_operator(cairo.OPERATOR_CLEAR); c.fill(); c.set_operator(cairo.OPERATOR_OVER)
     # distant lighthouse headland (in front of the moving sky)
-    c.move_to(0, 300); c.curve_to(120, 270, 200, 262, 260, 280); c.line_to(260, 340); c.line_to(0, 340); c.close_path()
+    c.move_to(0, 296); c.curve_to(120, 270, 200, 262, 260, 284); c.curve_to(280, 300, 300, 306, 320, 308); c.line_to(0, 310); c.close_path()
     c.set_source_rgba(*rgb('#3a4a5a')); c.fill()
     c.move_to(180, 272); c.line_to(196, 200); c.line_to(212, 200); c.line_to(226, 274); c.close_path(); fill_stroke(c, rgb('#e8e0d0'), INK, 1.2)
     c.rectangle(184, 240, 40, 10); c.set_source_rgba(*rgb('#b03a2a')); c.fill()
@@ -498,8 +509,8 @@ def harbour(r):
     r.surfaces += barrel(c, 720, 470, 44, 100, col='#7a4a2a')
     r.surfaces += barrel(c, 300, 430, 36, 80)
     r.surfaces += [(20, 780, 400, 498), (20, 780, 400, 498), (20, 780, 400, 498)]
-    r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sun=(700, 560, 34, '#ffd890'),
-                      sea=(480, '#3a5a7a', '#1a3048'))
+    r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sun=(700, 380, 34, '#ffd890'),
+                      sea=(392, '#3a5a7a', '#1a3048'))
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
     return s
 
@@ -515,10 +526,10 @@ ROOMS = {
                           'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'croissant',
                           'pretzel', 'cheese', 'milk', 'mug', 'pie', 'muffin'],
                 ['pan', 'colander', 'grinder', 'coffeemaker', 'glass', 'lollipop', 'scissors', 'key', 'basket', 'bottle',
-                 'bucket', 'brush', 'clock', 'duck', 'lemon', 'apple', 'envelope', 'candle', 'hourglass', 'iron', 'fish',
+                 'brush', 'clock', 'duck', 'lemon', 'apple', 'envelope', 'candle', 'hourglass', 'iron', 'fish',
                  'cheese', 'bread', 'mitten', 'lamp', 'scale', 'flask', 'giftbox', 'ball', 'cube', 'umbrella', 'box']),
-    'Greenhouse': (greenhouse, ['tulips', 'daisy', 'geranium', 'mushroom', 'toadstool', 'acorn', 'leaf', 'shovel',
-                                'trowel', 'shears', 'lopper', 'cultivator', 'bucket', 'sprayer', 'bee', 'butterfly',
+    'Greenhouse': (greenhouse, ['daisy', 'geranium', 'mushroom', 'toadstool', 'acorn', 'leaf', 'shovel',
+                                'trowel', 'shears', 'lopper', 'cultivator', 'sprayer', 'bee', 'butterfly',
                                 'ladybird', 'frog', 'basket', 'hat', 'boot', 'thermometer', 'bird', 'pear'],
                    ['rake', 'apple', 'lemon', 'strawberry', 'carrot', 'radish', 'onion', 'garlic', 'corn', 'watermelon',
                     'glasses', 'teacup', 'mug', 'scissors', 'magnifier', 'key', 'umbrella', 'duck', 'ball', 'bottle',
@@ -533,14 +544,14 @@ ROOMS = {
     'Workshop': (workshop, ['hammer', 'mallet', 'saw', 'handsaw', 'screwdriver', 'wrench', 'level', 'screws', 'magnet',
                             'gear', 'cog', 'roller', 'axe', 'anvil', 'smithhammer', 'nailpuller', 'brush', 'lighter',
                             'bulb', 'battery', 'binoculars', 'tape', 'brick', 'flask'],
-                 ['broom', 'scale', 'cage', 'bucket', 'sprayer', 'padlock', 'key', 'scissors', 'calculator', 'clock',
+                 ['broom', 'scale', 'cage', 'sprayer', 'padlock', 'key', 'scissors', 'calculator', 'clock',
                   'hurricane', 'lamp', 'candle', 'mug', 'bottle', 'box', 'cardboard', 'ammocan', 'robot', 'train',
                   'wagon', 'camera', 'phone', 'stapler', 'paperclip', 'magnifier', 'compass', 'glasses', 'boot',
                   'thermometer', 'shovel', 'trowel']),
     'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'sailboat', 'fish', 'goldfish', 'crab', 'seahorse', 'seagull',
                           'penguin', 'turtle', 'knot', 'ammocan', 'bottle', 'surfboard', 'soccer', 'bag', 'shirt',
                           'sandals', 'chair', 'mailbox', 'megaphone', 'lighthouse', 'binoculars'],
-                ['barrel', 'cardboard', 'bucket', 'hurricane', 'umbrella', 'ball', 'hat', 'boot', 'glasses', 'telescope',
+                ['barrel', 'cardboard', 'hurricane', 'umbrella', 'ball', 'hat', 'boot', 'glasses', 'telescope',
                  'compass', 'clock', 'key', 'padlock', 'lemon', 'apple', 'bread', 'cheese', 'mug', 'teacup', 'duck',
                  'basket', 'box', 'scale', 'envelope', 'camera', 'record', 'giftbox', 'bird', 'wagon', 'plane', 'cage']),
 }
@@ -603,7 +614,7 @@ def build(name, out, seed):
     layers = []
     if room.sky is not None:
         room.sky.save(os.path.join(folder, 'sky.jpg'), quality=JPEG_Q, optimize=True)
-        layers.append((rel + 'sky', 0.00025))
+        layers.append((rel + 'sky', 0.00006))
     bgl = finish(bg, light, rng)
     if room.sky is not None:
         bgl.save(os.path.join(folder, 'room.png'), optimize=True)
@@ -651,7 +662,10 @@ def build(name, out, seed):
 
     cand_keys = list(cands)
     rng.shuffle(cand_keys)
-    back_decoys = list(decoys) + list(decoys)
+    # the room's own props, and as many more drawn from the whole collection, so few repeat
+    others = sorted(k for k in POOL if k not in cands and k not in decoys and k != 'wren')
+    extra = [others[i] for i in rng.choice(len(others), size=min(len(others), len(decoys)), replace=False)]
+    back_decoys = list(decoys) + extra
     rng.shuffle(back_decoys)
     n_cover = len(cand_keys) // 3 + 1
     cover_keys, back_decoys = back_decoys[:n_cover + 4], back_decoys[n_cover + 4:]
@@ -715,7 +729,7 @@ def build(name, out, seed):
              f'  <Music>HiddenObject/Audio/Music/level{music}.ogg</Music>',
              '  <Backgroundlayer>']
     for tex, speed in layers:
-        lines += ['    <BackgroundImage>', f'      <Texture>{tex}</Texture>', f'      <ParallaxSpeed>{speed}</ParallaxSpeed>',
+        lines += ['    <BackgroundImage>', f'      <Texture>{tex}</Texture>', f'      <ParallaxSpeed>{("%.6f" % speed).rstrip("0") if speed else 0}</ParallaxSpeed>',
                   '    </BackgroundImage>']
     lines += ['  </Backgroundlayer>', '  <LevelTime>%d</LevelTime>' % (300000 + 30000 * names.SCENES.index(name)),
               '  <HiddenObjectList>']
@@ -764,11 +778,47 @@ def foreground(name, rng, light):
             c.set_source_rgba(*rgb('#c8a868')); c.set_line_width(10); c.stroke_preserve()
             c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
     im = to_pil(s)
-    if im.getchannel('A').getbbox() is None:
-        return None
     a = np.asarray(im).astype(np.float32)
     a[..., :3] *= light * 0.85
-    return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+    im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+    glow = beams(name, rng)
+    if glow is not None:
+        glow.alpha_composite(im)
+        im = glow
+    if im.getchannel('A').getbbox() is None:
+        return None
+    return im
+
+
+# Shafts of light over everything: soft, pale and faint. Their alpha stays far below the
+# scene's hit threshold (150), so clicks pass through them to the objects beneath.
+BEAMS = {
+    'Study': ([(70, 40), (260, 40), (560, 500), (300, 500)], (255, 236, 190)),
+    'Kitchen': ([(300, 140), (500, 140), (560, 480), (240, 480)], (255, 244, 214)),
+    'Attic': ([(350, 70), (450, 70), (600, 480), (300, 480)], (255, 226, 170)),
+    'Workshop': ([(380, 96), (420, 96), (520, 320), (280, 320)], (255, 214, 150)),
+    'Greenhouse': ([(0, 0), (140, 0), (420, 500), (240, 500)], (250, 255, 230)),
+}
+
+
+def beams(name, rng):
+    if name not in BEAMS:
+        return None
+    poly, col = BEAMS[name]
+    mask = Image.new('L', (W, H), 0)
+    ImageDraw.Draw(mask).polygon(poly, fill=135)
+    # fade along the shaft, soft edges
+    ys = np.linspace(1.0, 0.35, H, dtype=np.float32)[:, None]
+    m = np.asarray(mask.filter(ImageFilter.GaussianBlur(18)), np.float32) * ys
+    motes = np.zeros((H, W), np.float32)
+    for _ in range(70):
+        x, y = int(rng.uniform(0, W)), int(rng.uniform(0, H))
+        if m[y, x] > 20:
+            motes[max(0, y - 1):y + 2, max(0, x - 1):x + 2] = 90
+    alpha = np.clip(m + motes, 0, 140).astype(np.uint8)
+    im = Image.new('RGBA', (W, H), col + (0,))
+    im.putalpha(Image.fromarray(alpha, 'L'))
+    return im
 
 
 def leafy_plant(c, px, py, side):

@@ -83,9 +83,14 @@ def hero(im, key, h, x, y, glow=None):
 
 
 def caption(im, text):
-    strip = ui.parchment_panel(720, 96, corner=14, dashed=False)
-    im.alpha_composite(strip, (34, 490))
-    ui.text(im, (400, 540), text, ui.font(ui.SERIF, 24), fill=(52, 30, 16, 255), align='center')
+    """The caption sits on a parchment strip in the lower part of the frame; the top of the
+    frame darkens a little under the story screen's row of buttons (y 10..60)."""
+    s = to_cairo(im); c = cairo.Context(s)
+    c.rectangle(0, 0, W, 80); c.set_source(lin(0, 0, 0, 80, [(0, (0.04, 0.02, 0.01, 0.6)), (1, (0, 0, 0, 0))])); c.fill()
+    im.paste(to_pil(s))
+    strip = ui.parchment_panel(720, 84, corner=14, dashed=False)
+    im.alpha_composite(strip, (34, 440))
+    ui.text(im, (400, 484), text, ui.font(ui.SERIF, 23), fill=(52, 30, 16, 255), align='center')
 
 
 def grade(im, k=0.9, warm=(1.0, 0.95, 0.85), vignette=True):
@@ -151,7 +156,8 @@ def frames():
     lh = outdoor('lighthouse', rng)
     boat = outdoor('sea', rng)
     hb = grade(room(OUT, 'Harbour'), 0.9)
-    hero(hb, 'hurricane', 200, 520, 250, glow=(255, 220, 140))
+    hero(hb, 'hurricane', 170, 560, 230, glow=(255, 220, 140))
+    hero(hb, 'wren', 300, 330, 270)
     end = outdoor('house', rng)
     s = to_cairo(end); c = cairo.Context(s)
     for (x, y) in ((350, 280), (430, 280), (390, 310)):

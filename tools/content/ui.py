@@ -110,16 +110,16 @@ def main_frame():
     c.rectangle(0, TOP - 10, W, 14); c.set_source(lin(0, TOP - 10, 0, TOP + 4, [(0, (0, 0, 0, 0)), (1, (0, 0, 0, 0.5))])); c.fill()
 
     def band():
-        c.move_to(0, TOP); c.line_to(300, TOP); c.curve_to(308, TOP, 306, 508, 318, 508)
-        c.line_to(482, 508); c.curve_to(494, 508, 492, TOP, 500, TOP); c.line_to(W, TOP); c.line_to(W, H); c.line_to(0, H); c.close_path()
+        c.move_to(0, TOP); c.line_to(290, TOP); c.curve_to(298, TOP, 296, 508, 308, 508)
+        c.line_to(494, 508); c.curve_to(506, 508, 504, TOP, 512, TOP); c.line_to(W, TOP); c.line_to(W, H); c.line_to(0, H); c.close_path()
     band(); c.set_source(lin(0, TOP, 0, H, [(0, rgb('#6b4022')), (0.5, rgb('#4b2a14')), (1, rgb('#2e180a'))])); c.fill()
     im = texture_multiply(to_pil(s), fbm(H, W, rng, base=5, octaves=3, aspect=0.08), 0.18, (0, TOP - 2, W, H))
     s = to_cairo(im); c = cairo.Context(s)
     band(); c.set_source_rgba(*INK); c.set_line_width(1.5); c.stroke()
     c.move_to(0, TOP + 3); c.line_to(W, TOP + 3); c.set_source(lin(0, TOP, 0, TOP + 6, GOLD)); c.set_line_width(4); c.stroke()
     # score and time plaques (dark text goes on them)
-    rrect(c, 316, 513, 188, 38, 8); fill_stroke(c, lin(316, 513, 504, 551, GOLD), INK, 1.4)
-    for x, w in ((321, 102), (427, 72)):
+    rrect(c, 305, 513, 202, 38, 8); fill_stroke(c, lin(305, 513, 507, 551, GOLD), INK, 1.4)
+    for x, w in ((310, 110), (423, 79)):       # the texts start at x 320 and 428
         rrect(c, x, 517, w, 30, 5); fill_stroke(c, rad(x + w / 2, 530, 4, 80, [(0, rgb('#f8edd0')), (1, rgb('#dcc28e'))]), INK, 1)
     # names parchment: rows at y 560 and 580, x 140..680
     rrect(c, 126, 555, 566, 44, 7); c.set_source_rgba(0, 0, 0, 0.4); c.fill()
@@ -358,58 +358,20 @@ def script_kit():
     save(dark_panel(668, 408), 'HiddenObject/UI/Background/menupanel')
 
 
-def menu_backdrop():
-    """The main menu: the house on the hill at dusk, its windows lit, with a dark glass panel
-    behind the column of buttons (x 300..500, y 180..508)."""
-    r = np.random.default_rng(5)
-    from scenes import sky_layer
-    sky = sky_layer(r, '#141c44', '#7a4a6a', '#f0a060', sun=(300, 720, 60, '#ffd890'))
-    im = sky.resize((W, H), Image.LANCZOS).convert('RGBA')
-    s = to_cairo(im); c = cairo.Context(s)
-    c.move_to(0, 430); c.curve_to(220, 360, 560, 340, 800, 420); c.line_to(800, 600); c.line_to(0, 600); c.close_path()
-    c.set_source(lin(0, 340, 0, 600, [(0, rgb('#26382a')), (1, rgb('#08100a'))])); c.fill()
-    # the house, to the right of the buttons
-    hx, hy = 560, 300
-    c.rectangle(hx, hy, 190, 110); c.set_source_rgba(*rgb('#1a1410')); c.fill()
-    c.move_to(hx - 14, hy + 2); c.line_to(hx + 95, hy - 80); c.line_to(hx + 204, hy + 2); c.close_path(); c.fill()
-    c.rectangle(hx + 140, hy - 70, 18, 50); c.fill()
-    c.move_to(hx + 20, hy - 5); c.line_to(hx + 20, hy - 150); c.set_line_width(4); c.stroke()
-    for (x, y) in ((hx + 20, hy + 30), (hx + 80, hy + 30), (hx + 140, hy + 30), (hx + 50, hy + 70), (hx + 140, hy + 70)):
-        c.rectangle(x, y, 22, 26); c.set_source_rgba(*rgb('#f8c860')); c.fill()
-        c.move_to(x + 11, y); c.line_to(x + 11, y + 26); c.move_to(x, y + 13); c.line_to(x + 22, y + 13)
-        c.set_source_rgba(0.1, 0.07, 0.04, 1); c.set_line_width(2); c.stroke()
-    # trees on the left
-    for (tx, ty, tr) in ((60, 420, 70), (150, 400, 55), (230, 415, 40), (760, 430, 50)):
-        c.arc(tx, ty, tr, 0, 2 * math.pi); c.set_source_rgba(*rgb('#0c160e')); c.fill()
-    # the glass panel behind the buttons
-    rrect(c, 276, 160, 248, 368, 18); c.set_source_rgba(0.05, 0.04, 0.03, 0.55); c.fill_preserve()
-    c.set_source(lin(276, 160, 524, 528, GOLD)); c.set_line_width(2.5); c.stroke()
-    im = to_pil(s)
-    im = texture_multiply(im, fbm(H, W, rng, base=32, octaves=4), 0.05)
-    save(im, 'HiddenObject/UI/Background/mainmenu', jpeg=True)
-    # the four ambient layers, full screen: a window glow, the lantern post, fireflies, a shooting star
-    def layer(draw):
-        s, c = surface(W, H)
-        draw(c)
-        return to_pil(s)
-    save(layer(lambda c: [c.arc(hx + 91, hy + 43, 70, 0, 2 * math.pi), c.set_source(rad(hx + 91, hy + 43, 5, 70, [(0, (1, 0.85, 0.45, 0.65)), (1, (1, 0.8, 0.4, 0))])), c.fill()]),
-         'HiddenObject/UI/MainMenu/layer0')
-    save(layer(lambda c: [c.arc(hx + 20, hy - 150, 46, 0, 2 * math.pi), c.set_source(rad(hx + 20, hy - 150, 3, 46, [(0, (1, 0.95, 0.7, 0.9)), (1, (1, 0.8, 0.4, 0))])), c.fill()]),
-         'HiddenObject/UI/MainMenu/layer1')
-
-    def flies(c):
-        for (x, y) in ((90, 470), (170, 500), (230, 455), (640, 480), (720, 510), (120, 540)):
-            c.arc(x, y, 9, 0, 2 * math.pi); c.set_source(rad(x, y, 1, 9, [(0, (0.9, 1, 0.5, 1)), (1, (0.8, 1, 0.4, 0))])); c.fill()
-    save(layer(flies), 'HiddenObject/UI/MainMenu/layer2')
-
-    def star(c):
-        c.move_to(600, 60); c.line_to(720, 120)
-        c.set_source(lin(600, 60, 720, 120, [(0, (1, 1, 1, 0)), (1, (1, 1, 0.9, 0.95))])); c.set_line_width(3); c.stroke()
-        c.arc(720, 120, 6, 0, 2 * math.pi); c.set_source(rad(720, 120, 0, 6, [(0, (1, 1, 1, 1)), (1, (1, 1, 1, 0))])); c.fill()
-    save(layer(star), 'HiddenObject/UI/MainMenu/layer3')
-
-
 def menus(study_bg):
+    # the main menu: the study, a parchment plaque for the buttons (x 470..782, y 150..522),
+    # the logo top left
+    bg = Image.open(study_bg).convert('RGBA')
+    bg = Image.blend(bg, Image.new('RGBA', bg.size, (30, 20, 10, 255)), 0.25)
+    bg.alpha_composite(parchment_panel(300, 360, dashed=False), (470, 150))
+    bg.alpha_composite(logo(420, 150), (20, 20))
+    save(bg, 'HiddenObject/UI/MainMenu/background', jpeg=True)
+    # four ambient glows that flash up in turn (the menu script places them over the
+    # painting, the window, the table and the top of the bookcase)
+    for i, (r, col) in enumerate(((90, (255, 200, 110)), (110, (255, 240, 200)), (60, (220, 255, 220)), (50, (255, 255, 230)))):
+        im = Image.new('RGBA', (2 * r + 20, 2 * r + 20), (0, 0, 0, 0))
+        ImageDraw.Draw(im).ellipse((10, 10, 10 + 2 * r, 10 + 2 * r), fill=col + (150,))
+        save(im.filter(ImageFilter.GaussianBlur(r / 3)), f'HiddenObject/UI/MainMenu/layer{i}')
     for st, suffix in (('normal', 'normal'), ('hover', 'mouseover'), ('pressed', 'mousedown'), ('disabled', 'disabled')):
         save(button(st, 240, 50), f'HiddenObject/UI/MainMenu/menubutton_{suffix}')
     bg2 = room_blur(study_bg, 0.7, 12).convert('RGBA')
@@ -443,6 +405,16 @@ def thumb_card(key, w=96, h=96):
 CARD = 84
 FACE_KEYS = ['apple', 'key', 'teapot', 'duck', 'compass', 'cherries', 'globe', 'hourglass', 'anchor', 'violin',
              'sailboat', 'teddy']
+
+
+def minigame_bar(w, h, bubble):
+    """A mini-game's bottom bar: dark, for the light labels the screens draw on it, with a
+    parchment bubble behind the hint count, which they draw in black (bubble: x, y inside)."""
+    bar = dark_panel(w, h, corner=14, tone=('#3a2a1c', '#1a120a'))
+    s = to_cairo(bar); c = cairo.Context(s)
+    bx, by = bubble
+    rrect(c, bx - 30, by - 19, 60, 38, 12); fill_stroke(c, rad(bx, by, 3, 34, [(0, rgb('#fbf3de')), (1, rgb('#d8bd86'))]), INK, 1.3)
+    return to_pil(s)
 
 
 def card_face(key, wild=False):
@@ -514,7 +486,7 @@ def concentration(study_bg):
     bg = room_blur(study_bg, 0.55, 8).convert('RGBA')
     tray = dark_panel(450, 450, tone=('#24402f', '#0e1e14'))
     bg.alpha_composite(tray, (230 - 42 - 17, 110 - 42 - 17))
-    bar = parchment_panel(640, 60, corner=14, dashed=False)
+    bar = minigame_bar(640, 60, (548 - 80, 568 - 532))     # hint count at x 530..541, y 552
     bg.alpha_composite(bar, (80, 532))
     save(bg, 'Concentration/Image/background', jpeg=True)
 
@@ -594,7 +566,7 @@ def mastermind(study_bg):
     rrect(c, 616, 180, 80, 260, 12); fill_stroke(c, lin(0, 180, 0, 440, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 1.6)
     panel = to_pil(s)
     bg.alpha_composite(panel)
-    bar = parchment_panel(640, 70, corner=14, dashed=False)
+    bar = minigame_bar(640, 70, (550 - 80, 568 - 528))     # hint count at x 533..541, y 555
     bg.alpha_composite(bar, (80, 528))
     save(bg, 'Mastermind/Image/background', jpeg=True)
     for st, suffix in (('normal', 'normal'), ('hover', 'mouseover'), ('pressed', 'mousedown'), ('disabled', 'disabled')):
@@ -658,7 +630,7 @@ def simon(study_bg):
     for (x, y) in names.SIMON_PADS:
         c.arc(x, y, 91, 0, 2 * math.pi); c.set_source(lin(x - 91, y - 91, x + 91, y + 91, GOLD)); c.set_line_width(4); c.stroke()
     panel.alpha_composite(to_pil(s))
-    bar = parchment_panel(640, 70, corner=14, dashed=False)
+    bar = minigame_bar(640, 70, (556 - 80, 569 - 528))     # hint count "%3d" at x 530, y 556
     panel.alpha_composite(bar, (80, 528))
     panel.putalpha(mask)
     save(panel, 'Simon/UI/frame')
@@ -709,7 +681,6 @@ def main():
         save(hint_button(st), f'HiddenObject/UI/Button/hint{st}')
     dialogs()
     script_kit()
-    menu_backdrop()
     cursors()
     load_screens(flat)
     menus(flat)

@@ -4,7 +4,8 @@
 -- picture that the scene's zoom leaves at full size, centred on (400, 255).
 local kFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"
 local kTitleFont = "HiddenObject/UI/Font/times.mvec"
-local kInk = Color(250, 238, 214)
+local kInk = Color(250, 238, 214)     -- on the buttons
+local kPaper = Color(74, 42, 20)     -- on the parchment of the dialog picture
 
 local function Leave(script)
   PopModal("gameover")
@@ -25,9 +26,9 @@ end
 MakeDialog {
   name = "gameover",
   Text { name = "title", x = 150, y = 100, w = 500, h = 50, label = "gameover", flags = kHAlignCenter,
-         font = { kTitleFont, 40, kInk } },
+         font = { kTitleFont, 40, kPaper } },
   Text { name = "body", x = 190, y = 180, w = 420, h = 120, label = "gameovertext", flags = kHAlignCenter,
-         font = { kFont, 22, kInk } },
+         font = { kFont, 22, kPaper } },
   DialogButton("retry", 200, "retry", function()
     Leave(gLevelScript or "HiddenObject/script/hiddenobjectgame.lua")
   end),

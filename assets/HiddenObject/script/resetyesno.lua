@@ -2,7 +2,8 @@
 -- scene with a new set of objects; "No" returns to the game. The dialog lies on the small
 -- picture that the scene's zoom leaves at full size, centred on (400, 255).
 local kFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"
-local kInk = Color(250, 238, 214)
+local kInk = Color(250, 238, 214)     -- on the buttons
+local kPaper = Color(74, 42, 20)     -- on the parchment of the dialog picture
 
 local function DialogButton(name, x, label, command)
   return Button { name = name, x = x, y = 300, sound = "HiddenObject/Audio/Sfx/buttonclick.ogg",
@@ -18,9 +19,9 @@ end
 MakeDialog {
   name = "resetyesno",
   Text { name = "question", x = 200, y = 160, w = 400, h = 40, label = "resetquestion",
-         flags = kHAlignCenter, font = { kFont, 26, kInk } },
+         flags = kHAlignCenter, font = { kFont, 26, kPaper } },
   Text { name = "body", x = 210, y = 210, w = 380, h = 70, label = "resettext",
-         flags = kHAlignCenter, font = { kFont, 20, kInk } },
+         flags = kHAlignCenter, font = { kFont, 20, kPaper } },
   DialogButton("yes", 240, "yes", function()
     SendGameMessage("resetgame")
     PopModal("resetyesno")

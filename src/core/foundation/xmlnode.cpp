@@ -1,6 +1,7 @@
 #include "core/foundation/xmlnode.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/foundation/debug.h"
@@ -14,8 +15,55 @@ namespace {
 // last level so that no file can exhaust the stack.
 const int kMaxDepth = 256;
 
+// Declarations, processing instructions and comments are leaves, whatever ends them.
 bool IsSpecialTag(const str& name) {
-    return name == "?xml" || name == "!DOCTYPE" || strncmp(name.c_str(), "!--", 3) == 0;
+    return name.c_str()[0] == '?' || name == "!DOCTYPE" || strncmp(name.c_str(), "!--", 3) == 0;
+}
+
+// Takes the bytes of `prefix` when the input continues with them; otherwise the input is
+// left as it was.
+bool TakePrefix(TGetChar* src, const char* prefix) {
+    size_t taken = 0;
+    for (; prefix[taken]; ++taken) {
+        int c = src->DoGetChar();
+        if (c == static_cast<unsigned char>(prefix[taken])) continue;
+        if (c >= 0) src->UngetChar(c);
+        while (taken > 0) src->UngetChar(static_cast<unsigned char>(prefix[--taken]));
+        return false;
+    }
+    return true;
+}
+
+// Reads raw bytes up to and including `end` (or the end of the input); returns what came
+// before it.
+std::string ReadUntil(TGetChar* src, const char* end) {
+    std::string text;
+    size_t n = strlen(end);
+    for (int c; (c = src->DoGetChar()) >= 0;) {
+        text += static_cast<char>(c);
+        if (text.size() >= n && text.compare(text.size() - n, n, end) == 0) {
+            text.resize(text.size() - n);
+            break;
+        }
+    }
+    return text;
+}
+
+// Skips a document type's internal subset: `open` brackets are open after the token that
+// began it. Quoted text may hold brackets.
+void SkipInternalSubset(TGetChar* src, int open) {
+    char quote = 0;
+    for (int c; open > 0 && (c = src->DoGetChar()) >= 0;) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = static_cast<char>(c);
+        } else if (c == '[') {
+            ++open;
+        } else if (c == ']') {
+            --open;
+        }
+    }
 }
 }  // namespace
 
@@ -60,7 +108,14 @@ void TXmlNode::ParseFile(const char* name) {
 }
 
 void TXmlNode::ParseString(const char* text) {
-    if (text) ParseString(text, strlen(text));
+    if (!text) return;
+    size_t length = strlen(text);
+    // A compressed block holds zero bytes from its header on: its length must be given.
+    if (IsZxml(text, length)) {
+        WriteDbg("TXmlNode::ParseString: a compressed (ZXML) block needs its size; nothing is read");
+        return;
+    }
+    ParseString(text, length);
 }
 
 void TXmlNode::ParseString(const char* text, size_t length) {
@@ -81,6 +136,7 @@ void TXmlNode::DecompressAndParse(const char* block, size_t size) {
 }
 
 void TXmlNode::Parse(TGetChar* src) {
+    TakePrefix(src, "\xEF\xBB\xBF");  // a UTF-8 byte-order mark is no text
     bool tooDeep = false;
     ParseLevel(src, 0, &tooDeep);
 }
@@ -93,6 +149,18 @@ void TXmlNode::ParseLevel(TGetChar* src, int depth, bool* tooDeep) {
         if (length == 0) return;
         if (token.c_str()[0] != '<' || escaped) {
             OnContent(token, length);
+            continue;
+        }
+        // A comment ends at "-->" and nothing inside it is read; it leaves a "!--" node.
+        if (TakePrefix(src, "!--")) {
+            OnOpenTag("!--");
+            ReadUntil(src, "-->");
+            continue;
+        }
+        // Character data is content as it stands.
+        if (TakePrefix(src, "![CDATA[")) {
+            std::string text = ReadUntil(src, "]]>");
+            OnContent(str(text.data(), static_cast<unsigned long>(text.size())), static_cast<int>(text.size()));
             continue;
         }
         bool closed = false;
@@ -113,6 +181,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* src, bool* closed) {
     int state = 0;
     TXmlNode* child = nullptr;
     bool special = false;
+    bool doctype = false;
     str pending;
     for (;;) {
         bool quoted = false, escaped = false;
@@ -142,8 +211,13 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* src, bool* closed) {
             } else {
                 child = OnOpenTag(token);
                 special = IsSpecialTag(token);
+                doctype = token == "!DOCTYPE";
             }
             state = 1;
+        } else if (state == 1 && first == '[' && doctype) {
+            int open = 0;
+            for (const char* p = token.c_str(); *p; ++p) open += *p == '[' ? 1 : *p == ']' ? -1 : 0;
+            SkipInternalSubset(src, open);
         } else if (state == 1) {
             if (first == '=') {
                 state = 2;

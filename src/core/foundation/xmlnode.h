@@ -1,9 +1,12 @@
 #pragma once
 // TXmlNode: a small, forgiving XML reader for the data files. It never rejects input:
 // element content is kept as words joined by single blanks, the five named entities and
-// decimal references are decoded, a closing tag closes the current element whatever its
-// name, and declarations and comments become childless children ("?xml", "!DOCTYPE",
-// "!--"). Files may also come in the zlib-compressed "ZXML" form.
+// character references (decimal and hexadecimal, as UTF-8) are decoded, a closing tag
+// closes the current element whatever its name, and declarations, processing
+// instructions and comments become childless children ("?xml", "!DOCTYPE", "!--"). A
+// comment ends at "-->" with nothing inside it read, character data (CDATA) is content as
+// it stands, a document type's internal subset is skipped and a UTF-8 byte-order mark is
+// dropped. Files may also come in the zlib-compressed "ZXML" form.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +33,8 @@ public:
     // Reads a file by virtual name (plain or "ZXML"); a file that cannot be opened leaves
     // the node unchanged.
     void ParseFile(const char* name);
-    // Reads NUL-terminated text. A compressed block needs the sized form.
+    // Reads NUL-terminated text. A compressed block needs the sized form (refused here
+    // with a debug line).
     void ParseString(const char* text);
     // Reads length bytes of text or a "ZXML" block.
     void ParseString(const char* text, size_t length);

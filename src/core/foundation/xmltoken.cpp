@@ -1,6 +1,7 @@
 #include "core/foundation/xmltoken.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -16,15 +17,46 @@ const TEntity kEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;"
 bool IsSpace(int c) { return c >= 0 && c < 0x80 && isspace(c); }
 bool IsDelimiter(int c) { return c == '<' || c == '>' || c == '='; }
 
-// The low 8 bits of the number atoi reads from [p, end).
-char NumericValue(const char* p, const char* end) {
-    while (p < end && IsSpace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    unsigned value = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
-    if (negative) value = 0u - value;
-    return static_cast<char>(value & 0xFF);
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The code point of a character reference's number ("233" or "xE9", between "&#" and
+// ";"); 0 when it is no valid character (then the reference stays as text).
+uint32_t ReferenceValue(const char* p, const char* end) {
+    bool hex = p < end && (*p == 'x' || *p == 'X');
+    if (hex) ++p;
+    if (p == end || end - p > 8) return 0;
+    uint32_t value = 0;
+    for (; p < end; ++p) {
+        if (hex ? !IsHexDigit(*p) : !(*p >= '0' && *p <= '9')) return 0;
+        int digit = *p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10;
+        value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+    }
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    return value;
+}
+
+// Writes the code point as UTF-8; returns the bytes written (1 to 4).
+int PutUtf8(char* out, uint32_t v) {
+    if (v < 0x80) {
+        out[0] = static_cast<char>(v);
+        return 1;
+    }
+    if (v < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (v >> 6));
+        out[1] = static_cast<char>(0x80 | (v & 0x3F));
+        return 2;
+    }
+    if (v < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (v >> 12));
+        out[1] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (v & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (v >> 18));
+    out[1] = static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (v & 0x3F));
+    return 4;
 }
 }  // namespace
 
@@ -44,9 +76,12 @@ int DecodeXmlEntities(char* text, int length, bool* escapedStart) {
                 }
             }
             if (r == start && left > 0 && rest[0] == '#') {
+                // The UTF-8 form is never longer than the reference, so it is written in
+                // place.
                 const char* semicolon = static_cast<const char*>(memchr(rest + 1, ';', left - 1));
-                if (semicolon) {
-                    text[w++] = NumericValue(rest + 1, semicolon);
+                uint32_t value = semicolon ? ReferenceValue(rest + 1, semicolon) : 0;
+                if (value != 0) {
+                    w += PutUtf8(text + w, value);
                     r = static_cast<int>(semicolon - text) + 1;
                 }
             }

@@ -11,8 +11,9 @@ class TGetChar;
 // came from one. length receives the decoded length, 0 at the end of input.
 str kxGetToken(TGetChar* src, bool* quoted, bool* escapedStart, int* length);
 
-// Decodes "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and "&#N;" (one byte, the low 8 bits
-// of N) in the first length bytes of text, in place; unknown entities stay as written.
+// Decodes "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and the character references "&#N;"
+// and "&#xH;" (as UTF-8) in the first length bytes of text, in place; unknown entities
+// and references to no valid character (0, surrogates, past U+10FFFF) stay as written.
 // Returns the new length. escapedStart (may be null) is set when an entity stood at byte 0.
 int DecodeXmlEntities(char* text, int length, bool* escapedStart);
 void removeXMLEscapeChars(str& text, int* length, bool* escapedStart);

@@ -194,6 +194,7 @@ void TRenderer::FillRect(const TURect& rect, const TColor& color, std::shared_pt
                 static_cast<int>(rect.right) + vp.left, static_cast<int>(rect.bottom) + vp.top);
     TRect r;
     r.Intersect(moved, vp);
+    if (r.left >= r.right || r.top >= r.bottom) return;  // wholly outside: nothing to paint
     mHandler->FillRect(r.left, r.top, r.right, r.bottom, color, nullptr);
 }
 

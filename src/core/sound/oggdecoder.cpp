@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "core/foundation/debug.h"
 #include "core/platform/kxfile.h"
@@ -47,6 +48,67 @@ long kx_tell_func(void* file) { return kx_tell(static_cast<TFile*>(file)); }
 namespace {
 int SeekAdapter(void* file, ogg_int64_t offset, int whence) { return kx_seek_func(file, offset, whence); }
 
+// Mixes frames of Vorbis channel order down to stereo. Each output side takes its own
+// front and surround channels whole, the centre and the rear centre at -3 dB and no
+// low-frequency channel; the weights of a side add up to 1, so nothing clips.
+class TDownmix {
+public:
+    explicit TDownmix(int channels) : mChannels(channels) {
+        // Per channel: weight to the left, weight to the right.
+        constexpr float k = 0.7071f;
+        struct W {
+            float l, r;
+        };
+        static const std::vector<W> kOrders[] = {
+            {},
+            {},
+            {},
+            {{1, 0}, {k, k}, {0, 1}},                                          // L C R
+            {{1, 0}, {0, 1}, {1, 0}, {0, 1}},                                  // FL FR RL RR
+            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}},                          // FL C FR RL RR
+            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}, {0, 0}},                  // ... LFE
+            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}, {k, k}, {0, 0}},          // FL C FR SL SR RC LFE
+            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 1}, {0, 0}},  // FL C FR SL SR RL RR LFE
+        };
+        if (channels >= 3 && channels <= 8) {
+            for (const W& w : kOrders[channels]) {
+                mLeft.push_back(w.l);
+                mRight.push_back(w.r);
+            }
+        } else {
+            // No defined order: every channel to both sides alike.
+            mLeft.assign(static_cast<size_t>(std::max(channels, 0)), 1.0f);
+            mRight = mLeft;
+        }
+        Normalise(mLeft);
+        Normalise(mRight);
+    }
+
+    void Mix(const int16_t* in, long frames, int16_t* out) const {
+        for (long f = 0; f < frames; ++f, in += mChannels) {
+            float l = 0, r = 0;
+            for (int c = 0; c < mChannels; ++c) {
+                l += mLeft[c] * in[c];
+                r += mRight[c] * in[c];
+            }
+            *out++ = Clamp(l);
+            *out++ = Clamp(r);
+        }
+    }
+
+private:
+    static void Normalise(std::vector<float>& weights) {
+        float sum = 0;
+        for (float w : weights) sum += w;
+        if (sum > 0)
+            for (float& w : weights) w /= sum;
+    }
+    static int16_t Clamp(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0f, 32767.0f))); }
+
+    int mChannels;
+    std::vector<float> mLeft, mRight;
+};
+
 struct TVorbisFileCloser {
     void operator()(OggVorbis_File* vf) const {
         ov_clear(vf);  // closes the file through kx_close_func
@@ -61,7 +123,7 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name) {
     const ov_callbacks callbacks = {kx_read_func, SeekAdapter, kx_close_func, kx_tell_func};
     if (ov_open_callbacks(file, raw, nullptr, 0, callbacks) < 0) {
         // The library leaves the file open when it fails to open the stream.
-        WriteDbg("OGG file could not be opened");
+        WriteDbg("OGG file could not be opened: %s", name ? name : "(unnamed)");
         delete raw;
         kx_close(file);
         return false;
@@ -74,43 +136,72 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name) {
         WriteDbg("OGG file has no usable stream: %s", name);
         return false;
     }
+    // More than two channels are mixed down to stereo (the mixer plays two).
+    const int channels = info->channels;
+    const int outChannels = std::min(channels, 2);
     // The header's values can be anything: size the buffer in double precision and
     // refuse what is not a sane positive size.
-    const double wanted = (duration + static_cast<double>(0.1f)) * info->channels * static_cast<double>(info->rate) * 2.0;
+    const double wanted = (duration + static_cast<double>(0.1f)) * outChannels * static_cast<double>(info->rate) * 2.0;
     if (!(wanted >= 1.0) || wanted > static_cast<double>(kMaxBytes)) {
         WriteDbg("OGG file states an unusable length (%.3f s at %ld Hz, %d channels): %s", duration, info->rate,
                  info->channels, name);
         return false;
     }
     const int32_t capacity = static_cast<int32_t>(wanted);
-    const int32_t frameBytes = 2 * info->channels;
-    const int channels = info->channels;
+    const int32_t frameBytes = 2 * outChannels;
     const long rate = info->rate;
 
     data.mRate = static_cast<int32_t>(rate);
-    data.mChannels = channels;
+    data.mChannels = outChannels;
     data.mDuration = duration;
     data.mCapacity = capacity;
     data.mBuffer = std::make_shared<uint8_t[]>(static_cast<size_t>(capacity) + 4);
     char* buffer = reinterpret_cast<char*>(data.mBuffer.get());
 
+    // With a mix-down the decoder writes into a scratch buffer of whole frames first.
+    const TDownmix downmix(channels);
+    std::vector<int16_t> scratch(channels > 2 ? 4096u * static_cast<size_t>(channels) : 0);
+
     int32_t count = 0;
     int section = 0;
+    bool holeReported = false;
     // Stop when not one more frame fits, at the end, or on an error the stream cannot
-    // recover from; a gap in the data (OV_HOLE) is skipped.
+    // recover from; a gap in the data (OV_HOLE) is skipped and reported once.
     while (capacity - count >= frameBytes) {
-        long got = ov_read(vf.get(), buffer + count, capacity - count, 0, 2, 1, &section);
+        long room = capacity - count;
+        char* target = buffer + count;
+        if (channels > 2) {
+            long frames = std::min<long>(room / frameBytes, 4096);
+            target = reinterpret_cast<char*>(scratch.data());
+            room = frames * 2 * channels;
+        }
+        long got = ov_read(vf.get(), target, static_cast<int>(room), 0, 2, 1, &section);
         if (got == 0) break;
-        if (got == OV_HOLE) continue;
-        if (got < 0) break;
+        if (got == OV_HOLE) {
+            if (!holeReported) WriteDbg("OGG file %s: damaged data skipped (a gap in the sound)", name);
+            holeReported = true;
+            continue;
+        }
+        if (got < 0) {
+            WriteDbg("OGG file %s: decoding stopped by damaged data (error %ld)", name, got);
+            break;
+        }
         // A chained file whose next link has another format would be played wrongly.
         const vorbis_info* link = ov_info(vf.get(), section);
         if (!link || link->channels != channels || link->rate != rate) {
-            std::fill(buffer + count, buffer + count + got, 0);
+            WriteDbg("OGG file %s: a chained part of another format is not played", name);
             break;
+        }
+        if (channels > 2) {
+            long frames = got / (2 * channels);
+            downmix.Mix(scratch.data(), frames, reinterpret_cast<int16_t*>(buffer + count));
+            got = frames * frameBytes;
         }
         count += static_cast<int32_t>(got);
     }
     data.mDecoded = count;
+    // The length is what decoded: a chained part that is not played, or a stated length
+    // that the data does not match, must not mislead whoever times itself by it.
+    data.mDuration = static_cast<double>(count / frameBytes) / static_cast<double>(rate);
     return true;
 }

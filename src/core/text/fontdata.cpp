@@ -1,5 +1,6 @@
 #include "core/text/fontdata.h"
 
+#include "core/foundation/debug.h"
 #include "core/platform/file.h"
 
 const char* const TFontData::kBuiltInName = "__DEFAULT";
@@ -43,7 +44,10 @@ std::shared_ptr<TMvecFont> TFontData::Load(const str& name) {
     if (name == kBuiltInName) return std::shared_ptr<TMvecFont>(TMvecFont::CreateDefault());
     std::vector<uint8_t> bytes;
     if (mReader && mReader(name, bytes)) return std::make_shared<TMvecFont>(std::move(bytes));
-    return Get(str(name == kDefaultFontFile ? kBuiltInName : kDefaultFontFile));
+    // Said once per name: the stand-in is kept under the missing name.
+    const bool lastFile = name == kDefaultFontFile;
+    WriteDbg("Font %s is missing; %s stands in", name.c_str(), lastFile ? "the built-in font" : kDefaultFontFile);
+    return Get(str(lastFile ? kBuiltInName : kDefaultFontFile));
 }
 
 TFontData& TFontData::GetCurrent() {

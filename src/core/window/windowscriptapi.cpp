@@ -48,6 +48,17 @@ void ForEachLayer(F f) {
         if (!f(m)) return;
 }
 
+// The window of that name in this layer itself: the search does not enter the modal
+// windows above it, which are its children too.
+TWindow* FindInLayer(TWindow* w, const str& name) {
+    if (w->GetName() == name) return w;
+    for (TWindow* child : w->GetChildren()) {
+        if (child->GetFlags() & TWindow::kWindowModal) continue;
+        if (TWindow* hit = FindInLayer(child, name)) return hit;
+    }
+    return nullptr;
+}
+
 // Entries 4, 3, 2, 1 of a table (missing ones 0).
 void ReadFour(TLuaTable* table, double out[4]) {
     for (int i = 4; i >= 1; --i) out[i - 1] = table ? table->GetNumber(i, 0) : 0;
@@ -183,7 +194,7 @@ bool TWindowScript::GetButtonToggleState(str name) {
 
 void TWindowScript::SetButtonToggleState(str name, bool on) {
     ForEachLayer([&](TModalWindow* m) {
-        if (TButton* button = TWindow::GetCast<TButton>(m->GetChildWindow(name, -1))) button->SetOn(on);
+        if (TButton* button = TWindow::GetCast<TButton>(FindInLayer(m, name))) button->SetOn(on);
         return true;
     });
 }

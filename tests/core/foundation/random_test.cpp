@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 TEST(Random, ReferenceSequences) {
     TRandom r;
@@ -19,6 +20,21 @@ TEST(Random, ReferenceSequences) {
 TEST(Random, FreshGeneratorsAgree) {
     TRandom a, b;
     for (int i = 0; i < 700; ++i) ASSERT_EQ(a.Rand32(), b.Rand32());
+}
+
+// A fresh generator is the reference generator seeded by array with the engine's fixed key
+// {0xD4C4CF4B, 0x3E2019A7, 0xE6489797, 0x5746FCB5}: its outputs, first and across the
+// state's first refill, as the reference gives them.
+TEST(Random, FreshGeneratorMatchesTheReference) {
+    TRandom fresh;
+    std::vector<uint32_t> out;
+    for (int i = 0; i < 1000; ++i) out.push_back(fresh.Rand32());
+    EXPECT_EQ(out[0], 3734551226u);
+    EXPECT_EQ(out[1], 2527198112u);
+    EXPECT_EQ(out[2], 2434004870u);
+    EXPECT_EQ(out[623], 550489985u);
+    EXPECT_EQ(out[624], 2046276891u);
+    EXPECT_EQ(out[999], 2796298180u);
 }
 
 TEST(Random, SeedArrayWithNoKeysReadsNothing) {

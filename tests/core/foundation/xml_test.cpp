@@ -59,14 +59,22 @@ TEST(Xml, InputToTree) {
         {"<a><br/>x</a>", "(a{x}(br))"},
         {"<a>&lt;b&gt;</a>", "(a{<b>})"},  // a "<" from an entity is content
         {"&lt;x>", "{<x >}"},
-        {"<a>&#65;&foo;</a>", "(a{A&foo;})"},  // one byte; unknown entities stay
-        {"<a>&#233;&#321;</a>", "(a{\xE9\x41})"},       // the low 8 bits, not UTF-8
+        {"<a>&#65;&foo;</a>", "(a{A&foo;})"},  // unknown entities stay
+        {"<a>&#233;&#321;&#x20AC;&#X1F600;</a>", "(a{\xC3\xA9\xC5\x81\xE2\x82\xAC\xF0\x9F\x98\x80})"},  // UTF-8
+        {"<a>&#x20ac;rest</a>", "(a{\xE2\x82\xACrest})"},  // the text goes on after it
         {"<a>&#65 no end</a>", "(a{&#65 no end})"},
+        {"<a>&#0;&#xD800;&#x110000;&#12a;&#x;&#-1;</a>", "(a{&#0;&#xD800;&#x110000;&#12a;&#x;&#-1;})"},  // no character: text
         {"<a b=\"&quot;&apos;&amp;\"/>", "(a[b=\"\"'&\"])"},
         {"<?xml version=\"1.0\"?><root/>", "(?xml[version=\"1.0\"])(root)"},
         {"<!DOCTYPE r><r/>", "(!DOCTYPE)(r)"},
-        {"<!-- a=b note --><r/>", "(!--[a=b])(r)"},  // a comment ends at its first ">"
-        {"<!--x--><r/>", "(!--x--)(r)"},
+        {"<!-- a=b note --><r/>", "(!--)(r)"},  // nothing in a comment is read
+        {"<!--x--><r/>", "(!--)(r)"},
+        {"<!-- <a>x</a> -- > still in --><r/>", "(!--)(r)"},
+        {"<a>x<!-- unended", "(a{x}(!--))"},
+        {"<a><![CDATA[1 < 2 &amp; <b>]]>z</a>", "(a{1 < 2 &amp; <b> z})"},
+        {"<?pi data?><r/>", "(?pi)(r)"},  // a processing instruction is a leaf
+        {"<!DOCTYPE r [ <!ENTITY e \"]>\"> <!ELEMENT r ANY> ]><r/>", "(!DOCTYPE)(r)"},
+        {"\xEF\xBB\xBF<r>t</r>", "(r{t})"},  // the byte-order mark is no text
         {"</x><a/>", ""},  // a closing tag at the top level ends the document
         {"<a><b>x</c>y</a>z", "{z}(a{y}(b{x}))"},  // a closing tag closes the current element
         {"<a>one \"\" two</a>", "{two}(a{one})"},  // an empty quoted string ends the content
@@ -77,6 +85,71 @@ TEST(Xml, InputToTree) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DumpString(c.input), c.tree) << c.input;
+}
+
+// Files as data authors and system packages write them: a byte-order mark, a style-sheet
+// instruction, a document type with an internal subset, commented-out elements, an address
+// in angle brackets inside a comment, character data and character references.
+TEST(Xml, RealLookingFiles) {
+    kxtest::FileSandbox box;
+    box.Write("assets/levels.xml",
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<?xml-stylesheet type=\"text/xsl\" href=\"levels.xsl\"?>\n"
+              "<!DOCTYPE levels [\n"
+              "  <!ELEMENT levels (level*)>\n"
+              "  <!ATTLIST level name CDATA #REQUIRED>\n"
+              "  <!ENTITY team \"Scene team <scenes@example.org>\">\n"
+              "]>\n"
+              "<!-- Maintainer: Ada Byrne <ada@example.org> -->\n"
+              "<levels>\n"
+              "  <level name=\"Kitchen\">\n"
+              "    <price>4,99 &#x20AC;</price>\n"
+              "    <title>Caf&#233; corner</title>\n"
+              "    <!--\n"
+              "    <Screen name=\"old\">\n"
+              "      <item>teapot</item>\n"
+              "    </Screen>\n"
+              "    -->\n"
+              "    <hint><![CDATA[Look <under> the rug & behind the stove]]></hint>\n"
+              "  </level>\n"
+              "  <level name=\"Cellar\"/>\n"
+              "</levels>\n");
+    box.Write("assets/fonts.conf",
+              "<?xml version=\"1.0\"?>\n"
+              "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+              "<fontconfig>\n"
+              "  <!-- Prefer <b>serif</b> faces; ask <fonts@example.org> first -->\n"
+              "  <alias binding=\"same\">\n"
+              "    <family>serif</family>\n"
+              "    <prefer><family>Book Serif</family></prefer>\n"
+              "  </alias>\n"
+              "</fontconfig>\n");
+    TFile::ScanForResources();
+    TXmlNode levels, fonts;
+    levels.ParseFile("levels.xml");
+    fonts.ParseFile("fonts.conf");
+    EXPECT_EQ(Dump(&levels),
+              "(?xml[version=\"1.0\"][encoding=\"UTF-8\"])(?xml-stylesheet[type=\"text/xsl\"][href=\"levels.xsl\"])"
+              "(!DOCTYPE)(!--)"
+              "(levels(level[name=\"Kitchen\"](price{4,99 \xE2\x82\xAC})(title{Caf\xC3\xA9 corner})(!--)"
+              "(hint{Look <under> the rug & behind the stove}))(level[name=\"Cellar\"]))");
+    EXPECT_EQ(Dump(&fonts),
+              "(?xml[version=\"1.0\"])(!DOCTYPE)(fontconfig(!--)(alias[binding=\"same\"](family{serif})"
+              "(prefer(family{Book Serif}))))");
+}
+
+// NUL-terminated text stops at a compressed block's header: refused with a line, not
+// read as something else.
+TEST(Xml, ACompressedBlockNeedsItsSize) {
+    kxtest::DbgCapture dbg;
+    const std::string block = Zxml("<a>packed</a>");
+    TXmlNode doc;
+    doc.ParseString(block.c_str());
+    EXPECT_FALSE(doc.HasChildren());
+    EXPECT_TRUE(dbg.Contains("ZXML")) << dbg.Joined();
+    TXmlNode sized;
+    sized.ParseString(block.data(), block.size());
+    EXPECT_EQ(Dump(&sized), "(a{packed})");
 }
 
 TEST(Xml, LookupsAndCursors) {

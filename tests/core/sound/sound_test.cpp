@@ -178,6 +178,49 @@ TEST_F(SoundTest, ChainedFileStopsWhereTheFormatChanges) {
     ASSERT_NE(mixed, nullptr);
     EXPECT_EQ(same->GetData().mDecoded, 2 * 30000 * 2);  // both links
     EXPECT_EQ(mixed->GetData().mDecoded, 30000 * 2);     // the mono link only
+    // The length is what decoded, not what all the links together would last.
+    EXPECT_NEAR(same->GetSoundLength(), 2 * 30000 / 22050.0, 1e-4);
+    EXPECT_NEAR(mixed->GetSoundLength(), 30000 / 22050.0, 1e-4);
+}
+
+// Sounds of more than two channels (Vorbis order: front left, centre, front right, rear
+// left, rear right, low frequency) are mixed down to stereo: each channel reaches the
+// side it belongs to.
+TEST_F(SoundTest, SixChannelsAreMixedDownToStereo) {
+    struct Case {
+        int channel;
+        bool left, right;
+    };
+    const Case cases[] = {{0, true, false}, {1, true, true}, {2, false, true},
+                          {3, true, false}, {4, false, true}, {5, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        kxtest::TOggSpec spec;
+        spec.rate = 22050;
+        spec.channels = 6;
+        spec.frames = 11025;
+        spec.sample = [&c](long frame, int channel) {
+            return channel == c.channel ? 0.5f * std::sin(frame * 2 * 3.14159265f * 440 / 22050) : 0.0f;
+        };
+        const std::string name = "six" + std::to_string(c.channel) + ".ogg";
+        AddFile(name, kxtest::MakeOgg(spec));
+        auto sound = TSound::Get(name.c_str(), true, 0);
+        ASSERT_NE(sound, nullptr);
+        const TSoundData& d = sound->GetData();
+        ASSERT_EQ(d.mChannels, 2);
+        ASSERT_EQ(d.mDecoded, 11025 * 2 * 2);
+        EXPECT_NEAR(sound->GetSoundLength(), 0.5, 1e-4);
+        double energy[2] = {0, 0};
+        const int16_t* s = d.Samples();
+        for (long f = 0; f < 11025; ++f)
+            for (int side = 0; side < 2; ++side) energy[side] += std::abs(double(s[2 * f + side]));
+        for (int side = 0; side < 2; ++side) {
+            bool loud = side == 0 ? c.left : c.right;
+            double mean = energy[side] / 11025;
+            if (loud) EXPECT_GT(mean, 1500) << "side " << side;
+            else EXPECT_LT(mean, 150) << "side " << side;
+        }
+    }
 }
 
 TEST_F(SoundTest, DamagedFilesAreRefusedOrCutAndAlwaysClosed) {
@@ -196,7 +239,22 @@ TEST_F(SoundTest, DamagedFilesAreRefusedOrCutAndAlwaysClosed) {
     for (const char* name : {"text.ogg", "headers.ogg"}) {
         kxtest::DbgCapture log;
         EXPECT_EQ(TSound::Get(name, true, 0), nullptr) << name;
-        EXPECT_TRUE(log.Contains("OGG file could not be opened")) << name;
+        EXPECT_TRUE(log.Contains(std::string("OGG file could not be opened: ") + name)) << log.Joined();
+    }
+
+    // Garbage over the middle of the audio: reported once, with the file's name.
+    std::string spoilt = good;
+    for (size_t i = spoilt.size() / 2; i < spoilt.size() / 2 + 3000; ++i) spoilt[i] = static_cast<char>(i * 7);
+    AddFile("spoilt.ogg", spoilt);
+    {
+        kxtest::DbgCapture log;
+        auto gap = TSound::Get("spoilt.ogg", true, 0);
+        ASSERT_NE(gap, nullptr);
+        EXPECT_GT(gap->GetData().mDecoded, 0);
+        int lines = 0;
+        for (const std::string& line : log.Lines()) lines += line.find("spoilt.ogg") != std::string::npos;
+        EXPECT_EQ(lines, 1) << log.Joined();
+        EXPECT_TRUE(log.Contains("OGG file spoilt.ogg: damaged data skipped")) << log.Joined();
     }
 
     // A file that decodes far longer than its last page says is cut at the capacity

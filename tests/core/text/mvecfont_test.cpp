@@ -7,6 +7,7 @@
 #include "core/platform/file.h"
 #include "core/text/fontdata.h"
 #include "support/mvec_builder.h"
+#include "support/test_support.h"
 
 using kxtest::BuildMvec;
 using kxtest::GlyphProgram;
@@ -149,16 +150,20 @@ struct CountingReader {
 }  // namespace
 
 TEST(FontData, MissingNameFallsBackOnceAndIsCached) {
+    kxtest::DbgCapture dbg;
     CountingReader files;
     TFontData fonts;
     fonts.SetReader(files.Reader());
     TMvecFont* first = fonts.GetMvec("nofont.mvec");
     EXPECT_EQ(files.opened, (std::vector<std::string>{"nofont.mvec", "fonts/default.mvec"}));
-    // The chain ends at the built-in font.
+    // The chain ends at the built-in font; each missing font is named with its stand-in.
     EXPECT_EQ(first->GetGlyphCount(), 468);
+    EXPECT_EQ(dbg.Lines(), (std::vector<std::string>{"Font nofont.mvec is missing; fonts/default.mvec stands in",
+                                                     "Font fonts/default.mvec is missing; the built-in font stands in"}));
     TMvecFont* second = fonts.GetMvec("nofont.mvec");
     EXPECT_EQ(second, first);
     EXPECT_EQ(files.opened.size(), 2u);
+    EXPECT_EQ(dbg.Lines().size(), 2u);  // said once
 }
 
 TEST(FontData, FallbackChain) {

@@ -78,9 +78,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   log=$WORK/log.txt
   "$0" --developer 2> "$log" & pid=$!
   source "$HERE/drive_minigame.sh"
+  start=$(date +%s)
   drive; driven=$?
+  echo "driven in $(( $(date +%s) - start )) s"
   kill -TERM $pid 2>/dev/null
   wait $pid; echo "exit status $?" > "$WORK/status"
+  echo "ended in $(( $(date +%s) - start )) s"
   exit $driven
 ' "$PROGRAM" || status=$?
 cp "$WORK/log.txt" "$SHOTS/$GAME-$OUTCOME.log" 2>/dev/null || true

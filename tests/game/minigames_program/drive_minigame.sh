@@ -1,10 +1,14 @@
 # Sourced by check_minigame.sh inside the virtual X server: $log is the program's debug
 # log, $pid the program. drive returns 0 when the game was played to the wanted end.
 
-# The n-th line (default 1) of the log matching a pattern, waited for at most 60 s.
+# The n-th line (default 1) of the log matching a pattern, waited for at most 120 s (the
+# frame capture slows the program down a lot under the sanitizers).
 wait_for() {
-  for _ in $(seq 1 600); do
-    [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
+  for _ in $(seq 1 1200); do
+    if [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; then
+      [ -n "${DRIVE_TRACE:-}" ] && echo "$(date +%s.%N | cut -c7-14) $1"
+      return 0
+    fi
     kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
     sleep 0.1
   done
@@ -31,16 +35,25 @@ shot() {
   cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/$GAME-$OUTCOME-$1.png"
 }
 pixels() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" "${@:2}"; }
-# Closes the game's tutorial when it opens (once per player).
+# expect WHAT VALUE MIN: a number read from a frame must reach MIN.
+expect() {
+  if [ "${2:-0}" -ge "$3" ]; then return 0; fi
+  echo "frame check failed: $1: $2, want at least $3"
+  return 1
+}
+# The result panel's text, in its label colour (0.5, 0.65, 0.72), over the panel.
+expect_panel() {
+  expect "$GAME panel text" "$(pixels panel count 250 120 560 330 127 165 183 14)" 500
+}
+# Pixels of the area that changed between two kept frames.
+changed() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" differ "$SHOTS/$GAME-$OUTCOME-$2.png" "${@:3}"; }
+# Closes the game's tutorial when it opens (once per player), once the screen has faded in.
 tutorial() {
-  for _ in $(seq 1 20); do
-    if grep -q "mini-game: dialog open: ${GAME}help" "$log"; then
-      sleep 0.3
-      click 400 482 0.8   # its OK
-      return 0
-    fi
-    sleep 0.1
-  done
+  wait_for "mini-game: tutorial" || return 1
+  grep -q "mini-game: tutorial shown" "$log" || return 0
+  wait_for "mini-game: dialog open: ${GAME}help" || return 1
+  sleep 0.5
+  click 400 482 1                        # its OK
 }
 # The mini-game screen, through the developer grid (a single cell: the whole playfield).
 open_game() {
@@ -48,6 +61,8 @@ open_game() {
   wid=$(xdotool search --sync --onlyvisible --pid $pid 2>/dev/null | head -1)
   [ -n "$wid" ] || wid=$(xdotool search --name "Fernhollow" | head -1)
   [ -n "$wid" ] || { echo "no game window"; return 1; }
+  # The focus: a game in the background sleeps between frames.
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
   sleep 1
   xdotool mousemove --window "$wid" 400 300
   xdotool key --window "$wid" 4
@@ -56,7 +71,11 @@ open_game() {
   click 400 300 0.5
 }
 skip_game() {
-  click 716 206 0.3                     # skip
+  case $GAME in                          # skip, in each screen's column of buttons
+    concentration) click 716 206 0.3 ;;
+    mastermind) click 730 146 0.3 ;;
+    simon) click 726 176 0.3 ;;
+  esac
   wait_for "mini-game: dialog open: skipdialog" || return 1
   sleep 0.4
   click 325 372                          # yes
@@ -69,7 +88,7 @@ concentration_play() {
   size=$(grep -o "cards of [0-9]*x[0-9]*" "$log" | tail -1)
   w=${size#cards of }; h=${w#*x}; w=${w%x*}
   sleep 0.8
-  tutorial
+  tutorial || return 1
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
   for p in $(seq 0 10); do
@@ -80,13 +99,14 @@ concentration_play() {
     wait_for "Concentration: [0-9]* pairs cleared" $((cleared + p + 1)) || return 1
   done
   wait_for "Concentration: board cleared" "$1" || return 1
-  wait_for "Concentration: the rebus is shown" "$1" || return 1
-  sleep 0.8
+  wait_for "Concentration: the rebus answer is asked for" "$1" || return 1
+  sleep 0.5
   shot rebus || return 1
   click 404 356                          # the rebus answer's OK
-  wait_for "Concentration: [0-9]* hints awarded" "$1" || return 1
-  sleep 1
+  wait_for "Concentration: result panel shown" "$1" || return 1
+  sleep 0.5
   shot panel || return 1
+  expect_panel || return 1
   click 400 396                          # ok under the panel
 }
 
@@ -96,7 +116,7 @@ mastermind_play() {
   code=$(grep -o "Mastermind: code [0-4 ]*" "$log" | tail -1)
   code=${code#Mastermind: code }
   sleep 0.8
-  tutorial
+  tutorial || return 1
   if [ "$OUTCOME" = win ]; then
     local c=0
     for colour in $code; do
@@ -109,15 +129,19 @@ mastermind_play() {
     click 658 486                          # go
     wait_for "Mastermind: code solved in 1 attempts" || return 1
     wait_for "Mastermind: [0-9]* hints awarded" || return 1
-    sleep 1
+    wait_for "Mastermind: result panel shown" || return 1
+    sleep 0.5
     shot panel || return 1
+    expect_panel || return 1
     click 400 396                          # ok
   else
     shot board || return 1
     click 730 564                          # reveal
     wait_for "Mastermind: lost, the code is revealed" || return 1
-    sleep 1
+    wait_for "Mastermind: retry offered" || return 1
+    sleep 0.5
     shot revealed || return 1
+    expect "the code shown above the board" "$(changed revealed board 230 55 580 92)" 300 || return 1
     click 482 404                          # retry_no
   fi
 }
@@ -134,7 +158,7 @@ simon_play() {
   local n=${#xs[@]}
   [ "$n" -gt 1 ] || { echo "Simon has $n buttons"; return 1; }
   sleep 0.5
-  tutorial
+  tutorial || return 1
   wait_for "Simon: your turn, 1 notes" || return 1
   shot turn || return 1
   if [ "$OUTCOME" = win ]; then
@@ -143,8 +167,10 @@ simon_play() {
     click "${xs[0]}" "${ys[0]}" 0.4
     click "${xs[1]}" "${ys[1]}" 0.4
     wait_for "Simon: milestone reached" || return 1
-    sleep 1
+    wait_for "Simon: result panel shown" || return 1
+    sleep 0.5
     shot panel || return 1
+    expect_panel || return 1
     click 400 396                          # statistics_ok
   else
     click "${xs[1]}" "${ys[1]}" 0.4       # not the first bell
@@ -152,6 +178,7 @@ simon_play() {
     wait_for "mini-game: dialog open: simonfailure" || return 1
     sleep 0.5
     shot failure || return 1
+    expect "the failure dialog" "$(changed failure turn 190 180 610 420)" 5000 || return 1
     click 400 382                          # continue
     wait_for "Simon: your turn, 1 notes" 2 || return 1
     skip_game || return 1
@@ -164,8 +191,8 @@ drive() {
     concentration-win) concentration_play 1 || return 1 ;;
     concentration-lose)
       concentration_play 1 || return 1
-      wait_for "capture: frame" || return 1
-      sleep 1
+      wait_for "Concentration: retry offered" || return 1
+      sleep 0.5
       shot retry || return 1
       click 326 404                        # retry: a new deal
       wait_for "Concentration: dealt in order, cards of" 2 || return 1

@@ -37,9 +37,9 @@ struct SplashFixture : kxtest::WindowFixture {
         Run("started = 0 function StartGame() started = started + 1 end");
     }
     void Open() {
-        WriteAsset("HiddenObject/script/splash.lua",
-                   kxtest::ReadFile(std::string(KX_SOURCE_DIR) + "/assets/HiddenObject/script/splash.lua"));
-        Run("PushModal('splash') ReadFile('HiddenObject/script/splash.lua')");
+        WriteAsset("Splash/splash.lua",
+                   kxtest::ReadFile(std::string(KX_SOURCE_DIR) + "/assets/Splash/splash.lua"));
+        Run("PushModal('splash') ReadFile('Splash/splash.lua')");
         TModalWindow* top = wm->GetTopModalWindow();
         ASSERT_TRUE(top);
         EXPECT_EQ(kxtest::Std(top->GetName()), "FlashContainer");

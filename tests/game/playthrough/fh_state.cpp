@@ -8,10 +8,14 @@
 //   players N
 //   curuser I
 //   player I name=NAME fullscreen=F timelessmode=T newUser=U tutorials=H,C,M,S
-//   saved I level=L score=S hints=H elapsed=MS found=0101010101 valid=V
+//   saved I key=KEY level=L score=S hints=H elapsed=MS found=0101010101 objects=I,I,...
 //   highscore R NAME SCORE          (only rows with a name)
 //   highscores bytes=N              (the file's size; 0 when it is missing)
 // Nothing is written: the preference store is opened with saving off.
+//
+//   fh_state --seed NAME SCORE
+// sets up a returning player for a check instead: the player NAME (current, windowed) and
+// a row of the high-score table, written by the game's own writers.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,8 +39,11 @@ void PrintSaved(const TPrefs& prefs, int player, const char* key) {
     if (!record.Decode(data, sizeof data)) return;
     char found[SavableGameData::kObjectCount + 1] = {};
     for (int i = 0; i < SavableGameData::kObjectCount; ++i) found[i] = record.found[i] ? '1' : '0';
-    printf("saved %d key=%s level=%d score=%d hints=%d elapsed=%d found=%s\n", player, key, record.level,
-           record.score, record.hintCount, record.elapsedTime, found);
+    str objects;
+    for (int i = 0; i < SavableGameData::kObjectCount; ++i)
+        objects += str::getFormatted(i ? ",%d" : "%d", static_cast<int>(record.index[i]));
+    printf("saved %d key=%s level=%d score=%d hints=%d elapsed=%d found=%s objects=%s\n", player, key,
+           record.level, record.score, record.hintCount, record.elapsedTime, found, objects.c_str());
 }
 
 void PrintHighScores() {
@@ -61,13 +68,32 @@ void PrintHighScores() {
 
 }  // namespace
 
-int main() {
+int Seed(const char* name, int score) {
+    TPrefs prefs(true);
+    int player = static_cast<int>(prefs.GetNumUsers());
+    prefs.SetStr("name", name, player, true);
+    prefs.SetInt("fullscreen", 0, player, true);
+    prefs.SetInt("curuser", player, -1, true);
+    HighScoreManager* table = HighScoreManager::GetInstance();
+    table->Init();
+    table->LogScoreFor(name, score);
+    table->Save();
+    return 0;
+}
+
+int main(int argc, char** argv) {
     // No window is needed: only the platform's folders and configuration.
     setenv("KX_ALLOW_OFFSCREEN", "1", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     FernhollowInit();
     TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false));
+    if (argc == 4 && str(argv[1]) == "--seed") {
+        int status = Seed(argv[2], atoi(argv[3]));
+        HighScoreManager::ResetInstance();
+        delete platform;
+        return status;
+    }
     {
         TPrefs prefs(false);
         int players = static_cast<int>(prefs.GetNumUsers());

@@ -119,10 +119,17 @@ fh_click() {
 fh_key() { xdotool key --window "$FH_WID" "$@"; sleep 0.2; }
 fh_type() { xdotool type --delay 60 --window "$FH_WID" "$1"; sleep 0.2; }
 
+# The latest frame, once a newer one has been drawn (a screen that stands still draws
+# nothing new: after 3 s the latest is taken as it is).
 fh_shot() {
-  local n
+  local n i
   n=$(fh_count "capture: frame")
-  fh_wait "capture: frame" $((n + 2)) 30 || return 1
+  for i in $(seq 1 30); do
+    [ "$(fh_count "capture: frame")" -gt "$n" ] && break
+    sleep 0.1
+  done
+  kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended before the frame $1"; return 1; }
+  [ -f "$FERNHOLLOW_CAPTURE_DIR/latest.png" ] || { fh_fail "no frame captured for $1"; return 1; }
   cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$FH_SHOTS/$1.png"
 }
 

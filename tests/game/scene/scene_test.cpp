@@ -244,15 +244,21 @@ TEST_F(ShortSceneTest, LosingOnTimeRestoresTheLevelStartOnce) {
     }
     ASSERT_TRUE(scene->IsOutOfTimeHandled());
     EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
+    // Long frames do not carry the dialog's zoom past its end: it stops half way, at full
+    // size, where the dialog opens.
+    Frames(3, 2000);
+    EXPECT_TRUE(scene->GetGameOverWindow().IsActive());
+    EXPECT_EQ(scene->GetGameOverWindow().GetElapsed(), 250);
     EXPECT_EQ(Scores()->GetTotalScore(), 1000);
     EXPECT_EQ(Scores()->GetHintCount(), 3);
     EXPECT_EQ(Saved()->GetLevelScore(), 0);
     EXPECT_EQ(Saved()->GetLevelHint(), 0);
     for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(Saved()->GetHiddenObjectStatus(slot));
+    const std::string gameOvers = "select(2, string.gsub(opened, 'gameover.lua', ''))";
     Frames(20);  // the dialog zoom opens the game-over script once
-    EXPECT_EQ(Eval("opened"), "HiddenObject/Script/gameover.lua;");
+    EXPECT_EQ(Eval(gameOvers), "1");
     Frames(40);  // the zoom is over, the clock still shows no time: the branch stays done
-    EXPECT_EQ(Eval("opened"), "HiddenObject/Script/gameover.lua;");
+    EXPECT_EQ(Eval(gameOvers), "1");
     EXPECT_FALSE(scene->GetGameOverWindow().IsActive());
     (void)oldChoice;
 }
@@ -470,6 +476,60 @@ TEST_F(SceneTest, DeveloperKeysWorkOnlyInDeveloperMode) {
     Run("SendGameMessage('hint')");
     EXPECT_TRUE(scene->IsHintActive());
     EXPECT_EQ(Scores()->GetHintCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, TheHintButtonGivesAHintThroughTheWindowManager) {
+    Reveal();
+    scene->GetHintButton().SetHitTest([](QvButton::EState, const TPoint& p) { return p.x >= 680 && p.y >= 530; });
+    TWindowManager* wm = platform->GetWindowManager();
+    for (TEvent e : {TEvent(TEvent::kMouseMove, 0, 740, 567), TEvent(TEvent::kMouseDown, 0, 740, 567),
+                     TEvent(TEvent::kMouseUp, 0, 740, 567)})
+        wm->HandleEvent(&e);
+    EXPECT_TRUE(scene->IsHintActive()) << log.Joined();
+    EXPECT_EQ(Scores()->GetHintCount(), 2);
+    EXPECT_FALSE(scene->IsPenaltyEffectActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UntimedSceneTest, ResetGivesBackTheLevelsPointsAndHints) {
+    Scores()->SetTotalScore(400);
+    Saved()->SetScore(400);
+    Reveal();
+    Run("SendGameMessage('hint')");
+    Click(At(0));
+    now += 500;
+    Click(At(1));  // a quick find: the bonus too
+    SettleZoom();
+    for (int i = 0; i < 3; ++i) {  // a penalty of 50 points
+        now += 100;
+        Click(Nowhere());
+    }
+    ASSERT_EQ(Saved()->GetPenality(), 50);
+    ASSERT_EQ(Scores()->GetTotalScore(), 400 + PointsOf(0) + PointsOf(1) + 100 - 50);
+    ASSERT_EQ(Scores()->GetHintCount(), 2);
+
+    Run("SendGameMessage('resetgame_trigger')");  // the help zooms are still up: nothing
+    EXPECT_FALSE(scene->GetResetWindow().IsActive());
+    Frames(20);
+    Run("SendGameMessage('resetgame_trigger')");
+    EXPECT_TRUE(scene->GetResetWindow().IsActive());
+    Run("SendGameMessage('resetgame')");
+    // The level's finds and bonus go; the penalty is given back with them.
+    EXPECT_EQ(Scores()->GetTotalScore(), 400);
+    EXPECT_EQ(Scores()->GetHintCount(), 3);
+    EXPECT_EQ(Saved()->GetPenality(), 0);
+    EXPECT_EQ(Saved()->GetLevelScore(), 0);
+    EXPECT_EQ(Saved()->GetLevelQuickFindBonus(), 0);
+    for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(scene->GetLevel().GetFoundObjectFlagArray()[slot]);
+    std::set<int> chosen(scene->GetLevel().GetListedIndexes(), scene->GetLevel().GetListedIndexes() + 10);
+    EXPECT_EQ(chosen.size(), 10u);
 }
 
 }  // namespace

@@ -73,10 +73,9 @@ def main():
           '  ShowScreen("fixture/start.lua")\n'
           '  SendGameMessage("resetlevel")\n'
           'end)\n')
-    # The scene's tutorial, once per player: here a plain dialog that any click closes.
+    # The scene's tutorial, once per player: here a dialog that closes itself at once.
     write(os.path.join(assets, "HiddenObject", "script", "hiddenobjectgamehelp.lua"),
-          'MakeDialog { name = "scenehelp",\n'
-          '  Button { name = "close", x = 0, y = 0, w = 800, h = 600, close = true } }\n')
+          'MakeDialog { name = "scenehelp" }\nPopModal("scenehelp")\n')
     for name, listed, x, y, f in objects:
         if listed:
             print(name, x + 10, y + 10)      # opaque

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# One row of cases.txt: damage.sh PROGRAM CASE SHOTS
+# The program runs on a scratch copy of its assets with one file damaged, for a returning
+# player with a row in the high-score table; the damage must show as its debug line, the
+# game must go on (a frame drawn after it) or leave with a clean status, and the player
+# and the table must be as they were.
+set -uo pipefail
+HERE=$(dirname "$(realpath "$0")")
+source "$HERE/../playthrough/fhdriver.sh"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=0}
+CASE=$2
+FH_SHOTS=$(mkdir -p "$3" && realpath "$3")
+row=$(grep -E "^$CASE *\|" "$HERE/cases.txt") || { echo "no case $CASE"; exit 2; }
+IFS='|' read -r _ damage pattern start <<< "$row"
+damage=$(echo $damage) pattern=$(sed 's/^ *//; s/ *$//' <<< "$pattern") start=$(echo $start)
+fh_init "$1" || exit 1
+[ -f "$FH_A/gameflow.xml" ] || { echo "no game flow in the asset tree"; exit 77; }
+
+# --- The damages ---------------------------------------------------------------------------
+real_file() { [ -e "$FH_A/$1" ] || { echo "the asset $1 is missing: nothing to damage"; exit 77; }; fh_replace "$1"; }
+truncate_file() { real_file "$1"; truncate -s "$2" "$FH_A/$1"; }
+garble_middle() {
+  real_file "$1"
+  local size; size=$(stat -c %s "$FH_A/$1")
+  head -c 4096 /dev/urandom | dd of="$FH_A/$1" bs=1 seek=$((size / 2)) conv=notrunc status=none
+}
+append_text() { real_file "$1"; printf '\n%s\n' "$2" >> "$FH_A/$1"; }
+prepend_text() { real_file "$1"; { printf '%s\n' "$2"; cat "$FH_A/$1"; } > "$FH_WORK/t" && mv "$FH_WORK/t" "$FH_A/$1"; }
+remove_file() { real_file "$1"; rm -f "$FH_A/$1"; }
+garble_user() { head -c 300 /dev/urandom > "$FH_WORK/user/$1"; }
+garble_common() { head -c "$2" /dev/urandom > "$FH_WORK/common/$1"; }
+first_level() {
+  python3 - "$FH_A/gameflow.xml" <<'PY'
+import re, sys
+for script, info in re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>', open(sys.argv[1]).read()):
+    if 'hiddenobjectgame' in script.lower():
+        print(info)
+        break
+PY
+}
+edit_level() {  # edit_level PYTHON-EXPRESSION-ON-text
+  LEVEL=$(first_level)
+  [ -n "$LEVEL" ] || { echo "no scene in the game flow"; exit 77; }
+  real_file "$LEVEL"
+  TEXT=$(cat "$FH_A/$LEVEL") python3 -c "import os, re; text = os.environ['TEXT']; print($1)" > "$FH_WORK/t"
+  mv "$FH_WORK/t" "$FH_A/$LEVEL"
+}
+drop_object_list() { edit_level "re.sub(r'<HiddenObjectList>.*</HiddenObjectList>', '', text, flags=re.S)"; }
+nine_candidates() {
+  edit_level "(lambda parts: ''.join(p if i < 2 * 9 + 1 else p.replace('<IsHiddenObject>True', '<IsHiddenObject>False') for i, p in enumerate(parts)))(re.split(r'(<IsHiddenObject>True</IsHiddenObject>)', text))"
+  local n; n=$(grep -c "<IsHiddenObject>True" "$FH_A/$LEVEL")
+  [ "$n" -eq 9 ] || { echo "the damaged level has $n candidates, not 9"; exit 1; }
+}
+
+# --- The run -------------------------------------------------------------------------------
+"$FH_STATE_PROGRAM" --seed Ada 1234 2>/dev/null || { echo "cannot seed the player"; exit 1; }
+before=$(fh_state 2>/dev/null)
+eval "$damage" || exit 1
+echo "case $CASE: $damage; wants: $pattern"
+
+fh_xserver || exit 1
+status=0
+if [ "$start" = scene ]; then
+  if fh_start --developer; then
+    sleep 4
+    fh_key Escape            # past a splash movie, should one play
+    sleep 2
+    # The debug grid: a cell per flow entry, row by row; the scene's cell is opened.
+    index=$(python3 - "$FH_A/gameflow.xml" <<'PY'
+import re, sys
+for i, script in enumerate(re.findall(r'<Script>\s*([^<]*?)\s*</Script>', open(sys.argv[1]).read())):
+    if 'hiddenobjectgame' in script.lower():
+        print(i)
+        break
+PY
+)
+    count=$(grep -c "<Screen>" "$FH_A/gameflow.xml")
+    n=$(python3 -c "import math; print(math.ceil(math.sqrt($count)))")
+    fh_key 4
+    sleep 2
+    fh_click $(( (index % n) * (800 / n) + 400 / n )) $(( (index / n) * (600 / n) + 300 / n )) 1
+  fi
+else
+  fh_start || true
+fi
+# A program that left by itself has said all it will say.
+if kill -0 "$FH_PID" 2>/dev/null; then
+  fh_wait "$pattern" 1 60 || status=1
+else
+  fh_runlog | grep -qE -- "$pattern" || { fh_fail "no debug line matching: $pattern"; status=1; }
+fi
+if [ -n "${FH_PID:-}" ] && kill -0 "$FH_PID" 2>/dev/null; then
+  sleep 2
+  # The game goes on: it still draws and answers a click.
+  fh_click 400 300 0.5
+  fh_shot "$CASE" || status=1
+  fh_stop || status=1
+  case ${FH_STATUS:-x} in
+    0) ;;
+    *) echo "FAILED: exit status ${FH_STATUS:-none} after the damage"; status=1 ;;
+  esac
+else
+  # It left by itself: a clean status is wanted (no signal, no sanitizer report).
+  wait "$FH_PID"; FH_STATUS=$?
+  echo "the program left by itself with status $FH_STATUS"
+  [ "$FH_STATUS" -lt 128 ] || status=1
+  FH_PID=
+fi
+grep -qE "AddressSanitizer|runtime error|LeakSanitizer" "$FH_LOG" && { echo "FAILED: a sanitizer report"; status=1; }
+after=$(fh_state 2>/dev/null)
+players() { grep -E "^player [0-9]+ name=" <<< "$1" | sed 's/ tutorials=.*//; s/ newUser=.*//'; }
+table() { grep "^highscore " <<< "$1"; }
+case $CASE in
+  garbage_prefs) [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
+  garbage_highscores)
+    [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
+    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the damaged table was not written back whole"; status=1; } ;;
+  *)
+    [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
+    [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
+esac
+cp "$FH_LOG" "$FH_SHOTS/$CASE.log"
+if [ $status -ne 0 ]; then
+  echo "---- before ----"; echo "$before"; echo "---- after ----"; echo "$after"
+  grep -v "capture: frame" "$FH_LOG" | tail -30
+  echo "damaged content ($CASE): FAILED"
+  exit 1
+fi
+echo "damaged content ($CASE): reported and survived"

@@ -1,0 +1,328 @@
+#!/usr/bin/env bash
+# Plays the whole game as a player does: playthrough.sh PROGRAM SHOTS
+#
+# A fresh user folder; the game starts windowed in developer mode; a player is created by
+# typing a name; a new game starts; every screen of the game flow (assets/gameflow.xml) is
+# passed: story screens paged to their end, each hidden-object scene played by clicking its
+# ten objects (the saved game names them, the level data places them), each mini-game won
+# (developer mode deals Concentration in order, writes Mastermind's code to the log and
+# rings Simon's bells in order), Simon lost once and played again. In the second scene the
+# program is closed and started again, and the game goes on from the saved game. At the
+# end the high-score table must show the player, and the saved files hold what was played.
+# A frame of every screen is kept in SHOTS. Exit 77 when the asset tree has no game flow.
+set -uo pipefail
+HERE=$(dirname "$(realpath "$0")")
+source "$HERE/fhdriver.sh"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=0}
+FH_SHOTS=$(mkdir -p "$2" && realpath "$2")
+fh_init "$1" || exit 1
+[ -f "$FH_A/gameflow.xml" ] || { echo "no gameflow.xml in the asset tree: nothing to play"; exit 77; }
+rm -f "$FH_SHOTS"/*.png
+
+NAME=Ada
+# Where the screens' controls are (playfield coordinates).
+MENU_NEWGAME=(625 193)
+MENU_CONTINUE=(625 261)
+MENU_HIGHSCORES=(625 397)
+SCENE_OK=(400 438)
+SCENE_HUD=(400 585)      # the object list: a click there is never counted as a miss
+
+fh_xserver || exit 1
+
+# The flow: one "KIND INFO" line per screen.
+mapfile -t FLOW < <(python3 - "$FH_A/gameflow.xml" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+for script, info in re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>', text):
+    print(script.split('/')[-1].lower().replace('.lua', ''), info)
+PY
+)
+[ ${#FLOW[@]} -gt 0 ] || { echo "the game flow is empty"; exit 1; }
+echo "game flow: ${#FLOW[@]} screens"
+
+# The mini-games' drive functions, for their screens. They read $log as the log of one
+# game: each mini-game gets the lines from the end of the screen before it on.
+source "$HERE/../minigames_program/drive_minigame.sh"
+started() { log=$FH_LOG pid=$FH_PID wid=$FH_WID SHOTS=$FH_SHOTS; }
+
+shot_no=0
+pshot() { shot_no=$((shot_no + 1)); fh_shot "$(printf '%02d' $shot_no)-$1"; }
+# A frame now, even when nothing moves on the screen (a dialog waiting for a click).
+still() {
+  shot_no=$((shot_no + 1))
+  local n; n=$(fh_count "capture: frame")
+  fh_wait "capture: frame" $((n + 1)) 3 > /dev/null 2>&1 || true
+  cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$FH_SHOTS/$(printf '%02d' $shot_no)-$1.png"
+}
+saved() { fh_state 2>/dev/null | grep "^saved 0 key=SavableGameData " ; }
+saved_field() { saved | sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
+
+# Waits (at most SECS) until the saved game's level is LEVEL.
+wait_saved_level() {
+  local level=$1 secs=${2:-90} i
+  for i in $(seq 1 "$secs"); do
+    [ "$(saved_field level)" = "$level" ] && return 0
+    kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended before screen $level was saved"; return 1; }
+    sleep 1
+  done
+  fh_fail "the saved game never reached screen $level (it holds: $(saved))"
+}
+
+# The screen on top, from the program's "screen: NAME" lines; waits until it is NAME.
+top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
+wait_screen() {
+  local i
+  for i in $(seq 1 $((${2:-60} * 2))); do
+    [ "$(top_screen)" = "$1" ] && return 0
+    kill -0 "$FH_PID" 2>/dev/null || break
+    sleep 0.5
+  done
+  fh_fail "the screen $1 did not come (on top: $(top_screen))"
+}
+
+story_screen() {  # story_screen INDEX FOLDER
+  local count
+  count=$(sed -n 's/.*<Count>\s*\([0-9]*\)\s*<\/Count>.*/\1/p' "$FH_A/$2story.xml" 2>/dev/null)
+  count=${count:-1}
+  wait_screen storyscreen || return 1
+  sleep 1
+  pshot "story-$(basename "$2")" || return 1
+  # Return is the default button, next; the last page's next leaves.
+  local before p
+  before=$(fh_count "^screen: ")
+  for p in $(seq 1 $((count + 8))); do
+    fh_key Return
+    sleep 1.5
+    [ "$(fh_count "^screen: ")" -gt "$before" ] && return 0
+  done
+  fh_fail "the story $2 of $count pictures was not left after $((count + 8)) presses of Return"
+}
+
+scene() {  # scene INDEX LEVELXML [QUIT]
+  local index=$1 level=$2 quit=${3:-}
+  wait_saved_level "$index" || return 1
+  local -a pts
+  mapfile -t pts < <(python3 "$HERE/levelobjects.py" "$FH_A" "$FH_A/$level" $(saved_field objects | tr , ' '))
+  [ ${#pts[@]} -eq 10 ] || { fh_fail "no ten objects for $level"; return 1; }
+  # The load screen is left by a click; then the objects not yet found are clicked in
+  # passes, each click followed by Return (a tutorial or tip dialog on top closes with
+  # its default button), until the saved game counts all ten. With QUIT the first pass
+  # stops at half, and the program is closed and started again there.
+  local pass slot found last=9 shown=
+  fh_click "${SCENE_HUD[@]}" 1
+  found=$(saved_field found)
+  for pass in $(seq 1 8); do
+    [ -n "$quit" ] && [ "$pass" -eq 1 ] && last=4 || last=9
+    for slot in $(seq 0 $last); do
+      [ "${found:$slot:1}" = 1 ] && continue
+      read -r _ x y _ <<< "${pts[$slot]}"
+      fh_click "$x" "$y" 0.5
+      fh_key Return
+    done
+    [ -z "$shown" ] && { still "scene-$index-play"; shown=1; }
+    found=$(saved_field found)
+    echo "  pass $pass: found $found"
+    if [ -n "$quit" ] && [ "$pass" -eq 1 ]; then
+      quit_and_resume "$index" || return 1
+      fh_click "${SCENE_HUD[@]}" 1
+      found=$(saved_field found)
+    fi
+    [ "$found" = 1111111111 ] && break
+    fh_click "${SCENE_HUD[@]}" 0.5
+  done
+  if [ "$found" != 1111111111 ]; then
+    still "scene-$index-stuck"
+    fh_fail "objects of $level never counted as found ($found): ${pts[*]}"
+    return 1
+  fi
+  sleep 5
+  still "scene-$index-done"
+  # The statistics panel comes up; its ok button leaves the scene.
+  for tries in $(seq 1 30); do
+    fh_click "${SCENE_OK[@]}" 1
+    [ "$(saved_field level)" != "$index" ] && break
+    kill -0 "$FH_PID" 2>/dev/null || break
+  done
+  sleep 2
+}
+
+# The program is closed in the middle of a scene and started again; Continue on the main
+# menu must bring back the same scene with the same objects, those found still found.
+quit_and_resume() {
+  local index=$1 before
+  before=$(saved_field found)/$(saved_field objects)
+  fh_stop || return 1
+  [ "$FH_STATUS" = 0 ] || { fh_fail "closing in the middle of a scene: exit status $FH_STATUS"; return 1; }
+  [ "$(saved_field found)/$(saved_field objects)" = "$before" ] ||
+    { fh_fail "the saved objects changed at the close: $before -> $(saved)"; return 1; }
+  echo "  closed in the middle of screen $index; starting again"
+  fh_start --developer || return 1
+  # A returning player: the splash movies first (a click skips one), then the main menu.
+  local i
+  for i in $(seq 1 60); do
+    [ "$(top_screen)" = mainmenu ] && break
+    [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
+    sleep 1
+  done
+  wait_screen mainmenu 5 || return 1
+  sleep 1
+  still "resume-menu"
+  fh_click "${MENU_CONTINUE[@]}" 1
+  sleep 3
+  [ "$(saved_field level)" = "$index" ] || { fh_fail "Continue did not bring back screen $index"; return 1; }
+}
+
+minigame() {  # minigame KIND INDEX OCCURRENCE
+  started; GAME=$1 OUTCOME=win
+  tail -n +"$((FH_MARK + 1))" -f "$FH_LOG" > "$FH_WORK/screen-$2.log" 2>/dev/null &
+  local tailer=$!
+  log=$FH_WORK/screen-$2.log
+  minigame_play "$@"; local ok=$?
+  kill "$tailer" 2>/dev/null; wait "$tailer" 2>/dev/null
+  log=$FH_LOG
+  return $ok
+}
+
+minigame_play() {
+  case $1 in
+    concentration) concentration_play 1 || return 1 ;;
+    mastermind) mastermind_play || return 1 ;;
+    simon)
+      # Lost once (a wrong bell), then played again and won.
+      wait_for "Simon: [0-9]* buttons, milestone" || return 1
+      simon_lose_then_win || return 1 ;;
+  esac
+  leaves || return 1
+  sleep 1
+}
+
+# Simon lost once (a wrong bell), continued, and won.
+simon_lose_then_win() {
+  local -a xs ys
+  local i line
+  while read -r line; do
+    i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
+    xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
+    ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
+  done < <(grep "Simon: button [0-9]* at" "$log")
+  sleep 0.5
+  tutorial || return 1
+  wait_for "Simon: your turn, 1 notes" || return 1
+  click "${xs[1]}" "${ys[1]}" 0.4               # not the first bell
+  wait_for "Simon: a wrong note" || return 1
+  wait_for "mini-game: dialog open: simonfailure" || return 1
+  sleep 0.5
+  still "simon-lost"
+  click 400 382                                 # continue: the game again
+  wait_for "Simon: your turn, 1 notes" 2 || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  wait_for "Simon: your turn, 2 notes" || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  click "${xs[1]}" "${ys[1]}" 0.4
+  wait_for "Simon: milestone reached" || return 1
+  wait_for "Simon: result panel shown" || return 1
+  sleep 0.5
+  still "simon-won"
+  click 400 396                                 # statistics_ok
+}
+
+play() {
+  case $1 in
+    concentration) concentration_play 1 || return 1 ;;
+    mastermind) mastermind_play || return 1 ;;
+    simon)
+      # Lost once (a wrong bell), then played again and won.
+      wait_for "Simon: [0-9]* buttons, milestone" || return 1
+      simon_lose_then_win || return 1 ;;
+  esac
+  leaves || return 1
+  sleep 1
+}
+
+simon_lose_then_win() {
+  local -a xs ys
+  local i line
+  while read -r line; do
+    i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
+    xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
+    ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
+  done < <(grep "Simon: button [0-9]* at" "$FH_LOG")
+  sleep 0.5
+  tutorial
+  wait_for "Simon: your turn, 1 notes" || return 1
+  click "${xs[1]}" "${ys[1]}" 0.4
+  wait_for "Simon: a wrong note" || return 1
+  wait_for "mini-game dialog open: simonfailure" || return 1
+  sleep 0.5
+  still "simon-lost"
+  click 400 382                                 # continue: the game again
+  wait_for "Simon: your turn, 1 notes" 2 || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  wait_for "Simon: your turn, 2 notes" || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  click "${xs[1]}" "${ys[1]}" 0.4
+  wait_for "Simon: milestone reached" || return 1
+  sleep 1
+  still "simon-won"
+  click 400 396
+}
+
+play() {
+  fh_start --developer || return 1
+  sleep 2
+  pshot "newplayer" || return 1
+  wait_screen newplayer || return 1
+  fh_type "$NAME"
+  fh_key Return
+  wait_screen mainmenu || return 1
+  sleep 1
+  pshot "mainmenu" || return 1
+  fh_state | grep -q "^player 0 name=$NAME " || { fh_fail "the typed player was not stored"; return 1; }
+  fh_click "${MENU_NEWGAME[@]}" 1
+  sleep 2
+
+  local i kind info scenes=0 conc=0 mm=0
+  for i in "${!FLOW[@]}"; do
+    FH_MARK=$(wc -l < "$FH_LOG")
+    read -r kind info <<< "${FLOW[$i]}"
+    echo "screen $i: $kind $info"
+    case $kind in
+      storyscreen) story_screen "$i" "$info" || return 1 ;;
+      hiddenobjectgame)
+        scenes=$((scenes + 1))
+        if [ $scenes -eq 2 ]; then scene "$i" "$info" 4 || return 1; else scene "$i" "$info" || return 1; fi ;;
+      concentration) conc=$((conc + 1)); minigame concentration "$i" $conc || return 1 ;;
+      mastermind) mm=$((mm + 1)); minigame mastermind "$i" $mm || return 1 ;;
+      simon) minigame simon "$i" 1 || return 1 ;;
+      *) fh_fail "a screen the playthrough does not know: $kind"; return 1 ;;
+    esac
+  done
+  sleep 3
+  still "end"
+  return 0
+}
+
+status=0
+play || status=1
+if [ $status -eq 0 ]; then
+  # After the last screen: the high-score table (from the main menu, if the game ends there).
+  sleep 3
+  [ "$(top_screen)" = mainmenu ] && fh_click "${MENU_HIGHSCORES[@]}" 1
+  wait_screen highscores 30 || status=1
+  sleep 1
+  still "highscores"
+  fh_stop || status=1
+  [ "${FH_STATUS:-1}" = 0 ] || { echo "exit status ${FH_STATUS:-none} at the end"; status=1; }
+  state=$(fh_state 2>/dev/null)
+  echo "$state"
+  score=$(sed -n "s/^highscore 0 $NAME \([0-9]*\)$/\1/p" <<< "$state")
+  [ -n "$score" ] && [ "$score" -gt 0 ] || { echo "FAILED: the high-score table does not show $NAME first"; status=1; }
+  grep -q "^player 0 name=$NAME .*newUser=0" <<< "$state" || { echo "FAILED: no saved game for $NAME"; status=1; }
+fi
+[ -n "${FH_PID:-}" ] && fh_stop KILL
+cp "$FH_LOG" "$FH_SHOTS/log.txt" 2>/dev/null
+if [ $status -ne 0 ]; then
+  echo "playthrough FAILED; frames and log in $FH_SHOTS"
+  exit 1
+fi
+echo "playthrough: every screen passed; frames in $FH_SHOTS"
