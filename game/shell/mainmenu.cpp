@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/foundation/debug.h"
-
 #include "core/foundation/task.h"
 #include "core/window/button.h"
 #include "core/window/modalwindow.h"

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "core/foundation/debug.h"
-
 #include "core/foundation/message.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"

@@ -36,7 +36,7 @@ head -c 3000 /dev/urandom > "$WORK/res/assets/sample/background.png"
 sed -i 's/gAnswerVolume = SampleSliderPercent("volume")/gAnswerVolume = SampleSliderPercent("volume")\n        NoSuchFunction()/' \
   "$WORK/res/assets/sample/dialog.lua"
 grep -q NoSuchFunction "$WORK/res/assets/sample/dialog.lua" || fail "the dialog script was not changed"
-KESTRELIX_RESOURCE_DIR=$WORK/res xvfb-run -a bash -c '
+KESTRELIX_SAMPLE_FRAME=$WORK/frame.ppm KESTRELIX_RESOURCE_DIR=$WORK/res xvfb-run -a bash -c '
   set -u
   log=$WORK/damaged.log
   "$0" 2> "$log" & pid=$!
@@ -45,7 +45,8 @@ KESTRELIX_RESOURCE_DIR=$WORK/res xvfb-run -a bash -c '
     echo "timed out waiting for: $1"; return 1
   }
   drive() {
-    wait_for "sample: dialog open" || return 1
+    wait_for "sample: frame written" || return 1
+    cp "$KESTRELIX_SAMPLE_FRAME" "$WORK/dialog.ppm"
     sleep 1
     wid=$(xdotool search --name "Kestrelix sample" | head -1)
     [ -n "$wid" ] || { echo "no sample window"; return 1; }
@@ -69,6 +70,17 @@ grep -q "cannot load the picture sample/panel.png" "$WORK/damaged.log" || fail "
 grep -q "cannot load the picture sample/background.png" "$WORK/damaged.log" || fail "the damaged background was not reported"
 grep -Eq "Lua error: in a command: .*dialog.lua:[0-9]+:.*NoSuchFunction" "$WORK/damaged.log" \
   || fail "the failing command was not reported with its file and line"
+
+# Under the dialog the screen shows its background colour where the pictures failed: the
+# frame is cleared, nothing of an earlier frame shows through.
+for xy in "10 10" "450 350" "700 100"; do
+  read -r x y <<< "$xy"
+  read -r r g b < <(od -An -tu1 -j $((15 + (y * 800 + x) * 3)) -N 3 "$WORK/dialog.ppm")
+  for pair in "$r:26" "$g:51" "$b:102"; do
+    got=${pair%%:*} want=${pair##*:}
+    [ $((got - want)) -le 3 ] && [ $((want - got)) -le 3 ] || fail "pixel ($x, $y) of the damaged dialog: $r $g $b"
+  done
+done
 
 # 3. A screen script that fails at its start.
 make_resources

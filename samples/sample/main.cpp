@@ -104,6 +104,8 @@ void SampleMain(TPlatform* platform, const char*) {
     platform->SetDisplay(800, 600, false);
     TWindowManager* wm = platform->GetWindowManager();
     wm->GetScreen()->mBackground = TColor(0.1f, 0.2f, 0.4f, 1);
+    // The sample's labels are its own words, not labels of the game's string table.
+    wm->EnableStringTable(false);
     TWindowScript* script = wm->GetScript();
     LPCD::Register(script->GetLuaState(), "SampleLog", &SampleLog);
     LPCD::Register(script->GetLuaState(), "SampleSnapshot", &SampleSnapshot);

@@ -662,7 +662,10 @@ def build(name, out, seed):
 
     cand_keys = list(cands)
     rng.shuffle(cand_keys)
-    back_decoys = list(decoys) + list(decoys)
+    # the room's own props, and as many more drawn from the whole collection, so few repeat
+    others = sorted(k for k in POOL if k not in cands and k not in decoys and k != 'wren')
+    extra = [others[i] for i in rng.choice(len(others), size=min(len(others), len(decoys)), replace=False)]
+    back_decoys = list(decoys) + extra
     rng.shuffle(back_decoys)
     n_cover = len(cand_keys) // 3 + 1
     cover_keys, back_decoys = back_decoys[:n_cover + 4], back_decoys[n_cover + 4:]
@@ -726,7 +729,7 @@ def build(name, out, seed):
              f'  <Music>HiddenObject/Audio/Music/level{music}.ogg</Music>',
              '  <Backgroundlayer>']
     for tex, speed in layers:
-        lines += ['    <BackgroundImage>', f'      <Texture>{tex}</Texture>', f'      <ParallaxSpeed>{speed}</ParallaxSpeed>',
+        lines += ['    <BackgroundImage>', f'      <Texture>{tex}</Texture>', f'      <ParallaxSpeed>{("%.6f" % speed).rstrip("0") if speed else 0}</ParallaxSpeed>',
                   '    </BackgroundImage>']
     lines += ['  </Backgroundlayer>', '  <LevelTime>%d</LevelTime>' % (300000 + 30000 * names.SCENES.index(name)),
               '  <HiddenObjectList>']

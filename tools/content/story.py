@@ -83,10 +83,10 @@ def hero(im, key, h, x, y, glow=None):
 
 
 def caption(im, text):
-    """The caption sits above the story's buttons (their row is y 540..588), on a parchment
-    strip; the bottom of the frame darkens under the buttons."""
+    """The caption sits on a parchment strip in the lower part of the frame; the top of the
+    frame darkens a little under the story screen's row of buttons (y 10..60)."""
     s = to_cairo(im); c = cairo.Context(s)
-    c.rectangle(0, 520, W, 80); c.set_source(lin(0, 520, 0, 600, [(0, (0, 0, 0, 0)), (1, (0.04, 0.02, 0.01, 0.75))])); c.fill()
+    c.rectangle(0, 0, W, 80); c.set_source(lin(0, 0, 0, 80, [(0, (0.04, 0.02, 0.01, 0.6)), (1, (0, 0, 0, 0))])); c.fill()
     im.paste(to_pil(s))
     strip = ui.parchment_panel(720, 84, corner=14, dashed=False)
     im.alpha_composite(strip, (34, 440))

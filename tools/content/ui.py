@@ -407,6 +407,16 @@ FACE_KEYS = ['apple', 'key', 'teapot', 'duck', 'compass', 'cherries', 'globe', '
              'sailboat', 'teddy']
 
 
+def minigame_bar(w, h, bubble):
+    """A mini-game's bottom bar: dark, for the light labels the screens draw on it, with a
+    parchment bubble behind the hint count, which they draw in black (bubble: x, y inside)."""
+    bar = dark_panel(w, h, corner=14, tone=('#3a2a1c', '#1a120a'))
+    s = to_cairo(bar); c = cairo.Context(s)
+    bx, by = bubble
+    rrect(c, bx - 30, by - 19, 60, 38, 12); fill_stroke(c, rad(bx, by, 3, 34, [(0, rgb('#fbf3de')), (1, rgb('#d8bd86'))]), INK, 1.3)
+    return to_pil(s)
+
+
 def card_face(key, wild=False):
     s, c = surface(CARD, CARD)
     rrect(c, 2, 2, CARD - 4, CARD - 4, 9); fill_stroke(c, lin(0, 0, CARD, CARD, GOLD), INK, 1.3)
@@ -476,7 +486,7 @@ def concentration(study_bg):
     bg = room_blur(study_bg, 0.55, 8).convert('RGBA')
     tray = dark_panel(450, 450, tone=('#24402f', '#0e1e14'))
     bg.alpha_composite(tray, (230 - 42 - 17, 110 - 42 - 17))
-    bar = parchment_panel(640, 60, corner=14, dashed=False)
+    bar = minigame_bar(640, 60, (548 - 80, 568 - 532))     # hint count at x 530..541, y 552
     bg.alpha_composite(bar, (80, 532))
     save(bg, 'Concentration/Image/background', jpeg=True)
 
@@ -556,7 +566,7 @@ def mastermind(study_bg):
     rrect(c, 616, 180, 80, 260, 12); fill_stroke(c, lin(0, 180, 0, 440, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 1.6)
     panel = to_pil(s)
     bg.alpha_composite(panel)
-    bar = parchment_panel(640, 70, corner=14, dashed=False)
+    bar = minigame_bar(640, 70, (550 - 80, 568 - 528))     # hint count at x 533..541, y 555
     bg.alpha_composite(bar, (80, 528))
     save(bg, 'Mastermind/Image/background', jpeg=True)
     for st, suffix in (('normal', 'normal'), ('hover', 'mouseover'), ('pressed', 'mousedown'), ('disabled', 'disabled')):
@@ -620,7 +630,7 @@ def simon(study_bg):
     for (x, y) in names.SIMON_PADS:
         c.arc(x, y, 91, 0, 2 * math.pi); c.set_source(lin(x - 91, y - 91, x + 91, y + 91, GOLD)); c.set_line_width(4); c.stroke()
     panel.alpha_composite(to_pil(s))
-    bar = parchment_panel(640, 70, corner=14, dashed=False)
+    bar = minigame_bar(640, 70, (556 - 80, 569 - 528))     # hint count "%3d" at x 530, y 556
     panel.alpha_composite(bar, (80, 528))
     panel.putalpha(mask)
     save(panel, 'Simon/UI/frame')

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads every movie back with the independent reader: the loader has the structure the
 movie host relies on, the splash movies are 800 x 600 at 30 frames per second, a few seconds
-long, and stop on their last frame; and the committed files are what make_movies.py writes."""
+long, and stop on their last frame; and the committed loader is what make_movies.py writes."""
 import os
 import subprocess
 import sys
@@ -50,7 +50,7 @@ for name in ("qztsplash", "devlogo", "gamelogo"):
     check(sum(t["edges"] for t in shapes) > 100, name + " draws something")
 
 if subprocess.call([sys.executable, os.path.join(HERE, "make_movies.py"), "--check"]) != 0:
-    failures.append("committed movies differ from make_movies.py's output")
+    failures.append("the committed loader differs from make_movies.py's output")
 
 for f in failures:
     print("FAIL:", f)

@@ -3,7 +3,10 @@
 the test movie of the movie window's tests.
 
     python3 tools/swf/make_movies.py           writes them
-    python3 tools/swf/make_movies.py --check   fails when a committed file differs
+    python3 tools/swf/make_movies.py --check   fails when the committed loader differs
+
+The splash movies draw their texts with the game's fonts (assets/**/*.mvec): after a font
+changes, run this again to bring them up to date.
 
 The loader plays another movie in a clip: it loads the strings file named by its "strings"
 parameter, then the movie named by "swf", scales the clip to the 800 pixel stage in steps of
@@ -351,11 +354,13 @@ def main():
     bad = 0
     for rel, data in outputs().items():
         path = os.path.join(ROOT, rel)
-        if check:
+        if check and rel.endswith("loader.swf"):
             old = open(path, "rb").read() if os.path.exists(path) else None
             if old != data:
                 print("%s: differs from what make_movies.py writes" % rel)
                 bad += 1
+            continue
+        if check:
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:

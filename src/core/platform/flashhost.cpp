@@ -15,6 +15,7 @@
 #include "core/platform/file.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
+#include "core/render/renderer.h"
 #include "core/window/windowmanager.h"
 
 extern const unsigned char kFlashLoader[];
@@ -281,16 +282,20 @@ void TFlashHost::Release() {
         SetDrawSuspended(false);
         d.started = false;
         TPlatform* platform = TPlatform::GetInstance();
-        if (platform && platform->GetData()) {
-            TPlatformData* data = platform->GetData();
-            if (!d.cursorShown) platform->ShowCursor(false);
-            // Both buffers of the game window black, so the last game frame does not flash
-            // up when the movie window goes.
-            for (int i = 0; i < 2; ++i) {
-                if (!data->BeginDraw(true)) break;
-                data->FillRect(0, 0, 800, 600, TColor(0, 0, 0, 1), nullptr);
-                data->EndDraw(true);
+        if (platform && platform->GetData() && !d.cursorShown) platform->ShowCursor(false);
+        // Both buffers of the game window black, so the last game frame does not flash up
+        // when the movie window goes.
+        TRenderer* renderer = TRenderer::GetInstance();
+        unsigned width = 800, height = 600;
+        bool fullscreen = false;
+        if (platform) platform->GetDisplay(&width, &height, &fullscreen);
+        for (int i = 0; renderer && i < 2; ++i) {
+            if (!renderer->BeginDraw(true)) break;
+            if (renderer->Begin2d()) {
+                renderer->FillRect(TURect(0, 0, width, height), TColor(0, 0, 0, 1));
+                renderer->End2d();
             }
+            renderer->EndDraw(true);
         }
         GetFlashWindow()->Hide();
         gbFlashPlaying = false;

@@ -38,6 +38,7 @@ public:
     TWindow* GetDefaultFocus() const { return mDefaultFocus; }
     void SetOpaqueChild(TWindow* window, bool opaque);
     bool IsOpaqueChild(TWindow* window) const { return mOpaqueChildren.count(window) != 0; }
+    bool HasOpaqueChild() const { return !mOpaqueChildren.empty(); }
 
     // "Control-Shift-s" -> "shift-ctrl-S"; "@p" -> "@P"; only the last character is a key.
     static str NormalizeKeyString(str key);

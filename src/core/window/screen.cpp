@@ -16,7 +16,7 @@ TScreen::TScreen() {
 
 void TScreen::Draw() {
     TWindowManager* wm = TWindowManager::GetInstance();
-    if (!wm || wm->GetTopModalWindow() != this) return;
+    if (!wm || (wm->GetTopModalWindow() != this && HasOpaqueChild())) return;
     TRenderer* renderer = TRenderer::GetInstance();
     TRect viewport;
     renderer->GetViewport(&viewport);

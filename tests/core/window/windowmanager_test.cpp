@@ -226,16 +226,26 @@ TEST_F(DrawTest, ThePassStartsAtTheHighestLayerThatCoversTheScreen) {
     EXPECT_EQ(Seen(), "onscreen draw; ina draw; ");
 }
 
-TEST_F(DrawTest, TheScreenFillsItsBackgroundOnlyOnTop) {
+// The screen fills its background on top, and under a dialog too unless a child of its own
+// covers it: with nothing covering it (a background picture that failed) the layers above
+// would be drawn over the last frame.
+TEST_F(DrawTest, TheScreenFillsItsBackgroundUnlessItsOwnChildCoversIt) {
+    auto centre = [this] {
+        std::vector<uint32_t> px;
+        unsigned w = 0, h = 0;
+        EXPECT_TRUE(platform->GetData()->ReadFrame(px, &w, &h));
+        return px.at(300 * 800 + 400);
+    };
     screen->mBackground = TColor(1, 0, 0, 1);
     Draw();
-    std::vector<uint32_t> px;
-    unsigned w = 0, h = 0;
-    ASSERT_TRUE(platform->GetData()->ReadFrame(px, &w, &h));
-    EXPECT_EQ(px[300 * 800 + 400], 0xFFFF0000u);
+    EXPECT_EQ(centre(), 0xFFFF0000u);
     screen->mBackground = TColor(0, 0, 1, 1);
     Push("dialog");
     Draw();
-    ASSERT_TRUE(platform->GetData()->ReadFrame(px, &w, &h));
-    EXPECT_EQ(px[300 * 800 + 400], 0xFFFF0000u);  // not filled again under a dialog
+    EXPECT_EQ(centre(), 0xFF0000FFu);  // nothing of its own covers it: filled under the dialog
+    TRecordingWindow* backdrop = Add(screen, 0, 0, 800, 600, "backdrop");
+    backdrop->SetFlags(backdrop->GetFlags() | TWindow::kWindowOpaque);
+    screen->mBackground = TColor(0, 1, 0, 1);
+    Draw();
+    EXPECT_EQ(centre(), 0xFF0000FFu);  // its backdrop covers it: not filled again
 }

@@ -55,14 +55,13 @@ nine_candidates() {
 # --- The run -------------------------------------------------------------------------------
 "$FH_STATE_PROGRAM" --seed Ada 1234 2>/dev/null || { echo "cannot seed the player"; exit 1; }
 before=$(fh_state 2>/dev/null)
-$damage || exit 1
+eval "$damage" || exit 1
 echo "case $CASE: $damage; wants: $pattern"
 
 fh_xserver || exit 1
 status=0
 if [ "$start" = scene ]; then
-  fh_start --developer || status=1
-  if [ $status -eq 0 ]; then
+  if fh_start --developer; then
     sleep 4
     fh_key Escape            # past a splash movie, should one play
     sleep 2
@@ -82,10 +81,13 @@ PY
     fh_click $(( (index % n) * (800 / n) + 400 / n )) $(( (index / n) * (600 / n) + 300 / n )) 1
   fi
 else
-  fh_start || status=1
+  fh_start || true
 fi
-if [ $status -eq 0 ]; then
+# A program that left by itself has said all it will say.
+if kill -0 "$FH_PID" 2>/dev/null; then
   fh_wait "$pattern" 1 60 || status=1
+else
+  fh_runlog | grep -qE -- "$pattern" || { fh_fail "no debug line matching: $pattern"; status=1; }
 fi
 if [ -n "${FH_PID:-}" ] && kill -0 "$FH_PID" 2>/dev/null; then
   sleep 2

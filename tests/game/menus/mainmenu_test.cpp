@@ -158,3 +158,35 @@ TEST_F(MainMenuTest, NewGameMovesTheFlowOnAndLeavesTheMenu) {
     EXPECT_EQ(ScoreManager::GetScoreMgr()->GetTotalScore(), 0);
     EXPECT_FALSE(LevelSelector::GetInstance()->IsResumedFromSave());
 }
+
+TEST_F(MainMenuTest, ContinueResumesTheSavedScreenOrStartsAfresh) {
+    MakeSettings({"Ann"});
+    WriteAsset("gameflow.xml",
+               "<GameFlow><Screen><Script>a.lua</Script><Information>A</Information></Screen>"
+               "<Screen><Script>b.lua</Script><Information>B</Information></Screen></GameFlow>");
+    auto flow = [] {
+        LevelSelector::ResetInstance();
+        SavableGameData::ResetInstance();
+        ASSERT_TRUE(LevelSelector::GetInstance()->LoadGameFlow());
+    };
+    Run("swapped = '' function SwapToModal(f) swapped = swapped .. f .. ';' end");
+
+    flow();
+    Open()->SendGameMessage("loadLevel");  // nothing saved yet: a new game
+    EXPECT_EQ(Eval("swapped"), "a.lua;");
+    EXPECT_FALSE(LevelSelector::GetInstance()->IsResumedFromSave());
+
+    const int objects[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const bool found[10] = {};
+    SavableGameData::GetInstance()->SetHiddenObjects(objects, found);
+    LevelSelector::GetInstance()->ChangeToNextLevel();  // the second screen, saved as it opens
+    ScoreManager::GetScoreMgr()->SetTotalScore(0);
+    flow();
+    Run("swapped = ''");
+    TMainMenu* menu = Open();
+    EXPECT_EQ(Buttons(menu), "welcome changeplayer loadgame ");
+    menu->SendGameMessage("loadLevel");
+    EXPECT_EQ(Eval("swapped"), "b.lua;");
+    EXPECT_TRUE(LevelSelector::GetInstance()->IsResumedFromSave());
+    EXPECT_FALSE(TSettings::GetInstance()->IsMainMenu());
+}

@@ -40,13 +40,13 @@ PY
 [ ${#FLOW[@]} -gt 0 ] || { echo "the game flow is empty"; exit 1; }
 echo "game flow: ${#FLOW[@]} screens"
 
-# The mini-games' drive functions (for their screens), read first: the functions below
-# take over the names they share.
+# The mini-games' drive functions, for their screens. They read $log as the log of one
+# game: each mini-game gets the lines from the end of the screen before it on.
 source "$HERE/../minigames_program/drive_minigame.sh"
 started() { log=$FH_LOG pid=$FH_PID wid=$FH_WID SHOTS=$FH_SHOTS; }
 
 shot_no=0
-shot() { shot_no=$((shot_no + 1)); fh_shot "$(printf '%02d' $shot_no)-$1"; }
+pshot() { shot_no=$((shot_no + 1)); fh_shot "$(printf '%02d' $shot_no)-$1"; }
 # A frame now, even when nothing moves on the screen (a dialog waiting for a click).
 still() {
   shot_no=$((shot_no + 1))
@@ -68,45 +68,73 @@ wait_saved_level() {
   fh_fail "the saved game never reached screen $level (it holds: $(saved))"
 }
 
+# The screen on top, from the program's "screen: NAME" lines; waits until it is NAME.
+top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
+wait_screen() {
+  local i
+  for i in $(seq 1 $((${2:-60} * 2))); do
+    [ "$(top_screen)" = "$1" ] && return 0
+    kill -0 "$FH_PID" 2>/dev/null || break
+    sleep 0.5
+  done
+  fh_fail "the screen $1 did not come (on top: $(top_screen))"
+}
+
 story_screen() {  # story_screen INDEX FOLDER
   local count
   count=$(sed -n 's/.*<Count>\s*\([0-9]*\)\s*<\/Count>.*/\1/p' "$FH_A/$2story.xml" 2>/dev/null)
   count=${count:-1}
-  sleep 2
-  shot "story-$(basename "$2")" || return 1
-  local p
-  for p in $(seq 1 "$count"); do
-    fh_key Return   # the default button: next (the last page's next leaves)
+  wait_screen storyscreen || return 1
+  sleep 1
+  pshot "story-$(basename "$2")" || return 1
+  # Return is the default button, next; the last page's next leaves.
+  local before p
+  before=$(fh_count "^screen: ")
+  for p in $(seq 1 $((count + 8))); do
+    fh_key Return
     sleep 1.5
+    [ "$(fh_count "^screen: ")" -gt "$before" ] && return 0
   done
+  fh_fail "the story $2 of $count pictures was not left after $((count + 8)) presses of Return"
 }
 
-scene() {  # scene INDEX LEVELXML [QUIT_AFTER]
-  local index=$1 level=$2 quit_after=${3:-}
+scene() {  # scene INDEX LEVELXML [QUIT]
+  local index=$1 level=$2 quit=${3:-}
   wait_saved_level "$index" || return 1
   local -a pts
   mapfile -t pts < <(python3 "$HERE/levelobjects.py" "$FH_A" "$FH_A/$level" $(saved_field objects | tr , ' '))
   [ ${#pts[@]} -eq 10 ] || { fh_fail "no ten objects for $level"; return 1; }
-  # The load screen is left by a click; then each object is clicked until the saved game
-  # counts it (a tutorial or tip dialog on top is closed with its default button).
-  local slot tries found
-  for slot in $(seq 0 9); do
-    [ "$(saved_field found | cut -c$((slot + 1)))" = 1 ] && continue
-    read -r _ x y name <<< "${pts[$slot]}"
-    for tries in $(seq 1 40); do
-      fh_click "$x" "$y" 0.6
-      found=$(saved_field found)
-      [ "${found:$slot:1}" = 1 ] && break
-      [ "$slot" -eq 0 ] && [ "$tries" -eq 2 ] && still "scene-$index-start"
+  # The load screen is left by a click; then the objects not yet found are clicked in
+  # passes, each click followed by Return (a tutorial or tip dialog on top closes with
+  # its default button), until the saved game counts all ten. With QUIT the first pass
+  # stops at half, and the program is closed and started again there.
+  local pass slot found last=9 shown=
+  fh_click "${SCENE_HUD[@]}" 1
+  found=$(saved_field found)
+  for pass in $(seq 1 8); do
+    [ -n "$quit" ] && [ "$pass" -eq 1 ] && last=4 || last=9
+    for slot in $(seq 0 $last); do
+      [ "${found:$slot:1}" = 1 ] && continue
+      read -r _ x y _ <<< "${pts[$slot]}"
+      fh_click "$x" "$y" 0.5
       fh_key Return
-      fh_click "${SCENE_HUD[@]}" 0.8
     done
-    [ "${found:$slot:1}" = 1 ] || { still "scene-$index-stuck"; fh_fail "$name at ($x, $y) in $level was never counted as found"; return 1; }
-    echo "  found $name"
-    if [ -n "$quit_after" ] && [ "$slot" -eq "$quit_after" ]; then
+    [ -z "$shown" ] && { still "scene-$index-play"; shown=1; }
+    found=$(saved_field found)
+    echo "  pass $pass: found $found"
+    if [ -n "$quit" ] && [ "$pass" -eq 1 ]; then
       quit_and_resume "$index" || return 1
+      fh_click "${SCENE_HUD[@]}" 1
+      found=$(saved_field found)
     fi
+    [ "$found" = 1111111111 ] && break
+    fh_click "${SCENE_HUD[@]}" 0.5
   done
+  if [ "$found" != 1111111111 ]; then
+    still "scene-$index-stuck"
+    fh_fail "objects of $level never counted as found ($found): ${pts[*]}"
+    return 1
+  fi
   sleep 5
   still "scene-$index-done"
   # The statistics panel comes up; its ok button leaves the scene.
@@ -122,13 +150,22 @@ scene() {  # scene INDEX LEVELXML [QUIT_AFTER]
 # menu must bring back the same scene with the same objects, those found still found.
 quit_and_resume() {
   local index=$1 before
-  before=$(saved)
+  before=$(saved_field found)/$(saved_field objects)
   fh_stop || return 1
   [ "$FH_STATUS" = 0 ] || { fh_fail "closing in the middle of a scene: exit status $FH_STATUS"; return 1; }
-  [ "$(saved)" = "$before" ] || { fh_fail "the saved game changed at the close: $before -> $(saved)"; return 1; }
+  [ "$(saved_field found)/$(saved_field objects)" = "$before" ] ||
+    { fh_fail "the saved objects changed at the close: $before -> $(saved)"; return 1; }
   echo "  closed in the middle of screen $index; starting again"
   fh_start --developer || return 1
-  sleep 3
+  # A returning player: the splash movies first (a click skips one), then the main menu.
+  local i
+  for i in $(seq 1 60); do
+    [ "$(top_screen)" = mainmenu ] && break
+    [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
+    sleep 1
+  done
+  wait_screen mainmenu 5 || return 1
+  sleep 1
   still "resume-menu"
   fh_click "${MENU_CONTINUE[@]}" 1
   sleep 3
@@ -136,16 +173,65 @@ quit_and_resume() {
 }
 
 minigame() {  # minigame KIND INDEX OCCURRENCE
-  # The mini-games' own drive (tests/game/minigames_program) with this run's log.
   started; GAME=$1 OUTCOME=win
+  stdbuf -oL tail -n +"$((FH_MARK + 1))" -f "$FH_LOG" > "$FH_WORK/screen-$2.log" 2>/dev/null &
+  local tailer=$!
+  log=$FH_WORK/screen-$2.log
+  minigame_play "$@"; local ok=$?
+  kill "$tailer" 2>/dev/null; wait "$tailer" 2>/dev/null
+  log=$FH_LOG
+  return $ok
+}
+
+minigame_play() {
   case $1 in
-    concentration) concentration_play "$3" || return 1 ;;
-    mastermind)
-      if [ "$3" -eq 1 ]; then mastermind_play || return 1
-      else sleep 2; tutorial; skip_game || return 1; fi ;;
+    concentration) concentration_play 1 || return 1 ;;
+    mastermind) mastermind_play || return 1 ;;
     simon)
       # Lost once (a wrong bell), then played again and won.
-      OUTCOME=lose
+      wait_for "Simon: [0-9]* buttons, milestone" || return 1
+      simon_lose_then_win || return 1 ;;
+  esac
+  leaves || return 1
+  sleep 1
+}
+
+# Simon lost once (a wrong bell), continued, and won.
+simon_lose_then_win() {
+  local -a xs ys
+  local i line
+  while read -r line; do
+    i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
+    xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
+    ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
+  done < <(grep "Simon: button [0-9]* at" "$log")
+  sleep 0.5
+  tutorial || return 1
+  wait_for "Simon: your turn, 1 notes" || return 1
+  click "${xs[1]}" "${ys[1]}" 0.4               # not the first bell
+  wait_for "Simon: a wrong note" || return 1
+  wait_for "mini-game: dialog open: simonfailure" || return 1
+  sleep 0.5
+  still "simon-lost"
+  click 400 382                                 # continue: the game again
+  wait_for "Simon: your turn, 1 notes" 2 || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  wait_for "Simon: your turn, 2 notes" || return 1
+  click "${xs[0]}" "${ys[0]}" 0.4
+  click "${xs[1]}" "${ys[1]}" 0.4
+  wait_for "Simon: milestone reached" || return 1
+  wait_for "Simon: result panel shown" || return 1
+  sleep 0.5
+  still "simon-won"
+  click 400 396                                 # statistics_ok
+}
+
+play() {
+  case $1 in
+    concentration) concentration_play 1 || return 1 ;;
+    mastermind) mastermind_play || return 1 ;;
+    simon)
+      # Lost once (a wrong bell), then played again and won.
       wait_for "Simon: [0-9]* buttons, milestone" || return 1
       simon_lose_then_win || return 1 ;;
   esac
@@ -184,17 +270,20 @@ simon_lose_then_win() {
 play() {
   fh_start --developer || return 1
   sleep 2
-  shot "newplayer" || return 1
+  pshot "newplayer" || return 1
+  wait_screen newplayer || return 1
   fh_type "$NAME"
   fh_key Return
-  sleep 2
-  shot "mainmenu" || return 1
+  wait_screen mainmenu || return 1
+  sleep 1
+  pshot "mainmenu" || return 1
   fh_state | grep -q "^player 0 name=$NAME " || { fh_fail "the typed player was not stored"; return 1; }
   fh_click "${MENU_NEWGAME[@]}" 1
   sleep 2
 
   local i kind info scenes=0 conc=0 mm=0
   for i in "${!FLOW[@]}"; do
+    FH_MARK=$(wc -l < "$FH_LOG")
     read -r kind info <<< "${FLOW[$i]}"
     echo "screen $i: $kind $info"
     case $kind in
@@ -216,11 +305,11 @@ play() {
 status=0
 play || status=1
 if [ $status -eq 0 ]; then
-  # After the last screen: the high-score table, reached from the main menu.
-  fh_key Escape
-  sleep 2
-  fh_click "${MENU_HIGHSCORES[@]}" 1
-  sleep 2
+  # After the last screen: the high-score table (from the main menu, if the game ends there).
+  sleep 3
+  [ "$(top_screen)" = mainmenu ] && fh_click "${MENU_HIGHSCORES[@]}" 1
+  wait_screen highscores 30 || status=1
+  sleep 1
   still "highscores"
   fh_stop || status=1
   [ "${FH_STATUS:-1}" = 0 ] || { echo "exit status ${FH_STATUS:-none} at the end"; status=1; }

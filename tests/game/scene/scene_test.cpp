@@ -495,3 +495,41 @@ TEST_F(SceneTest, TheHintButtonGivesAHintThroughTheWindowManager) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UntimedSceneTest, ResetGivesBackTheLevelsPointsAndHints) {
+    Scores()->SetTotalScore(400);
+    Saved()->SetScore(400);
+    Reveal();
+    Run("SendGameMessage('hint')");
+    Click(At(0));
+    now += 500;
+    Click(At(1));  // a quick find: the bonus too
+    SettleZoom();
+    for (int i = 0; i < 3; ++i) {  // a penalty of 50 points
+        now += 100;
+        Click(Nowhere());
+    }
+    ASSERT_EQ(Saved()->GetPenality(), 50);
+    ASSERT_EQ(Scores()->GetTotalScore(), 400 + PointsOf(0) + PointsOf(1) + 100 - 50);
+    ASSERT_EQ(Scores()->GetHintCount(), 2);
+
+    Run("SendGameMessage('resetgame_trigger')");  // the help zooms are still up: nothing
+    EXPECT_FALSE(scene->GetResetWindow().IsActive());
+    Frames(20);
+    Run("SendGameMessage('resetgame_trigger')");
+    EXPECT_TRUE(scene->GetResetWindow().IsActive());
+    Run("SendGameMessage('resetgame')");
+    // The level's finds and bonus go; the penalty is given back with them.
+    EXPECT_EQ(Scores()->GetTotalScore(), 400);
+    EXPECT_EQ(Scores()->GetHintCount(), 3);
+    EXPECT_EQ(Saved()->GetPenality(), 0);
+    EXPECT_EQ(Saved()->GetLevelScore(), 0);
+    EXPECT_EQ(Saved()->GetLevelQuickFindBonus(), 0);
+    for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(scene->GetLevel().GetFoundObjectFlagArray()[slot]);
+    std::set<int> chosen(scene->GetLevel().GetListedIndexes(), scene->GetLevel().GetListedIndexes() + 10);
+    EXPECT_EQ(chosen.size(), 10u);
+}
+
+}  // namespace
