@@ -174,6 +174,7 @@ quit_and_resume() {
 
 minigame() {  # minigame KIND INDEX OCCURRENCE
   started; GAME=$1 OUTCOME=win
+  local HERE=$HERE/../minigames_program     # where the mini-games' helpers find their tools
   stdbuf -oL tail -n +"$((FH_MARK + 1))" -f "$FH_LOG" > "$FH_WORK/screen-$2.log" 2>/dev/null &
   local tailer=$!
   log=$FH_WORK/screen-$2.log
