@@ -122,6 +122,12 @@ def string_table(rows):
 STRINGS = [
     # read by the program
     ('windowtitle', 'Fernhollow'),
+    ('leftHighScoreHeading1', 'Player'),
+    ('leftHighScoreHeading2', 'Score'),
+    ('rightHighScoreHeading', 'Your rank'),
+    ('rightHighScoreBody1', 'Not in the'),
+    ('rightHighScoreBody2', 'top ten yet.'),
+    ('rightHighScoreBody3', 'You are'),
     ('enternameprompt', 'Enter your name'),
     ('hint', 'Hint'),
     ('nowloading', 'Now loading...'),
@@ -192,6 +198,13 @@ STRINGS = [
     ('outoftime', 'The candle burned down before you found everything.'),
     ('resetlevel', 'Start this room again?'),
     ('skiptitle', 'Skip this puzzle?'),
+    ('helptitle', 'How to Play'),
+    ('hiddenobjecthelp', 'Find the ten objects named at the bottom of the screen and click them. '
+                         'Stuck? The Hint button shows you one. Find them all before the time runs out.'),
+    ('quitgame', 'Quit Game'),
+    ('showtipagain', 'Show this tip again'),
+    ('sfxlabel', 'Sound effects'),
+    ('musiclabel', 'Music'),
     ('minigamepause', 'Pause'),
     ('minigamehelp', 'Help'),
     ('minigameskip', 'Skip'),

@@ -662,7 +662,10 @@ def build(name, out, seed):
 
     cand_keys = list(cands)
     rng.shuffle(cand_keys)
-    back_decoys = list(decoys) + list(decoys)
+    # the room's own props, and as many more drawn from the whole collection, so few repeat
+    others = sorted(k for k in POOL if k not in cands and k not in decoys and k != 'wren')
+    extra = [others[i] for i in rng.choice(len(others), size=min(len(others), len(decoys)), replace=False)]
+    back_decoys = list(decoys) + extra
     rng.shuffle(back_decoys)
     n_cover = len(cand_keys) // 3 + 1
     cover_keys, back_decoys = back_decoys[:n_cover + 4], back_decoys[n_cover + 4:]

@@ -128,9 +128,9 @@ function VolumeSlider(name, x, y)
   }
 end
 
--- A dialog: the panel picture (w x h, centred) with the style's entries inside (a plain window over the picture, so they stay in place and
--- clickable whatever the picture's size).
--- DialogPanel(w, h, style), without a picture, lays the entries out in a w x h box centred
+-- A dialog: DialogPanel(picture, w, h, style) puts the panel picture (w x h, centred) with
+-- the style's entries inside (a plain window over the picture, so they stay in place and
+-- clickable whatever the picture's size). DialogPanel(w, h, style), without a picture, lays the entries out in a w x h box centred
 -- on the smallest kit panel that holds it with a margin for its frame.
 local kFramedPanels = {
   { "HiddenObject/UI/Background/smalldialog", 432, 252 },

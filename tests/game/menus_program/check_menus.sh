@@ -20,6 +20,13 @@ export KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common KESTRELIX
 export FERNHOLLOW_CAPTURE_DIR=$WORK/frames
 export SDL_AUDIODRIVER=disk
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
+# The game's asset tree, linked file by file, without the splash movies (the check is about
+# the menus; a returning player would otherwise sit through them first).
+ASSETS=$(realpath "$(dirname "$(realpath "$GAME")")/assets")
+mkdir -p "$WORK/res"
+cp -rs "$ASSETS" "$WORK/res/assets"
+rm -f "$WORK/res/assets/Splash/splash.lua"
+export KESTRELIX_RESOURCE_DIR=$WORK/res
 export WORK GAME
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
@@ -46,7 +53,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     sleep 0.3
     cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$WORK/$1.png" || fail "no frame for $1"
   }
-  click() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
+  # The game window, looked up each time: a change of display mode may make a new one.
+  window() {
+    wid=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
+    [ -n "$wid" ] || fail "no game window"
+  }
+  click() { window; xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
   finish() {
     kill -TERM $pid
     for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
@@ -57,16 +69,17 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 
   start 1
   wait_for "capture: frame"
-  wid=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
-  [ -n "$wid" ] || fail "no game window"
   frame nameentry
+  window
   xdotool type --window "$wid" --delay 120 "Ann"
   sleep 0.5
+  window
   xdotool key --window "$wid" Return
   wait_for "MainMenu: welcome Ann" && frame menu
 
   click 625 332                                   # Options
   wait_for "Options: opened"
+  window
   xdotool mousemove --window "$wid" 551 245; sleep 0.3
   xdotool mousedown 1; sleep 0.2
   for x in 500 440 380 330 300; do xdotool mousemove --window "$wid" $x 245; sleep 0.1; done
@@ -94,7 +107,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 
 fails=0
 python3 "$HERE/menus_check.py" frames "$WORK" nameentry menu options credits scores greeted || fails=1
-if [ -f "$SRC/assets/HiddenObject/Audio/Music/mainmenumusic.ogg" ]; then
+if [ -f "$ASSETS/HiddenObject/Audio/Music/mainmenumusic.ogg" ]; then
   python3 "$HERE/menus_check.py" sound "$WORK/sound1.raw" heard || fails=1
 fi
 python3 "$HERE/menus_check.py" sound "$WORK/sound2.raw" silent || fails=1

@@ -42,7 +42,8 @@ case $MODE in
 esac
 export WORK GAME XCLOSE MODE HERE
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# A server number of our own to start from: checks started together must not race for one.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
   set -u
   log=$WORK/log.txt
   fails=0
@@ -104,7 +105,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     focus_away "$wid"
     sleep 0.5
     grep -q "screen: pausemenu" "$log" && fail "focus loss on the menu opened the pause dialog"
-    xdotool mousemove --window "$wid" 400 300 click 1
+    for try in 1 2 3; do  # the first click may come before the window takes input
+      xdotool mousemove --window "$wid" 400 300 click 1
+      for i in $(seq 1 50); do grep -q "screen: thegame" "$log" && break 2; sleep 0.1; done
+    done
     wait_for "screen: thegame"
     focus_away "$wid"
     wait_for "script: game got simplepause" && wait_for "screen: pausemenu"

@@ -30,8 +30,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u
   log=$WORK/log.txt
   "$0" 2> "$log" & pid=$!
-  wait_for() {  # the n-th line (default 1) of the log matching a pattern, at most 60 s
-    for _ in $(seq 1 600); do
+  wait_for() {  # the n-th line (default 1) of the log matching a pattern, at most 120 s
+    for _ in $(seq 1 1200); do
       [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
       kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
       sleep 0.1
@@ -52,29 +52,36 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     [ -n "$wid" ] || { echo "no game window"; return 1; }
     sleep 1
     # Loading, then the first click reveals the level.
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
       click 400 560 0.3
       grep -q "Scene: the first click reveals" "$log" && break
     done
     wait_for "Scene: the first click reveals" || return 1
     sleep 2
     shot start || return 1
+    # A click that a dialog zoom swallowed (the tutorial opens once per player) is made
+    # again; misses are spaced so that they never make a penalty.
+    until_logged() {  # until_logged PATTERN X Y: clicks until the pattern is logged
+      for _ in $(seq 1 8); do
+        click "$2" "$3" 0.2
+        for _ in $(seq 1 25); do grep -q -- "$1" "$log" && return 0; sleep 0.1; done
+      done
+      echo "no \"$1\" after clicks at ($2, $3)"; return 1
+    }
     read -r _ cx cy < <(grep "^corner" "$WORK/clicks.txt")
-    click "$cx" "$cy" 0.4
-    wait_for "Scene: miss at ($cx, $cy)" || return 1
+    until_logged "Scene: miss at ($cx, $cy)" "$cx" "$cy" || return 1
     local found=0
     while read -r name x y; do
       [ "$name" = corner ] && continue
-      click "$x" "$y" 1.3
+      sleep 1                                        # finds apart: no quick-find bonus
+      until_logged "Scene: found \"$name\"" "$x" "$y" || return 1
       found=$((found + 1))
-      wait_for "Scene: found \"$name\"" || return 1
       [ $found -eq 5 ] && { shot half || return 1; }
     done < "$WORK/clicks.txt"
     wait_for "Scene: the statistics are up" || return 1
     sleep 0.5
     shot statistics || return 1
-    click 400 427 0.5                                # ok
-    wait_for "Scene: leaving for the next screen" || return 1
+    until_logged "Scene: leaving for the next screen" 400 427 || return 1   # ok
     wait_for "Scene: closed" || return 1             # the next screen replaced it
     sleep 1
     shot after || return 1

@@ -58,6 +58,25 @@ struct MainLoopTest : shelltest::ShellFixture {
     TModalWindow* Layer(const char* name) { return PushDialog(name); }
 };
 
+TEST(FernhollowInitTest, TheFixedConfiguration) {
+    TPlatform::ClearConfig();
+    FernhollowInit();
+    struct Case {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"gamename", "Fernhollow"},
+        {"encryptionkey", "urmrgspmXJKY"},
+        {"kxgamehandle", "Fernhollow Skeleton Application"},
+        {"kxgamemodename1", "fernhollow_gamemode1"},
+        {"kxgamemodename2", "fernhollow_gamemode2"},
+        {"kxgamemedalname1", "fernhollow_medal1"},
+        {"kxgamemedalname2", "fernhollow_medal2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Std(TPlatform::GetConfig(c.key, "<unset>")), c.value) << c.key;
+    TPlatform::ClearConfig();
+}
+
 TEST_F(MainLoopTest, TheSettingsFile) {
     struct Case {
         const char* file;  // null: no file
