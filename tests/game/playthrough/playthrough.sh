@@ -174,6 +174,7 @@ quit_and_resume() {
 
 minigame() {  # minigame KIND INDEX OCCURRENCE
   started; GAME=$1 OUTCOME=win
+  local HERE=$HERE/../minigames_program     # where the mini-games' helpers find their tools
   stdbuf -oL tail -n +"$((FH_MARK + 1))" -f "$FH_LOG" > "$FH_WORK/screen-$2.log" 2>/dev/null &
   local tailer=$!
   log=$FH_WORK/screen-$2.log
@@ -283,7 +284,9 @@ play() {
 
   local i kind info scenes=0 conc=0 mm=0
   for i in "${!FLOW[@]}"; do
-    FH_MARK=$(wc -l < "$FH_LOG")
+    # This screen's lines start after the last screen's "leaving for the next screen".
+    FH_MARK=$(grep -n "leaving for the next screen" "$FH_LOG" | tail -1 | cut -d: -f1)
+    FH_MARK=${FH_MARK:-0}
     read -r kind info <<< "${FLOW[$i]}"
     echo "screen $i: $kind $info"
     case $kind in
