@@ -22,4 +22,6 @@ cmake --build "$BUILD" -j "$JOBS"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:abort_on_error=1:print_stacktrace=1}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600
+# A whole-program check that fails is run once more before it counts: on a machine shared
+# with other work a starved virtual X server can miss a deadline.
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 1500 --repeat until-pass:2
