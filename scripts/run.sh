@@ -7,11 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/fetch-movie-player.sh || echo "movie player not fetched: the splash movies will be skipped"
 
 BUILD=${KX_RELEASE_BUILD_DIR:-build/release}
 JOBS=${KX_JOBS:-$(nproc)}
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF
-cmake --build "$BUILD" -j "$JOBS" --target fernhollow
+cmake --build "$BUILD" -j "$JOBS" --target fernhollow kx_movie_player
 
 exec "$BUILD/game/fernhollow" "$@"
