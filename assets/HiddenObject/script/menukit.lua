@@ -128,43 +128,20 @@ function VolumeSlider(name, x, y)
   }
 end
 
--- A dialog: DialogPanel(picture, w, h, style) puts the panel picture (w x h, centred) with
--- the style's entries inside (a plain window over the picture, so they stay in place and
--- clickable whatever the picture's size). DialogPanel(w, h, style), without a picture, lays the entries out in a w x h box centred
--- on the smallest kit panel that holds it with a margin for its frame.
-local kFramedPanels = {
-  { "HiddenObject/UI/Background/smalldialog", 432, 252 },
-  { "HiddenObject/UI/Background/pausedialog", 472, 412 },
-  { "HiddenObject/UI/Background/dialog", 512, 392 },
-  { "HiddenObject/UI/Background/optionsdialog", 572, 432 },
-  { "HiddenObject/UI/HelpWindow/background", 652, 472 },
-}
-
-function DialogPanel(picture, w, h, style)
-  if type(picture) == "number" then
-    style, h, w = h, w, picture
-    picture = nil
-    for _, p in ipairs(kFramedPanels) do
-      if not picture and p[2] >= w + 30 and p[3] >= h + 30 then
-        picture = p
-      end
-    end
-    picture = picture or kFramedPanels[table.getn(kFramedPanels)]
-    local x, y = Half(800 - w), Half(600 - h)
-    style.name = style.name or "panel"
-    style.x, style.y, style.w, style.h = x, y, w, h
-    return Group {
-      Bitmap { name = "panelpicture", image = picture[1], x = Half(800 - picture[2]), y = Half(600 - picture[3]) },
-      Window(style),
-    }
-  end
-  local x, y = Half(800 - w), Half(600 - h)
+-- A panel picture (w x h) with its top left at (x, y) and the style's entries inside: a plain
+-- window over the picture, so they stay in place and clickable whatever the picture's size.
+function PanelAt(picture, x, y, w, h, style)
   style.name = style.name or "panel"
   style.x, style.y, style.w, style.h = x, y, w, h
   return Group {
     Bitmap { name = "panelpicture", image = picture, x = x, y = y },
     Window(style),
   }
+end
+
+-- A dialog: the panel picture (w x h) centred on the screen, with the style's entries inside.
+function DialogPanel(picture, w, h, style)
+  return PanelAt(picture, Half(800 - w), Half(600 - h), w, h, style)
 end
 
 -- A heading in the title face: brown on parchment, or outlined gold on a picture.

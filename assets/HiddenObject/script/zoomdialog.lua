@@ -5,13 +5,7 @@ ReadFile("HiddenObject/script/menukit.lua")
 
 -- The picture (w x h) centred on the zoom's centre, with the style's entries inside.
 function ZoomPanel(picture, w, h, style)
-  local x, y = 400 - Half(w), 255 - Half(h)
-  style.name = style.name or "panel"
-  style.x, style.y, style.w, style.h = x, y, w, h
-  return Group {
-    Bitmap { name = "panelpicture", image = picture, x = x, y = y },
-    Window(style),
-  }
+  return PanelAt(picture, 400 - Half(w), 255 - Half(h), w, h, style)
 end
 
 -- Body text on the parchment.
