@@ -309,15 +309,13 @@ void HiddenObjectGame::OnSave() {
     HighScoreManager::GetInstance()->LogScore(ScoreManager::GetScoreMgr()->GetTotalScore());
 }
 
-void HiddenObjectGame::OnReset() {
+// The level starts again: the hints spent in it come back, the score becomes totalScore, and
+// its finds, bonuses and clock are forgotten.
+void HiddenObjectGame::RestartLevelTally(int totalScore) {
     ScoreManager* scores = ScoreManager::GetScoreMgr();
     SavableGameData* saved = SavableGameData::GetInstance();
-    SetPauseScreenDisabled(false);
-    level.ResetObjects();
     scores->SetHintCount(saved->GetHintCount() + saved->GetLevelHint());
-    int total = saved->GetScore() - (saved->GetLevelScore() + saved->GetLevelQuickFindBonus()) + saved->GetPenality();
-    scores->SetTotalScore(std::max(0, total));
-    saved->SetPenality(0);
+    scores->SetTotalScore(totalScore);
     scores->UpdatePreviousScore();
     saved->SetLevelHint(0);
     saved->SetLevelScore(0);
@@ -325,6 +323,15 @@ void HiddenObjectGame::OnReset() {
     saved->SetLevelTimeSaveBonus(0);
     saved->ResetHiddenObjectStatus();
     scores->SetTotalTime(0);
+}
+
+void HiddenObjectGame::OnReset() {
+    SavableGameData* saved = SavableGameData::GetInstance();
+    SetPauseScreenDisabled(false);
+    level.ResetObjects();
+    int total = saved->GetScore() - (saved->GetLevelScore() + saved->GetLevelQuickFindBonus()) + saved->GetPenality();
+    saved->SetPenality(0);
+    RestartLevelTally(std::max(0, total));
     level.RandomizeHitObjectIndex();
     level.OnLevelSave();
     KillSceneSound(level.GetMusic());

@@ -62,6 +62,7 @@ public:
     void SendGameMessage(str message);
     void OnSave();
     void OnReset();
+    void RestartLevelTally(int totalScore);
     void OnFinish();
     void OnHint();
     void EnableButtons();

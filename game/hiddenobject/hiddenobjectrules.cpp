@@ -193,17 +193,8 @@ void HiddenObjectGame::OnHint() {
 
 void HiddenObjectGame::OutOfTime() {
     WriteDbg("Scene: out of time; the level starts again");
-    ScoreManager* scores = ScoreManager::GetScoreMgr();
     SavableGameData* saved = SavableGameData::GetInstance();
-    scores->SetHintCount(saved->GetHintCount() + saved->GetLevelHint());
-    scores->SetTotalScore(saved->GetScore() - (saved->GetLevelScore() + saved->GetLevelQuickFindBonus()));
-    scores->UpdatePreviousScore();
-    saved->SetLevelHint(0);
-    saved->SetLevelScore(0);
-    saved->SetLevelQuickFindBonus(0);
-    saved->SetLevelTimeSaveBonus(0);
-    saved->ResetHiddenObjectStatus();
-    scores->SetTotalTime(0);
+    RestartLevelTally(saved->GetScore() - (saved->GetLevelScore() + saved->GetLevelQuickFindBonus()));
     saved->SaveGame();
     SendGameMessage("gamelose");
     SetPauseScreenDisabled(true);
