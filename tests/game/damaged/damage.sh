@@ -29,6 +29,7 @@ prepend_text() { real_file "$1"; { printf '%s\n' "$2"; cat "$FH_A/$1"; } > "$FH_
 remove_file() { real_file "$1"; rm -f "$FH_A/$1"; }
 garble_user() { head -c 300 /dev/urandom > "$FH_WORK/user/$1"; }
 garble_common() { head -c "$2" /dev/urandom > "$FH_WORK/common/$1"; }
+cut_common() { truncate -s "$2" "$FH_WORK/common/$1"; }
 first_level() {
   python3 - "$FH_A/gameflow.xml" <<'PY'
 import re, sys
@@ -114,7 +115,12 @@ case $CASE in
   garbage_prefs) [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
   garbage_highscores)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
-    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the damaged table was not written back whole"; status=1; } ;;
+    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the damaged table was not written back whole"; status=1; }
+    [ -z "$(table "$after")" ] || { echo "FAILED: garbage became rows of the table"; status=1; } ;;
+  short_highscores)
+    [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
+    [ -n "$(table "$before")" ] && [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the whole rows of the cut table were lost"; status=1; }
+    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the cut table was not written back whole"; status=1; } ;;
   *)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
     [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
