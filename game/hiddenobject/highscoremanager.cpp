@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
@@ -18,6 +20,12 @@ constexpr size_t kScoresAt = 152;
 str Lower(str s) {
     s.downcase();
     return s;
+}
+
+// Whether the file is on the disk now (the file system's own answer may be older).
+bool IsOnDisk(const char* name) {
+    str path = TFile::TranslateResource(name, false);
+    return !path.empty() && access(path.c_str(), F_OK) == 0;
 }
 
 // A name as the name dialog can make it: well-formed UTF-8 (no overlong forms, no
@@ -136,7 +144,7 @@ void HighScoreManager::Init() {
 
 void HighScoreManager::Save() {
     // A file that is there but was never read holds a table this one does not know.
-    if (!mHoldsFile && TFile::Exists(kFileName)) {
+    if (!mHoldsFile && IsOnDisk(kFileName)) {
         WriteDbg("HighScoreManager: %s was not read, so it is not written over", kFileName);
         return;
     }

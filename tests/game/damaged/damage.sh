@@ -61,16 +61,24 @@ echo "case $CASE: $damage; wants: $pattern"
 
 fh_xserver || exit 1
 status=0
-if [ "$start" = scene ]; then
+# The flow entry a "scene", "story" or "minigame" start opens: the first whose script is
+# of that kind.
+case $start in
+  scene) kind=hiddenobjectgame ;;
+  story) kind=storyscreen ;;
+  minigame) kind=concentration ;;
+  *) kind= ;;
+esac
+if [ -n "$kind" ]; then
   if fh_start --developer; then
     sleep 4
     fh_key Escape            # past a splash movie, should one play
     sleep 2
     # The debug grid: a cell per flow entry, row by row; the scene's cell is opened.
-    index=$(python3 - "$FH_A/gameflow.xml" <<'PY'
+    index=$(python3 - "$FH_A/gameflow.xml" "$kind" <<'PY'
 import re, sys
 for i, script in enumerate(re.findall(r'<Script>\s*([^<]*?)\s*</Script>', open(sys.argv[1]).read())):
-    if 'hiddenobjectgame' in script.lower():
+    if sys.argv[2] in script.lower():
         print(i)
         break
 PY
