@@ -27,6 +27,9 @@ from data import string_table  # noqa: E402
 INK = (0.17, 0.10, 0.06, 0.95)
 HUD_TOP = 500          # objects stay above the head-up display's band
 JPEG_Q = 87
+CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
+MIN_FREE_PX = 80       # a candidate shows at least this many clickable pixels, uncovered,
+MIN_FREE_SHARE = 0.35  # and at least this share of its own
 
 
 # ====================================================================== painting helpers
@@ -274,11 +277,13 @@ class Room:
         self.surfaces = []      # (x0, x1, y): bottoms of objects
         self.light = None
         self.sky = None         # PIL image of the parallax layer, or None
+        self.sun = None         # (x, y, r, colour[, horizon]) in the sky's 1024 x 768 frame
         self.fg = None          # PIL RGBA image of the foreground props
 
 
 def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
-    """A 1024 x 1024 sky that wraps horizontally (shown stretched to 800 x 600)."""
+    """A 1024 x 1024 sky that wraps horizontally (shown stretched to 800 x 600). A sun is for
+    still pictures: in a room's drifting layer it would drift with the clouds (see sun_layer)."""
     s, c = surface(1024, 768)
     c.rectangle(0, 0, 1024, 768); c.set_source(lin(0, 0, 0, 768, [(0, rgb(top)), (0.55, rgb(mid)), (1, rgb(low))])); c.fill()
     if sun:
@@ -290,9 +295,10 @@ def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
     im = to_pil(s)
     if clouds:
         n = fbm(768, 1024 + 256, rng, base=128, octaves=5, aspect=0.45)
-        n = np.concatenate([n[:, :1024 - 256], n[:, 1024 - 256:1024] * np.linspace(1, 0, 256)[None, :] +
-                            n[:, 1024:1024 + 256] * np.linspace(0, 1, 256)[None, :]], axis=1)  # seamless wrap
-        n = n[:, :1024]
+        # seamless wrap: the first columns fade into the ones that follow column 1023, so the
+        # right edge runs on into the left
+        t = np.linspace(0, 1, 256, endpoint=False)[None, :]
+        n = np.concatenate([n[:, :256] * t + n[:, 1024:1024 + 256] * (1 - t), n[:, 256:1024]], axis=1)
         cl = np.clip((n - 0.52) * 4.0, 0, 1) * np.clip(1.2 - np.linspace(0, 1.2, 768), 0, 1)[:, None]
         a = np.asarray(im).astype(np.float32)
         a[..., :3] = a[..., :3] * (1 - cl[..., None] * 0.85) + np.array([255, 244, 230], np.float32) * cl[..., None] * 0.85
@@ -311,6 +317,22 @@ def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
             c.set_source_rgba(1, 0.9, 0.75, 0.35); c.set_line_width(1.2); c.stroke()
         im = to_pil(s2)
     return im.convert('RGB').resize((1024, 1024), Image.LANCZOS)
+
+
+def sun_layer(sun):
+    """The sun and its glow in the playfield (800 x 600), to lie between the drifting sky and
+    the room; cut at the horizon when one is given. sun: x, y, r, colour[, horizon] in the
+    sky's own 1024 x 768 frame."""
+    sx, sy, sr, col = sun[:4]
+    k = W / 1024.0
+    s, c = surface()
+    if len(sun) > 4:
+        c.rectangle(0, 0, W, sun[4] * H / 768.0); c.clip()
+    x, y, r = sx * k, sy * H / 768.0, sr * k
+    c.arc(x, y, r * 3, 0, 2 * math.pi)
+    c.set_source(rad(x, y, r * 0.5, r * 3, [(0, rgb(col, 0.6)), (1, rgb(col, 0))])); c.fill()
+    c.arc(x, y, r, 0, 2 * math.pi); c.set_source_rgba(*rgb(col)); c.fill()
+    return to_pil(s)
 
 
 def light_map(spots, ambient, tint, vignette=0.55):
@@ -353,7 +375,7 @@ def study(r):
     r.surfaces += [(150, 540, 440, 498), (150, 540, 440, 498)]
     r.surfaces += [(300, 520, 200)]   # mantel-like ledge under the painting
     c.rectangle(290, 196, 240, 10); fill_stroke(c, lin(0, 196, 0, 206, [(0, rgb('#9a6a3c')), (1, rgb('#4d2f18'))]), INK, 1.2)
-    r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b', sun=(300, 520, 40, '#fff1c0'))
+    r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b')
     r.light = light_map([(470, 260, 170, 140, 0.32), (160, 200, 180, 260, 0.25)], 0.8, (1.06, 0.98, 0.86))
     return s
 
@@ -509,8 +531,8 @@ def harbour(r):
     r.surfaces += barrel(c, 720, 470, 44, 100, col='#7a4a2a')
     r.surfaces += barrel(c, 300, 430, 36, 80)
     r.surfaces += [(20, 780, 400, 498), (20, 780, 400, 498), (20, 780, 400, 498)]
-    r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sun=(700, 380, 34, '#ffd890'),
-                      sea=(392, '#3a5a7a', '#1a3048'))
+    r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sea=(392, '#3a5a7a', '#1a3048'))
+    r.sun = (590, 380, 34, '#ffd890', 392)
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
     return s
 
@@ -610,12 +632,19 @@ def build(name, out, seed):
     light = room.light
     folder = os.path.join(out, 'HiddenObject', 'Levels', name)
     os.makedirs(folder, exist_ok=True)
+    for f in os.listdir(folder):         # an earlier make's objects may have other numbers
+        if f.startswith('obj') and f.endswith('.png'):
+            os.remove(os.path.join(folder, f))
     rel = f'HiddenObject/Levels/{name}/'
     layers = []
     if room.sky is not None:
         room.sky.save(os.path.join(folder, 'sky.jpg'), quality=JPEG_Q, optimize=True)
         layers.append((rel + 'sky', 0.00006))
     bgl = finish(bg, light, rng)
+    if room.sun is not None:
+        sun = sun_layer(room.sun)
+        sun.alpha_composite(bgl)
+        bgl = sun
     if room.sky is not None:
         bgl.save(os.path.join(folder, 'room.png'), optimize=True)
     else:
@@ -628,24 +657,25 @@ def build(name, out, seed):
     surfaces = [sf for sf in room.surfaces if sf[1] - sf[0] > 30]
     weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
 
-    def try_place(key, listed, max_overlap, near=None):
+    def try_place(key, listed, max_overlap, near=None, r=None, accept=None):
+        r = r or rng
         _, _, h0 = POOL[key]
         for attempt in range(60):
             if near is not None:
                 (nx, ny, nw) = near
-                cx = nx + float(rng.choice([-1, 1])) * nw * float(rng.uniform(0.35, 0.6))
-                by = ny + float(rng.uniform(2, 10))
-                h = h0 * float(rng.uniform(0.9, 1.15))
+                cx = nx + float(r.choice([-1, 1])) * nw * float(r.uniform(0.35, 0.6))
+                by = ny + float(r.uniform(2, 10))
+                h = h0 * float(r.uniform(0.9, 1.15))
             else:
-                sf = surfaces[int(rng.choice(len(surfaces), p=weights))]
-                cx = float(rng.uniform(sf[0], sf[1]))
-                by = float(rng.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(rng.uniform(0, 3))
-                h = h0 * float(rng.uniform(0.85, 1.1))
+                sf = surfaces[int(r.choice(len(surfaces), p=weights))]
+                cx = float(r.uniform(sf[0], sf[1]))
+                by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
+                h = h0 * float(r.uniform(0.85, 1.1))
                 if len(sf) > 3:          # on the floor, nearer is larger
                     h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
             if by > HUD_TOP:
-                by = HUD_TOP - float(rng.uniform(0, 6))
-            rot = float(rng.uniform(-14, 14)) if rng.random() < 0.6 else 0.0
+                by = HUD_TOP - float(r.uniform(0, 6))
+            rot = float(r.uniform(-14, 14)) if r.random() < 0.6 else 0.0
             im = sprite(key, h, rot, grade)
             x0 = int(round(cx - im.width / 2)); y0 = int(round(by - im.height))
             if x0 < 4 or y0 < 4 or x0 + im.width > W - 4 or by > HUD_TOP + 2:
@@ -655,6 +685,8 @@ def build(name, out, seed):
             area = a.sum() + 1e-6
             over = (np.minimum(region, 1) * (a > 0.5)).sum() / area
             if over > max_overlap:
+                continue
+            if accept is not None and not accept(im, x0, y0):
                 continue
             occupied[y0:y0 + im.height, x0:x0 + im.width] += (a > 0.5)
             return im, cx, by
@@ -700,6 +732,19 @@ def build(name, out, seed):
         got = try_place(key, False, 0.2)
         if got:
             entries.append((key, False) + got)
+    fg = foreground(name, rng, light)
+    # candidates hidden too well are drawn over the clutter or moved; a generator of their own
+    # keeps every other choice as it was
+    repair_rng = np.random.default_rng(seed + 7919)
+    sprites = {}
+
+    def drawn(entry):
+        _, _, im, cx, by = entry
+        if id(im) not in sprites:
+            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light)
+        return sprites[id(im)][1:]
+    entries = uncover_candidates(entries, fg, drawn,
+                                 lambda key, accept: try_place(key, True, 0.3, r=repair_rng, accept=accept))
 
     labels = []
     xml_objects = []
@@ -709,7 +754,7 @@ def build(name, out, seed):
         sky.alpha_composite(comp); comp = sky
     used = {}
     for i, (key, listed, im, cx, by) in enumerate(entries):
-        sp, x, y = place_sprite(camouflage(im, bgl, cx, by), cx, by, light)
+        sp, x, y = drawn((key, listed, im, cx, by))
         fname = f'obj{i:02d}_{key}.png'
         sp.save(os.path.join(folder, fname), optimize=True)
         comp.alpha_composite(sp, (max(0, x), max(0, y))) if x >= 0 and y >= 0 else comp.paste(sp, (x, y), sp)
@@ -719,7 +764,6 @@ def build(name, out, seed):
         xml_objects.append((label if listed else POOL[key][0], listed, x + sp.width / 2, y + sp.height / 2,
                             rel + fname[:-4], 30 if listed else 0))
     # scenery drawn last: the foreground props (they take the clicks over what they cover)
-    fg = foreground(name, rng, light)
     if fg is not None:
         fg.save(os.path.join(folder, 'foreground.png'), optimize=True)
         comp.alpha_composite(fg)
@@ -749,6 +793,70 @@ def build(name, out, seed):
         comp.convert('RGB').save(os.path.join(preview, f'scene_{name}.png'))
     n_listed = sum(1 for o in xml_objects if o[1])
     print(f'{name}: {n_listed} candidates, {len(xml_objects) - n_listed} scenery, {covered} covered')
+
+
+# ---------------------------------------------------------------- findable candidates
+def click_mask(im):
+    return np.asarray(im.getchannel('A')) >= CLICK_ALPHA
+
+
+def paste_mask(canvas, mask, x0, y0):
+    # ORs mask into canvas at (x0, y0), cut to the canvas
+    h, w = mask.shape
+    cx0, cy0 = max(0, x0), max(0, y0)
+    cx1, cy1 = min(canvas.shape[1], x0 + w), min(canvas.shape[0], y0 + h)
+    if cx0 < cx1 and cy0 < cy1:
+        canvas[cy0:cy1, cx0:cx1] |= mask[cy0 - y0:cy1 - y0, cx0 - x0:cx1 - x0]
+
+
+def free_pixels(mask, x0, y0, above):
+    # clickable pixels of a picture at (x0, y0) above the HUD that nothing in `above` covers,
+    # and how many clickable pixels it has there at all
+    own = np.zeros((H, W), bool)
+    paste_mask(own, mask, x0, y0)
+    own[HUD_TOP:, :] = False
+    return int((own & ~above).sum()), int(own.sum())
+
+
+def findable(free, total):
+    return total > 0 and free >= MIN_FREE_PX and free >= MIN_FREE_SHARE * total
+
+
+def uncover_candidates(entries, fg, drawn, replace):
+    """A candidate must show enough of itself to be clicked: the pictures drawn after it
+    (decoys standing in front, the foreground props) take the clicks where they are opaque.
+    One hidden too well is drawn over the clutter instead; if the foreground still hides it,
+    replace(key, accept) places it anew where it shows; one that can never be clicked (a
+    picture too transparent) becomes scenery. drawn(entry) gives the picture as the room
+    draws it (shadow and light included) and its corner."""
+    fg_mask = np.zeros((H, W), bool) if fg is None else click_mask(fg)[:H, :W]
+    entries = list(entries)
+    for _ in range(4 * len(entries)):
+        above = fg_mask.copy()
+        bad = None
+        for i in range(len(entries) - 1, -1, -1):
+            sp, x0, y0 = drawn(entries[i])
+            if entries[i][1] and not findable(*free_pixels(click_mask(sp), x0, y0, above)):
+                bad = i
+                break
+            paste_mask(above, click_mask(sp), x0, y0)
+        if bad is None:
+            return entries
+        entry = entries.pop(bad)
+        sp, x0, y0 = drawn(entry)
+        if findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)):
+            entries.append(entry)
+            continue
+        others = fg_mask.copy()
+        for e in entries:
+            paste_mask(others, click_mask(drawn(e)[0]), *drawn(e)[1:])
+
+        def shows(im2, x2, y2):
+            free, total = free_pixels(click_mask(im2), x2, y2, others)
+            return findable(free, total) and free >= 0.9 * total
+        got = replace(entry[0], shows)
+        entries.append((entry[0], True) + got if got else (entry[0], False) + entry[2:])
+    raise RuntimeError('the candidates could not all be uncovered')
 
 
 # ---------------------------------------------------------------- foreground props
