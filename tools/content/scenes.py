@@ -27,6 +27,9 @@ from data import string_table  # noqa: E402
 INK = (0.17, 0.10, 0.06, 0.95)
 HUD_TOP = 500          # objects stay above the head-up display's band
 JPEG_Q = 87
+CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
+MIN_FREE_PX = 80       # a candidate shows at least this many clickable pixels, uncovered,
+MIN_FREE_SHARE = 0.35  # and at least this share of its own
 
 
 # ====================================================================== painting helpers
@@ -610,6 +613,9 @@ def build(name, out, seed):
     light = room.light
     folder = os.path.join(out, 'HiddenObject', 'Levels', name)
     os.makedirs(folder, exist_ok=True)
+    for f in os.listdir(folder):         # an earlier make's objects may have other numbers
+        if f.startswith('obj') and f.endswith('.png'):
+            os.remove(os.path.join(folder, f))
     rel = f'HiddenObject/Levels/{name}/'
     layers = []
     if room.sky is not None:
@@ -628,24 +634,25 @@ def build(name, out, seed):
     surfaces = [sf for sf in room.surfaces if sf[1] - sf[0] > 30]
     weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
 
-    def try_place(key, listed, max_overlap, near=None):
+    def try_place(key, listed, max_overlap, near=None, r=None, accept=None):
+        r = r or rng
         _, _, h0 = POOL[key]
         for attempt in range(60):
             if near is not None:
                 (nx, ny, nw) = near
-                cx = nx + float(rng.choice([-1, 1])) * nw * float(rng.uniform(0.35, 0.6))
-                by = ny + float(rng.uniform(2, 10))
-                h = h0 * float(rng.uniform(0.9, 1.15))
+                cx = nx + float(r.choice([-1, 1])) * nw * float(r.uniform(0.35, 0.6))
+                by = ny + float(r.uniform(2, 10))
+                h = h0 * float(r.uniform(0.9, 1.15))
             else:
-                sf = surfaces[int(rng.choice(len(surfaces), p=weights))]
-                cx = float(rng.uniform(sf[0], sf[1]))
-                by = float(rng.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(rng.uniform(0, 3))
-                h = h0 * float(rng.uniform(0.85, 1.1))
+                sf = surfaces[int(r.choice(len(surfaces), p=weights))]
+                cx = float(r.uniform(sf[0], sf[1]))
+                by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
+                h = h0 * float(r.uniform(0.85, 1.1))
                 if len(sf) > 3:          # on the floor, nearer is larger
                     h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
             if by > HUD_TOP:
-                by = HUD_TOP - float(rng.uniform(0, 6))
-            rot = float(rng.uniform(-14, 14)) if rng.random() < 0.6 else 0.0
+                by = HUD_TOP - float(r.uniform(0, 6))
+            rot = float(r.uniform(-14, 14)) if r.random() < 0.6 else 0.0
             im = sprite(key, h, rot, grade)
             x0 = int(round(cx - im.width / 2)); y0 = int(round(by - im.height))
             if x0 < 4 or y0 < 4 or x0 + im.width > W - 4 or by > HUD_TOP + 2:
@@ -655,6 +662,8 @@ def build(name, out, seed):
             area = a.sum() + 1e-6
             over = (np.minimum(region, 1) * (a > 0.5)).sum() / area
             if over > max_overlap:
+                continue
+            if accept is not None and not accept(im, x0, y0):
                 continue
             occupied[y0:y0 + im.height, x0:x0 + im.width] += (a > 0.5)
             return im, cx, by
@@ -700,6 +709,19 @@ def build(name, out, seed):
         got = try_place(key, False, 0.2)
         if got:
             entries.append((key, False) + got)
+    fg = foreground(name, rng, light)
+    # candidates hidden too well are drawn over the clutter or moved; a generator of their own
+    # keeps every other choice as it was
+    repair_rng = np.random.default_rng(seed + 7919)
+    sprites = {}
+
+    def drawn(entry):
+        _, _, im, cx, by = entry
+        if id(im) not in sprites:
+            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light)
+        return sprites[id(im)][1:]
+    entries = uncover_candidates(entries, fg, drawn,
+                                 lambda key, accept: try_place(key, True, 0.3, r=repair_rng, accept=accept))
 
     labels = []
     xml_objects = []
@@ -709,7 +731,7 @@ def build(name, out, seed):
         sky.alpha_composite(comp); comp = sky
     used = {}
     for i, (key, listed, im, cx, by) in enumerate(entries):
-        sp, x, y = place_sprite(camouflage(im, bgl, cx, by), cx, by, light)
+        sp, x, y = drawn((key, listed, im, cx, by))
         fname = f'obj{i:02d}_{key}.png'
         sp.save(os.path.join(folder, fname), optimize=True)
         comp.alpha_composite(sp, (max(0, x), max(0, y))) if x >= 0 and y >= 0 else comp.paste(sp, (x, y), sp)
@@ -719,7 +741,6 @@ def build(name, out, seed):
         xml_objects.append((label if listed else POOL[key][0], listed, x + sp.width / 2, y + sp.height / 2,
                             rel + fname[:-4], 30 if listed else 0))
     # scenery drawn last: the foreground props (they take the clicks over what they cover)
-    fg = foreground(name, rng, light)
     if fg is not None:
         fg.save(os.path.join(folder, 'foreground.png'), optimize=True)
         comp.alpha_composite(fg)
@@ -749,6 +770,70 @@ def build(name, out, seed):
         comp.convert('RGB').save(os.path.join(preview, f'scene_{name}.png'))
     n_listed = sum(1 for o in xml_objects if o[1])
     print(f'{name}: {n_listed} candidates, {len(xml_objects) - n_listed} scenery, {covered} covered')
+
+
+# ---------------------------------------------------------------- findable candidates
+def click_mask(im):
+    return np.asarray(im.getchannel('A')) >= CLICK_ALPHA
+
+
+def paste_mask(canvas, mask, x0, y0):
+    # ORs mask into canvas at (x0, y0), cut to the canvas
+    h, w = mask.shape
+    cx0, cy0 = max(0, x0), max(0, y0)
+    cx1, cy1 = min(canvas.shape[1], x0 + w), min(canvas.shape[0], y0 + h)
+    if cx0 < cx1 and cy0 < cy1:
+        canvas[cy0:cy1, cx0:cx1] |= mask[cy0 - y0:cy1 - y0, cx0 - x0:cx1 - x0]
+
+
+def free_pixels(mask, x0, y0, above):
+    # clickable pixels of a picture at (x0, y0) above the HUD that nothing in `above` covers,
+    # and how many clickable pixels it has there at all
+    own = np.zeros((H, W), bool)
+    paste_mask(own, mask, x0, y0)
+    own[HUD_TOP:, :] = False
+    return int((own & ~above).sum()), int(own.sum())
+
+
+def findable(free, total):
+    return total > 0 and free >= MIN_FREE_PX and free >= MIN_FREE_SHARE * total
+
+
+def uncover_candidates(entries, fg, drawn, replace):
+    """A candidate must show enough of itself to be clicked: the pictures drawn after it
+    (decoys standing in front, the foreground props) take the clicks where they are opaque.
+    One hidden too well is drawn over the clutter instead; if the foreground still hides it,
+    replace(key, accept) places it anew where it shows; one that can never be clicked (a
+    picture too transparent) becomes scenery. drawn(entry) gives the picture as the room
+    draws it (shadow and light included) and its corner."""
+    fg_mask = np.zeros((H, W), bool) if fg is None else click_mask(fg)[:H, :W]
+    entries = list(entries)
+    for _ in range(4 * len(entries)):
+        above = fg_mask.copy()
+        bad = None
+        for i in range(len(entries) - 1, -1, -1):
+            sp, x0, y0 = drawn(entries[i])
+            if entries[i][1] and not findable(*free_pixels(click_mask(sp), x0, y0, above)):
+                bad = i
+                break
+            paste_mask(above, click_mask(sp), x0, y0)
+        if bad is None:
+            return entries
+        entry = entries.pop(bad)
+        sp, x0, y0 = drawn(entry)
+        if findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)):
+            entries.append(entry)
+            continue
+        others = fg_mask.copy()
+        for e in entries:
+            paste_mask(others, click_mask(drawn(e)[0]), *drawn(e)[1:])
+
+        def shows(im2, x2, y2):
+            free, total = free_pixels(click_mask(im2), x2, y2, others)
+            return findable(free, total) and free >= 0.9 * total
+        got = replace(entry[0], shows)
+        entries.append((entry[0], True) + got if got else (entry[0], False) + entry[2:])
+    raise RuntimeError('the candidates could not all be uncovered')
 
 
 # ---------------------------------------------------------------- foreground props

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -356,3 +357,52 @@ TEST_F(ContentTest, EverySoundDecodes) {
     }
 }
 }  // namespace
+
+// A candidate the player cannot click is a room that can never be finished: the pictures drawn
+// after it (decoys in front, the foreground props) take the clicks where they are opaque
+// enough, so each candidate must keep a fair clickable part of itself above the HUD.
+TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
+    if (!BinariesPresent())
+        GTEST_SKIP() << "generated pictures and sounds are absent: run bash tools/content/make-content.sh";
+    constexpr unsigned kClickAlpha = 150, kFieldW = 800, kFieldH = 500;
+    int levels = 0;
+    for (const FlowScreen& screen : ReadFlow()) {
+        if (screen.info.find("Level.xml") == std::string::npos) continue;
+        SCOPED_TRACE(screen.info);
+        ++levels;
+        TXmlNode doc;
+        doc.ParseFile(screen.info.c_str());
+        // For each playfield pixel, the object on top that takes a click there (-1: none).
+        std::vector<int> top(kFieldW * kFieldH, -1);
+        std::vector<std::pair<std::string, size_t>> candidates;  // label, opaque pixels
+        int index = 0;
+        for (auto& [name, object] : Children(doc.GetChild("Level")->GetChild("HiddenObjectList"))) {
+            const std::string file = Text(object, "file") + ".png";
+            uint8_t* pixels = nullptr;
+            unsigned w = 0, h = 0, side = 0;
+            ASSERT_TRUE(EzPngLoadImage(file.c_str(), &pixels, &w, &h, &side, nullptr)) << file;
+            const int left = static_cast<int>(atof(Text(object, "x").c_str()) - w / 2.0);
+            const int upper = static_cast<int>(atof(Text(object, "y").c_str()) - h / 2.0);
+            size_t opaque = 0;
+            for (unsigned y = 0; y < h; ++y)
+                for (unsigned x = 0; x < w; ++x) {
+                    const int fx = left + static_cast<int>(x), fy = upper + static_cast<int>(y);
+                    if (fx < 0 || fy < 0 || fx >= static_cast<int>(kFieldW) || fy >= static_cast<int>(kFieldH)) continue;
+                    if (pixels[(static_cast<size_t>(y) * side + x) * 4 + 3] < kClickAlpha) continue;
+                    top[static_cast<size_t>(fy) * kFieldW + static_cast<size_t>(fx)] = index;
+                    ++opaque;
+                }
+            EzPngFreeImage(pixels);
+            candidates.emplace_back(Text(object, "IsHiddenObject") == "True" ? Text(object, "Object") : std::string(), opaque);
+            ++index;
+        }
+        for (int i = 0; i < index; ++i) {
+            const auto& [label, opaque] = candidates[static_cast<size_t>(i)];
+            if (label.empty()) continue;
+            const size_t free = static_cast<size_t>(std::count(top.begin(), top.end(), i));
+            EXPECT_TRUE(free >= 60 && free * 4 >= opaque)
+                << label << ": " << free << " of its " << opaque << " clickable pixels are not covered";
+        }
+    }
+    EXPECT_EQ(levels, 6);
+}
