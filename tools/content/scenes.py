@@ -277,11 +277,13 @@ class Room:
         self.surfaces = []      # (x0, x1, y): bottoms of objects
         self.light = None
         self.sky = None         # PIL image of the parallax layer, or None
+        self.sun = None         # (x, y, r, colour[, horizon]) in the sky's 1024 x 768 frame
         self.fg = None          # PIL RGBA image of the foreground props
 
 
 def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
-    """A 1024 x 1024 sky that wraps horizontally (shown stretched to 800 x 600)."""
+    """A 1024 x 1024 sky that wraps horizontally (shown stretched to 800 x 600). A sun is for
+    still pictures: in a room's drifting layer it would drift with the clouds (see sun_layer)."""
     s, c = surface(1024, 768)
     c.rectangle(0, 0, 1024, 768); c.set_source(lin(0, 0, 0, 768, [(0, rgb(top)), (0.55, rgb(mid)), (1, rgb(low))])); c.fill()
     if sun:
@@ -293,9 +295,10 @@ def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
     im = to_pil(s)
     if clouds:
         n = fbm(768, 1024 + 256, rng, base=128, octaves=5, aspect=0.45)
-        n = np.concatenate([n[:, :1024 - 256], n[:, 1024 - 256:1024] * np.linspace(1, 0, 256)[None, :] +
-                            n[:, 1024:1024 + 256] * np.linspace(0, 1, 256)[None, :]], axis=1)  # seamless wrap
-        n = n[:, :1024]
+        # seamless wrap: the first columns fade into the ones that follow column 1023, so the
+        # right edge runs on into the left
+        t = np.linspace(0, 1, 256, endpoint=False)[None, :]
+        n = np.concatenate([n[:, :256] * t + n[:, 1024:1024 + 256] * (1 - t), n[:, 256:1024]], axis=1)
         cl = np.clip((n - 0.52) * 4.0, 0, 1) * np.clip(1.2 - np.linspace(0, 1.2, 768), 0, 1)[:, None]
         a = np.asarray(im).astype(np.float32)
         a[..., :3] = a[..., :3] * (1 - cl[..., None] * 0.85) + np.array([255, 244, 230], np.float32) * cl[..., None] * 0.85
@@ -314,6 +317,22 @@ def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
             c.set_source_rgba(1, 0.9, 0.75, 0.35); c.set_line_width(1.2); c.stroke()
         im = to_pil(s2)
     return im.convert('RGB').resize((1024, 1024), Image.LANCZOS)
+
+
+def sun_layer(sun):
+    """The sun and its glow in the playfield (800 x 600), to lie between the drifting sky and
+    the room; cut at the horizon when one is given. sun: x, y, r, colour[, horizon] in the
+    sky's own 1024 x 768 frame."""
+    sx, sy, sr, col = sun[:4]
+    k = W / 1024.0
+    s, c = surface()
+    if len(sun) > 4:
+        c.rectangle(0, 0, W, sun[4] * H / 768.0); c.clip()
+    x, y, r = sx * k, sy * H / 768.0, sr * k
+    c.arc(x, y, r * 3, 0, 2 * math.pi)
+    c.set_source(rad(x, y, r * 0.5, r * 3, [(0, rgb(col, 0.6)), (1, rgb(col, 0))])); c.fill()
+    c.arc(x, y, r, 0, 2 * math.pi); c.set_source_rgba(*rgb(col)); c.fill()
+    return to_pil(s)
 
 
 def light_map(spots, ambient, tint, vignette=0.55):
@@ -356,7 +375,7 @@ def study(r):
     r.surfaces += [(150, 540, 440, 498), (150, 540, 440, 498)]
     r.surfaces += [(300, 520, 200)]   # mantel-like ledge under the painting
     c.rectangle(290, 196, 240, 10); fill_stroke(c, lin(0, 196, 0, 206, [(0, rgb('#9a6a3c')), (1, rgb('#4d2f18'))]), INK, 1.2)
-    r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b', sun=(300, 520, 40, '#fff1c0'))
+    r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b')
     r.light = light_map([(470, 260, 170, 140, 0.32), (160, 200, 180, 260, 0.25)], 0.8, (1.06, 0.98, 0.86))
     return s
 
@@ -512,8 +531,8 @@ def harbour(r):
     r.surfaces += barrel(c, 720, 470, 44, 100, col='#7a4a2a')
     r.surfaces += barrel(c, 300, 430, 36, 80)
     r.surfaces += [(20, 780, 400, 498), (20, 780, 400, 498), (20, 780, 400, 498)]
-    r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sun=(700, 380, 34, '#ffd890'),
-                      sea=(392, '#3a5a7a', '#1a3048'))
+    r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sea=(392, '#3a5a7a', '#1a3048'))
+    r.sun = (590, 380, 34, '#ffd890', 392)
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
     return s
 
@@ -622,6 +641,10 @@ def build(name, out, seed):
         room.sky.save(os.path.join(folder, 'sky.jpg'), quality=JPEG_Q, optimize=True)
         layers.append((rel + 'sky', 0.00006))
     bgl = finish(bg, light, rng)
+    if room.sun is not None:
+        sun = sun_layer(room.sun)
+        sun.alpha_composite(bgl)
+        bgl = sun
     if room.sky is not None:
         bgl.save(os.path.join(folder, 'room.png'), optimize=True)
     else:

@@ -32,9 +32,9 @@ shot() {
     [ $((i % 10)) -eq 0 ] && xdotool mousemove_relative 1 0
     sleep 0.1
   done
-  cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/$GAME-$OUTCOME-$1.png"
+  cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/${SHOT_PREFIX:-}$GAME-$OUTCOME-$1.png"
 }
-pixels() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" "${@:2}"; }
+pixels() { python3 "$HERE/pngpixels.py" "$SHOTS/${SHOT_PREFIX:-}$GAME-$OUTCOME-$1.png" "${@:2}"; }
 # expect WHAT VALUE MIN: a number read from a frame must reach MIN.
 expect() {
   if [ "${2:-0}" -ge "$3" ]; then return 0; fi
@@ -46,7 +46,7 @@ expect_panel() {
   expect "$GAME panel text" "$(pixels panel count 250 120 560 330 127 165 183 14)" 500
 }
 # Pixels of the area that changed between two kept frames.
-changed() { python3 "$HERE/pngpixels.py" "$SHOTS/$GAME-$OUTCOME-$1.png" differ "$SHOTS/$GAME-$OUTCOME-$2.png" "${@:3}"; }
+changed() { python3 "$HERE/pngpixels.py" "$SHOTS/${SHOT_PREFIX:-}$GAME-$OUTCOME-$1.png" differ "$SHOTS/${SHOT_PREFIX:-}$GAME-$OUTCOME-$2.png" "${@:3}"; }
 # Closes the game's tutorial when it opens (once per player), once the screen has faded in.
 tutorial() {
   wait_for "mini-game: tutorial" || return 1
@@ -146,15 +146,36 @@ mastermind_play() {
   fi
 }
 
-simon_play() {
-  wait_for "Simon: [0-9]* buttons, milestone" || return 1
-  local -a xs ys
+# Simon's buttons, where the log says they are: xs[i], ys[i].
+simon_buttons() {
   local i line
+  xs=(); ys=()
   while read -r line; do
     i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
     xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
     ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
   done < <(grep "Simon: button [0-9]* at" "$log")
+}
+
+# Repeats the sequence up to the milestone, from the turn of one note (already asked for).
+# Developer mode plays button k for the k-th note, in a loop over the buttons.
+simon_repeat() {
+  local milestone n k j
+  milestone=$(grep -o "Simon: [0-9]* buttons, milestone [0-9]*" "$log" | tail -1 | sed 's/.*milestone //')
+  n=${#xs[@]}
+  declare -A seen
+  for k in $(seq 2 "$milestone"); do seen[$k]=$(count "Simon: your turn, $k notes"); done
+  for k in $(seq 1 "$milestone"); do
+    [ "$k" -gt 1 ] && { wait_for "Simon: your turn, $k notes" $((seen[$k] + 1)) || return 1; }
+    for j in $(seq 0 $((k - 1))); do click "${xs[$((j % n))]}" "${ys[$((j % n))]}" 0.4; done
+  done
+  wait_for "Simon: milestone reached"
+}
+
+simon_play() {
+  wait_for "Simon: [0-9]* buttons, milestone" || return 1
+  local -a xs ys
+  simon_buttons
   local n=${#xs[@]}
   [ "$n" -gt 1 ] || { echo "Simon has $n buttons"; return 1; }
   sleep 0.5
@@ -162,11 +183,7 @@ simon_play() {
   wait_for "Simon: your turn, 1 notes" || return 1
   shot turn || return 1
   if [ "$OUTCOME" = win ]; then
-    click "${xs[0]}" "${ys[0]}" 0.4
-    wait_for "Simon: your turn, 2 notes" || return 1
-    click "${xs[0]}" "${ys[0]}" 0.4
-    click "${xs[1]}" "${ys[1]}" 0.4
-    wait_for "Simon: milestone reached" || return 1
+    simon_repeat || return 1
     wait_for "Simon: result panel shown" || return 1
     sleep 0.5
     shot panel || return 1

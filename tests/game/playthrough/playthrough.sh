@@ -174,6 +174,7 @@ quit_and_resume() {
 
 minigame() {  # minigame KIND INDEX OCCURRENCE
   started; GAME=$1 OUTCOME=win
+  shot_no=$((shot_no + 1)); SHOT_PREFIX=$(printf "%02d-" $shot_no)
   local HERE=$HERE/../minigames_program     # where the mini-games' helpers find their tools
   stdbuf -oL tail -n +"$((FH_MARK + 1))" -f "$FH_LOG" > "$FH_WORK/screen-$2.log" 2>/dev/null &
   local tailer=$!
@@ -197,15 +198,10 @@ minigame_play() {
   sleep 1
 }
 
-# Simon lost once (a wrong bell), continued, and won.
+# Simon lost once (a wrong bell), played again, and won.
 simon_lose_then_win() {
   local -a xs ys
-  local i line
-  while read -r line; do
-    i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
-    xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
-    ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
-  done < <(grep "Simon: button [0-9]* at" "$log")
+  simon_buttons
   sleep 0.5
   tutorial || return 1
   wait_for "Simon: your turn, 1 notes" || return 1
@@ -216,56 +212,11 @@ simon_lose_then_win() {
   still "simon-lost"
   click 400 382                                 # continue: the game again
   wait_for "Simon: your turn, 1 notes" 2 || return 1
-  click "${xs[0]}" "${ys[0]}" 0.4
-  wait_for "Simon: your turn, 2 notes" || return 1
-  click "${xs[0]}" "${ys[0]}" 0.4
-  click "${xs[1]}" "${ys[1]}" 0.4
-  wait_for "Simon: milestone reached" || return 1
+  simon_repeat || return 1
   wait_for "Simon: result panel shown" || return 1
   sleep 0.5
   still "simon-won"
   click 400 396                                 # statistics_ok
-}
-
-play() {
-  case $1 in
-    concentration) concentration_play 1 || return 1 ;;
-    mastermind) mastermind_play || return 1 ;;
-    simon)
-      # Lost once (a wrong bell), then played again and won.
-      wait_for "Simon: [0-9]* buttons, milestone" || return 1
-      simon_lose_then_win || return 1 ;;
-  esac
-  leaves || return 1
-  sleep 1
-}
-
-simon_lose_then_win() {
-  local -a xs ys
-  local i line
-  while read -r line; do
-    i=$(sed 's/.*button \([0-9]*\) at.*/\1/' <<< "$line")
-    xs[$i]=$(sed 's/.*at (\([-0-9]*\), .*/\1/' <<< "$line")
-    ys[$i]=$(sed 's/.*, \([-0-9]*\))/\1/' <<< "$line")
-  done < <(grep "Simon: button [0-9]* at" "$FH_LOG")
-  sleep 0.5
-  tutorial
-  wait_for "Simon: your turn, 1 notes" || return 1
-  click "${xs[1]}" "${ys[1]}" 0.4
-  wait_for "Simon: a wrong note" || return 1
-  wait_for "mini-game dialog open: simonfailure" || return 1
-  sleep 0.5
-  still "simon-lost"
-  click 400 382                                 # continue: the game again
-  wait_for "Simon: your turn, 1 notes" 2 || return 1
-  click "${xs[0]}" "${ys[0]}" 0.4
-  wait_for "Simon: your turn, 2 notes" || return 1
-  click "${xs[0]}" "${ys[0]}" 0.4
-  click "${xs[1]}" "${ys[1]}" 0.4
-  wait_for "Simon: milestone reached" || return 1
-  sleep 1
-  still "simon-won"
-  click 400 396
 }
 
 play() {
