@@ -564,15 +564,16 @@ def mastermind(study_bg):
     # the board behind the pegs: nine rows at y = 100 + 44 r, columns at x = 250 + 79 c
     bg = room_blur(study_bg, 0.6, 10).convert('RGBA')
     s, c = surface(W, H)
-    rrect(c, 50, 40, 540, 484, 16); fill_stroke(c, lin(0, 40, 0, 524, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
-    rrect(c, 58, 48, 524, 468, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
+    # (wide enough for the fifth column's holes, whose right edge is at 581)
+    rrect(c, 50, 40, 556, 484, 16); fill_stroke(c, lin(0, 40, 0, 524, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
+    rrect(c, 58, 48, 540, 468, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
     # the hidden code's strip (revealed at y 73, the broken key at 105, 68), then rows 1..9
-    rrect(c, 66, 54, 508, 38, 8); c.set_source_rgba(*rgb('#120a04', 0.7)); c.fill()
+    rrect(c, 66, 54, 524, 38, 8); c.set_source_rgba(*rgb('#120a04', 0.7)); c.fill()
     for k in range(5):
         c.arc(250 + 79 * k, 73, 15, 0, 2 * math.pi); c.set_source_rgba(*rgb('#c9a85a', 0.35)); c.set_line_width(1.5); c.stroke()
     for r in range(1, 10):
         y = 100 + 44 * r
-        rrect(c, 66, y - 19, 508, 38, 8)
+        rrect(c, 66, y - 19, 524, 38, 8)
         c.set_source_rgba(*rgb('#2a1608', 0.55)); c.fill()
         for k in range(5):
             c.arc(250 + 79 * k, y, 15, 0, 2 * math.pi); c.set_source(rad(250 + 79 * k, y - 2, 1, 16, [(0, rgb('#0c0603')), (1, rgb('#3a2210'))])); c.fill()
