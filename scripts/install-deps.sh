@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the engine, the game, the tools and the tests need.
-# Skips apt entirely when everything is already present; safe to run repeatedly.
+# Installs the Debian 12 packages the engine, the game, the tools and the tests need, and
+# those of the content tools (tools/content/make-content.sh, checked by the test run's
+# kx_content_remake). Skips apt entirely when everything is already present; safe to run
+# repeatedly.
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +20,13 @@ PACKAGES=(
   python3-gi gir1.2-gtk-3.0
   # the game's fonts are made from these (tools/make-fonts.sh, checked by kx_fonts_up_to_date)
   fonts-linuxlibertine
+  # the content tools (tools/content/): pictures, music, sounds
+  openclipart-svg                              # public-domain object drawings
+  gir1.2-rsvg-2.0 python3-gi-cairo             # SVG rasteriser, called in-process
+  python3-cairo python3-pil python3-numpy      # painting, compositing, noise
+  python3-mido                                 # writing MIDI
+  fluidsynth timgm6mb-soundfont                # MIDI to sound with a small General MIDI sound font
+  sox libsox-fmt-all bc                        # effects, loops (vorbis-tools above: Ogg Vorbis)
 )
 
 missing=()

@@ -10,11 +10,14 @@ bash scripts/fetch-movie-player.sh || echo "movie player not fetched: movies wil
 
 BUILD=${KX_TEST_BUILD_DIR:-build/test}
 JOBS=${KX_JOBS:-$(nproc)}
+# The check that remakes the game's content (kx_content_remake): AUTO skips it where the
+# content tools are missing, ON (CI) fails then, OFF leaves it out.
+if [ -n "${CI:-}" ]; then CONTENT_CHECK=${KX_CONTENT_CHECK:-ON}; else CONTENT_CHECK=${KX_CONTENT_CHECK:-AUTO}; fi
 
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKX_SANITIZE=ON -DKX_FUZZ=ON -DKX_BUILD_TESTS=ON
+  -DKX_SANITIZE=ON -DKX_FUZZ=ON -DKX_BUILD_TESTS=ON -DKX_CONTENT_CHECK="$CONTENT_CHECK"
 cmake --build "$BUILD" -j "$JOBS"
 
 # intercept_tls_get_addr=0: the leak checker's walk of dynamic TLS reads stale entries

@@ -33,6 +33,10 @@ MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript) {
     pauseWindow.Init("", "HiddenObject/UI/Background/dialog", "HiddenObject/Script/pause.lua");
     skipWindow.Init("", "HiddenObject/UI/Background/smalldialog", "HiddenObject/Script/skip.lua");
     helpWindow.Init("", "HiddenObject/UI/HelpWindow/background", helpScript);
+    // The mini-games' own dialogs (MiniGameDialog) lie centred on the playfield: their zooms
+    // grow there, so the picture left under an open dialog is covered by it exactly.
+    skipWindow.SetCentre(400, 300);
+    helpWindow.SetCentre(400, 300);
 }
 
 MiniGameScreen::~MiniGameScreen() {

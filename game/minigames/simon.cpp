@@ -47,6 +47,7 @@ Simon::Simon() : MiniGameScreen("simon", "HiddenObject/Script/simonhelp.lua") {
     ReadXml();
     ScreenFader::GetInstance()->TriggerDecreasingAlpha();
     failureWindow.Init("", "Simon/UI/dialog", "Simon/Script/simonfailuremessage.lua");
+    failureWindow.SetCentre(400, 300);  // where its MiniGameDialog lies
 }
 
 Simon::~Simon() {

@@ -95,8 +95,7 @@ void LoadScreen::Init(int steps) {
     mStep = 0;
     mSteps = steps;
     mBackground = GetPicture(mBackgroundName);
-    mLogo = TTexture::Get(kLogo, 0);
-    if (!mLogo) mLogo = GetPicture(kLogoAlt);
+    mLogo = GetPicture(kLogo);
     float w = mLogo ? static_cast<float>(mLogo->GetWidth()) : 0;
     float h = mLogo ? static_cast<float>(mLogo->GetHeight()) : 0;
     mLogoX = w / 2;

@@ -42,9 +42,7 @@ private:
 class LoadScreen {
 public:
     static constexpr const char* kFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec";
-    // The logo; the second name is tried when the first is missing.
     static constexpr const char* kLogo = "HiddenObject/UI/Background/marrowicklogo";
-    static constexpr const char* kLogoAlt = "HiddenObject/UI/Background/fernhollowlogo";
 
     LoadScreen() = default;
     ~LoadScreen();

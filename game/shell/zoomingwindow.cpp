@@ -53,8 +53,8 @@ void ZoomingWindow::Update(int dtMs) {
 bool ZoomingWindow::Draw() {
     if (!mActive) return false;
     float f = ZoomFactor(mElapsed, mDuration);
-    if (mHasBackdrop && mBackdrop) mBackdrop->DrawSprite(kX, kY, f, 1.0f, 0, 0);
-    if (mPicture) mPicture->DrawSprite(kX, kY, 1.0f, f, 0, 0);
+    if (mHasBackdrop && mBackdrop) mBackdrop->DrawSprite(mX, mY, f, 1.0f, 0, 0);
+    if (mPicture) mPicture->DrawSprite(mX, mY, 1.0f, f, 0, 0);
     return true;
 }
 

@@ -26,6 +26,12 @@ public:
 
     // An empty backdrop name: only the picture is drawn.
     void Init(str backdropImage, str pictureImage, str scriptFile);
+    // Where the picture grows, the centre of the dialog it opens: (400, 255), a little above
+    // the playfield's middle, unless set.
+    void SetCentre(float x, float y) {
+        mX = x;
+        mY = y;
+    }
     void Activate() { mActive = true; }
     bool IsActive() const { return mActive; }
     // Advances the zoom; on the step that reaches half the duration the dialog opens.
@@ -43,6 +49,7 @@ private:
     int mElapsed = 0;
     bool mActive = false;
     bool mHasBackdrop = true;
+    float mX = 400, mY = 255;
     str mScript;
 };
 

@@ -9,15 +9,41 @@
 #   levels in any channel, and a mean difference below 1.0 level;
 # - sounds (*.ogg) must last as long within 1 % (or 20 ms), with sizes within 15 %;
 # - both trees hold the same set of generated files.
-# Exits 0 when everything matches, 1 with a list of the differences otherwise.
+# Exits 0 when everything matches, 1 with a list of the differences otherwise. Without the
+# content tools' packages (scripts/install-deps.sh installs them) it says which are missing
+# and exits 77, which CTest counts as skipped; with KX_CONTENT_REQUIRED=1 (CI) that is a
+# failure instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 assets=$(cd "${1:-$root/assets}" && pwd)
+
+missing=()
+for tool in fluidsynth sox soxi oggenc bc; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+for file in /usr/share/sounds/sf2/TimGM6mb.sf2 /usr/share/openclipart/svg \
+            /usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf; do
+  [ -e "$file" ] || missing+=("$file")
+done
+if ! /usr/bin/python3 -c "import gi; gi.require_version('Rsvg', '2.0'); from gi.repository import Rsvg
+import cairo, PIL, numpy, mido" >/dev/null 2>&1; then
+  missing+=("python3 modules (gi with Rsvg 2.0, cairo, PIL, numpy, mido)")
+fi
+if [ ${#missing[@]} -ne 0 ]; then
+  what=skipped
+  [ "${KX_CONTENT_REQUIRED:-0}" = 1 ] && what=failed
+  echo "content remake check $what: the content tools need ${missing[*]};" \
+       "install them with: bash scripts/install-deps.sh"
+  [ $what = failed ] && exit 1
+  exit 77
+fi
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-
-bash "$here/make-content.sh" "$tmp/assets" > "$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+start=$SECONDS
+KX_CONTENT_NO_INSTALL=1 bash "$here/make-content.sh" "$tmp/assets" > "$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+echo "remade in $((SECONDS - start)) s"
 
 /usr/bin/python3 - "$assets" "$tmp/assets" <<'EOF'
 import os, subprocess, sys

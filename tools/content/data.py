@@ -93,9 +93,9 @@ COMMON = [
 MESSAGES = [
     ('messages', [('underminuteLeft', 'Less than a minute left!'),
                   ('hurryup', 'Hurry up!'),
-                  ('retrysuccesstext', 'Well solved! Would you like to play once more?'),
+                  ('retrysuccesstext', 'Well solved!<br>Would you like to play once more?'),
                   ('retryheader', 'Try again?'),
-                  ('retryfailuretext', 'Not this time. Would you like another try?')]),
+                  ('retryfailuretext', 'Not this time.<br>Would you like another try?')]),
     ('concentration', [('goaltime', 'Goal time'), ('timetaken', 'Time taken'), ('hintsearned', 'Hints earned'),
                        ('totalhints', 'Total hints'), ('congrats', 'Every pair found!')]),
     ('mastermind', [('rightcolorrightpos', 'Right colour in the right place'),
@@ -118,6 +118,14 @@ def string_table(rows):
                    '<Cell><Data ss:Type="String">%s</Data></Cell></Row>\n' % (escape(k), escape(v)) for k, v in rows)
     return head + body + '  </Table>\n </Worksheet>\n</Workbook>\n'
 
+
+# How to play a scene: the help dialog's and the tutorial's text.
+HIDDEN_OBJECT_HELP = ('Find the ten objects named in the list at the bottom of the screen and click '
+                      'each of them. Every find scores points, and two finds close together earn a '
+                      'bonus.<br><br>'
+                      'Stuck? The Hint button shows where one object hides; the number beside it '
+                      'counts the hints you have left. The puzzles between the rooms earn more.<br><br>'
+                      'Clicking at random costs you time. Escape pauses the game.')
 
 STRINGS = [
     # read by the program
@@ -199,8 +207,7 @@ STRINGS = [
     ('resetlevel', 'Start this room again?'),
     ('skiptitle', 'Skip this puzzle?'),
     ('helptitle', 'How to Play'),
-    ('hiddenobjecthelp', 'Find the ten objects named at the bottom of the screen and click them. '
-                         'Stuck? The Hint button shows you one. Find them all before the time runs out.'),
+    ('hiddenobjecthelp', HIDDEN_OBJECT_HELP),
     ('quitgame', 'Quit Game'),
     ('showtipagain', 'Show this tip again'),
     ('sfxlabel', 'Sound effects'),
@@ -208,7 +215,8 @@ STRINGS = [
     ('minigamepause', 'Pause'),
     ('minigamehelp', 'Help'),
     ('minigameskip', 'Skip'),
-    ('gameovertext', 'The candle burned down before you found everything. Try the room again?'),
+    ('gameovertext', 'The candle burned down before you found everything.<br><br>'
+                     'Try the room again? It hides a new set of objects each time.'),
     ('resetquestion', 'Start this room again?'),
     ('resettext', 'Your finds and score in this room will be lost.'),
     ('skipquestion', 'Skip this puzzle?'),
@@ -219,17 +227,26 @@ STRINGS = [
     ('bonushelptext', 'Two finds close together earn a bonus.'),
     ('dontshowagain', 'Do not show this again'),
     ('hiddenobjecthelptitle', 'How to play'),
-    ('hiddenobjecthelptext', 'Find the ten objects named at the bottom of the screen and click them. '
-                             'Stuck? The Hint button shows you one. Find them all before the time runs out.'),
+    ('hiddenobjecthelptext', HIDDEN_OBJECT_HELP),
     ('concentrationhelptitle', 'Memory Cards'),
-    ('concentrationhelptext', 'Turn two cards at a time and find the pairs. The golden lantern card '
-                              'matches any card. Clear the board to see the picture underneath.'),
+    ('concentrationhelptext', 'Turn two cards at a time and find the pairs. A pair stays face up; '
+                              'two that differ turn back: remember where they lie.<br><br>'
+                              'The golden lantern card matches any card.<br><br>'
+                              'Clear the board to uncover the picture beneath it. The faster you '
+                              'finish, the more hints you take into the rooms ahead.'),
     ('mastermindhelptitle', 'The Coloured Lock'),
-    ('mastermindhelptext', 'Drag coloured pegs into the glowing row and press Go. A bright mark means '
-                           'that peg is right. Open the lock within nine tries.'),
+    ('mastermindhelptext', 'The lock opens to one row of coloured pegs. Drag pegs from the column '
+                           'on the right into the glowing row and press Go.<br><br>'
+                           'The marks beside the row tell you how close you came: the key at the '
+                           'bottom of the board says what each mark means.<br><br>'
+                           'Open the lock within nine tries. The fewer you need, the more hints '
+                           'you earn.'),
     ('simonhelptitle', 'The Bell Tower'),
-    ('simonhelptext', 'Listen to the bells, then ring them back in the same order. '
-                      'Each round adds one more bell.'),
+    ('simonhelptext', 'Listen as the tower bells ring, then ring them back in the same order '
+                      'by clicking them.<br><br>'
+                      'Each round adds one more bell to the tune. Ring the whole tune to earn '
+                      'hints for the rooms ahead.<br><br>'
+                      'Take your time: a wrong bell starts the tune again from its first note.'),
     ('simonfailure', 'Wrong bell!'),
     ('simonfailuretext', 'Listen closely and try again.'),
     ('simonsuccess', 'Well rung!'),

@@ -4,7 +4,7 @@
 #
 #   bash tools/content/make-content.sh [OUT]      OUT defaults to the repository's assets/
 #
-# Installs what it needs first (scripts/install-content-deps.sh). Deterministic: a second run
+# Installs what it needs first (scripts/install-deps.sh). Deterministic: a second run
 # on the same machine writes byte-identical files. Runs in about a minute on two cores.
 # The data files are committed; the pictures and sounds (*.png, *.jpg, *.ogg) are not.
 # The game's fonts are made by tools/make-fonts.sh (committed, checked by CTest).
@@ -17,7 +17,7 @@ out=$(cd "$out" && pwd)
 PY=/usr/bin/python3
 
 if [ "${KX_CONTENT_NO_INSTALL:-0}" != 1 ]; then
-  bash "$root/scripts/install-content-deps.sh"
+  bash "$root/scripts/install-deps.sh"
 fi
 export PYTHONDONTWRITEBYTECODE=1 PYTHONHASHSEED=0
 

@@ -55,7 +55,18 @@ def text(im, xy, s, f, fill=INK8, anchor='mm', shadow=None, stroke=0, stroke_fil
 
 
 # ====================================================================== frames and panels
-def parchment_panel(w, h, corner=18, border=True, dashed=True):
+def grain(w, h, base, noise):
+    """The paper or leather grain of a panel of w x h. noise: the size the panel was first made
+    at; a panel made larger later draws its grain at that size from the shared random stream
+    and stretches it, so every picture made after it stays as it was."""
+    nw, nh = noise or (w, h)
+    tex = fbm(nh + 12, nw + 12, rng, base=base, octaves=4)
+    if (nw, nh) != (w, h):
+        tex = np.asarray(Image.fromarray(tex, 'F').resize((w + 12, h + 12), Image.BICUBIC))
+    return tex
+
+
+def parchment_panel(w, h, corner=18, border=True, dashed=True, noise=None):
     s, c = surface(w + 12, h + 12)
     rrect(c, 8, 10, w, h, corner); c.set_source_rgba(0, 0, 0, 0.45); c.fill()
     rrect(c, 2, 2, w, h, corner); fill_stroke(c, lin(0, 0, w, h, GOLD), INK, 1.6)
@@ -67,10 +78,10 @@ def parchment_panel(w, h, corner=18, border=True, dashed=True):
     for (x, y) in [(14, 14), (w - 10, 14), (14, h - 10), (w - 10, h - 10)]:
         c.arc(x, y, 7, 0, 2 * math.pi); fill_stroke(c, rad(x - 2, y - 2, 1, 8, [(0, rgb('#fff0b0')), (1, rgb('#a87a2a'))]), INK, 1)
     im = to_pil(s)
-    return texture_multiply(im, fbm(h + 12, w + 12, rng, base=24, octaves=4), 0.07, (12, 12, w - 8, h - 8))
+    return texture_multiply(im, grain(w, h, 24, noise), 0.07, (12, 12, w - 8, h - 8))
 
 
-def dark_panel(w, h, corner=18, tone=('#2e3b44', '#151c22')):
+def dark_panel(w, h, corner=18, tone=('#2e3b44', '#151c22'), noise=None):
     """A dark leather panel with a gold rim: for light texts (statistics, messages)."""
     s, c = surface(w + 12, h + 12)
     rrect(c, 8, 10, w, h, corner); c.set_source_rgba(0, 0, 0, 0.5); c.fill()
@@ -81,7 +92,7 @@ def dark_panel(w, h, corner=18, tone=('#2e3b44', '#151c22')):
     for (x, y) in [(14, 14), (w - 10, 14), (14, h - 10), (w - 10, h - 10)]:
         c.arc(x, y, 7, 0, 2 * math.pi); fill_stroke(c, rad(x - 2, y - 2, 1, 8, [(0, rgb('#fff0b0')), (1, rgb('#a87a2a'))]), INK, 1)
     im = to_pil(s)
-    return texture_multiply(im, fbm(h + 12, w + 12, rng, base=16, octaves=4), 0.12, (11, 11, w - 7, h - 7))
+    return texture_multiply(im, grain(w, h, 16, noise), 0.12, (11, 11, w - 7, h - 7))
 
 
 def button(state, w=180, h=46, label=None, size=24):
@@ -200,7 +211,8 @@ def load_screens(study_bg):
     def band(im, y):
         s = to_cairo(im); c = cairo.Context(s)
         rrect(c, 150, y - 34, 500, 96, 20)
-        c.set_source(rad(400, y + 4, 20, 300, [(0, (0.05, 0.03, 0.02, 0.72)), (1, (0.05, 0.03, 0.02, 0.35))])); c.fill()
+        c.set_source(rad(400, y + 4, 20, 300, [(0, (0.05, 0.03, 0.02, 0.9)), (1, (0.05, 0.03, 0.02, 0.78))])); c.fill()
+        rrect(c, 154, y - 30, 492, 88, 17); c.set_source_rgba(*rgb('#c9a85a', 0.55)); c.set_line_width(1.4); c.stroke()
         return to_pil(s)
     intro = band(room_blur(study_bg, 0.45, 4).convert('RGBA'), 350)
     save(intro, 'HiddenObject/UI/Background/introscreen', jpeg=True)
@@ -237,12 +249,14 @@ def dialogs():
     save(parchment_panel(560, 420), 'HiddenObject/UI/Background/optionsdialog')
     save(parchment_panel(560, 440), 'HiddenObject/UI/Background/playerdialog')
     save(parchment_panel(460, 300), 'HiddenObject/UI/Background/namedialog')
-    save(dark_panel(560, 430), 'GameStatistics/gamestatistics')
+    # tall enough for the eight rows and the "ok" button under them (y 414..468)
+    save(dark_panel(560, 470, noise=(560, 430)), 'GameStatistics/gamestatistics')
     save(dark_panel(520, 380), 'GameStatistics/concentrationstatistics')
     save(dark_panel(520, 380), 'GameStatistics/mastermindstatistics')
     save(dark_panel(520, 380), 'Simon/UI/simonstastics')
     save(parchment_panel(440, 260), 'Simon/UI/dialog')
-    save(dark_panel(440, 220, tone=('#34444e', '#182028')), 'Mastermind/Image/retryscreen')
+    # the retry and hurry-up box: its title near the top, two lines of text, the two buttons
+    save(dark_panel(480, 280, tone=('#34444e', '#182028'), noise=(440, 220)), 'Mastermind/Image/retryscreen')
     # a black cover the size of the playfield for the screen fader
     save(Image.new('RGB', (W, H), (0, 0, 0)), 'HiddenObject/Image/fader', jpeg=True)
     # buttons, three states each, with and without lettering
@@ -378,7 +392,8 @@ def menus(study_bg):
     save(bg2, 'HiddenObject/UI/Background/creditsscreen', jpeg=True)
     save(room_blur(study_bg, 0.62, 8).convert('RGBA'), 'HiddenObject/UI/Background/menuscreen', jpeg=True)
     hs = room_blur(study_bg, 0.55, 8).convert('RGBA')
-    hs.alpha_composite(parchment_panel(560, 480, dashed=True), (114, 50))
+    # the parchment holds the whole table (x 90..690) below the title (y 30..78)
+    hs.alpha_composite(parchment_panel(680, 440, dashed=False, noise=(560, 480)), (60, 84))
     save(hs, 'HiddenObject/UI/Background/highscorescreen', jpeg=True)
     xs = room_blur(study_bg, 0.6, 10).convert('RGBA')
     xs.alpha_composite(parchment_panel(700, 520, dashed=True), (44, 30))
@@ -549,15 +564,16 @@ def mastermind(study_bg):
     # the board behind the pegs: nine rows at y = 100 + 44 r, columns at x = 250 + 79 c
     bg = room_blur(study_bg, 0.6, 10).convert('RGBA')
     s, c = surface(W, H)
-    rrect(c, 50, 40, 540, 484, 16); fill_stroke(c, lin(0, 40, 0, 524, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
-    rrect(c, 58, 48, 524, 468, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
+    # (wide enough for the fifth column's holes, whose right edge is at 581)
+    rrect(c, 50, 40, 556, 484, 16); fill_stroke(c, lin(0, 40, 0, 524, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 2)
+    rrect(c, 58, 48, 540, 468, 12); c.set_source_rgba(0, 0, 0, 0.2); c.fill()
     # the hidden code's strip (revealed at y 73, the broken key at 105, 68), then rows 1..9
-    rrect(c, 66, 54, 508, 38, 8); c.set_source_rgba(*rgb('#120a04', 0.7)); c.fill()
+    rrect(c, 66, 54, 524, 38, 8); c.set_source_rgba(*rgb('#120a04', 0.7)); c.fill()
     for k in range(5):
         c.arc(250 + 79 * k, 73, 15, 0, 2 * math.pi); c.set_source_rgba(*rgb('#c9a85a', 0.35)); c.set_line_width(1.5); c.stroke()
     for r in range(1, 10):
         y = 100 + 44 * r
-        rrect(c, 66, y - 19, 508, 38, 8)
+        rrect(c, 66, y - 19, 524, 38, 8)
         c.set_source_rgba(*rgb('#2a1608', 0.55)); c.fill()
         for k in range(5):
             c.arc(250 + 79 * k, y, 15, 0, 2 * math.pi); c.set_source(rad(250 + 79 * k, y - 2, 1, 16, [(0, rgb('#0c0603')), (1, rgb('#3a2210'))])); c.fill()

@@ -35,7 +35,7 @@ MakeDialog {
     Bitmap { name = "reset_Disabled", x = 12, y = 452, image = "HiddenObject/UI/Button/smallbutton_disabled",
       Text { name = "label", x = 0, y = 12, w = 128, h = 26, label = "reset", flags = kHAlignCenter,
              font = { kFont, 20, Color(150, 140, 125) } } },
-    Button { name = "ok", x = 306, y = 400, sound = kClick, rolloversound = kRollover,
+    Button { name = "ok", x = 306, y = 414, sound = kClick, rolloversound = kRollover,
       graphics = { "HiddenObject/UI/Button/button_normal", "HiddenObject/UI/Button/button_mousedown",
                    "HiddenObject/UI/Button/button_mouseover" },
       command = function() SendGameMessage("next") end,

@@ -82,7 +82,8 @@ function MiniGameFrameButtons(helpName, helpScript, x, y)
 end
 
 -- A dialog of a mini-game: its picture centred on the playfield (the same picture the
--- screen zooms in before it opens the dialog), a title, a text and its buttons, each
+-- screen zooms in before it opens the dialog), a title, a text (t.size, 21 unless given,
+-- centred in the space between the title and the buttons) and its buttons, each
 -- { label, command, name } closing the dialog after its command.
 function MiniGameDialog(t)
   local w, h = t.w, t.h
@@ -92,8 +93,8 @@ function MiniGameDialog(t)
     Bitmap { name = "picture", image = t.picture, x = left, y = top },
     Text { name = "title", x = left + 24, y = top + 24, w = w - 48, h = 40, flags = kHAlignCenter,
            font = { kMiniGameFont, 30, Color(90, 50, 24) }, label = t.title },
-    Text { name = "text", x = left + 40, y = top + 74, w = w - 80, h = h - 150, flags = kHAlignCenter,
-           font = { kMiniGameFont, 21, Color(60, 40, 24) }, label = t.text },
+    Text { name = "text", x = left + 40, y = top + 74, w = w - 80, h = h - 150, flags = kHAlignCenter + kVAlignCenter,
+           font = { kMiniGameFont, t.size or 21, Color(60, 40, 24) }, label = t.text },
   }
   local count = table.getn(t.buttons)
   local spacing = 150

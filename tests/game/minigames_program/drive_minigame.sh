@@ -1,10 +1,10 @@
 # Sourced by check_minigame.sh inside the virtual X server: $log is the program's debug
 # log, $pid the program. drive returns 0 when the game was played to the wanted end.
 
-# The n-th line (default 1) of the log matching a pattern, waited for at most 120 s (the
-# frame capture slows the program down a lot under the sanitizers).
+# The n-th line (default 1) of the log matching a pattern, waited for at most SECS (default
+# 120 s: the frame capture slows the program down a lot under the sanitizers).
 wait_for() {
-  for _ in $(seq 1 1200); do
+  for _ in $(seq 1 $((${3:-120} * 10))); do
     if [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; then
       [ -n "${DRIVE_TRACE:-}" ] && echo "$(date +%s.%N | cut -c7-14) $1"
       return 0
@@ -91,12 +91,19 @@ concentration_play() {
   tutorial || return 1
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
+  local p try ok
   for p in $(seq 0 10); do
     local a=$((2 * p)) b=$((2 * p + 1))
-    click $((230 + (a % 5) * w)) $((110 + (a / 5) * h)) 0.1
-    click $((230 + (b % 5) * w)) $((110 + (b / 5) * h)) 0.1
+    # A click while the last pair is still being taken away is ignored: the pair is clicked
+    # again until it counts (an open card clicked again is ignored too).
+    ok=
+    for try in 1 2 3 4 5 6; do
+      click $((230 + (a % 5) * w)) $((110 + (a / 5) * h)) 0.1
+      click $((230 + (b % 5) * w)) $((110 + (b / 5) * h)) 0.1
+      wait_for "Concentration: [0-9]* pairs cleared" $((cleared + p + 1)) 10 > /dev/null && { ok=1; break; }
+    done
+    [ -n "$ok" ] || { echo "the pair $p was never cleared"; return 1; }
     [ $p -eq 4 ] && [ "$1" -eq 1 ] && { shot pairs || return 1; }
-    wait_for "Concentration: [0-9]* pairs cleared" $((cleared + p + 1)) || return 1
   done
   wait_for "Concentration: board cleared" "$1" || return 1
   wait_for "Concentration: the rebus answer is asked for" "$1" || return 1

@@ -98,43 +98,48 @@ story_screen() {  # story_screen INDEX FOLDER
   fh_fail "the story $2 of $count pictures was not left after $((count + 8)) presses of Return"
 }
 
+# Clicks the objects of slots 0 to LAST that are not yet found, in passes, each click
+# followed by Return (a tutorial or tip dialog on top closes with its default button),
+# until the saved game counts them all. Clicks while the room fades in are lost, so the
+# passes go on for up to 5 minutes. Uses $pts, $index and $level of scene.
+shown_scene=
+find_objects() {  # find_objects LAST
+  local last=$1 pass slot found want until=$((SECONDS + 300))
+  want=$(printf '1%.0s' $(seq 0 "$last"))
+  found=$(saved_field found)
+  for pass in $(seq 1 60); do
+    for slot in $(seq 0 "$last"); do
+      [ "${found:$slot:1}" = 1 ] && continue
+      read -r _ x y _ <<< "${pts[$slot]}"
+      fh_click "$x" "$y" 0.5
+      fh_key Return
+    done
+    [ "$shown_scene" = "$index" ] || { shown_scene=$index; still "scene-$index-play"; }
+    found=$(saved_field found)
+    echo "  pass $pass: found $found"
+    [ "${found:0:$((last + 1))}" = "$want" ] && return 0
+    [ "$SECONDS" -gt "$until" ] && break
+    fh_click "${SCENE_HUD[@]}" 0.5
+  done
+  still "scene-$index-stuck"
+  fh_fail "objects of $level never counted as found ($found): ${pts[*]}"
+}
+
 scene() {  # scene INDEX LEVELXML [QUIT]
   local index=$1 level=$2 quit=${3:-}
   wait_saved_level "$index" || return 1
   local -a pts
   mapfile -t pts < <(python3 "$HERE/levelobjects.py" "$FH_A" "$FH_A/$level" $(saved_field objects | tr , ' '))
   [ ${#pts[@]} -eq 10 ] || { fh_fail "no ten objects for $level"; return 1; }
-  # The load screen is left by a click; then the objects not yet found are clicked in
-  # passes, each click followed by Return (a tutorial or tip dialog on top closes with
-  # its default button), until the saved game counts all ten. With QUIT the first pass
-  # stops at half, and the program is closed and started again there.
-  local pass slot found last=9 shown=
+  # The load screen is left by a click. With QUIT the first five objects are found, and
+  # the program is closed and started again there. Then the objects not yet found.
   fh_click "${SCENE_HUD[@]}" 1
-  found=$(saved_field found)
-  for pass in $(seq 1 8); do
-    [ -n "$quit" ] && [ "$pass" -eq 1 ] && last=4 || last=9
-    for slot in $(seq 0 $last); do
-      [ "${found:$slot:1}" = 1 ] && continue
-      read -r _ x y _ <<< "${pts[$slot]}"
-      fh_click "$x" "$y" 0.5
-      fh_key Return
-    done
-    [ -z "$shown" ] && { still "scene-$index-play"; shown=1; }
-    found=$(saved_field found)
-    echo "  pass $pass: found $found"
-    if [ -n "$quit" ] && [ "$pass" -eq 1 ]; then
-      quit_and_resume "$index" || return 1
-      fh_click "${SCENE_HUD[@]}" 1
-      found=$(saved_field found)
-    fi
-    [ "$found" = 1111111111 ] && break
-    fh_click "${SCENE_HUD[@]}" 0.5
-  done
-  if [ "$found" != 1111111111 ]; then
-    still "scene-$index-stuck"
-    fh_fail "objects of $level never counted as found ($found): ${pts[*]}"
-    return 1
+  if [ -n "$quit" ]; then
+    find_objects 4 || return 1
+    quit_and_resume "$index" || return 1
+    fh_click "${SCENE_HUD[@]}" 1
   fi
+  find_objects 9 || return 1
   sleep 5
   still "scene-$index-done"
   # The statistics panel comes up; its ok button leaves the scene.
