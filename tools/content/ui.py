@@ -508,6 +508,8 @@ def concentration(study_bg):
 
 # ====================================================================== Mastermind
 PEG_COLS = ['#d83a2e', '#2f6fd0', '#3da84a', '#e8c230', '#9a4ccf']
+# a row's marks (fill, ring): none, right colour in the right place, not the right colour there
+MARKS = (('#3a2a1a', '#6a5a4a'), ('#f8e8a0', '#a87a2a'), ('#5a6a7a', '#2a3a4a'))
 
 
 def peg(col, r=15):
@@ -542,7 +544,7 @@ def mastermind(study_bg):
     rrect(c, 2, 2, 48, 42, 8); fill_stroke(c, lin(0, 0, 0, 46, [(0, rgb('#5a3a20')), (1, rgb('#2a180a'))]), INK, 1.3)
     c.arc(26, 23, 16, 0, 2 * math.pi); c.set_source(rad(26, 21, 2, 17, [(0, rgb('#0c0603')), (1, rgb('#3a2210'))])); c.fill()
     save(to_pil(s), 'Mastermind/Image/pegblock')
-    for i, (col, ring) in enumerate((('#3a2a1a', '#6a5a4a'), ('#f8e8a0', '#a87a2a'), ('#5a6a7a', '#2a3a4a'))):
+    for i, (col, ring) in enumerate(MARKS):
         s, c = surface(12, 12)
         c.arc(6, 6, 4.5, 0, 2 * math.pi); fill_stroke(c, rgb(col), rgb(ring), 1.2)
         save(to_pil(s), f'Mastermind/Image/hint{i + 1}')
@@ -582,7 +584,14 @@ def mastermind(study_bg):
     rrect(c, 616, 180, 80, 260, 12); fill_stroke(c, lin(0, 180, 0, 440, [(0, rgb('#6a4022')), (1, rgb('#3a2010'))]), INK, 1.6)
     panel = to_pil(s)
     bg.alpha_composite(panel)
-    bar = minigame_bar(640, 70, (550 - 80, 568 - 528))     # hint count at x 533..541, y 555
+    # the bar ends short of the Reveal button (666..786); hint count at x 533..541, y 555
+    bar = minigame_bar(578, 70, (550 - 80, 568 - 528))
+    # the legend's marks beside its two lines: the gold mark (right colour in the right
+    # place) and the slate one (not the right colour there), as the rows show them
+    s, c = surface(578, 70)
+    for y, (col, ring) in zip((34, 56), MARKS[1:]):
+        c.arc(96, y, 6, 0, 2 * math.pi); fill_stroke(c, rgb(col), rgb(ring), 1.4)
+    bar.alpha_composite(to_pil(s))
     bg.alpha_composite(bar, (80, 528))
     save(bg, 'Mastermind/Image/background', jpeg=True)
     for st, suffix in (('normal', 'normal'), ('hover', 'mouseover'), ('pressed', 'mousedown'), ('disabled', 'disabled')):
