@@ -7,6 +7,7 @@
 #include "core/platform/event.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
+#include "core/render/texture.h"
 #include "core/script/lpcd.h"
 #include "core/sound/sound.h"
 #include "core/window/modalwindow.h"
@@ -39,7 +40,26 @@ void FlashContainer::Init(TWindowStyle& style) {
     StartWindowAnimation(0, true, true, false);
     if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
     mCurrent = &mPublisherMovie;
+    LoadPoster();
     mCurrent->Start(false, false, false);
+}
+
+const char* FlashContainer::GetPosterName() const {
+    if (mCurrent == &mPublisherMovie) return "Splash/qztsplash";
+    if (mCurrent == &mDeveloperMovie) return "Splash/devlogo";
+    if (mCurrent == &mTitleMovie) return "Splash/gamelogo";
+    return nullptr;
+}
+
+void FlashContainer::LoadPoster() {
+    const char* name = GetPosterName();
+    mPoster = name ? TTexture::Get(name, 0) : nullptr;
+    if (name && !mPoster) WriteDbg("FlashContainer: no poster %s for %s", name, mCurrent->GetMovieFile());
+}
+
+void FlashContainer::Draw() {
+    // The playfield is 800 x 600; the poster fills it whatever the window's own size.
+    if (mPoster) mPoster->DrawSprite(400, 300, 1.0f, 1.0f, 0.0f, 0);
 }
 
 uint32_t FlashContainer::SoundTime(const std::shared_ptr<TSound>& sound) {
@@ -61,12 +81,14 @@ void FlashContainer::OnNextFlash() {
     if (mCurrent == &mPublisherMovie) {
         mPublisherMovie.Stop();
         mCurrent = &mDeveloperMovie;
+        LoadPoster();
         mCurrent->Start(false, false, false);
         if (mDeveloperJingle) mDeveloperJingle->Play(false);
     } else if (mCurrent == &mDeveloperMovie) {
         mDeveloperMovie.Stop();
         if (mDeveloperJingle) mDeveloperJingle->Kill();
         mCurrent = &mTitleMovie;
+        LoadPoster();
         mCurrent->Start(false, false, false);
         if (mTitleMusic) mTitleMusic->Play(false);
     } else {
