@@ -7,6 +7,7 @@
 #include "core/platform/event.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
+#include "core/render/renderer.h"
 #include "core/render/texture.h"
 #include "core/script/lpcd.h"
 #include "core/sound/sound.h"
@@ -59,7 +60,9 @@ void FlashContainer::LoadPoster() {
 
 void FlashContainer::Draw() {
     // The playfield is 800 x 600; the poster fills it whatever the window's own size.
-    if (mPoster) mPoster->DrawSprite(400, 300, 1.0f, 1.0f, 0.0f, 0);
+    if (!mPoster) return;
+    TBegin2d block;
+    mPoster->DrawSprite(400, 300, 1.0f, 1.0f, 0.0f, 0);
 }
 
 uint32_t FlashContainer::SoundTime(const std::shared_ptr<TSound>& sound) {
