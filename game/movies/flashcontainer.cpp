@@ -41,8 +41,7 @@ void FlashContainer::Init(TWindowStyle& style) {
     StartWindowAnimation(0, true, true, false);
     if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
     mCurrent = &mPublisherMovie;
-    LoadPoster();
-    mCurrent->Start(false, false, false);
+    BeginCurrent();
 }
 
 const char* FlashContainer::GetPosterName() const {
@@ -52,10 +51,13 @@ const char* FlashContainer::GetPosterName() const {
     return nullptr;
 }
 
-void FlashContainer::LoadPoster() {
+void FlashContainer::BeginCurrent() {
     const char* name = GetPosterName();
     mPoster = name ? TTexture::Get(name, 0) : nullptr;
     if (name && !mPoster) WriteDbg("FlashContainer: no poster %s for %s", name, mCurrent->GetMovieFile());
+    mPosterDrawn = false;
+    mStartPending = mPoster != nullptr;
+    if (!mStartPending) mCurrent->Start(false, false, false);
 }
 
 void FlashContainer::Draw() {
@@ -63,6 +65,7 @@ void FlashContainer::Draw() {
     if (!mPoster) return;
     TBegin2d block;
     mPoster->DrawSprite(400, 300, 1.0f, 1.0f, 0.0f, 0);
+    mPosterDrawn = true;
 }
 
 uint32_t FlashContainer::SoundTime(const std::shared_ptr<TSound>& sound) {
@@ -84,20 +87,19 @@ void FlashContainer::OnNextFlash() {
     if (mCurrent == &mPublisherMovie) {
         mPublisherMovie.Stop();
         mCurrent = &mDeveloperMovie;
-        LoadPoster();
-        mCurrent->Start(false, false, false);
+        BeginCurrent();
         if (mDeveloperJingle) mDeveloperJingle->Play(false);
     } else if (mCurrent == &mDeveloperMovie) {
         mDeveloperMovie.Stop();
         if (mDeveloperJingle) mDeveloperJingle->Kill();
         mCurrent = &mTitleMovie;
-        LoadPoster();
-        mCurrent->Start(false, false, false);
+        BeginCurrent();
         if (mTitleMusic) mTitleMusic->Play(false);
     } else {
         if (mTitleMusic) mTitleMusic->Kill();
         mTitleMovie.Stop();
         mDone = true;
+        mStartPending = false;
         if (TWindowManager* wm = TWindowManager::GetInstance())
             if (TWindowScript* script = wm->GetScript()) script->DoLuaString("StartGame();", -1, 0);
         return;
@@ -107,6 +109,10 @@ void FlashContainer::OnNextFlash() {
 
 bool FlashContainer::OnTaskAnimate() {
     if (!mCurrent) return true;
+    if (mStartPending && mPosterDrawn && !mDone) {
+        mStartPending = false;
+        mCurrent->Start(false, false, false);
+    }
     TAnimTask* anim = GetWindowAnim();
     TClock* clock = anim ? anim->GetClock() : nullptr;
     uint32_t now = clock ? clock->GetTime() : TPlatform::Timer();
@@ -138,6 +144,7 @@ bool FlashContainer::OnKeyDown(char key, unsigned int) {
 
 void FlashContainer::SendGameMessage(str message) {
     if (message != "next") return;
+    mStartPending = false;
     if (mTitleMusic) mTitleMusic->Kill();
     mTitleMovie.Stop();
     mDeveloperMovie.Stop();

@@ -10,7 +10,10 @@
 //
 // Under each movie the screen draws that movie's poster, a still of its title card
 // (Splash/qztsplash, devlogo, gamelogo as .jpg): it is what the player sees where no movie
-// can play. A missing poster is logged once and the screen stays empty.
+// can play. A missing poster is logged once and the screen stays empty. A movie with a
+// poster starts only once its poster has been drawn: the movie host stops the game window's
+// drawing while it plays, and the poster is what stands under the movie window until the
+// movie is up.
 
 #include <cstdint>
 #include <memory>
@@ -59,8 +62,9 @@ public:
 
 private:
     static uint32_t SoundTime(const std::shared_ptr<TSound>& sound);
-    // Loads the current movie's poster.
-    void LoadPoster();
+    // Loads the current movie's poster and starts the movie, or has it started once the
+    // poster has been drawn.
+    void BeginCurrent();
 
     TFlashHost mPublisherMovie{"Splash/qztsplash.swf"};
     TFlashHost mDeveloperMovie{"Splash/devlogo.swf"};
@@ -73,6 +77,8 @@ private:
     std::shared_ptr<TSound> mTitleMusic;
     std::shared_ptr<TSound> mDeveloperJingle;
     std::shared_ptr<TTexture> mPoster;
+    bool mStartPending = false;  // the current movie starts after its poster is drawn
+    bool mPosterDrawn = false;
 };
 
 TWindow* FlashContainerDynamicCreate();

@@ -42,7 +42,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   [ -n "$win" ] || fail "no game window"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   x0=$X; y0=$Y; x1=$((X + WIDTH)); y1=$((Y + HEIGHT))
-  posters=0
   if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
     wait_for 20 "movies are skipped" || fail "the movie window was made without the player files"
   fi
@@ -61,9 +60,17 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   }
   if grep -q "movies are skipped" "$log"; then
     echo "splash: no movie window here ($(grep "movie window" "$log" | head -1)); checking the posters"
-    posters=1
     # The studio name in cream, the amber ring of the engine logo, the golden game title.
+    # The studio poster runs out by its time; a click skips the engine poster, Escape the
+    # game poster (Enter is checked with the movies).
     poster studio 170 395 630 440 243 230 196 0.05
+    wait_for 20 "FlashContainer: Splash/qztsplash.swf ends" || fail "the studio poster did not end by its time"
+    poster engine 290 140 510 360 242 165 65 0.04
+    xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
+    wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "the click did not skip the engine poster"
+    poster game 160 240 640 330 244 215 122 0.05
+    xdotool key Escape
+    wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game poster"
   else
     # The studio movie: its dark teal backdrop (0d2a2c at the top) over the game window.
     # The player starts slowly on software rendering (and more slowly on a busy machine):
@@ -78,20 +85,18 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     done
     [ $shown = 1 ] && echo "splash: the studio movie shows over the game window" \
                    || echo "splash: the studio movie did not show in time (the player is slow here)"
+    before=$(grep -c "FlashContainer: " "$log" || true)
+    # A click on the movie goes through to the game window and skips the current movie.
+    xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
+    for _ in $(seq 50); do [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] && break; sleep 0.2; done
+    [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] || fail "the click did not skip a movie"
+    sleep 1
+    xdotool key Return
+    wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "Enter did not skip the engine movie"
+    sleep 1
+    xdotool key Escape
+    wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game movie"
   fi
-  before=$(grep -c "FlashContainer: " "$log" || true)
-  # A click on the movie goes through to the game window and skips the current movie.
-  xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
-  for _ in $(seq 50); do [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] && break; sleep 0.2; done
-  [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] || fail "the click did not skip a movie"
-  [ $posters = 1 ] && poster engine 290 140 510 360 242 165 65 0.04
-  sleep 1
-  xdotool key Return
-  wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "Enter did not skip the engine movie"
-  [ $posters = 1 ] && poster game 160 240 640 330 244 215 122 0.05
-  sleep 1
-  xdotool key Escape
-  wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game movie"
   sleep 3
   /usr/bin/python3 "$HERE/grab_screen.py" $x0 $y0 $x1 $y1 0 0 0 0 "$SHOTS/splash-after.png" > /dev/null
   kill -TERM $pid 2>/dev/null
