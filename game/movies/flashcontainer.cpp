@@ -112,6 +112,8 @@ bool FlashContainer::OnTaskAnimate() {
     if (mStartPending && mPosterDrawn && !mDone) {
         mStartPending = false;
         mCurrent->Start(false, false, false);
+        // The movie window may have moved off the game window, which must be drawn again.
+        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
     }
     TAnimTask* anim = GetWindowAnim();
     TClock* clock = anim ? anim->GetClock() : nullptr;

@@ -115,6 +115,7 @@ public:
     void Serve(const std::string& path) override { mServed.insert(path); }
     void Unserve(const std::string& path) override { mServed.erase(path); }
     bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) override;
+    bool ShowsOnlyOnceStarted() override { return true; }
 
     void Answer(WebKitURISchemeRequest* request);
     bool Decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
@@ -129,6 +130,7 @@ private:
     bool ReadServed(const std::string& path, std::string* bytes);
     void EnsurePump();
     void CancelReveal();
+    void Conceal();
 
     bool mTried = false;
     bool mOk = false;
@@ -142,7 +144,7 @@ private:
     // the page would show black while the player loads. It stays in place once revealed.
     bool mRevealed = false;
     guint mRevealTimer = 0;
-    int mX = 0, mY = 0;
+    int mX = 0, mY = 0, mW = 800, mH = 600;
 };
 
 gboolean OnReveal(gpointer self) {
@@ -266,10 +268,9 @@ void TWebViewFlashWindow::Show() {
         SDL_GetWindowPosition(game, &mX, &mY);
         SDL_GetWindowSize(game, &w, &h);
     }
-    CancelReveal();
-    mRevealed = false;
-    // Beside the screen's top left corner until the movie has started.
-    gtk_window_move(GTK_WINDOW(mWindow), -w - 64, -h - 64);
+    mW = w;
+    mH = h;
+    Conceal();
     gtk_window_resize(GTK_WINDOW(mWindow), w, h);
     if (Tracing()) WriteDbg("movie window: mapped out of sight, size %d x %d", w, h);
     gtk_widget_show_all(mWindow);
@@ -296,6 +297,13 @@ void TWebViewFlashWindow::Reveal() {
     if (Tracing()) WriteDbg("movie window: the movie has started; shown at %d,%d", mX, mY);
 }
 
+// Beside the screen's top left corner, still mapped: the page goes on running.
+void TWebViewFlashWindow::Conceal() {
+    CancelReveal();
+    mRevealed = false;
+    gtk_window_move(GTK_WINDOW(mWindow), -mW - 64, -mH - 64);
+}
+
 void TWebViewFlashWindow::CancelReveal() {
     if (mRevealTimer) g_source_remove(mRevealTimer);
     mRevealTimer = 0;
@@ -314,6 +322,8 @@ void TWebViewFlashWindow::LoadHTML(const std::string& html) {
     if (Tracing()) WriteDbg("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
     if (!mOk) return;
     mDead = false;
+    // A new movie: the game window shows through until it has started.
+    Conceal();
     webkit_web_view_load_html(mView, html.c_str(), (std::string(kBase) + "page.html").c_str());
     Pump();
 }
