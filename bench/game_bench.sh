@@ -49,11 +49,17 @@ echo "start to the first drawn frame: ${start_ms} ms (median of $RUNS: ${times[*
 # --- idle -----------------------------------------------------------------------------------
 # The frame capture is off here: it reads every drawn frame back.
 unset FERNHOLLOW_CAPTURE_DIR
+from=$(wc -l < "$FH_LOG")
 windowed=1 "$PROGRAM" 2>> "$FH_LOG" & FH_PID=$!
-sleep 8
-FH_WID=$(xdotool search --onlyvisible --pid "$FH_PID" 2>/dev/null | head -1)
-xdotool key --window "$FH_WID" Escape      # past a splash movie, should one play
 sleep 4
+FH_WID=$(xdotool search --onlyvisible --pid "$FH_PID" 2>/dev/null | head -1)
+# Past the splash movies (Escape skips one) to the main menu, which then settles.
+for _ in $(seq 1 60); do
+  tail -n +"$from" "$FH_LOG" | grep -q "^screen: mainmenu" && break
+  xdotool key --window "$FH_WID" Escape 2>/dev/null
+  sleep 2
+done
+sleep 5
 echo "main menu standing still, in front: $(cpu_share 10) of a core"
 xmessage -geometry 200x50+900+700 "another program" 2>/dev/null & other=$!
 sleep 1

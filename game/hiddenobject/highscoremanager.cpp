@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
@@ -18,6 +20,39 @@ constexpr size_t kScoresAt = 152;
 str Lower(str s) {
     s.downcase();
     return s;
+}
+
+// Whether the file is on the disk now (the file system's own answer may be older).
+bool IsOnDisk(const char* name) {
+    str path = TFile::TranslateResource(name, false);
+    return !path.empty() && access(path.c_str(), F_OK) == 0;
+}
+
+// A name as the name dialog can make it: well-formed UTF-8 (no overlong forms, no
+// surrogates) without control characters. Anything else in a name field is damage.
+bool IsCleanName(const char* p, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        unsigned c = static_cast<unsigned char>(p[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        size_t more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (more == 0 || c > 0xF4 || i + more >= n) return false;
+        unsigned code = c & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k) {
+            unsigned cc = static_cast<unsigned char>(p[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            code = (code << 6) | (cc & 0x3F);
+        }
+        static const unsigned kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code >= 0x80 && code < 0xA0) return false;  // C1 controls
+        i += more + 1;
+    }
+    return true;
 }
 }  // namespace
 
@@ -53,39 +88,71 @@ void HighScoreManager::Encode(uint8_t out[kFileSize]) const {
     out[kPaddingAt + 1] = mPadding[1];
 }
 
-void HighScoreManager::Decode(const uint8_t* data, size_t size) {
-    uint8_t bytes[kFileSize];
-    Encode(bytes);
-    if (data) memcpy(bytes, data, size < kFileSize ? size : kFileSize);
+int HighScoreManager::Decode(const uint8_t* data, size_t size) {
+    if (!data) size = 0;
+    int damaged = 0;
     for (int r = 0; r < kRows; ++r) {
-        const char* field = reinterpret_cast<const char*>(bytes + kNameField * r);
+        mNames[r] = str();
+        mScores[r] = 0;
+        // A row is read only when its score is in the data (the names come first).
+        if (size < kScoresAt + 4 * (r + 1)) continue;
+        const char* field = reinterpret_cast<const char*>(data + kNameField * r);
         // A field without its zero byte is read to its end, never beyond.
-        mNames[r] = CutName(str(field, strnlen(field, kNameField)));
-        mScores[r] = static_cast<int32_t>(LoadLE32(bytes + kScoresAt + 4 * r));
+        size_t n = strnlen(field, kNameField);
+        int32_t score = static_cast<int32_t>(LoadLE32(data + kScoresAt + 4 * r));
+        // The table only ever holds named rows with a score above 0, and empty rows.
+        bool valid = n == 0 ? score == 0 : score > 0 && IsCleanName(field, n);
+        if (!valid) {
+            ++damaged;
+            continue;
+        }
+        mNames[r] = CutName(str(field, n));
+        mScores[r] = score;
     }
-    mPadding[0] = bytes[kPaddingAt];
-    mPadding[1] = bytes[kPaddingAt + 1];
+    mPadding[0] = size >= kScoresAt ? data[kPaddingAt] : 0;
+    mPadding[1] = size >= kScoresAt ? data[kPaddingAt + 1] : 0;
+    return damaged;
 }
 
 void HighScoreManager::Init() {
     TFile file;
-    if (file.Open(kFileName, kFileRead)) {
-        uint8_t bytes[kFileSize];
-        unsigned long got = file.Read(bytes, kFileSize);
-        file.Close();
-        if (got != kFileSize)
-            WriteDbg("HighScoreManager: %s holds %lu bytes, not %zu; the rest of the table is kept", kFileName, got,
-                     kFileSize);
-        Decode(bytes, got);
+    if (!file.Open(kFileName, kFileRead)) {
+        if (TFile::Exists(kFileName)) {
+            WriteDbg("HighScoreManager: %s cannot be read; the table starts empty and the file is left alone",
+                     kFileName);
+            return;
+        }
+        Save();
         return;
     }
-    Save();
+    // One byte more than the record shows a file that is too long.
+    uint8_t bytes[kFileSize + 1];
+    unsigned long got = file.Read(bytes, sizeof bytes);
+    file.Close();
+    mHoldsFile = true;
+    int damaged = Decode(bytes, got);
+    if (got != kFileSize) {
+        int rows = 0;
+        for (int r = 0; r < kRows; ++r) rows += !mNames[r].empty();
+        WriteDbg("HighScoreManager: %s holds %s%lu bytes, not %zu: it is damaged; %d rows of it are kept "
+                 "and the table is written whole at the next save",
+                 kFileName, got > kFileSize ? "more than " : "", got > kFileSize ? kFileSize : got, kFileSize, rows);
+    }
+    if (damaged > 0)
+        WriteDbg("HighScoreManager: %s has %d damaged rows; they are left out of the table", kFileName, damaged);
 }
 
 void HighScoreManager::Save() {
+    // A file that is there but was never read holds a table this one does not know.
+    if (!mHoldsFile && IsOnDisk(kFileName)) {
+        WriteDbg("HighScoreManager: %s was not read, so it is not written over", kFileName);
+        return;
+    }
     uint8_t bytes[kFileSize];
     Encode(bytes);
-    if (!TFile::ReplaceContents(kFileName, bytes, kFileSize))
+    if (TFile::ReplaceContents(kFileName, bytes, kFileSize))
+        mHoldsFile = true;
+    else
         WriteDbg("HighScoreManager: %s could not be written", kFileName);
 }
 

@@ -28,9 +28,12 @@ public:
     // Deletes the instance (tests); the next GetInstance builds an empty table.
     static void ResetInstance();
 
-    // Loads the table from the file, or writes the (empty) table when there is none.
+    // Loads the table from the file, or writes the (empty) table when there is none. A
+    // damaged file (wrong size, rows that are not names with a score) gives a debug line and
+    // only its sound rows; a file that is there but cannot be read is left alone.
     void Init();
-    // Writes the table (temporary file, flushed, renamed over the old one).
+    // Writes the table (temporary file, flushed, renamed over the old one), unless a file is
+    // there that this table was never read from.
     void Save();
 
     // Enters a score for the current player (TSettings::GetCurrentUserName); nothing
@@ -48,10 +51,13 @@ public:
     // The name as stored: at most 14 bytes, never ending inside a UTF-8 character.
     static str CutName(str name);
 
-    // The table as the file's bytes, and back. Decode takes at most kFileSize bytes; bytes
-    // beyond a short input leave the table's own values.
+    // The table as the file's bytes, and back. Decode starts from an empty table and reads
+    // the rows whose bytes are all in the input (at most the first kFileSize bytes); a row
+    // whose name is not clean UTF-8 text, or whose score does not fit its name (a name with
+    // a score of 0 or less, an empty name with a score), stays empty. Returns the number of
+    // such damaged rows.
     void Encode(uint8_t out[kFileSize]) const;
-    void Decode(const uint8_t* data, size_t size);
+    int Decode(const uint8_t* data, size_t size);
 
 private:
     HighScoreManager() = default;
@@ -59,4 +65,5 @@ private:
     str mNames[kRows];
     int32_t mScores[kRows] = {};
     uint8_t mPadding[2] = {};
+    bool mHoldsFile = false;  // the file was read (or written) by this table
 };

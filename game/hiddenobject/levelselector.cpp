@@ -141,6 +141,20 @@ bool LevelSelector::LoadSavedLevel() {
     return true;
 }
 
+bool LevelSelector::ScreenScriptFailed(str file) {
+    if (mCurrent < 0 || mCurrent >= GetLevelCount()) return false;
+    str current = mFlow.Script[static_cast<size_t>(mCurrent)];
+    str a = current, b = file;
+    a.downcase();
+    b.downcase();
+    if (a != b) return false;
+    WriteDbg("LevelSelector: the screen %d of the game flow (%s) cannot be shown; it is skipped and the game goes on "
+             "with the next screen",
+             mCurrent, current.c_str());
+    ChangeToNextLevel();
+    return true;
+}
+
 void LevelSelector::SaveCurrentLevel() { SavableGameData::GetInstance()->SetLevel(mCurrent); }
 
 void LevelSelector::StartMusic() {

@@ -58,6 +58,11 @@ public:
     // when the saved level is not in the flow.
     bool LoadSavedLevel();
     void SaveCurrentLevel();
+    // The screen script `file` failed to load or run. When it is the current screen of
+    // the flow, that screen is skipped with a debug line and the flow moves on (the game
+    // saved at the next screen, as after a finished one); true then. False for any other
+    // screen (the caller decides).
+    bool ScreenScriptFailed(str file);
     void Reset() { mCurrent = -1; }
 
     // Whether the running game was resumed from a saved game.

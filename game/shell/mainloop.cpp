@@ -82,6 +82,8 @@ void OnDebugKey() {
 bool GameFileExists(str name) { return TFile::Exists(name); }
 // Lua: a line in the debug log.
 void GameLog(str text) { WriteDbg("script: %s", text.c_str()); }
+// Lua: a screen script failed; true when it was a screen of the game flow, now skipped.
+bool FlowScreenFailed(str file) { return LevelSelector::GetInstance()->ScreenScriptFailed(file); }
 
 // Writes "screen: <name>" whenever the top modal window changes its name.
 void NoteScreenChange() {
@@ -261,6 +263,7 @@ void RegisterScriptFunctions(lua_State* L, TSettings* settings) {
     lua_call(L, 1, 0);
     LPCD::Register(L, "GameFileExists", &GameFileExists);
     LPCD::Register(L, "GameLog", &GameLog);
+    LPCD::Register(L, "FlowScreenFailed", &FlowScreenFailed);
     // Screens and dialogs that must not be interrupted by the pause dialog switch it off.
     if (settings) LPCD::Register(L, "SetPauseScreenDisabled", settings, &TSettings::SetPauseScreenDisabled);
 }

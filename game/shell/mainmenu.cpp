@@ -4,6 +4,7 @@
 
 #include "core/foundation/debug.h"
 #include "core/foundation/task.h"
+#include "core/platform/platform.h"
 #include "core/window/button.h"
 #include "core/window/modalwindow.h"
 #include "core/window/text.h"
@@ -150,13 +151,35 @@ bool TMainMenu::Step(uint32_t now) {
     return true;
 }
 
+int TMainMenu::MsUntilNextChange() const {
+    // A layer shows once more than the interval has passed, and goes after 250 ms.
+    int due = layer == -1 ? interval + 1 - elapsed : 250 - elapsed;
+    return due > 1 ? due : 1;
+}
+
 bool TMainMenu::OnTaskAnimate() {
     if (paused) return false;
     TAnimTask* task = GetWindowAnim();
     uint32_t now = task && task->GetClock() ? task->GetClock()->GetTime() : 0;
+    // In the background (another window has the focus) the layers rest: a flash that is
+    // up goes, and the menu looks again once a second, drawing nothing.
+    TPlatform* platform = TPlatform::GetInstance();
+    if (platform && !platform->IsForeground()) {
+        if (layer >= 0) {
+            ShowLayer(layer, false);
+            layer = -1;
+            if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+        }
+        elapsed = 0;
+        mLastUpdate = now;
+        if (task) task->SetDelay(kBackgroundLookMs, true, true, false);
+        return true;
+    }
     // Only a change of picture needs a redraw: a menu standing still draws nothing.
     if (Step(now)) {
         if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
     }
+    // Nothing changes before the next flash or its end: the loop may sleep until then.
+    if (task) task->SetDelay(static_cast<unsigned>(MsUntilNextChange()), true, true, false);
     return true;
 }

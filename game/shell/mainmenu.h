@@ -25,6 +25,10 @@ public:
     // One step of the ambient animation at time `now` (ms); true when a layer was shown
     // or hidden, so the screen needs drawing.
     bool Step(uint32_t now);
+    // Milliseconds from the last step until the next one that changes a layer: the
+    // animation sleeps that long instead of stepping at every pass.
+    int MsUntilNextChange() const;
+    static constexpr unsigned kBackgroundLookMs = 1000;
 
     int layer = -1;
     int elapsed = 0;

@@ -3,7 +3,7 @@
 #include "core/foundation/debug.h"
 
 namespace {
-constexpr Uint16 kDeviceFrames = 1024;  // about 23 ms a callback
+constexpr Uint16 kDeviceFrames = 2048;  // about 46 ms a callback: half the wake-ups of 1024
 }
 
 std::shared_ptr<TAudioDevice> TAudioDevice::Open() {
@@ -48,6 +48,17 @@ TAudioDevice::~TAudioDevice() {
     // Closing waits for the audio thread, so no callback outlives the mixer.
     if (mDevice != 0) SDL_CloseAudioDevice(mDevice);
     if (mSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void TAudioDevice::Suspend(bool suspend) {
+    if (suspend && mDevice != 0) {
+        // Closing waits for the audio thread; with no device, the lock is no lock, and the
+        // main thread is then the only one to touch the mixer.
+        SDL_CloseAudioDevice(mDevice);
+        mDevice = 0;
+    } else if (!suspend && mDevice == 0 && mSubsystem && !OpenDevice()) {
+        WriteDbg("TAudioDevice: the output cannot be opened again (%s); sounds are silent", SDL_GetError());
+    }
 }
 
 const char* TAudioDevice::DriverName() const {

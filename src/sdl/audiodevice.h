@@ -18,6 +18,9 @@ public:
     ~TAudioDevice() override;
 
     const char* DriverName() const;
+    // Closes the device (its thread ends) while suspended; opens it again after.
+    void Suspend(bool suspend) override;
+    bool IsSuspended() const { return mDevice == 0; }
 
 protected:
     void Lock() override { SDL_LockAudioDevice(mDevice); }

@@ -32,6 +32,15 @@ namespace {
 bool sQuitSent = false;
 unsigned sSleepTime = 0;
 uint16_t sLead = 0;
+constexpr int kSlowestBeatMs = 100;  // the loop sleeps no longer than this
+Uint32 sWakeEvent = 0;  // SDL's type for the sound wake-up event (0: none)
+
+// On the audio thread: an event that only ends the loop's wait (it translates to nothing).
+void WakeFromSound() {
+    SDL_Event e{};
+    e.type = sWakeEvent;
+    SDL_PushEvent(&e);
+}
 
 }  // namespace
 
@@ -63,9 +72,16 @@ TPlatformData::TPlatformData(int, char**, bool)
     // (SIGINT and SIGTERM become close requests) start now.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         WriteDbg("TPlatformData: SDL events unavailable: %s", SDL_GetError());
+    // A sound that ends on the audio thread wakes the loop with an event of its own.
+    if (sWakeEvent == 0) {
+        Uint32 type = SDL_RegisterEvents(1);
+        sWakeEvent = type == static_cast<Uint32>(-1) ? 0 : type;
+    }
+    TSoundManager::SetWakeHook(sWakeEvent ? &WakeFromSound : nullptr);
 }
 
 TPlatformData::~TPlatformData() {
+    TSoundManager::SetWakeHook(nullptr);
     TPlatformDataState& s = *mState;
     if (s.context) SDL_GL_DeleteContext(s.context);
     if (s.window) SDL_DestroyWindow(s.window);
@@ -124,6 +140,12 @@ void TPlatformData::GetEvent(TEvent* e) {
         mQueue.pop_back();
         return;
     }
+    if (mCloseQueued) {
+        mCloseQueued = false;
+        mClose = true;
+        GetEvent(e);
+        return;
+    }
 
     std::vector<TEvent> translated;
     EWait result = mEventSource ? mEventSource(translated) : WaitForSystemEvent(translated);
@@ -164,15 +186,18 @@ int TPlatformData::NextWaitMs() const {
     int tasks = mTaskList.MsUntilReady(frame);
     if (mWindowManager) tasks = std::min(tasks, mWindowManager->MsUntilTaskReady(frame));
     // A task that is ready again as soon as a pass has run it polls (a script waiting for
-    // a message with no time-out). It runs at the passes that drawing and events bring,
-    // and on its own every third frame (20 times a second at 60 Hz), never as often as
-    // the loop can go.
-    if (tasks == 0) tasks = std::max(0, static_cast<int>(static_cast<int32_t>(mLastIdlePass + 3 * mFrameInterval - Timer())));
-    int wait = std::min(100, tasks);
+    // a message with no time-out). It runs at the passes that drawing and events bring
+    // (a pass follows each event at once, so it sees what the event changed) and on its
+    // own at the loop's slowest beat, ten times a second: an idle screen whose script
+    // polls costs no more wake-ups than one whose script sleeps.
+    if (tasks == 0)
+        tasks = mEventsSinceIdle > 0
+                    ? 0
+                    : std::max(0, static_cast<int>(static_cast<int32_t>(mLastIdlePass + kSlowestBeatMs - Timer())));
+    int wait = std::min(kSlowestBeatMs, tasks);
     if (mWindowManager) wait = std::min(wait, mWindowManager->MsUntilDrawDue());
-    // Looping sounds start again from the notifications handled after each wait.
-    TSoundManager* sound = TSoundManager::GetInstance();
-    if (sound && sound->GetStreamCount() > 0) wait = std::min(wait, 20);
+    // Sounds need no polling: one that ends wakes the loop (WakeFromSound), and the
+    // notifications handled after that wait restart loops and release one-shots.
     return std::max(wait, 0);
 }
 
@@ -190,6 +215,11 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
         return EWait::kTimeout;
     }
     ++mEventsSinceIdle;
+    // A close request (the window's, or SIGTERM's) goes ahead of the input still queued:
+    // a loop that draws a frame between events would otherwise leave the player (or the
+    // system shutting down) waiting for a backlog of input to be served first.
+    SDL_Event quit;
+    if (ev.type != SDL_QUIT && SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) mCloseQueued = true;
 
     // The text of a key comes as the text-input event right behind its key-down event.
     char text[SDL_TEXTINPUTEVENT_TEXT_SIZE] = {0};

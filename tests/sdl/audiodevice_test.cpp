@@ -46,6 +46,45 @@ TEST(AudioDevice, StreamsFinishOnTheDummyDriver) {
     EXPECT_TRUE(weak.expired());
 }
 
+// In the background the output is closed (no audio thread wakes), a looping sound waits,
+// and on return the device opens again and the loop plays on; the end of a sound wakes
+// the event loop through the sound manager's hook, so the loop need not poll for it.
+TEST(AudioDevice, TheOutputClosesWhileInactiveAndSoundsWakeTheLoop) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    static std::atomic<int> wakes{0};
+    wakes = 0;
+    TSoundManager::SetWakeHook([] { ++wakes; });
+    auto device = TAudioDevice::Open();
+    ASSERT_TRUE(device);
+    TSoundManager manager(device);
+    ASSERT_TRUE(manager.Init());
+    auto data = kxtest::MakeConstantData(22050, 1, 441, 1000);  // 20 ms
+    auto loop = TSoundStream::Create(&manager, new TMemSpooler(data), true, 1000, nullptr);
+    ASSERT_TRUE(loop->Init(22050, 1, 16));
+    loop->Play();
+    EXPECT_TRUE(WaitFor([&] { return wakes > 0; })) << "the end of a pass of the loop woke nothing";
+
+    manager.AppActivate(false);
+    EXPECT_TRUE(device->IsSuspended());
+    manager.HandleNotifications();
+    int before = wakes;
+    SDL_Delay(100);
+    manager.HandleNotifications();
+    EXPECT_LE(wakes, before + 1) << "the held loop still plays";
+
+    manager.AppActivate(true);
+    EXPECT_FALSE(device->IsSuspended());
+    before = wakes;
+    EXPECT_TRUE(WaitFor([&] {
+        manager.HandleNotifications();
+        return wakes > before + 1;
+    })) << "the loop did not play on after the return";
+    EXPECT_EQ(manager.GetStreamCount(), 1u);
+    loop->Kill(false);
+    loop.reset();
+    TSoundManager::SetWakeHook(nullptr);
+}
+
 TEST(AudioDevice, RecordsTheMixWithTheDiskDriver) {
     kxtest::TempDir dir;
     const std::string file = dir / "out.raw";

@@ -113,15 +113,15 @@ TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
     EXPECT_EQ(data->NextWaitMs(), frame);
     platform->GetWindowManager()->GetTopModalWindow()->GetTaskList()->DestroyAll();
 
-    // A task ready again right after each pass (a script polling for messages) runs every
-    // third frame when nothing else wakes the loop.
+    // A task ready again right after each pass (a script polling for messages) wakes the
+    // loop only at its slowest beat (100 ms) when nothing else does.
     step->SetDelay(0, true, true);
     data->SetEventSource([](std::vector<TEvent>&) { return TPlatformData::EWait::kTimeout; });
     TEvent e;
     platform->GetEvent(&e);  // an idle pass
     EXPECT_EQ(e.type, TEvent::kIdle);
-    EXPECT_EQ(data->NextWaitMs(), 3 * frame);
-    timer.Advance(3 * frame);
+    EXPECT_EQ(data->NextWaitMs(), 100);
+    timer.Advance(100);
     EXPECT_EQ(data->NextWaitMs(), 0);
 }
 

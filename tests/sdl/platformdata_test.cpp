@@ -253,6 +253,33 @@ TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
     EXPECT_EQ(e.type, TEvent::kClose);
 }
 
+// A close request (SIGTERM becomes SDL's quit event) behind a backlog of input is served
+// at once, after the event in hand, not after every queued event (with a frame drawn
+// between events, a backlog made the program miss the time it had to leave).
+TEST_F(PlatformTest, ACloseRequestGoesAheadOfQueuedInput) {
+    data->SetEventSource(nullptr);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < 200; ++i) {
+        SDL_Event key{};
+        key.type = i % 2 ? SDL_KEYUP : SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F5;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    int before = 0;
+    TEvent e = Next();
+    while (e.type != TEvent::kClose && before < 500) {
+        ++before;
+        e = Next();
+    }
+    EXPECT_EQ(e.type, TEvent::kClose);
+    EXPECT_LE(before, 3) << "events served before the close request";
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 // The game names its folders through "gamename", set before the engine starts: lower-cased,
 // "user:" under the data folder and "common:" beside it, never inside.
 TEST(PlatformStart, FoldersAreNamedAfterTheGame) {

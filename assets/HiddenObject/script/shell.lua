@@ -30,6 +30,27 @@ function StartGame()
   end
 end
 
+-- A screen whose script fails to load or run: a screen of the game flow is skipped (the
+-- flow goes on with the next one, the saved game kept); the high-score screen gives way
+-- to the main menu, the main menu to the title screen. The program says so in its log.
+function OnScreenFailed(file, err)
+  if FlowScreenFailed(file) then
+    return
+  end
+  local fallback
+  if string.lower(file) == string.lower(gScreens.mainMenu) then
+    fallback = gScreens.title
+  elseif string.lower(file) ~= string.lower(gScreens.title) then
+    fallback = gScreens.mainMenu
+  end
+  if fallback and GameFileExists(fallback) then
+    GameLog("the screen " .. file .. " cannot be shown; " .. fallback .. " is shown instead")
+    SwapToModal(fallback)
+  else
+    GameLog("the screen " .. file .. " cannot be shown and has no replacement")
+  end
+end
+
 -- Ends the run: the program saves and leaves as on any quit request.
 function QuitGame()
   PostMessage(CreateNamedMessage(kQuitNow, "quit"))

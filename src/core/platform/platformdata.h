@@ -154,6 +154,7 @@ private:
     str mCommandLine;
     bool mForeground = true;
     bool mClose = false;
+    bool mCloseQueued = false;  // a close request taken ahead of the system's queued events
     bool mQuit = false;
     int mExitCode = 0;
     bool mCursorShown = true;

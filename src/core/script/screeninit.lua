@@ -339,15 +339,22 @@ function FlushMessages()
   gMessageQueue = {}
 end
 
--- Runs a command in a coroutine of its own, so that an error in it is reported (with the
--- file and line) and ends the command alone, never the script that waits. A command that
--- waits itself (a dialog it opens) hands each wait on to the script's coroutine.
-function RunCommand(command)
-  local thread = coroutine.create(command)
+-- Calls fn in a coroutine of its own and returns ok and its result or error, like pcall;
+-- each wait inside it is handed on to the calling coroutine.
+function CallPassingWaits(fn)
+  local thread = coroutine.create(fn)
   local ok, result = coroutine.resume(thread)
   while ok and coroutine.status(thread) == "suspended" do
     ok, result = coroutine.resume(thread, coroutine.yield(result))
   end
+  return ok, result
+end
+
+-- Runs a command in a coroutine of its own, so that an error in it is reported (with the
+-- file and line) and ends the command alone, never the script that waits. A command that
+-- waits itself (a dialog it opens) hands each wait on to the script's coroutine.
+function RunCommand(command)
+  local ok, result = CallPassingWaits(command)
   if not ok then
     _ALERT("in a command: " .. tostring(result))
     return nil
@@ -408,10 +415,19 @@ function PopModal(name)
   DoPopModal(name)
 end
 
+-- Replaces the current layer's content by the screen of that file. A file that does not
+-- load or raises an error is reported with its error, and handed to the game's
+-- OnScreenFailed(file, error) when the game has one (it decides where the player goes).
 function SwapToModal(file)
   ClearModalChildren()
-  ReadFile(file)
+  local ok, result = CallPassingWaits(function() ReadFile(file) end)
   DoFitToChildren()
+  if not ok then
+    _ALERT("the screen " .. tostring(file) .. " failed: " .. tostring(result))
+    if OnScreenFailed then
+      OnScreenFailed(file, tostring(result))
+    end
+  end
 end
 
 -- Opens the dialog file named by entry 1 and returns its result when it closes.

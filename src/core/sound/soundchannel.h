@@ -49,6 +49,9 @@ public:
     virtual ~TSoundChannelLayer() = default;
     // A new channel for sounds of that many interleaved channels; null when none can be had.
     virtual std::unique_ptr<TSoundChannel> NewChannel(int channels) = 0;
+    // While the application is inactive nothing plays (every stream is held): the output
+    // may stop its own work until it is active again. Channels stay valid throughout.
+    virtual void Suspend(bool) {}
 };
 
 // The output device of this platform, opened for the sound manager; null when there is

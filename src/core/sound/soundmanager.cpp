@@ -1,6 +1,7 @@
 #include "core/sound/soundmanager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -37,6 +38,16 @@ TSoundManager::~TSoundManager() {
 }
 
 TSoundManager* TSoundManager::GetInstance() { return gSoundManager; }
+
+namespace {
+std::atomic<void (*)()> gWakeHook{nullptr};
+}
+
+void TSoundManager::SetWakeHook(void (*hook)()) { gWakeHook.store(hook); }
+
+void TSoundManager::WakeEventLoop() {
+    if (void (*hook)() = gWakeHook.load()) hook();
+}
 
 bool TSoundManager::Init() {
     if (!mStarted) {
@@ -134,10 +145,12 @@ void TSoundManager::UpdateAllVolumes() {
 void TSoundManager::AppActivate(bool active) {
     if (active == mActive) return;
     mActive = active;
-    if (mData->mStreams.empty()) return;
+    // The output runs again before the held streams resume, and stops after they are held.
+    if (active && mLayer) mLayer->Suspend(false);
     std::vector<std::shared_ptr<TSoundStream>> streams = mData->mStreams;
     for (auto& stream : streams) stream->SystemPause(!active);
-    if (active) UpdateAllVolumes();
+    if (active && !streams.empty()) UpdateAllVolumes();
+    if (!active && mLayer) mLayer->Suspend(true);
 }
 
 void TSoundManager::PauseAllSounds(bool pause, int group) {

@@ -36,6 +36,11 @@ public:
     void StopStreamDelayed(std::shared_ptr<TSoundStream> stream);
     // The per-frame poll: replays finished loops, notifies and releases finished one-shots.
     void HandleNotifications();
+    // The event loop sleeps until something is due; a stream that ends on the audio thread
+    // wakes it through this hook (thread-safe, set by the platform), so that loops restart
+    // and one-shots are released at once without the loop polling for them.
+    static void SetWakeHook(void (*hook)());
+    static void WakeEventLoop();
 
     // Master volume times the group's volume when the group has one; not clamped.
     float GetVolume(int group) const;

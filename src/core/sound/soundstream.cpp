@@ -141,5 +141,7 @@ void TSoundStream::SetVolume(float volume) {
 }
 
 void TSoundStream::SoundCallback(void* stream) {
-    if (stream) static_cast<TSoundStream*>(stream)->mFinished.store(true, std::memory_order_release);
+    if (!stream) return;
+    static_cast<TSoundStream*>(stream)->mFinished.store(true, std::memory_order_release);
+    TSoundManager::WakeEventLoop();
 }

@@ -29,6 +29,7 @@ prepend_text() { real_file "$1"; { printf '%s\n' "$2"; cat "$FH_A/$1"; } > "$FH_
 remove_file() { real_file "$1"; rm -f "$FH_A/$1"; }
 garble_user() { head -c 300 /dev/urandom > "$FH_WORK/user/$1"; }
 garble_common() { head -c "$2" /dev/urandom > "$FH_WORK/common/$1"; }
+cut_common() { truncate -s "$2" "$FH_WORK/common/$1"; }
 first_level() {
   python3 - "$FH_A/gameflow.xml" <<'PY'
 import re, sys
@@ -60,16 +61,24 @@ echo "case $CASE: $damage; wants: $pattern"
 
 fh_xserver || exit 1
 status=0
-if [ "$start" = scene ]; then
+# The flow entry a "scene", "story" or "minigame" start opens: the first whose script is
+# of that kind.
+case $start in
+  scene) kind=hiddenobjectgame ;;
+  story) kind=storyscreen ;;
+  minigame) kind=concentration ;;
+  *) kind= ;;
+esac
+if [ -n "$kind" ]; then
   if fh_start --developer; then
     sleep 4
     fh_key Escape            # past a splash movie, should one play
     sleep 2
     # The debug grid: a cell per flow entry, row by row; the scene's cell is opened.
-    index=$(python3 - "$FH_A/gameflow.xml" <<'PY'
+    index=$(python3 - "$FH_A/gameflow.xml" "$kind" <<'PY'
 import re, sys
 for i, script in enumerate(re.findall(r'<Script>\s*([^<]*?)\s*</Script>', open(sys.argv[1]).read())):
-    if 'hiddenobjectgame' in script.lower():
+    if sys.argv[2] in script.lower():
         print(i)
         break
 PY
@@ -114,7 +123,12 @@ case $CASE in
   garbage_prefs) [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
   garbage_highscores)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
-    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the damaged table was not written back whole"; status=1; } ;;
+    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the damaged table was not written back whole"; status=1; }
+    [ -z "$(table "$after")" ] || { echo "FAILED: garbage became rows of the table"; status=1; } ;;
+  short_highscores)
+    [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
+    [ -n "$(table "$before")" ] && [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the whole rows of the cut table were lost"; status=1; }
+    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the cut table was not written back whole"; status=1; } ;;
   *)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
     [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;

@@ -124,11 +124,11 @@ TEST_F(HighScoreTest, DamagedFieldsAreReadWithinTheirBounds) {
     b.Text("ABCDEFGHIJKLMNO");  // 15 bytes, no zero: must not run into the next field
     b.Text(std::string("Bob\0junk\0\0\0\0\0\0\0", 15));
     for (int r = 2; r < 10; ++r) b.Text(std::string(15, '\0'));
-    b.U8(0xAB).U8(0xCD).I32(90).I32(-7);
+    b.U8(0xAB).U8(0xCD).I32(90).I32(7);
     for (int r = 2; r < 10; ++r) b.I32(0);
     HighScoreManager& h = Fresh();
-    h.Decode(b.Data().data(), b.Size());
-    EXPECT_EQ(Table(h), (Rows{{"ABCDEFGHIJKLMN", 90}, {"Bob", -7}}));
+    EXPECT_EQ(h.Decode(b.Data().data(), b.Size()), 0);
+    EXPECT_EQ(Table(h), (Rows{{"ABCDEFGHIJKLMN", 90}, {"Bob", 7}}));
     // The padding survives a rewrite.
     uint8_t out[192];
     h.Encode(out);
@@ -155,19 +155,99 @@ TEST_F(HighScoreFileTest, InitCreatesTheFileAndSaveRewritesIt) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(HighScoreFileTest, AShortFileIsReadAsFarAsItGoes) {
-    kxtest::ByteBuilder b;
-    b.Text(std::string("Zed\0", 4));
-    dir.Write("common/highscores.txt", b.String());
-    TFile::ScanForResources();
+// Rows whose bytes are not what the table writes are damage: they stay empty, and no
+// garbage ever reaches the table as a name.
+TEST_F(HighScoreTest, DamagedRowsAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::string name;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {"a control character", "Ca\x01t", 10},
+        {"a lone continuation byte", "Ca\x80t", 10},
+        {"a cut-off character", "Cat\xC3", 10},
+        {"an over-long form", "C\xC0\xAF", 10},
+        {"a surrogate", "C\xED\xA0\x80", 10},
+        {"a name with a score of 0", "Cat", 0},
+        {"a name with a negative score", "Cat", -5},
+        {"an empty name with a score", "", 10},
+    };
+    for (const auto& c : cases) {
+        kxtest::ByteBuilder b;
+        b.Text(std::string("Ann\0", 4) + std::string(11, '\0'));
+        std::string field = c.name;
+        field.resize(15, '\0');
+        b.Text(field);
+        b.Text(std::string("Di\xC3\xA9", 4) + std::string(11, '\0'));  // a clean non-ASCII name
+        for (int r = 3; r < 10; ++r) b.Text(std::string(15, '\0'));
+        b.U16(0).I32(30).I32(c.score).I32(10);
+        for (int r = 3; r < 10; ++r) b.I32(0);
+        ASSERT_EQ(b.Size(), 192u);
+        HighScoreManager& h = Fresh();
+        EXPECT_EQ(h.Decode(b.Data().data(), b.Size()), 1) << c.what;
+        str name = "x";
+        int score = -1;
+        h.GetHighScore(1, name, score);
+        EXPECT_TRUE(name.empty() && score == 0) << c.what;
+        h.GetHighScore(2, name, score);
+        EXPECT_EQ(Std(name), "Di\xC3\xA9") << c.what;
+    }
+}
+
+// A file of the wrong size: only the rows whose name and score are both in it are read,
+// with a debug line, and the next save writes the whole table.
+TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
     HighScoreManager* h = HighScoreManager::GetInstance();
-    h->Init();
-    str name;
-    int score = -1;
-    h->GetHighScore(0, name, score);
-    EXPECT_EQ(Std(name), "Zed");
-    EXPECT_EQ(score, 0);
-    EXPECT_TRUE(log.Contains("highscores.txt holds 4 bytes"));
+    for (int i = 0; i < 10; ++i) h->LogScoreFor(str::getFormatted("p%d", i), 100 - i);
+    uint8_t good[HighScoreManager::kFileSize];
+    h->Encode(good);
+    const std::string whole(reinterpret_cast<const char*>(good), sizeof good);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t rows;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"short text", std::string("Zed\0", 4), 0, "holds 4 bytes, not 192"},
+        {"garbage", std::string("\x01\x02garbage\xff\xfe names ") + std::string(32, 'x'), 0, "holds 50 bytes"},
+        {"an empty file", "", 0, "holds 0 bytes"},
+        {"names but no scores", whole.substr(0, 151), 0, "holds 151 bytes"},
+        {"a good file cut after the fifth score", whole.substr(0, 172), 5, "holds 172 bytes"},
+        {"a good file with bytes after it", whole + "tail", 10, "holds more than 192 bytes"},
+    };
+    for (const auto& c : cases) {
+        HighScoreManager::ResetInstance();
+        dir.Write("common/highscores.txt", c.bytes);
+        TFile::ScanForResources();
+        log.Clear();
+        h = HighScoreManager::GetInstance();
+        h->Init();
+        EXPECT_EQ(Table(*h).size(), c.rows) << c.what;
+        if (c.rows > 0) EXPECT_EQ(Table(*h)[c.rows - 1], std::make_pair(Std(str::getFormatted("p%d", int(c.rows) - 1)), 101 - int(c.rows))) << c.what;
+        EXPECT_TRUE(log.Contains(c.line)) << c.what << ": " << log.Joined();
+        h->Save();
+        std::string saved = kxtest::ReadFile(CommonFile("highscores.txt"));
+        ASSERT_EQ(saved.size(), 192u) << c.what;
+        EXPECT_EQ(saved.substr(0, 15 * c.rows), whole.substr(0, 15 * c.rows)) << c.what;
+    }
+}
+
+// A table that was never read from the file (the game left before it started) never
+// writes over a file that is there.
+TEST_F(HighScoreFileTest, AnUnreadTableNeverWritesOverTheFile) {
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->LogScoreFor("Ann", 42);
+    uint8_t good[HighScoreManager::kFileSize];
+    h->Encode(good);
+    const std::string whole(reinterpret_cast<const char*>(good), sizeof good);
+    dir.Write("common/highscores.txt", whole);
+    TFile::ScanForResources();
+    HighScoreManager::ResetInstance();
+    HighScoreManager::GetInstance()->Save();
+    EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt")), whole);
+    EXPECT_TRUE(log.Contains("was not read, so it is not written over"));
 }
 
 TEST_F(HighScoreFileTest, CurrentPlayerOperationsUseTheStoredName) {

@@ -121,6 +121,28 @@ TEST_F(LevelSelectorTest, SetLevelOpensTheNextScreen) {
     EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
 }
 
+// A screen of the flow whose script fails is skipped: the next one opens and the game is
+// saved there, with a debug line; a failing screen outside the flow is left to the caller.
+TEST_F(LevelSelectorTest, AFailedScreenOfTheFlowIsSkipped) {
+    Flow({{"Story/a.lua", ""}, {"b.lua", ""}});
+    MakeSettings({"Ann"});
+    ScoreManager::GetScoreMgr()->SetTotalScore(400);
+    EXPECT_FALSE(flow->ScreenScriptFailed("Story/a.lua"));  // no current screen yet
+    flow->SetLevel(-1);
+    EXPECT_EQ(Swapped(), "Story/a.lua;");
+    EXPECT_FALSE(flow->ScreenScriptFailed("b.lua"));   // not the current screen
+    EXPECT_FALSE(flow->ScreenScriptFailed("menu.lua"));
+    EXPECT_EQ(Swapped(), "");
+    EXPECT_TRUE(flow->ScreenScriptFailed("story/A.lua"));  // file names ignore case
+    EXPECT_EQ(Swapped(), "b.lua;");
+    EXPECT_TRUE(log.Contains("the screen 0 of the game flow (Story/a.lua) cannot be shown; it is skipped"));
+    EXPECT_EQ(OnDisk(0).level, 1);
+    EXPECT_EQ(OnDisk(0).score, 400);
+    // The last screen failing leads to the high scores.
+    EXPECT_TRUE(flow->ScreenScriptFailed("b.lua"));
+    EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
+}
+
 TEST_F(LevelSelectorTest, ResumingOpensTheSavedScreenWithinTheFlow) {
     Flow({{"a.lua", ""}, {"b.lua", ""}});
     SavableGameData* save = SavableGameData::GetInstance();

@@ -108,6 +108,25 @@ TEST_F(MainMenuTest, ALayerFlashesForAQuarterSecondEveryTwoToFourSeconds) {
     EXPECT_TRUE(menu->Step(next + 1));
 }
 
+// The animation sleeps between changes: stepping at the times it asks for meets every
+// flash and its end on the millisecond, as stepping every pass would.
+TEST_F(MainMenuTest, TheAnimationWakesExactlyForEachChange) {
+    MakeSettings({"Ann"});
+    TMainMenu* menu = Open();
+    uint32_t t = 50000;
+    menu->Step(t);
+    int changes = 0;
+    for (int i = 0; i < 20; ++i) {
+        int wait = menu->MsUntilNextChange();
+        ASSERT_GE(wait, 1);
+        EXPECT_FALSE(menu->Step(t + static_cast<uint32_t>(wait) - 1)) << "changed before the wake at step " << i;
+        t += static_cast<uint32_t>(wait);
+        EXPECT_TRUE(menu->Step(t)) << "no change at the wake at step " << i;
+        changes += menu->layer >= 0;
+    }
+    EXPECT_EQ(changes, 10);  // shown and hidden in turn
+}
+
 TEST_F(MainMenuTest, EveryMenuFlashesTheSameSequenceOnItsOwnClock) {
     MakeSettings({"Ann"});
     TMainMenu* first = Open();
