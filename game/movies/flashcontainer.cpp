@@ -7,6 +7,8 @@
 #include "core/platform/event.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
 #include "core/script/lpcd.h"
 #include "core/sound/sound.h"
 #include "core/window/modalwindow.h"
@@ -39,7 +41,31 @@ void FlashContainer::Init(TWindowStyle& style) {
     StartWindowAnimation(0, true, true, false);
     if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
     mCurrent = &mPublisherMovie;
-    mCurrent->Start(false, false, false);
+    BeginCurrent();
+}
+
+const char* FlashContainer::GetPosterName() const {
+    if (mCurrent == &mPublisherMovie) return "Splash/qztsplash";
+    if (mCurrent == &mDeveloperMovie) return "Splash/devlogo";
+    if (mCurrent == &mTitleMovie) return "Splash/gamelogo";
+    return nullptr;
+}
+
+void FlashContainer::BeginCurrent() {
+    const char* name = GetPosterName();
+    mPoster = name ? TTexture::Get(name, 0) : nullptr;
+    if (name && !mPoster) WriteDbg("FlashContainer: no poster %s for %s", name, mCurrent->GetMovieFile());
+    mPosterDrawn = false;
+    mStartPending = mPoster != nullptr;
+    if (!mStartPending) mCurrent->Start(false, false, false);
+}
+
+void FlashContainer::Draw() {
+    // The playfield is 800 x 600; the poster fills it whatever the window's own size.
+    if (!mPoster) return;
+    TBegin2d block;
+    mPoster->DrawSprite(400, 300, 1.0f, 1.0f, 0.0f, 0);
+    mPosterDrawn = true;
 }
 
 uint32_t FlashContainer::SoundTime(const std::shared_ptr<TSound>& sound) {
@@ -61,18 +87,19 @@ void FlashContainer::OnNextFlash() {
     if (mCurrent == &mPublisherMovie) {
         mPublisherMovie.Stop();
         mCurrent = &mDeveloperMovie;
-        mCurrent->Start(false, false, false);
+        BeginCurrent();
         if (mDeveloperJingle) mDeveloperJingle->Play(false);
     } else if (mCurrent == &mDeveloperMovie) {
         mDeveloperMovie.Stop();
         if (mDeveloperJingle) mDeveloperJingle->Kill();
         mCurrent = &mTitleMovie;
-        mCurrent->Start(false, false, false);
+        BeginCurrent();
         if (mTitleMusic) mTitleMusic->Play(false);
     } else {
         if (mTitleMusic) mTitleMusic->Kill();
         mTitleMovie.Stop();
         mDone = true;
+        mStartPending = false;
         if (TWindowManager* wm = TWindowManager::GetInstance())
             if (TWindowScript* script = wm->GetScript()) script->DoLuaString("StartGame();", -1, 0);
         return;
@@ -82,6 +109,12 @@ void FlashContainer::OnNextFlash() {
 
 bool FlashContainer::OnTaskAnimate() {
     if (!mCurrent) return true;
+    if (mStartPending && mPosterDrawn && !mDone) {
+        mStartPending = false;
+        mCurrent->Start(false, false, false);
+        // The movie window may have moved off the game window, which must be drawn again.
+        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+    }
     TAnimTask* anim = GetWindowAnim();
     TClock* clock = anim ? anim->GetClock() : nullptr;
     uint32_t now = clock ? clock->GetTime() : TPlatform::Timer();
@@ -113,6 +146,7 @@ bool FlashContainer::OnKeyDown(char key, unsigned int) {
 
 void FlashContainer::SendGameMessage(str message) {
     if (message != "next") return;
+    mStartPending = false;
     if (mTitleMusic) mTitleMusic->Kill();
     mTitleMovie.Stop();
     mDeveloperMovie.Stop();

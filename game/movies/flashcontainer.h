@@ -7,6 +7,13 @@
 // A movie that is still playing when its time is up is waited for, up to 10 s more (the
 // player can be slow to start); a sound that is missing or has no length times its movie
 // at 2.9 s. Without a movie window the screen is timed by the sounds alone.
+//
+// Under each movie the screen draws that movie's poster, a still of its title card
+// (Splash/qztsplash, devlogo, gamelogo as .jpg): it is what the player sees where no movie
+// can play. A missing poster is logged once and the screen stays empty. A movie with a
+// poster starts only once its poster has been drawn: the movie host stops the game window's
+// drawing while it plays, and the poster is what stands under the movie window until the
+// movie is up.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +23,7 @@
 #include "core/window/window.h"
 
 class TSound;
+class TTexture;
 
 class FlashContainer : public TWindow {
     KX_WINDOW_CLASS(FlashContainer, TWindow)
@@ -32,6 +40,7 @@ public:
     bool OnTaskAnimate() override;
     bool OnMouseDown(const TPoint&) override;
     bool OnKeyDown(char key, unsigned int modifiers) override;
+    void Draw() override;
 
     void OnNextFlash();
     // "next" stops every movie and sound; the shell then starts the game itself.
@@ -45,9 +54,17 @@ public:
     uint32_t GetElapsed() const { return mElapsed; }
     // The time the current movie is shown for (before any wait for a playing movie).
     uint32_t GetLimit() const;
+    // The picture drawn for the current movie; null when it is missing.
+    const std::shared_ptr<TTexture>& GetPoster() const { return mPoster; }
+    // The current movie's poster (a picture name without extension); the game's stays
+    // after the last movie until the next screen replaces this one.
+    const char* GetPosterName() const;
 
 private:
     static uint32_t SoundTime(const std::shared_ptr<TSound>& sound);
+    // Loads the current movie's poster and starts the movie, or has it started once the
+    // poster has been drawn.
+    void BeginCurrent();
 
     TFlashHost mPublisherMovie{"Splash/qztsplash.swf"};
     TFlashHost mDeveloperMovie{"Splash/devlogo.swf"};
@@ -59,6 +76,9 @@ private:
     bool mDone = false;          // the last movie has run out: nothing more by itself
     std::shared_ptr<TSound> mTitleMusic;
     std::shared_ptr<TSound> mDeveloperJingle;
+    std::shared_ptr<TTexture> mPoster;
+    bool mStartPending = false;  // the current movie starts after its poster is drawn
+    bool mPosterDrawn = false;
 };
 
 TWindow* FlashContainerDynamicCreate();

@@ -24,6 +24,9 @@ namespace {
 const char kScheme[] = "kxmovie";
 const char kBase[] = "kxmovie://host/";
 const char kBlankPage[] = "<html><body style=\"margin: 0px\" bgcolor='#000000'></body></html>";
+// The window comes over the game window this long after the page has fetched its movie: the
+// player then has the movie's first frame on the page.
+const guint kRevealDelay = 150;  // ms
 
 // Runs at the start of every page: file addresses are fetched through our scheme (the player
 // reads everything with fetch), the player is configured and then loaded; it replaces the
@@ -112,6 +115,7 @@ public:
     void Serve(const std::string& path) override { mServed.insert(path); }
     void Unserve(const std::string& path) override { mServed.erase(path); }
     bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) override;
+    bool ShowsOnlyOnceStarted() override { return true; }
 
     void Answer(WebKitURISchemeRequest* request);
     bool Decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
@@ -120,9 +124,13 @@ public:
         mDead = true;
     }
 
+    void Reveal();
+
 private:
     bool ReadServed(const std::string& path, std::string* bytes);
     void EnsurePump();
+    void CancelReveal();
+    void Conceal();
 
     bool mTried = false;
     bool mOk = false;
@@ -131,7 +139,18 @@ private:
     std::set<std::string> mServed;
     GtkWidget* mWindow = nullptr;
     WebKitWebView* mView = nullptr;
+    // Until its movie has started the window is kept out of sight (mapped, so that the page
+    // runs, but beside the screen): the game window below shows the movie's poster, where
+    // the page would show black while the player loads. It stays in place once revealed.
+    bool mRevealed = false;
+    guint mRevealTimer = 0;
+    int mX = 0, mY = 0, mW = 800, mH = 600;
 };
+
+gboolean OnReveal(gpointer self) {
+    static_cast<TWebViewFlashWindow*>(self)->Reveal();
+    return G_SOURCE_REMOVE;
+}
 
 void OnScheme(WebKitURISchemeRequest* request, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->Answer(request); }
 
@@ -241,15 +260,19 @@ void TWebViewFlashWindow::EnsurePump() {
 void TWebViewFlashWindow::Show() {
     if (!mOk) return;
     EnsurePump();
-    int x = 0, y = 0, w = 800, h = 600;
+    int w = 800, h = 600;
+    mX = 0;
+    mY = 0;
     SDL_Window* game = SDL_GL_GetCurrentWindow();
     if (game) {
-        SDL_GetWindowPosition(game, &x, &y);
+        SDL_GetWindowPosition(game, &mX, &mY);
         SDL_GetWindowSize(game, &w, &h);
     }
-    gtk_window_move(GTK_WINDOW(mWindow), x, y);
+    mW = w;
+    mH = h;
+    Conceal();
     gtk_window_resize(GTK_WINDOW(mWindow), w, h);
-    if (Tracing()) WriteDbg("movie window: shown at %d,%d size %d x %d", x, y, w, h);
+    if (Tracing()) WriteDbg("movie window: mapped out of sight, size %d x %d", w, h);
     gtk_widget_show_all(mWindow);
     GdkWindow* gdk = gtk_widget_get_window(mWindow);
     SDL_SysWMinfo info;
@@ -262,12 +285,34 @@ void TWebViewFlashWindow::Show() {
             g_object_unref(parent);
         }
     }
-    if (gdk) gdk_window_raise(gdk);
     Pump();
+}
+
+void TWebViewFlashWindow::Reveal() {
+    mRevealTimer = 0;
+    if (!mOk || mRevealed || !gtk_widget_get_visible(mWindow)) return;
+    mRevealed = true;
+    gtk_window_move(GTK_WINDOW(mWindow), mX, mY);
+    if (GdkWindow* gdk = gtk_widget_get_window(mWindow)) gdk_window_raise(gdk);
+    if (Tracing()) WriteDbg("movie window: the movie has started; shown at %d,%d", mX, mY);
+}
+
+// Beside the screen's top left corner, still mapped: the page goes on running.
+void TWebViewFlashWindow::Conceal() {
+    CancelReveal();
+    mRevealed = false;
+    gtk_window_move(GTK_WINDOW(mWindow), -mW - 64, -mH - 64);
+}
+
+void TWebViewFlashWindow::CancelReveal() {
+    if (mRevealTimer) g_source_remove(mRevealTimer);
+    mRevealTimer = 0;
 }
 
 void TWebViewFlashWindow::Hide() {
     if (!mOk) return;
+    CancelReveal();
+    mRevealed = false;
     gtk_widget_hide(mWindow);
     webkit_web_view_load_html(mView, kBlankPage, (std::string(kBase) + "blank.html").c_str());
     Pump();
@@ -277,6 +322,8 @@ void TWebViewFlashWindow::LoadHTML(const std::string& html) {
     if (Tracing()) WriteDbg("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
     if (!mOk) return;
     mDead = false;
+    // A new movie: the game window shows through until it has started.
+    Conceal();
     webkit_web_view_load_html(mView, html.c_str(), (std::string(kBase) + "page.html").c_str());
     Pump();
 }
@@ -374,6 +421,9 @@ void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
         }
     } else if (!path.empty()) {
         found = ReadServed(path, &bytes);
+        // A movie of the asset tree (not the loader, one of our own files): it starts now.
+        bool movie = path.size() > 4 && path.compare(path.size() - 4, 4, ".swf") == 0 && !mServed.count(path);
+        if (found && movie && !mRevealed && !mRevealTimer) mRevealTimer = g_timeout_add(kRevealDelay, OnReveal, this);
     }
     if (!found) {
         GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", raw ? raw : "");

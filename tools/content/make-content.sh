@@ -34,6 +34,7 @@ cat "$out/.scenes1.log" "$out/.scenes2.log"; rm -f "$out/.scenes1.log" "$out/.sc
 $PY "$here/ui.py" "$out" &
 p2=$!
 $PY "$here/story.py" "$out"
+$PY "$here/splash.py" "$out"
 wait $p2
 
 # music: compose, render two at a time

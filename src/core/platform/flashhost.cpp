@@ -250,7 +250,7 @@ bool TFlashHost::Start(bool loop, bool strings, bool third) {
     unsigned width = 800, height = 600;
     bool fullscreen = false;
     if (TPlatform* platform = TPlatform::GetInstance()) platform->GetDisplay(&width, &height, &fullscreen);
-    SetDrawSuspended(true);
+    SetDrawSuspended(!GetFlashWindow()->ShowsOnlyOnceStarted());
     d.started = true;
     std::string page = FlashPageText(AsFileURL(d.loaderPath), AsFileURL(d.stringsPath), d.movieURL,
                                      AsFileURL(d.endPagePath), width, height, loop);

@@ -45,6 +45,10 @@ public:
     // The files the page may read besides the asset tree: the host's temporary files.
     virtual void Serve(const std::string& path) = 0;
     virtual void Unserve(const std::string& path) = 0;
+    // True when the window keeps out of sight until its movie has started: the game window
+    // then goes on drawing during the movie, so that what it shows stands while the player
+    // loads. Otherwise the game window's drawing stops while a movie plays.
+    virtual bool ShowsOnlyOnceStarted() { return false; }
     // A frame of the window as shown (0xAARRGGBB, rows from the top); false when hidden.
     virtual bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) { return false; }
 };

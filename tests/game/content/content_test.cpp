@@ -45,6 +45,7 @@ const char* const kPictures[] = {
     "Mastermind/Image/color01", "Mastermind/Image/color05", "Mastermind/Image/glowcolor1",
     "Mastermind/Image/glowcolor5", "Mastermind/Image/glow1", "Mastermind/Image/glow5",
     "Concentration/Image/match.png", "Concentration/Image/nomatch.png",
+    "Splash/qztsplash", "Splash/devlogo", "Splash/gamelogo",
 };
 const char* const kSounds[] = {
     "HiddenObject/Audio/Music/mainmenumusic.ogg", "HiddenObject/Audio/Music/mainmenumusic1.ogg",

@@ -1,14 +1,16 @@
 // The splash screen: movies in turn, timed by the sounds (or 2.9 s without one), skipped by
 // a click, Enter or Escape, StartGame at the end, the shell's "next", and the wait for a
-// movie that is still playing.
+// movie that is still playing; the poster drawn under each movie.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "core/platform/flashhost.h"
+#include "core/render/texture.h"
 #include "core/window/window_fixture.h"
 #include "game/movies/flashcontainer.h"
 #include "game/shell/windowtypes.h"
+#include "support/image_files.h"
 #include "support/ogg_writer.h"
 #include "support/test_support.h"
 
@@ -93,6 +95,31 @@ TEST_F(SplashFixture, ClickEnterAndEscapeSkipOtherKeysDoNot) {
     // Skipping again runs StartGame again.
     Click(10, 10);
     EXPECT_EQ(Started(), 2);
+}
+
+TEST_F(SplashFixture, EachMovieHasItsPosterAMissingOneIsLoggedAndLeftOut) {
+    for (const char* name : {"Splash/qztsplash.jpg", "Splash/gamelogo.jpg"}) {
+        std::vector<uint8_t> jpeg = kxtest::SolidJpeg(800, 600, 13, 42, 44);
+        WriteAsset(name, std::string(jpeg.begin(), jpeg.end()));
+    }
+    Open();
+    Pass(0);
+    ASSERT_TRUE(splash->GetPoster()) << log.Joined();
+    EXPECT_EQ(splash->GetPoster()->GetWidth(), 800u);
+    auto first = splash->GetPoster();
+    EXPECT_EQ(log.Joined().find("no poster"), std::string::npos);
+    Click(400, 300);
+    EXPECT_FALSE(splash->GetPoster());
+    EXPECT_NE(log.Joined().find("FlashContainer: no poster Splash/devlogo for Splash/devlogo.swf"), std::string::npos)
+        << log.Joined();
+    wm->DrawStack();  // nothing to draw, and no harm
+    Click(400, 300);
+    ASSERT_TRUE(splash->GetPoster());
+    EXPECT_NE(splash->GetPoster(), first);
+    // The game's poster stays while the next screen is being opened.
+    Click(400, 300);
+    EXPECT_EQ(Started(), 1);
+    EXPECT_TRUE(splash->GetPoster());
 }
 
 TEST_F(SplashFixture, NextFromTheShellStopsWithoutStartingTheGame) {

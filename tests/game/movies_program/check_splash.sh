@@ -5,7 +5,9 @@
 # through to the game window), and after the third skip the game starts and the movie
 # window goes. The start-up runs the returning player's first script (splash first) on a
 # copy of the asset tree. Without the movie window (no web view or player files) the splash
-# is timed by its sounds and the check only follows the skips.
+# is timed by its sounds and shows each movie's poster instead: the check then reads each
+# poster's colours back from the screen. KX_SPLASH_NO_PLAYER=1 hides the player's files
+# to check that case where the player is installed.
 set -euo pipefail
 PROGRAM=$(realpath "$1")
 SHOTS=$(mkdir -p "$2" && realpath "$2")
@@ -23,6 +25,10 @@ cp "$A/HiddenObject/script/mainloop.lua" "$A/HiddenObject/script/bypassflash.lua
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} windowed=1
 export KESTRELIX_RESOURCE_DIR=$WORK/res KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common
 export KESTRELIX_DESKTOP_DIR=$WORK/desktop KX_MOVIE_CONSOLE=1
+if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
+  mkdir -p "$WORK/noplayer"
+  export KESTRELIX_RUFFLE_DIR=$WORK/noplayer
+fi
 export WORK HERE SHOTS
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u
@@ -36,8 +42,35 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   [ -n "$win" ] || fail "no game window"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   x0=$X; y0=$Y; x1=$((X + WIDTH)); y1=$((Y + HEIGHT))
+  if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
+    wait_for 20 "movies are skipped" || fail "the movie window was made without the player files"
+  fi
+  # poster NAME X0 Y0 X1 Y1 R G B MIN: the poster shows when at least MIN of the box (game
+  # window coordinates) is near the colour; waits up to 4 s for it, keeps the screen.
+  poster() {
+    local share=0
+    for _ in $(seq 20); do
+      share=$(/usr/bin/python3 "$HERE/grab_screen.py" $((x0 + $2)) $((y0 + $3)) $((x0 + $4)) $((y0 + $5)) $6 $7 $8 40)
+      awk "BEGIN { exit !(${share:-0} > $9) }" && break
+      sleep 0.2
+    done
+    /usr/bin/python3 "$HERE/grab_screen.py" $x0 $y0 $x1 $y1 0 0 0 0 "$SHOTS/splash-poster-$1.png" > /dev/null
+    awk "BEGIN { exit !(${share:-0} > $9) }" || fail "the $1 poster does not show (share $share)"
+    echo "splash: the $1 poster shows (share $share)"
+  }
   if grep -q "movies are skipped" "$log"; then
-    echo "splash: no movie window here ($(grep "movie window" "$log" | head -1)); following the skips only"
+    echo "splash: no movie window here ($(grep "movie window" "$log" | head -1)); checking the posters"
+    # The studio name in cream, the amber ring of the engine logo, the golden game title.
+    # The studio poster runs out by its time; a click skips the engine poster, Escape the
+    # game poster (Enter is checked with the movies).
+    poster studio 170 395 630 440 243 230 196 0.05
+    wait_for 20 "FlashContainer: Splash/qztsplash.swf ends" || fail "the studio poster did not end by its time"
+    poster engine 290 140 510 360 242 165 65 0.04
+    xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
+    wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "the click did not skip the engine poster"
+    poster game 160 240 640 330 244 215 122 0.05
+    xdotool key Escape
+    wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game poster"
   else
     # The studio movie: its dark teal backdrop (0d2a2c at the top) over the game window.
     # The player starts slowly on software rendering (and more slowly on a busy machine):
@@ -52,18 +85,18 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     done
     [ $shown = 1 ] && echo "splash: the studio movie shows over the game window" \
                    || echo "splash: the studio movie did not show in time (the player is slow here)"
+    before=$(grep -c "FlashContainer: " "$log" || true)
+    # A click on the movie goes through to the game window and skips the current movie.
+    xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
+    for _ in $(seq 50); do [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] && break; sleep 0.2; done
+    [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] || fail "the click did not skip a movie"
+    sleep 1
+    xdotool key Return
+    wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "Enter did not skip the engine movie"
+    sleep 1
+    xdotool key Escape
+    wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game movie"
   fi
-  before=$(grep -c "FlashContainer: " "$log" || true)
-  # A click on the movie goes through to the game window and skips the current movie.
-  xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
-  for _ in $(seq 50); do [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] && break; sleep 0.2; done
-  [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] || fail "the click did not skip a movie"
-  sleep 1
-  xdotool key Return
-  wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "Enter did not skip the engine movie"
-  sleep 1
-  xdotool key Escape
-  wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game movie"
   sleep 3
   /usr/bin/python3 "$HERE/grab_screen.py" $x0 $y0 $x1 $y1 0 0 0 0 "$SHOTS/splash-after.png" > /dev/null
   kill -TERM $pid 2>/dev/null
