@@ -142,11 +142,13 @@ scene() {  # scene INDEX LEVELXML [QUIT]
   find_objects 9 || return 1
   sleep 5
   still "scene-$index-done"
-  # The statistics panel comes up; its ok button leaves the scene.
+  # The statistics panel comes up; its ok button leaves the scene. A tip that came with the
+  # last find (the quick-find bonus's, say) is on top of it: its default button closes it.
   for tries in $(seq 1 30); do
-    fh_click "${SCENE_OK[@]}" 1
     [ "$(saved_field level)" != "$index" ] && break
     kill -0 "$FH_PID" 2>/dev/null || break
+    [ "$(top_screen)" != thegame ] && fh_key Return
+    fh_click "${SCENE_OK[@]}" 1
   done
   sleep 2
 }
