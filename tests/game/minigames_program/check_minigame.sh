@@ -10,19 +10,13 @@
 # game flow holds only that game; the debug grid (key '4') opens it. The screens' debug
 # lines tell the driver when to click; frames come from the program's frame capture.
 set -euo pipefail
-PROGRAM=$(realpath "$1")
 GAME=$2
 OUTCOME=$3
 SHOTS=$(mkdir -p "$4" && realpath "$4")
 HERE=$(dirname "$(realpath "$0")")
-ASSETS=$(dirname "$PROGRAM")/assets
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
 # The asset tree, linked file by file, with the game flow and data of this check.
-mkdir -p "$WORK/res"
-cp -rs "$(realpath "$ASSETS")" "$WORK/res/assets"
-A=$WORK/res/assets
+source "$HERE/../scratch_tree.sh"
+scratch_tree "$1"
 info=$(python3 - "$A/gameflow.xml" "$GAME" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read() if len(sys.argv) > 1 else ''
@@ -66,9 +60,7 @@ if [ "$GAME" = simon ]; then
   edit common.xml "re.sub(r'<HintMilestone>\s*\d+\s*</HintMilestone>', '<HintMilestone>2</HintMilestone>', text)"
 fi
 
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} windowed=1
-export KESTRELIX_RESOURCE_DIR=$WORK/res KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common
-export KESTRELIX_DESKTOP_DIR=$WORK/desktop FERNHOLLOW_CAPTURE_DIR=$WORK/capture
+export FERNHOLLOW_CAPTURE_DIR=$WORK/capture
 export WORK GAME OUTCOME SHOTS HERE
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
 

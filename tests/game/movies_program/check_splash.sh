@@ -9,22 +9,15 @@
 # poster's colours back from the screen. KX_SPLASH_NO_PLAYER=1 hides the player's files
 # to check that case where the player is installed.
 set -euo pipefail
-PROGRAM=$(realpath "$1")
 SHOTS=$(mkdir -p "$2" && realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
-ASSETS=$(dirname "$PROGRAM")/assets
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/res"
-cp -rs "$(realpath "$ASSETS")" "$WORK/res/assets"
-A=$WORK/res/assets
+source "$HERE/../scratch_tree.sh"
+scratch_tree "$1"
 # A new player's first script, made to show the splash as a returning player's does.
 rm -f "$A/HiddenObject/script/bypassflash.lua"
 cp "$A/HiddenObject/script/mainloop.lua" "$A/HiddenObject/script/bypassflash.lua"
 
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} windowed=1
-export KESTRELIX_RESOURCE_DIR=$WORK/res KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common
-export KESTRELIX_DESKTOP_DIR=$WORK/desktop KX_MOVIE_CONSOLE=1
+export KX_MOVIE_CONSOLE=1
 if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
   mkdir -p "$WORK/noplayer"
   export KESTRELIX_RUFFLE_DIR=$WORK/noplayer

@@ -7,21 +7,14 @@
 # tree whose game flow holds only this scene, which its first script starts at once. The driver clicks a clear corner (a miss), then each object, waits for the
 # statistics panel, checks its rows in the log, takes "ok" and sees the scene leave.
 set -euo pipefail
-PROGRAM=$(realpath "$1")
 SHOTS=$(mkdir -p "$2" && realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
-ASSETS=$(dirname "$PROGRAM")/assets
-WORK=$(mktemp -d)
-[ -n "${SCENE_KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT; echo "work: $WORK"
-
-mkdir -p "$WORK/res"
-cp -rs "$(realpath "$ASSETS")" "$WORK/res/assets"
+source "$HERE/../scratch_tree.sh"
+KEEP_WORK=${SCENE_KEEP:-} scratch_tree "$1"
 rm -f "$WORK/res/assets/gameflow.xml"
 python3 "$HERE/make_scene_fixture.py" "$WORK/res" > "$WORK/clicks.txt"
 
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} windowed=1
-export KESTRELIX_RESOURCE_DIR=$WORK/res KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common
-export KESTRELIX_DESKTOP_DIR=$WORK/desktop FERNHOLLOW_CAPTURE_DIR=$WORK/capture
+export FERNHOLLOW_CAPTURE_DIR=$WORK/capture
 export WORK SHOTS HERE
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
 
