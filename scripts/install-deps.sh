@@ -13,6 +13,8 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libogg-dev libvorbis-dev vorbis-tools
   xvfb xauth x11-utils xdotool
+  # the install check validates the desktop entry and the AppStream metadata
+  desktop-file-utils appstream
   # the asset and content tools (tools/)
   python3
   libfreetype-dev fonts-dejavu-core

@@ -1,15 +1,36 @@
 #include "sdl/audiodevice.h"
 
+#include <dlfcn.h>
+
 #include "core/foundation/debug.h"
 
 namespace {
 constexpr Uint16 kDeviceFrames = 2048;  // about 46 ms a callback: half the wake-ups of 1024
+
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library SDL loads writes each failure to find a device straight to the console
+// ("ALSA lib ... cannot find card"), lines that alarm a player on a machine without sound.
+// SDL opens the same shared library later, so a handler set here stays in force; what
+// matters of the failure reaches our own log through SDL_GetError.
+void QuietSoundLibrary() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;  // no such library: nothing to quieten
+    using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(THandler)>(dlsym(library, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&IgnoreSoundLibraryError);
+    // Kept open for the process: SDL holds it too, and the handler must not be unloaded.
 }
+}  // namespace
 
 std::shared_ptr<TAudioDevice> TAudioDevice::Open() {
     std::shared_ptr<TAudioDevice> device(new TAudioDevice());
+    QuietSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        WriteDbg("TAudioDevice: no audio driver (%s); using the dummy driver", SDL_GetError());
+        WriteDbg("No sound device could be opened (%s): the game plays without sound", SDL_GetError());
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             WriteDbg("TAudioDevice: audio unavailable: %s", SDL_GetError());
@@ -19,7 +40,7 @@ std::shared_ptr<TAudioDevice> TAudioDevice::Open() {
     device->mSubsystem = true;
     if (device->OpenDevice()) return device;
 
-    WriteDbg("TAudioDevice: cannot open the %s output (%s); using the dummy driver",
+    WriteDbg("No sound device could be opened (%s: %s): the game plays without sound",
              SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "default", SDL_GetError());
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") != 0 || !device->OpenDevice()) {

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Installs the game from a build tree into a scratch prefix and starts the installed program
+# from / under a virtual X server, as a player's machine has it.
+#
+#   check_install.sh BUILD-DIR SOURCE-DIR
+#
+# Checks: the program, its data, the desktop entry (desktop-file-validate), the AppStream
+# metadata (appstreamcli validate --no-net) and the icons are where a desktop looks for them;
+# started from / with no resource folder named, the game finds its data beside its prefix and
+# draws its first screen. It runs as a player's would, with no sound driver chosen: on a
+# machine without sound the console says once that the game plays without sound, and shows
+# none of the sound library's own error lines. The validators are required in CI and skipped
+# with a note elsewhere.
+set -euo pipefail
+BUILD=$1 SRC=$2
+WORK=$(mktemp -d)
+[ -n "${KEEP_WORK:-}" ] && echo "work: $WORK" || trap 'rm -rf "$WORK"' EXIT
+P=$WORK/prefix
+fails=0
+fail() { echo "FAILED: $*"; fails=1; }
+
+cmake --install "$BUILD" --prefix "$P" > "$WORK/install.log" || { cat "$WORK/install.log"; exit 1; }
+ID=org.kestrelix.Fernhollow
+for f in bin/fernhollow share/fernhollow/assets/gameflow.xml share/applications/$ID.desktop \
+         share/metainfo/$ID.metainfo.xml share/icons/hicolor/scalable/apps/fernhollow.svg \
+         share/doc/fernhollow/LICENSE share/doc/fernhollow/CREDITS; do
+  [ -e "$P/$f" ] || fail "not installed: $f"
+done
+for n in 48 64 128 256; do
+  f=$P/share/icons/hicolor/${n}x$n/apps/fernhollow.png
+  [ -s "$f" ] || { fail "no ${n} px icon"; continue; }
+  size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$f")
+  [ "$size" = "${n}x$n" ] || fail "the ${n} px icon is $size"
+done
+[ -L "$P/share/fernhollow/assets" ] && fail "the data is a link into the build tree"
+[ -e "$BUILD/ruffle/ruffle.js" ] && { [ -e "$P/share/fernhollow/ruffle/ruffle.js" ] || fail "the movie player's files were not installed"; }
+
+validate() {  # TOOL ARGS...: runs a validator; a missing one fails in CI and is skipped elsewhere
+  if ! command -v "$1" > /dev/null; then
+    if [ -n "${CI:-}" ]; then fail "$1 is missing"; else echo "skipped: $1 is missing"; fi
+    return
+  fi
+  "$@" || fail "$*"
+}
+validate desktop-file-validate "$P/share/applications/$ID.desktop"
+validate appstreamcli validate --no-net "$P/share/metainfo/$ID.metainfo.xml"
+grep -q "^Exec=fernhollow$" "$P/share/applications/$ID.desktop" || fail "the desktop entry does not start fernhollow"
+
+# Started from /, by the name the desktop entry uses, with nothing pointing at the data.
+unset KESTRELIX_RESOURCE_DIR
+export KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common KESTRELIX_DESKTOP_DIR=$WORK/desktop
+export FERNHOLLOW_CAPTURE_DIR=$WORK/frames
+unset SDL_AUDIODRIVER
+mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
+export PATH=$P/bin:$PATH WORK
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
+  cd /
+  log=$WORK/log.txt
+  fernhollow windowed=1 > "$log" 2>&1 & pid=$!
+  for i in $(seq 1 600); do
+    [ "$(grep -c "capture: frame" "$log")" -ge 2 ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$WORK/first.png" 2>/dev/null
+  kill -TERM $pid 2>/dev/null
+  for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $pid 2>/dev/null
+  wait $pid; echo "exit $?" >> "$log"
+' || true
+grep -q "screen: " "$WORK/log.txt" || fail "the installed game showed no screen"
+grep -q "^exit 0$" "$WORK/log.txt" || fail "the installed game did not end with 0 on SIGTERM"
+grep -q "^ALSA lib" "$WORK/log.txt" && fail "the sound library's errors reached the console"
+[ "$(grep -c "plays without sound" "$WORK/log.txt")" -le 1 ] || fail "the game said more than once that it plays without sound"
+if [ -s "$WORK/first.png" ]; then
+  python3 "$SRC/tests/game/program/frame_check.py" "$WORK/first.png" varied 8 || fails=1
+else
+  fail "no frame from the installed game"
+fi
+if [ $fails -ne 0 ]; then echo "--- the game's log:"; cat "$WORK/log.txt"; exit 1; fi
+echo "installed game checked: $(du -sh "$P" | cut -f1) under the prefix"
