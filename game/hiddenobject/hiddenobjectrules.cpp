@@ -277,17 +277,18 @@ bool HiddenObjectGame::OnTaskAnimate() {
         WriteDbg("Scene: the statistics are up; \"ok\" is enabled");
     }
 
-    if (hintElapsed >= hintLifetime) {
-        if (hintActive) {
-            hintActive = false;
-            hintEffect.SetDone();
-            RunInEffect(hintEffect, "gActive = false;");
-        }
+    // A hint ends when its time is up or its object has been found. Its ring stops
+    // growing then, but the sparks already out go on moving and fade away on their own:
+    // an effect that is drawn without being updated would freeze on the scene.
+    if (hintActive && (hintElapsed >= hintLifetime || level.IsHintedObjectFound())) {
+        hintActive = false;
+        hintEffect.SetDone();
+        RunInEffect(hintEffect, "gActive = false;");
         hintElapsed = 0;
     } else if (hintActive) {
         hintElapsed += static_cast<uint32_t>(frameTime);
-        hintEffect.Update(frameTime);
     }
+    if (hintActive || EffectHasParticles(hintEffect)) hintEffect.Update(frameTime);
     if (penaltyEffectActive && penaltyElapsed < penaltyEffectTime) {
         penaltyElapsed += static_cast<uint32_t>(frameTime);
         penaltyEffect.Update(frameTime);
