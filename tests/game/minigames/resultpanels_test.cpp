@@ -56,7 +56,7 @@ TEST_F(Panels, GrowsOnceToFullSizeAndShowsTextOnlyAfterwards) {
     panel.Deactivate();
     EXPECT_FALSE(panel.IsActive());
     EXPECT_EQ(panel.GetShownTime(), 0);
-    EXPECT_EQ(Std(panel.timeText), "0:00");
+    EXPECT_EQ(Std(panel.timeText), "00:00");
     EXPECT_EQ(panel.hintsEarned, 0);
     panel.Activate();
     EXPECT_FALSE(panel.Update(100)) << "after Deactivate it grows from nothing";

@@ -161,7 +161,7 @@ TEST_F(SceneTest, TheLevelEndsWithTheTimeBonusAndTheStatisticsThenOk) {
     EXPECT_EQ(kxtest::Std(values[2]), " 500");
     EXPECT_EQ(kxtest::Std(values[3]), " " + std::to_string(points));
     EXPECT_EQ(kxtest::Std(values[5]), " " + std::to_string(points + 500));
-    EXPECT_EQ(kxtest::Std(values[0]), " 05 : 00");
+    EXPECT_EQ(kxtest::Std(values[0]), " 05:00");
 
     Run("SendGameMessage('hint')");  // the panel is up: nothing
     EXPECT_EQ(Scores()->GetHintCount(), 3);
