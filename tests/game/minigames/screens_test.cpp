@@ -155,6 +155,41 @@ TEST_F(Screens, MastermindMissingRewardsPayOneHintAndTheBigTextIsNotWhite) {
     EXPECT_NEAR(c.b, 161 / 255.0, 1e-6);
 }
 
+// Pegs go in by a drag let go over a hole of the current row, or by two clicks; a drag
+// let go anywhere else leaves nothing in hand.
+TEST_F(Screens, MastermindPegsAreDraggedOrClickedIntoTheirHoles) {
+    WriteAsset("settings.xml", "<settings><Mastermind/></settings>");
+    Mastermind::SetRandomForTests(MakeSeededRandom(4));
+    Mastermind* game = Open<Mastermind>("MastermindWindow", "3");
+    ASSERT_NE(game, nullptr) << log.Joined();
+    const int row = game->GetBoard().row;
+    const int y = 100 + 44 * row;  // the current row's holes, at x 250 + 79 * column
+    auto drag = [this](int fromX, int fromY, int toX, int toY) {
+        Event(TEvent(TEvent::kMouseDown, 0, fromX, fromY));
+        Event(TEvent(TEvent::kMouseMove, 0, (fromX + toX) / 2, (fromY + toY) / 2));
+        Event(TEvent(TEvent::kMouseMove, 0, toX, toY));
+        Event(TEvent(TEvent::kMouseUp, 0, toX, toY));
+    };
+    drag(655, 265, 250, y);  // the second colour into the first hole
+    EXPECT_EQ(game->GetBoard().board[row][0], 1);
+    EXPECT_EQ(game->GetDragged(), -1) << "the peg stays in its hole, not on the cursor";
+    drag(655, 215, 330, y - 44);  // over the row above: not a hole to fill
+    EXPECT_EQ(game->GetBoard().board[row][1], -1);
+    EXPECT_EQ(game->GetBoard().board[row - 1][1], -1);
+    EXPECT_EQ(game->GetDragged(), -1);
+    drag(655, 215, 150, y);  // left of the holes
+    EXPECT_EQ(game->GetBoard().board[row][0], 1);
+    EXPECT_EQ(game->GetDragged(), -1);
+
+    Click(655, 315);  // the third colour in hand
+    EXPECT_EQ(game->GetDragged(), 2);
+    Click(330, y);
+    Click(409, y);
+    EXPECT_EQ(game->GetBoard().board[row][1], 2);
+    EXPECT_EQ(game->GetBoard().board[row][2], 2);
+    EXPECT_EQ(game->GetDragged(), 2) << "after a click the colour stays in hand";
+}
+
 TEST_F(Screens, SimonWithoutButtonsWaitsAndCanBeSkipped) {
     WriteAsset("settings.xml", "<settings><Simon/></settings>");
     WriteAsset("common.xml", "<common><Simon><HintMilestone>3</HintMilestone><HintMilestoneOffset>2"
