@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/platform/event.h"
 #include "core/window/window_fixture.h"
 #include "game/hiddenobject/levelselector.h"
@@ -188,6 +191,29 @@ TEST_F(Screens, MastermindPegsAreDraggedOrClickedIntoTheirHoles) {
     EXPECT_EQ(game->GetBoard().board[row][1], 2);
     EXPECT_EQ(game->GetBoard().board[row][2], 2);
     EXPECT_EQ(game->GetDragged(), 2) << "after a click the colour stays in hand";
+}
+
+// The greyed stand-ins of "pause" and "skip" lie exactly where their buttons lie, so a
+// button that is switched off does not jump.
+TEST_F(Screens, TheDisabledStandInsCoverTheirButtons) {
+    std::ifstream in(std::string(KX_SOURCE_DIR) + "/assets/HiddenObject/script/minigameframe.lua");
+    std::stringstream frame;
+    frame << in.rdbuf();
+    WriteAsset("frame.lua", frame.str());
+    WriteAsset("frametest.lua", "ReadFile('frame.lua') MakeDialog { name = 'framed', "
+                                "MiniGameFrameButtons('hint', 'help.lua', 652, 70) }");
+    ASSERT_TRUE(script->RunScript("frametest.lua")) << log.Joined();
+    TModalWindow* top = wm->GetTopModalWindow();
+    for (const char* name : {"pause", "skip"}) {
+        TWindow* button = top->GetChildWindow(name, -1);
+        TWindow* standIn = top->GetChildWindow((std::string(name) + "_Disabled").c_str(), -1);
+        ASSERT_TRUE(button && standIn) << name << log.Joined();
+        TRect a, b;
+        button->GetWindowRect(&a);
+        standIn->GetWindowRect(&b);
+        EXPECT_EQ(a.left, b.left) << name;
+        EXPECT_EQ(a.top, b.top) << name;
+    }
 }
 
 TEST_F(Screens, SimonWithoutButtonsWaitsAndCanBeSkipped) {
