@@ -46,6 +46,8 @@ Mastermind::Mastermind() : MiniGameScreen("mastermind", "HiddenObject/Script/mas
 }
 
 Mastermind::~Mastermind() {
+    if (pressedOnPalette)
+        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->RemoveMouseListener(this);
     TTextGraphic::Destroy(legendText);
     TTextGraphic::Destroy(bigText);
     for (auto* sound : {&sfx.pegPlaced, &sfx.reveal, &sfx.hints, &sfx.music})
@@ -252,6 +254,10 @@ bool Mastermind::OnMouseDown(const TPoint& point) {
             pressedOnPalette = dragged != -1;
             dragX = point.x;
             dragY = point.y;
+            // While the button is held the pointer's moves and its release come here,
+            // wherever they happen (as a slider's knob gets them).
+            if (pressedOnPalette)
+                if (TWindowManager* wm = TWindowManager::GetInstance()) wm->AddMouseListener(this);
         } else if (carrying == 1) {
             PlacePeg(point);
         }
@@ -264,6 +270,10 @@ bool Mastermind::OnMouseDown(const TPoint& point) {
 bool Mastermind::OnMouseUp(const TPoint& point) {
     const bool dragging = pressedOnPalette;
     pressedOnPalette = false;
+    if (dragging) {
+        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->RemoveMouseListener(this);
+        WriteDbg("Mastermind: peg let go at (%d, %d)", point.x, point.y);
+    }
     if (!dragging || dragged == -1 || point.x > kPaletteLeft) return true;  // a click on the palette
     // Let go off the palette: into the hole under the peg, or back to the palette.
     if (playing && !ended) PlacePeg(point);

@@ -46,6 +46,8 @@ public:
     bool IsEnded() const { return ended; }
     // The colour in hand (-1 when none).
     int GetDragged() const { return dragged; }
+    // Where the peg in hand is drawn while the button is held.
+    TPoint GetDragPoint() const { return TPoint(dragX, dragY); }
     // The big text's colour: (173, 193, 161) on the 0-255 scale.
     static TColor BigTextColour() { return TColor(173 / 255.0f, 193 / 255.0f, 161 / 255.0f, 1); }
 

@@ -83,6 +83,7 @@ TEST_F(Screens, ConcentrationWithEmptySettingsAndNoPicturesStillPlaysItsFrame) {
     EXPECT_TRUE(log.Contains("has no images"));
     EXPECT_TRUE(log.Contains("card backs are missing"));
 
+    EXPECT_TRUE(game->RebusCells().empty()) << "the rebus stays hidden while every card lies on the board";
     // No card back: its size is 0 and a click on the board turns nothing.
     Click(230, 110);
     EXPECT_EQ(game->GetBoard().firstCard, -1);
@@ -167,10 +168,12 @@ TEST_F(Screens, MastermindPegsAreDraggedOrClickedIntoTheirHoles) {
     ASSERT_NE(game, nullptr) << log.Joined();
     const int row = game->GetBoard().row;
     const int y = 100 + 44 * row;  // the current row's holes, at x 250 + 79 * column
-    auto drag = [this](int fromX, int fromY, int toX, int toY) {
+    auto drag = [this, game](int fromX, int fromY, int toX, int toY) {
         Event(TEvent(TEvent::kMouseDown, 0, fromX, fromY));
         Event(TEvent(TEvent::kMouseMove, 0, (fromX + toX) / 2, (fromY + toY) / 2));
         Event(TEvent(TEvent::kMouseMove, 0, toX, toY));
+        EXPECT_EQ(game->GetDragPoint().x, toX) << "the peg follows the pointer";
+        EXPECT_EQ(game->GetDragPoint().y, toY);
         Event(TEvent(TEvent::kMouseUp, 0, toX, toY));
     };
     drag(655, 265, 250, y);  // the second colour into the first hole

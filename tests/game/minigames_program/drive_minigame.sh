@@ -89,6 +89,7 @@ concentration_play() {
   w=${size#cards of }; h=${w#*x}; w=${w%x*}
   sleep 0.8
   tutorial || return 1
+  sleep 0.6                              # the help's zoom closes: the board as dealt
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
   local p try ok
@@ -130,8 +131,8 @@ mastermind_play() {
       if [ $c -eq 0 ]; then                  # the first peg dragged into its hole
         xdotool mousemove --window "$wid" 655 $((215 + 50 * colour)); sleep 0.1
         xdotool mousedown 1; sleep 0.1
-        xdotool mousemove --window "$wid" 450 $((215 + 50 * colour)); sleep 0.1
-        xdotool mousemove --window "$wid" 250 496; sleep 0.2
+        for x in 600 500 400 300 250; do xdotool mousemove --window "$wid" $x 496; sleep 0.1; done
+        sleep 0.5
         shot drag || return 1
         xdotool mouseup 1; sleep 0.15
       else
