@@ -272,7 +272,7 @@ bool Mastermind::OnMouseUp(const TPoint& point) {
     pressedOnPalette = false;
     if (dragging) {
         if (TWindowManager* wm = TWindowManager::GetInstance()) wm->RemoveMouseListener(this);
-        WriteDbg("Mastermind: peg let go at (%d, %d)", point.x, point.y);
+        WriteDbg("Mastermind: peg let go at (%d, %d), drawn at (%d, %d)", point.x, point.y, dragX, dragY);
     }
     if (!dragging || dragged == -1 || point.x > kPaletteLeft) return true;  // a click on the palette
     // Let go off the palette: into the hole under the peg, or back to the palette.
