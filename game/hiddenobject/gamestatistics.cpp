@@ -10,6 +10,7 @@
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/hiddenobject/sceneeffect.h"
 #include "game/hiddenobject/scoremanager.h"
+#include "game/shell/timer.h"
 
 GameStatistics::GameStatistics() {
     const str file = LevelSelector::GetInstance()->GetLevelInfo();
@@ -63,9 +64,8 @@ str GameStatistics::FormatTime(int ms, bool roundUp) {
     if (ms < 0) ms = 0;
     int seconds = ms / 1000;
     if (roundUp && ms % 1000 != 0) ++seconds;
-    const int minutes = seconds / 60;
-    seconds %= 60;
-    return str::getFormatted(" %d%d : %d%d", minutes / 10, minutes % 10, seconds / 10, seconds % 10);
+    // The clock's own "MM:SS", so the panel reads like the bar's time.
+    return str(" ") + Timer::FormatTime(seconds * 1000);
 }
 
 void GameStatistics::BuildRows(str labels[kRows], str values[kRows]) {

@@ -102,6 +102,7 @@ public:
     int GetFindIndex() const { return findIndex; }
     int GetLandingIndex() const { return landingIndex; }
     unsigned GetHintLifetime() const { return hintLifetime; }
+    const TLuaParticleSystem& GetHintEffect() const { return hintEffect; }
     unsigned GetPenaltyEffectTime() const { return penaltyEffectTime; }
     TVec3 GetFindEffectPosition(int i) const { return findEffectPositions[i & 3]; }
     std::shared_ptr<TSound> GetMissSound() const { return missSound; }

@@ -179,10 +179,11 @@ void HiddenObjectGame::OnHint() {
     if (scores->GetHintCount() <= 0 && !LevelSelector::GetInstance()->IsFreeHints()) return;
     hintElapsed = 0;
     hintActive = true;
-    WriteDbg("Scene: a hint (%d left before it)", scores->GetHintCount());
     PlaySceneSound(hintSound);
     RunInEffect(hintEffect, "gActive = true;");
     level.GenerateHintObject();
+    WriteDbg("Scene: a hint at (%d, %d) (%d left before it)", static_cast<int>(level.GetHintLocation().x),
+             static_cast<int>(level.GetHintLocation().y), scores->GetHintCount());
     scores->DecrementHintCount();
     SavableGameData* saved = SavableGameData::GetInstance();
     saved->SetHintCount(scores->GetHintCount());
@@ -204,7 +205,7 @@ void HiddenObjectGame::OutOfTime() {
 bool HiddenObjectGame::OnTaskAnimate() {
     if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
     if (level.IsLevelComplete()) clock.Pause();
-    if (level.LoadNextAsset()) loadScreen.Update();
+    if (level.LoadNextAsset() && loadScreen.Update()) WriteDbg("Scene: loaded; a click begins");
     ScreenFader* fader = ScreenFader::GetInstance();
     const uint32_t now = Now();
 
@@ -277,17 +278,18 @@ bool HiddenObjectGame::OnTaskAnimate() {
         WriteDbg("Scene: the statistics are up; \"ok\" is enabled");
     }
 
-    if (hintElapsed >= hintLifetime) {
-        if (hintActive) {
-            hintActive = false;
-            hintEffect.SetDone();
-            RunInEffect(hintEffect, "gActive = false;");
-        }
+    // A hint ends when its time is up or its object has been found. Its ring stops
+    // growing then, but the sparks already out go on moving and fade away on their own:
+    // an effect that is drawn without being updated would freeze on the scene.
+    if (hintActive && (hintElapsed >= hintLifetime || level.IsHintedObjectFound())) {
+        hintActive = false;
+        hintEffect.SetDone();
+        RunInEffect(hintEffect, "gActive = false;");
         hintElapsed = 0;
     } else if (hintActive) {
         hintElapsed += static_cast<uint32_t>(frameTime);
-        hintEffect.Update(frameTime);
     }
+    if (hintActive || EffectHasParticles(hintEffect)) hintEffect.Update(frameTime);
     if (penaltyEffectActive && penaltyElapsed < penaltyEffectTime) {
         penaltyElapsed += static_cast<uint32_t>(frameTime);
         penaltyEffect.Update(frameTime);

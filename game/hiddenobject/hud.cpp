@@ -137,16 +137,18 @@ TPoint Hud::GetHintCountPosition() const {
     return TPoint(mHintPosition.left - (mHintCount > 100 ? 6 : 0), mHintPosition.top);
 }
 
+str Hud::GetShownTime() const {
+    return SavableGameData::GetInstance()->GetTimelessMode() ? str("--:--") : mTimeText;
+}
+
 void Hud::Draw() {
     if (mFrame) mFrame->Draw(mFrameSpec, -1);
     mStatusText->SetText(str::getFormatted("%4d", ScoreManager::GetScoreMgr()->GetPreviousScore()));
     mStatusText->SetColor(kStatusColor);
     mStatusText->SetLineHeight(20);
     mStatusText->Draw(mScoreRect);
-    if (!SavableGameData::GetInstance()->GetTimelessMode()) {
-        mStatusText->SetText(mTimeText);
-        mStatusText->Draw(mTimeRect);
-    }
+    mStatusText->SetText(GetShownTime());
+    mStatusText->Draw(mTimeRect);
     mStatusText->SetText(str::getFormatted("%d", mHintCount));
     mStatusText->SetLineHeight(18);
     const TPoint at = GetHintCountPosition();

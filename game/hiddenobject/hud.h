@@ -37,6 +37,9 @@ public:
     int GetHintCount() const { return mHintCount; }
     void SetTime(str text) { mTimeText = text; }
     str GetTime() const { return mTimeText; }
+    // What the time box shows: the time, or in the untimed mode a dashed clock, so the
+    // box never stands empty.
+    str GetShownTime() const;
     bool IsHudClicked(const TPoint& point) const;
     TVec3 GetScoreDisplayPosition() const;
     void OnObjectFound() { mEffectClock = 0; }

@@ -324,6 +324,7 @@ void Level::GenerateHintObject() {
     const int n = static_cast<int>(open.size());
     const int slot = open[static_cast<size_t>(std::clamp(mPick(n), 0, n - 1))];
     MarrowickImage& image = mObjects[static_cast<size_t>(mListedIndex[slot])];
+    mHintSlot = slot;
     image.ActivateSpecialEffects();
     const TDrawSpec spec = image.GetLocation();
     mHintLocation = TVec3(spec.mMatrix.m[2][0], spec.mMatrix.m[2][1], 1);

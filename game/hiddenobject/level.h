@@ -69,6 +69,10 @@ public:
     size_t GetNameCount() const { return mNames.size(); }
     str GetStrikedName() const { return mStruckName; }
     TVec3 GetHintLocation() const { return mHintLocation; }
+    // The listed slot of the object the last hint showed (-1 before any hint), and whether
+    // that object has been found since.
+    int GetHintSlot() const { return mHintSlot; }
+    bool IsHintedObjectFound() const { return mHintSlot >= 0 && mFound[mHintSlot]; }
     int GetRadius() const { return mHintRadius; }
     int GetTimeLimit() const { return mTimeLimit; }
     bool* GetFoundObjectFlagArray() { return mFound; }
@@ -114,6 +118,7 @@ private:
     TVec3 mFoundEffectPosition;
     bool mWinStarted = false;
     int mHintRadius = 0;
+    int mHintSlot = -1;
     std::vector<std::unique_ptr<Backgroundlayer>> mLayers;
 
     str mLevelFile;

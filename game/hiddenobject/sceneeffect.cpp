@@ -3,6 +3,7 @@
 #include "core/foundation/debug.h"
 #include "core/foundation/stringtable.h"
 #include "core/particles/luaparticlesystem.h"
+#include "core/particles/particlecollection.h"
 #include "core/script/script.h"
 #include "core/sound/sound.h"
 
@@ -38,6 +39,11 @@ void RunInEffect(TLuaParticleSystem& effect, str text) {
 double EffectGlobal(TLuaParticleSystem& effect, str name) {
     TScript* script = effect.GetScript();
     return script ? script->GetGlobalNumber(name) : 0.0;
+}
+
+bool EffectHasParticles(const TLuaParticleSystem& effect) {
+    const TParticleCollection* particles = effect.GetParticles();
+    return particles && particles->mLiveCount > 0;
 }
 
 std::shared_ptr<TSound> GetSceneSound(str name, bool flag, int group) {

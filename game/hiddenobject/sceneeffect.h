@@ -15,6 +15,8 @@ bool InitSceneEffect(TLuaParticleSystem& effect, str file);
 void RunInEffect(TLuaParticleSystem& effect, str text);
 // A number global of the effect's state (0 when absent).
 double EffectGlobal(TLuaParticleSystem& effect, str name);
+// Whether the effect has particles out (they are drawn, so they need their updates).
+bool EffectHasParticles(const TLuaParticleSystem& effect);
 // Fetches a sound; an empty name or a missing file gives null (with a debug line).
 std::shared_ptr<TSound> GetSceneSound(str name, bool flag, int group);
 // Plays, pauses or stops a sound that may be null.

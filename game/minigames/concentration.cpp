@@ -1,10 +1,13 @@
 #include "game/minigames/concentration.h"
 
+#include <algorithm>
+
 #include "core/foundation/debug.h"
 #include "core/foundation/xmlnode.h"
 #include "core/platform/event.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
+#include "core/render/vertexset.h"
 #include "core/sound/sound.h"
 #include "core/text/textgraphic.h"
 #include "core/window/modalwindow.h"
@@ -20,6 +23,32 @@ const char kMessageBox[] = "Mastermind/Image/retryscreen";
 MiniGameRandom gTestRandom;
 
 TWindow* ConcentrationDynamicCreate() { return new Concentration(); }
+
+// The part of a picture drawn centred on (cx, cy) that lies in the rectangle, drawn in
+// place (the picture's own pixels, not scaled).
+void DrawPicturePart(const std::shared_ptr<TTexture>& picture, float cx, float cy, float left, float top,
+                     float right, float bottom) {
+    const float w = static_cast<float>(picture->GetWidth()), h = static_cast<float>(picture->GetHeight());
+    const TPoint surface = picture->GetInternalSize();
+    if (w <= 0 || h <= 0 || surface.x <= 0 || surface.y <= 0) return;
+    const float x0 = cx - w / 2, y0 = cy - h / 2;
+    left = std::max(left, x0), top = std::max(top, y0);
+    right = std::min(right, x0 + w), bottom = std::min(bottom, y0 + h);
+    if (left >= right || top >= bottom) return;
+    const float sw = static_cast<float>(surface.x), sh = static_cast<float>(surface.y);
+    const float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
+    TTransformedLitVert corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i].pos = TVec3(xs[i], ys[i], 0.1f);
+        corners[i].rhw = 0.5f;
+        corners[i].diffuse = TColor32(255, 255, 255, 255);
+        corners[i].uv = TVec2((xs[i] - x0) / sw, (ys[i] - y0) / sh);
+    }
+    TRenderer* renderer = TRenderer::GetInstance();
+    renderer->SetTexture(picture);
+    TVertexSet set(corners, 4);
+    renderer->DrawVertices(TRenderer::kDrawTriangleFan, set);
+}
 
 }  // namespace
 
@@ -308,9 +337,30 @@ void Concentration::UpdateEndSequence(uint32_t dt) {
     }
 }
 
+std::vector<int> Concentration::RebusCells() const {
+    std::vector<int> cells;
+    for (const Card& card : board.cards)
+        if (card.IsVanished()) cells.push_back(card.cell);
+    return cells;
+}
+
 void Concentration::Draw() {
     TBegin2d pass;
-    if (rebusPicture) rebusPicture->DrawSprite(400, 270, 1.0f, 1.0f, 0, 0);
+    // The rebus shows only where cards have been taken away: not even the gaps between
+    // the cards still on the board give it away.
+    if (rebusPicture) {
+        const std::vector<int> cells = RebusCells();
+        if (static_cast<int>(cells.size()) == static_cast<int>(board.cards.size())) {
+            rebusPicture->DrawSprite(400, 270, 1.0f, 1.0f, 0, 0);
+        } else if (const std::shared_ptr<TTexture>& back = board.cards.empty() ? nullptr : board.cards[0].back) {
+            const float w = static_cast<float>(back->GetWidth()), h = static_cast<float>(back->GetHeight());
+            for (int cell : cells) {
+                const float x = ConcentrationBoard::kLeft + (cell % ConcentrationBoard::kColumns) * w;
+                const float y = ConcentrationBoard::kTop + (cell / ConcentrationBoard::kColumns) * h;
+                DrawPicturePart(rebusPicture, 400, 270, x - w / 2, y - h / 2, x + w / 2, y + h / 2);
+            }
+        }
+    }
     winEffect.Draw(TVec3(430, 300, 0));
     for (const Card& card : board.cards) card.Draw(faces, ConcentrationBoard::kColumns);
     if (board.pairCounter > 11) rebusMessage.Draw(rebusX, rebusY, 405, 280, rebusText);

@@ -6,6 +6,7 @@
 // the time was not good enough (always from the third Concentration of the game on).
 
 #include <memory>
+#include <vector>
 
 #include "game/minigames/concentrationboard.h"
 #include "game/minigames/concentrationstatistics.h"
@@ -43,6 +44,8 @@ public:
     bool IsRunning() const { return running; }
     const int* GetTimeSlots() const { return timeSlots; }
     const int* GetSlotHints() const { return slotHints; }
+    // The board cells where the rebus shows: those whose cards have been taken away.
+    std::vector<int> RebusCells() const;
 
     // The random source of the next deal (tests; the screen uses the time of day).
     static void SetRandomForTests(MiniGameRandom random);

@@ -11,7 +11,7 @@ void ConcentrationStatistics::ReadXml(const char* file) {
 
 void ConcentrationStatistics::Deactivate() {
     ResultPanel::Deactivate();
-    timeText = "0:00";
+    timeText = "00:00";
     hintsEarned = 0;
 }
 

@@ -1,5 +1,7 @@
 #include "game/minigames/mastermind.h"
 
+#include <cmath>
+
 #include "core/foundation/debug.h"
 #include "core/foundation/xmlnode.h"
 #include "core/platform/event.h"
@@ -44,6 +46,8 @@ Mastermind::Mastermind() : MiniGameScreen("mastermind", "HiddenObject/Script/mas
 }
 
 Mastermind::~Mastermind() {
+    if (pressedOnPalette)
+        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->RemoveMouseListener(this);
     TTextGraphic::Destroy(legendText);
     TTextGraphic::Destroy(bigText);
     for (auto* sound : {&sfx.pegPlaced, &sfx.reveal, &sfx.hints, &sfx.music})
@@ -228,31 +232,60 @@ void Mastermind::SendGameMessage(str message) {
     }
 }
 
+int Mastermind::PaletteIndexAt(const TPoint& point) const {
+    for (int i = 0; i < board.colours; ++i) {
+        const TVec2 centre(655, 215 + 50.0f * i);
+        // Without its picture a peg is still taken from its square on the palette.
+        const bool hit = pegSprites[i] ? pegSprites[i]->HitTest(point, TDrawSpec(centre, 1.0f, 1.0f), 1, -1)
+                                       : std::abs(point.x - centre.x) <= 19 && std::abs(point.y - centre.y) <= 19;
+        if (hit) return i;
+    }
+    return -1;
+}
+
+// A peg is taken from the palette and placed either by two clicks (the colour stays in
+// hand for the next hole) or by a drag that is let go over a hole of the current row.
 bool Mastermind::OnMouseDown(const TPoint& point) {
+    pressedOnPalette = false;
     if (playing && !ended) {
-        if (point.x > 610) {
-            dragged = -1;
-            carrying = 0;
-            for (int i = 0; i < board.colours; ++i) {
-                if (!pegSprites[i]) continue;
-                TDrawSpec spec(TVec2(655, 215 + 50.0f * i), 1.0f, 1.0f);
-                if (pegSprites[i]->HitTest(point, spec, 1, -1)) {
-                    dragged = i;
-                    carrying = 1;
-                    dragX = point.x;
-                    dragY = point.y;
-                    break;
-                }
-            }
+        if (point.x > kPaletteLeft) {
+            dragged = PaletteIndexAt(point);
+            carrying = dragged != -1 ? 1 : 0;
+            pressedOnPalette = dragged != -1;
+            dragX = point.x;
+            dragY = point.y;
+            // While the button is held the pointer's moves and its release come here,
+            // wherever they happen (as a slider's knob gets them).
+            if (pressedOnPalette)
+                if (TWindowManager* wm = TWindowManager::GetInstance()) wm->AddMouseListener(this);
         } else if (carrying == 1) {
-            int column, row;
-            MastermindBoard::CellAt(point.x, point.y, &column, &row);
-            if (board.Place(column, row, dragged)) PlaySound(sfx.pegPlaced);
+            PlacePeg(point);
         }
     }
     lastMouseX = point.x;
     lastMouseY = point.y;
     return true;
+}
+
+bool Mastermind::OnMouseUp(const TPoint& point) {
+    const bool dragging = pressedOnPalette;
+    pressedOnPalette = false;
+    if (dragging) {
+        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->RemoveMouseListener(this);
+        WriteDbg("Mastermind: peg let go at (%d, %d), drawn at (%d, %d)", point.x, point.y, dragX, dragY);
+    }
+    if (!dragging || dragged == -1 || point.x > kPaletteLeft) return true;  // a click on the palette
+    // Let go off the palette: into the hole under the peg, or back to the palette.
+    if (playing && !ended) PlacePeg(point);
+    dragged = -1;
+    carrying = 0;
+    return true;
+}
+
+void Mastermind::PlacePeg(const TPoint& point) {
+    int column, row;
+    MastermindBoard::CellAt(point.x, point.y, &column, &row);
+    if (board.Place(column, row, dragged)) PlaySound(sfx.pegPlaced);
 }
 
 bool Mastermind::OnMouseMove(const TPoint& point) {
@@ -383,6 +416,8 @@ void Mastermind::Draw() {
     } else {
         big = labels[3];
     }
+    // Over the dark room the line needs its shadow to be read.
+    DrawLabel(bigText, big, 342, 32, 26, TColor(0, 0, 0, 1));
     DrawLabel(bigText, big, 340, 30, 26, BigTextColour());
     if (ended) DrawSecretCode();
 

@@ -32,6 +32,7 @@ public:
     void Draw() override;
     bool OnTaskAnimate() override;
     bool OnMouseDown(const TPoint& point) override;
+    bool OnMouseUp(const TPoint& point) override;
     bool OnMouseMove(const TPoint& point) override;
     bool OnKeyDown(char key, unsigned int modifiers) override;
 
@@ -43,6 +44,10 @@ public:
     const MastermindStatistics& GetPanel() const { return statistics; }
     bool IsPlaying() const { return playing; }
     bool IsEnded() const { return ended; }
+    // The colour in hand (-1 when none).
+    int GetDragged() const { return dragged; }
+    // Where the peg in hand is drawn while the button is held.
+    TPoint GetDragPoint() const { return TPoint(dragX, dragY); }
     // The big text's colour: (173, 193, 161) on the 0-255 scale.
     static TColor BigTextColour() { return TColor(173 / 255.0f, 193 / 255.0f, 161 / 255.0f, 1); }
 
@@ -56,6 +61,10 @@ private:
     void ReadFxFromXml();
     void EnableButtons() { ShowChild("ok", true); }
     void EnableRetryButtons() { ShowChildren({"retry_no", "retry_yes"}, true); }
+    // The palette's peg under a point (-1 when none); the palette lies right of x 610.
+    static constexpr int kPaletteLeft = 610;
+    int PaletteIndexAt(const TPoint& point) const;
+    void PlacePeg(const TPoint& point);
     void DrawSecretCode();
     void DrawCodeBreakerPegs();
     void DrawHints();
@@ -69,6 +78,7 @@ private:
     int hintPositions[MastermindBoard::kRows][MastermindBoard::kPegs][2] = {};
     int attempts1 = 0, attempts2 = 0, hintsSlot1 = 0, hintsSlot2 = 0;
     int dragged = -1;
+    bool pressedOnPalette = false;  // the button went down on a palette peg
     int dragX = 0, dragY = 0;
     int lastMouseX = 0, lastMouseY = 0;
     FrameClock frameClock;

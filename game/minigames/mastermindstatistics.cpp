@@ -20,10 +20,10 @@ std::vector<ResultPanel::BlockSpec> MastermindStatistics::Blocks() const { retur
 
 void MastermindStatistics::AddLines(std::vector<PanelLine>& lines, int hintCount, bool, bool grown) const {
     if (!grown) return;
-    AddShadowed(lines, labels[4], 284, 132, 282, 130, kLabelColour, 32);
+    AddShadowed(lines, labels[4], 284, 132 + kDrop, 282, 130 + kDrop, kLabelColour, 32);
     const str values[3] = {attempts < 9 ? Number(attempts) : labels[3], Number(hintsEarned), Number(hintCount)};
     for (int i = 0; i < 3; ++i) {
-        const float dy = 33.0f * i;
+        const float dy = 33.0f * i + kDrop;
         AddShadowed(lines, labels[i], 272, 197 + dy, 270, 195 + dy, kLabelColour, 32);
         AddShadowed(lines, values[i], 502, 197 + dy, 500, 195 + dy, kValueColour, 32);
     }

@@ -15,6 +15,11 @@ public:
     // attempts, hintbonus, hintleft, all, congrats
     str labels[5];
 
+    // The panel stands lower than the other games' panels: the code, shown above the
+    // board at y 73, stays in sight above it.
+    static constexpr float kDrop = 36;
+    float CentreY() const override { return 255 + kDrop; }
+
 protected:
     const char* BackgroundName() const override { return "GameStatistics/mastermindstatistics"; }
     std::vector<BlockSpec> Blocks() const override;

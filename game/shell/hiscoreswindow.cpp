@@ -32,7 +32,9 @@ void HiscoresWindow::Init(TWindowStyle& style) {
     scoreText = TTextGraphic::Create("", 800, 600, 0, kFont, 24, score);
     headingText = TTextGraphic::Create("", 800, 600, 0, kFont, 32, heading);
     bodyText = TTextGraphic::Create("", 800, 600, 0, kFont, 24, text);
-    rankText = TTextGraphic::Create("", 800, 600, 0, kFont, 72, black);
+    // The rank in the headings' colour: black digits stood out of the page's browns.
+    mRankColour = heading;
+    rankText = TTextGraphic::Create("", 800, 600, 0, kFont, 72, heading);
     mTexts[kHeading1] = Label("leftHighScoreHeading1", "Player");
     mTexts[kHeading2] = Label("leftHighScoreHeading2", "Score");
     mTexts[kRightHeading] = Label("rightHighScoreHeading", "Your rank");
@@ -80,34 +82,68 @@ std::vector<HiscoresWindow::Row> HiscoresWindow::Ranked(const str& current, int*
     return rows;
 }
 
-void HiscoresWindow::DrawText(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight) {
-    if (!graphic) return;
+namespace {
+// The left and right ends of a text set into a graphic, at scale 1.
+std::pair<float, float> Extent(TTextGraphic* graphic, const str& text, unsigned lineHeight) {
     graphic->SetText(text);
     graphic->SetLineHeight(lineHeight);
-    graphic->Draw(TVec2(x, y), lineHeight, 1.0f, 0, 1.0f, nullptr);
+    TRect bounds;
+    graphic->GetTextBounds(&bounds, 1.0f);
+    return {static_cast<float>(bounds.left), static_cast<float>(bounds.right)};
+}
+}  // namespace
+
+void HiscoresWindow::DrawText(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight,
+                              float maxWidth) {
+    if (!graphic) return;
+    const auto [left, right] = Extent(graphic, text, lineHeight);
+    const float width = right - left;
+    float scale = 1.0f;
+    if (maxWidth > 0 && width > maxWidth) {
+        scale = maxWidth / width;
+        y += (1.0f - scale) * static_cast<float>(lineHeight) * 0.6f;  // the smaller text keeps its line
+    }
+    graphic->Draw(TVec2(x, y), lineHeight, scale, 0, 1.0f, nullptr);
+    mPlaced.push_back({text, x + left * scale, y, scale, width * scale});
+}
+
+float HiscoresWindow::MiddleOf(TTextGraphic* graphic, const str& text, float x, unsigned lineHeight) {
+    if (!graphic) return x;
+    const auto [left, right] = Extent(graphic, text, lineHeight);
+    return x + (left + right) / 2;
+}
+
+void HiscoresWindow::DrawCentred(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight) {
+    if (!graphic) return;
+    DrawText(graphic, text, x - (MiddleOf(graphic, text, 0, lineHeight)), y, lineHeight);
 }
 
 void HiscoresWindow::Draw() {
     TBegin2d pass;
+    mPlaced.clear();
     TSettings* settings = TSettings::GetInstance();
     str current = settings ? settings->GetCurrentUserName() : str();
     int playerRank = -1;
     float y = 165;
     for (const Row& row : Ranked(current, &playerRank)) {
-        // Names are the players' own text: shown as typed, never read as mark-up.
-        DrawText(scoreText, str::getFormatted("%d. %s\n", row.rank, MarkupEscape(row.name).c_str()),
-                 row.rank >= 10 ? 90.0f : 100.0f, y, 24);
+        // Names are the players' own text: shown as typed, never read as mark-up, and
+        // drawn smaller when they would run into the score.
+        const float x = row.rank >= 10 ? 90.0f : 100.0f;
+        DrawText(scoreText, str::getFormatted("%d. %s", row.rank, MarkupEscape(row.name).c_str()), x, y, 24,
+                 kNameRight - x);
         DrawText(scoreText, str::getFormatted("      %d", row.score), 340, y, 24);
         y += 32;
     }
     DrawText(headingText, mTexts[kHeading1], 100, 117, 36);
     DrawText(headingText, mTexts[kHeading2], 340, 117, 36);
     DrawText(headingText, mTexts[kRightHeading], 550, 117, 32);
+    // The right column's texts stand centred under its heading.
+    const float middle = MiddleOf(headingText, mTexts[kRightHeading], 550, 32);
     if (playerRank == -1) {
-        DrawText(bodyText, mTexts[kBody1], 520, 261, 24);
-        DrawText(bodyText, mTexts[kBody2], 520, 285, 24);
+        DrawCentred(bodyText, mTexts[kBody1], middle, 261, 24);
+        DrawCentred(bodyText, mTexts[kBody2], middle, 285, 24);
     } else {
-        DrawText(bodyText, mTexts[kBody3], 560, 261, 24);
-        DrawText(rankText, str::getFormatted("%d", playerRank), playerRank <= 9 ? 615.0f : 600.0f, 309, 72);
+        DrawCentred(bodyText, mTexts[kBody3], middle, 261, 24);
+        DrawCentred(rankText, str::getFormatted("%d", playerRank), middle, 309, 72);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/foundation/str.h"
+#include "core/foundation/color.h"
 #include "core/window/window.h"
 
 class TTextGraphic;
@@ -39,6 +40,16 @@ public:
     // shows its English text.
     static str Label(const char* label, const char* fallback);
 
+    // One text as last drawn: its left end, top, scale and drawn width.
+    struct Placed {
+        str text;
+        float x, y, scale, width;
+    };
+    const std::vector<Placed>& GetPlaced() const { return mPlaced; }
+    const TColor& GetRankColour() const { return mRankColour; }
+    // Names end this far left of the score column; a longer one is drawn smaller.
+    static constexpr float kNameRight = 330;
+
     TTextGraphic* scoreText = nullptr;
     TTextGraphic* headingText = nullptr;
     TTextGraphic* bodyText = nullptr;
@@ -47,7 +58,14 @@ public:
 private:
     enum { kHeading1, kHeading2, kRightHeading, kBody1, kBody2, kBody3, kTextCount };
     str mTexts[kTextCount];
-    static void DrawText(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight);
+    std::vector<Placed> mPlaced;
+    TColor mRankColour;
+    // Draws a text with its left end at x; maxWidth > 0 shrinks a wider text to fit.
+    void DrawText(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight, float maxWidth = 0);
+    // Draws a text centred on x.
+    void DrawCentred(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight);
+    // The middle of a text drawn with its left end at x.
+    static float MiddleOf(TTextGraphic* graphic, const str& text, float x, unsigned lineHeight);
 };
 
 TWindow* HiscoresWindowDynamicCreate();

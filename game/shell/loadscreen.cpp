@@ -1,5 +1,6 @@
 #include "game/shell/loadscreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,13 +65,17 @@ float ProgressBar::GlowAlpha(int pulse) {
     return 1.0f - static_cast<float>(std::abs(m - 40)) / 40.0f;
 }
 
+float ProgressBar::KnobX() const {
+    return mX - kHalfWidth + 2 * kHalfWidth * std::clamp(mValue, 0.0f, 1.0f);
+}
+
 void ProgressBar::Draw() {
     if (mValue < 1) {
         // The fill grows to the right from a fixed left end.
         TDrawSpec spec(TVec2(mX - kHalfWidth * (1 - mValue), mY), 1.0f, 1.0f, 0);
         spec.mMatrix.Scale(mValue, 1.0f);
         if (mFill) mFill->Draw(spec, -1);
-        DrawCentred(mButton, mX, mY);
+        DrawCentred(mButton, KnobX(), mY);
         return;
     }
     ++mPulse;
@@ -78,8 +83,8 @@ void ProgressBar::Draw() {
     DrawCentred(mBackBar, mX, mY);
     if (mFill && mFill->GetTexture()) DrawCentred(mFill->GetTexture(), mX, mY);
     DrawCentred(mFillGlow, mX, mY, glow);
-    DrawCentred(mButton, mX, mY);
-    if (ButtonGlowShown(mPulse)) DrawCentred(mButtonGlow, mX, mY, glow);
+    DrawCentred(mButton, KnobX(), mY);
+    if (ButtonGlowShown(mPulse)) DrawCentred(mButtonGlow, KnobX(), mY, glow);
 }
 
 // --- LoadScreen ------------------------------------------------------------------------------
@@ -118,16 +123,25 @@ bool LoadScreen::Draw(TTextGraphic*) {
     DrawCentred(mBackground, 400, 300);
     mBar.SetPosition(400, static_cast<float>(mBarY));
     mBar.Draw();
+    // x < 0: the line is centred on the screen, whatever its length in the language.
     auto say = [this](const char* label, float x, float y) {
         if (!mLabel) return;
         mLabel->SetText(LookUp(label));
+        if (x < 0) {
+            TRect bounds;
+            mLabel->GetTextBounds(&bounds, 1.0f);
+            x = 400.0f - static_cast<float>(bounds.left + bounds.right) / 2;
+        }
+        mLabelX = x;
+        mLabelY = y;
         mLabel->Draw(TVec2(x, y), 32);
     };
+    const float above = static_cast<float>(mBarY - 16);
     if (mStep != mSteps) {
-        say("nowloading", 310, static_cast<float>(mBarY - 16));
+        say("nowloading", -1, above);
         if (ShowsSavedGameNotice()) say("loadingsavedgame", 445, 540);
     } else {
-        say("clickanywhere", 215, static_cast<float>(mBarY - 16));
+        say("clickanywhere", -1, above);
     }
     DrawCentred(mLogo, mLogoX, mLogoY);
     return true;

@@ -26,6 +26,9 @@ public:
     // Inside a 2D pass. Once full, each call counts one pulse frame.
     void Draw();
     int GetPulse() const { return mPulse; }
+    // Where the knob stands: at the right end of the fill, which grows from 220 pixels
+    // left of the centre to 220 pixels right of it.
+    float KnobX() const;
     // The glow's alpha for a pulse count: a triangle 0 -> 1 -> 0 over 80 frames.
     static float GlowAlpha(int pulse);
     // Whether the button's glow is drawn at that pulse count (the first 79 frames only).
@@ -65,6 +68,10 @@ public:
     int GetSteps() const { return mSteps; }
     int GetBarY() const { return mBarY; }
     const ProgressBar& GetBar() const { return mBar; }
+    // Where the line of text was last drawn (its left end; the line is centred on 400).
+    float GetLabelX() const { return mLabelX; }
+    float GetLabelY() const { return mLabelY; }
+    const TTextGraphic* GetLabel() const { return mLabel; }
     // The background picture chosen by Init.
     const str& GetBackgroundName() const { return mBackgroundName; }
 
@@ -78,5 +85,6 @@ private:
     ProgressBar mBar;
     std::shared_ptr<TTexture> mLogo;
     float mLogoX = 0, mLogoY = 0;
+    float mLabelX = 0, mLabelY = 0;
     int mBarY = 350;
 };

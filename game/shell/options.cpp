@@ -98,7 +98,18 @@ void TOptions::PostChildrenInit(TWindowStyle&) {
 }
 
 bool TOptions::OnMessage(TMessage* message) {
-    if (!message || message->mType != TMessage::kSliderValChanged) return false;
+    if (!message) return false;
+    // A click on a slider's track moves its knob a tenth towards the click; the new
+    // value comes back as a change and is heard at once.
+    if (message->mType == TMessage::kSliderPageDown || message->mType == TMessage::kSliderPageUp) {
+        if (message->mName != "sfxlevelslider" && message->mName != "musiclevelslider") return false;
+        TSlider* slider = Slider(message->mName.c_str());
+        if (!slider) return false;
+        const float step = message->mType == TMessage::kSliderPageDown ? kTrackStep : -kTrackStep;
+        slider->SetValue(slider->GetValue() + step, false);
+        return true;
+    }
+    if (message->mType != TMessage::kSliderValChanged) return false;
     if (message->mName == "sfxlevelslider") {
         TSlider* slider = Slider("sfxlevelslider");
         if (!slider) return false;

@@ -40,6 +40,8 @@ public:
     std::shared_ptr<TSound> music;
 
 private:
+    // How far a click on a slider's track moves its knob.
+    static constexpr float kTrackStep = 0.1f;
     TSlider* Slider(const char* name);
     TButton* Button(const char* name);
     ScreenGlobals mGlobals;

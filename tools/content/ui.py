@@ -449,7 +449,8 @@ def card_face(key, wild=False):
 
 def concentration(study_bg):
     os.makedirs(os.path.join(OUT, 'Concentration/Image/cells'), exist_ok=True)
-    # the card backs together make one picture: a lantern-lit moth on green baize
+    # the card backs: one green baize across the board, with no picture on it (a picture
+    # there reads as the one the cards hide)
     big = Image.new('RGBA', (CARD * 5, CARD * 5))
     s, c = surface(CARD * 5, CARD * 5)
     c.rectangle(0, 0, CARD * 5, CARD * 5)
@@ -457,10 +458,7 @@ def concentration(study_bg):
     for i in range(-20, 40):
         c.move_to(i * 24, 0); c.line_to(i * 24 + 420, 420); c.move_to(i * 24 + 420, 0); c.line_to(i * 24, 420)
     c.set_source_rgba(*rgb('#c9a85a', 0.22)); c.set_line_width(1); c.stroke()
-    c.arc(210, 210, 120, 0, 2 * math.pi); c.set_source_rgba(*rgb('#c9a85a', 0.6)); c.set_line_width(3); c.stroke()
     big = to_pil(s)
-    moth = trim(render(OC + POOL['butterfly'][1], height=600)); moth.thumbnail((210, 210), Image.LANCZOS)
-    big.alpha_composite(moth, ((420 - moth.width) // 2, (420 - moth.height) // 2))
     for k in range(25):
         x, y = (k % 5) * CARD, (k // 5) * CARD
         tile = big.crop((x, y, x + CARD, y + CARD))

@@ -15,8 +15,8 @@ local kRollover = "HiddenObject/Audio/Sfx/buttonrollover.ogg"
 
 -- The buttons are the scene window's children: they lie over the scene, and the scene
 -- switches them on and off (they start off while the level loads). The pause button sits
--- in the frame's round window; reset (untimed play only) above it; "ok" on the
--- statistics panel.
+-- in the frame's round window; reset (untimed play only) on the frame's bar beside the
+-- score, never over the room; "ok" on the statistics panel.
 MakeDialog {
   name = "thegame",
   GameWindow { name = "game", x = 0, y = 0, w = 800, h = 600, alphaThreshold = 150,
@@ -26,14 +26,14 @@ MakeDialog {
       graphics = { "HiddenObject/UI/Button/pause_normal", "HiddenObject/UI/Button/pause_mousedown",
                    "HiddenObject/UI/Button/pause_mouseover" },
       command = function() SendGameMessage("pause") end },
-    Button { name = "reset", x = 12, y = 452, sound = kClick, rolloversound = kRollover,
-      graphics = { "HiddenObject/UI/Button/smallbutton_normal", "HiddenObject/UI/Button/smallbutton_mousedown",
-                   "HiddenObject/UI/Button/smallbutton_mouseover" },
+    Button { name = "reset", x = 160, y = 511, sound = kClick, rolloversound = kRollover,
+      graphics = { "HiddenObject/UI/Button/smallbutton", "HiddenObject/UI/Button/smallbuttondown",
+                   "HiddenObject/UI/Button/smallbuttonover" },
       command = function() SendGameMessage("resetgame_trigger") end,
-      Text { name = "label", x = 0, y = 12, w = 128, h = 26, label = "reset", flags = kHAlignCenter,
+      Text { name = "label", x = 0, y = 8, w = 112, h = 24, label = "reset", flags = kHAlignCenter,
              font = { kFont, 20, kInk } } },
-    Bitmap { name = "reset_Disabled", x = 12, y = 452, image = "HiddenObject/UI/Button/smallbutton_disabled",
-      Text { name = "label", x = 0, y = 12, w = 128, h = 26, label = "reset", flags = kHAlignCenter,
+    Bitmap { name = "reset_Disabled", x = 160, y = 511, image = "HiddenObject/UI/Button/smallbuttondisabled",
+      Text { name = "label", x = 0, y = 8, w = 112, h = 24, label = "reset", flags = kHAlignCenter,
              font = { kFont, 20, Color(150, 140, 125) } } },
     Button { name = "ok", x = 306, y = 414, sound = kClick, rolloversound = kRollover,
       graphics = { "HiddenObject/UI/Button/button_normal", "HiddenObject/UI/Button/button_mousedown",

@@ -106,7 +106,8 @@ function DisabledButton(name, x, y, label, big)
   end
   return Bitmap { name = name, image = big and kMenuKit.menuButtonDisabled or kMenuKit.buttonDisabled,
     x = x, y = y, w = w, h = h,
-    Text { name = name .. "_label", x = 0, y = Half(h) - 14, w = w, h = 32, flags = kHAlignCenter,
+    -- The label where the enabled button has its own, so nothing moves when it switches.
+    Text { name = name .. "_label", x = 0, y = big and 14 or 13, w = w, h = 32, flags = kHAlignCenter,
            font = KitFont(big and 26 or 24, Color(200, 188, 170)), label = Literal(label) },
   }
 end

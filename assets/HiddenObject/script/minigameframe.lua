@@ -76,8 +76,8 @@ function MiniGameFrameButtons(helpName, helpScript, x, y)
                      command = function() DoModal(helpScript) end },
     MiniGameButton { name = "skip", x = x, y = y + 112, label = MiniGameText("minigameskip", "Skip"),
                      command = function() SendGameMessage("activateSkip") end },
-    MiniGameDisabled("pause_Disabled", x + 4, y + 4, MiniGameText("minigamepause", "Pause")),
-    MiniGameDisabled("skip_Disabled", x + 4, y + 116, MiniGameText("minigameskip", "Skip")),
+    MiniGameDisabled("pause_Disabled", x, y, MiniGameText("minigamepause", "Pause")),
+    MiniGameDisabled("skip_Disabled", x, y + 112, MiniGameText("minigameskip", "Skip")),
   }
 end
 

@@ -1,5 +1,7 @@
 -- The code-breaking screen: the board and its room, the game's window (which draws the
--- pegs, the marks, the palette and its messages) and the screen's buttons.
+-- pegs, the marks, the palette and its messages) and the screen's buttons. The result
+-- panel stands 36 pixels lower than the other games' (the code stays in sight above it),
+-- and its "ok" with it.
 ReadFile("HiddenObject/script/minigameframe.lua")
 
 MakeDialog {
@@ -12,7 +14,7 @@ MakeDialog {
            command = function() SendGameMessage("go") end },
   MiniGameButton { name = "reveal", x = 666, y = 540, label = MiniGameText("reveal", "Reveal"),
                    command = function() SendGameMessage("reveal") end },
-  MiniGameButton { name = "ok", x = 336, y = 372, label = MiniGameText("ok", "OK"), once = true,
+  MiniGameButton { name = "ok", x = 336, y = 408, label = MiniGameText("ok", "OK"), once = true,
                    command = function() SendGameMessage("ok") end },
   MiniGameButton { name = "retry_yes", x = 262, y = 380, label = MiniGameText("retry", "Retry"), once = true,
                    also = { "retry_no" }, command = function() SendGameMessage("retry") end },

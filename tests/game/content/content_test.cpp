@@ -407,3 +407,25 @@ TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
     }
     EXPECT_EQ(levels, 6);
 }
+
+// The card backs are one plain baize: a picture across them (the old moth in blue and
+// gold) reads as the picture the cards hide, which must stay hidden until they go.
+TEST_F(ContentTest, TheCardBacksCarryNoPicture) {
+    if (!BinariesPresent())
+        GTEST_SKIP() << "generated pictures and sounds are absent: run bash tools/content/make-content.sh";
+    for (int i = 1; i <= 25; ++i) {
+        const std::string file = "Concentration/Image/cells/cell" + std::to_string(i) + ".png";
+        uint8_t* pixels = nullptr;
+        unsigned w = 0, h = 0, side = 0;
+        ASSERT_TRUE(EzPngLoadImage(file.c_str(), &pixels, &w, &h, &side, nullptr)) << file;
+        constexpr int kBlue = 0;  // the loader's pixels are blue, green, red, alpha
+        int blue = 0;             // the baize and its gold lattice have no blue-leaning pixel
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x) {
+                const uint8_t* p = pixels + (static_cast<size_t>(y) * side + x) * 4;
+                if (p[3] >= 128 && p[kBlue] > p[1] + 10) ++blue;
+            }
+        EzPngFreeImage(pixels);
+        EXPECT_EQ(blue, 0) << file;
+    }
+}

@@ -49,3 +49,37 @@ TEST_F(HiscoresTest, APlayerWithALongNameFindsTheirCutRow) {
     HighScoreManager::GetInstance()->LogScore(300);
     EXPECT_EQ(Table("Bartholomew Longname"), "1 Bartholomew Lo 300; player 1");
 }
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+// The page as a player reads it: a long name stays clear of its score, and the rank
+// stands centred under its heading in the page's colours.
+TEST_F(HiscoresTest, ALongNameStaysClearOfItsScoreAndTheRankIsCentredInColour) {
+    std::ifstream font(std::string(KX_SOURCE_DIR) + "/assets/" + HiscoresWindow::kFont, std::ios::binary);
+    dir.Write(std::string("res/assets/") + HiscoresWindow::kFont,
+              std::vector<uint8_t>(std::istreambuf_iterator<char>(font), {}));
+    TFile::ScanForResources();
+    MakeSettings({"WWWWWWWWWWWWWW"});
+    HighScoreManager::GetInstance()->LogScore(1200);
+    auto* window = Make(wm->GetTopModalWindow(), new HiscoresWindow(),
+                        "{ SubHeadingColor = { 0.45, 0.16, 0.08, 1 }, TextColor = { 0.29, 0.16, 0.08, 1 } }");
+    window->Draw();
+    auto placed = [&](const std::string& text) {
+        for (const HiscoresWindow::Placed& p : window->GetPlaced())
+            if (Std(p.text) == text) return p;
+        ADD_FAILURE() << "not drawn: " << text;
+        return HiscoresWindow::Placed{};
+    };
+    const HiscoresWindow::Placed name = placed("1. WWWWWWWWWWWWWW");
+    EXPECT_LT(name.scale, 1.0f);
+    EXPECT_LE(name.x + name.width, HiscoresWindow::kNameRight + 0.5f);
+    const HiscoresWindow::Placed heading = placed("Your rank"), youAre = placed("You are"), rank = placed("1");
+    const float middle = heading.x + heading.width / 2;
+    EXPECT_NEAR(youAre.x + youAre.width / 2, middle, 1.0f);
+    EXPECT_NEAR(rank.x + rank.width / 2, middle, 1.0f);
+    EXPECT_FLOAT_EQ(window->GetRankColour().r, 0.45f);
+    EXPECT_FLOAT_EQ(window->GetRankColour().g, 0.16f);
+}
+}  // namespace

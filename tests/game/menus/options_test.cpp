@@ -5,6 +5,7 @@
 #include "core/platform/gamestate.h"
 #include "core/sound/sound.h"
 #include "core/window/button.h"
+#include "core/window/image.h"
 #include "core/window/slider.h"
 #include "game/shell/options.h"
 #include "menu_fixture.h"
@@ -133,4 +134,26 @@ TEST_F(OptionsTest, FunctionsAreUnboundWithTheDialog) {
     MakeSettings({"Ann"});
     Close(Open());
     for (const char* name : {"SaveVolumes", "OnApply", "OnClose", "OnReset"}) EXPECT_EQ(Global(name), "<nil>") << name;
+}
+
+// A click on a track beside the knob moves the knob a step towards the click, and the
+// volume follows at once.
+TEST_F(OptionsTest, AClickOnASlidersTrackMovesItsKnob) {
+    MakeSettings({"Ann"});
+    TOptions* options = Open();
+    ASSERT_FLOAT_EQ(sfx->GetValue(), 0.75f);
+    TRect knob = sfx->GetThumb()->GetRect();
+    sfx->OnMouseDown(TPoint(knob.right + 40, knob.bottom + 40));  // after the knob
+    EXPECT_NEAR(sfx->GetValue(), 0.85f, 1e-5);
+    EXPECT_NEAR(sound->GetVolume(1000), 0.85f, 1e-5);
+    knob = music->GetThumb()->GetRect();
+    music->OnMouseDown(TPoint(knob.left - 40, knob.top - 40));  // before it
+    EXPECT_NEAR(music->GetValue(), 0.65f, 1e-5);
+    EXPECT_NEAR(sound->GetVolume(1001), 0.65f, 1e-5);
+    for (int i = 0; i < 5; ++i) {
+        knob = sfx->GetThumb()->GetRect();
+        sfx->OnMouseDown(TPoint(knob.right + 40, knob.bottom + 40));
+    }
+    EXPECT_FLOAT_EQ(sfx->GetValue(), 1.0f);  // never past the end
+    Close(options);
 }

@@ -56,7 +56,7 @@ TEST_F(Panels, GrowsOnceToFullSizeAndShowsTextOnlyAfterwards) {
     panel.Deactivate();
     EXPECT_FALSE(panel.IsActive());
     EXPECT_EQ(panel.GetShownTime(), 0);
-    EXPECT_EQ(Std(panel.timeText), "0:00");
+    EXPECT_EQ(Std(panel.timeText), "00:00");
     EXPECT_EQ(panel.hintsEarned, 0);
     panel.Activate();
     EXPECT_FALSE(panel.Update(100)) << "after Deactivate it grows from nothing";
@@ -86,8 +86,8 @@ TEST_F(Panels, MastermindTableShowsAllForNineAttempts) {
     panel.Activate();
     panel.Update(250);
     EXPECT_EQ(Coloured(panel.Lines(12, false)),
-              std::vector<std::string>({"Code broken@282,130", "Attempts@270,195", "4@500,195", "Hint bonus@270,228",
-                                        "3@500,228", "Hints left@270,261", "12@500,261"}));
+              std::vector<std::string>({"Code broken@282,166", "Attempts@270,231", "4@500,231", "Hint bonus@270,264",
+                                        "3@500,264", "Hints left@270,297", "12@500,297"}));
     panel.attempts = 9;
     EXPECT_EQ(Std(panel.Lines(12, false)[5].text), "All");
     panel.Deactivate();

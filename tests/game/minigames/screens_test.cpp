@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/platform/event.h"
 #include "core/window/window_fixture.h"
 #include "game/hiddenobject/levelselector.h"
@@ -80,6 +83,7 @@ TEST_F(Screens, ConcentrationWithEmptySettingsAndNoPicturesStillPlaysItsFrame) {
     EXPECT_TRUE(log.Contains("has no images"));
     EXPECT_TRUE(log.Contains("card backs are missing"));
 
+    EXPECT_TRUE(game->RebusCells().empty()) << "the rebus stays hidden while every card lies on the board";
     // No card back: its size is 0 and a click on the board turns nothing.
     Click(230, 110);
     EXPECT_EQ(game->GetBoard().firstCard, -1);
@@ -153,6 +157,66 @@ TEST_F(Screens, MastermindMissingRewardsPayOneHintAndTheBigTextIsNotWhite) {
     EXPECT_NEAR(c.r, 173 / 255.0, 1e-6);
     EXPECT_NEAR(c.g, 193 / 255.0, 1e-6);
     EXPECT_NEAR(c.b, 161 / 255.0, 1e-6);
+}
+
+// Pegs go in by a drag let go over a hole of the current row, or by two clicks; a drag
+// let go anywhere else leaves nothing in hand.
+TEST_F(Screens, MastermindPegsAreDraggedOrClickedIntoTheirHoles) {
+    WriteAsset("settings.xml", "<settings><Mastermind/></settings>");
+    Mastermind::SetRandomForTests(MakeSeededRandom(4));
+    Mastermind* game = Open<Mastermind>("MastermindWindow", "3");
+    ASSERT_NE(game, nullptr) << log.Joined();
+    const int row = game->GetBoard().row;
+    const int y = 100 + 44 * row;  // the current row's holes, at x 250 + 79 * column
+    auto drag = [this, game](int fromX, int fromY, int toX, int toY) {
+        Event(TEvent(TEvent::kMouseDown, 0, fromX, fromY));
+        Event(TEvent(TEvent::kMouseMove, 0, (fromX + toX) / 2, (fromY + toY) / 2));
+        Event(TEvent(TEvent::kMouseMove, 0, toX, toY));
+        EXPECT_EQ(game->GetDragPoint().x, toX) << "the peg follows the pointer";
+        EXPECT_EQ(game->GetDragPoint().y, toY);
+        Event(TEvent(TEvent::kMouseUp, 0, toX, toY));
+    };
+    drag(655, 265, 250, y);  // the second colour into the first hole
+    EXPECT_EQ(game->GetBoard().board[row][0], 1);
+    EXPECT_EQ(game->GetDragged(), -1) << "the peg stays in its hole, not on the cursor";
+    drag(655, 215, 330, y - 44);  // over the row above: not a hole to fill
+    EXPECT_EQ(game->GetBoard().board[row][1], -1);
+    EXPECT_EQ(game->GetBoard().board[row - 1][1], -1);
+    EXPECT_EQ(game->GetDragged(), -1);
+    drag(655, 215, 150, y);  // left of the holes
+    EXPECT_EQ(game->GetBoard().board[row][0], 1);
+    EXPECT_EQ(game->GetDragged(), -1);
+
+    Click(655, 315);  // the third colour in hand
+    EXPECT_EQ(game->GetDragged(), 2);
+    Click(330, y);
+    Click(409, y);
+    EXPECT_EQ(game->GetBoard().board[row][1], 2);
+    EXPECT_EQ(game->GetBoard().board[row][2], 2);
+    EXPECT_EQ(game->GetDragged(), 2) << "after a click the colour stays in hand";
+}
+
+// The greyed stand-ins of "pause" and "skip" lie exactly where their buttons lie, so a
+// button that is switched off does not jump.
+TEST_F(Screens, TheDisabledStandInsCoverTheirButtons) {
+    std::ifstream in(std::string(KX_SOURCE_DIR) + "/assets/HiddenObject/script/minigameframe.lua");
+    std::stringstream frame;
+    frame << in.rdbuf();
+    WriteAsset("frame.lua", frame.str());
+    WriteAsset("frametest.lua", "ReadFile('frame.lua') MakeDialog { name = 'framed', "
+                                "MiniGameFrameButtons('hint', 'help.lua', 652, 70) }");
+    ASSERT_TRUE(script->RunScript("frametest.lua")) << log.Joined();
+    TModalWindow* top = wm->GetTopModalWindow();
+    for (const char* name : {"pause", "skip"}) {
+        TWindow* button = top->GetChildWindow(name, -1);
+        TWindow* standIn = top->GetChildWindow((std::string(name) + "_Disabled").c_str(), -1);
+        ASSERT_TRUE(button && standIn) << name << log.Joined();
+        TRect a, b;
+        button->GetWindowRect(&a);
+        standIn->GetWindowRect(&b);
+        EXPECT_EQ(a.left, b.left) << name;
+        EXPECT_EQ(a.top, b.top) << name;
+    }
 }
 
 TEST_F(Screens, SimonWithoutButtonsWaitsAndCanBeSkipped) {

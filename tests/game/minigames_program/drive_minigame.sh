@@ -89,6 +89,7 @@ concentration_play() {
   w=${size#cards of }; h=${w#*x}; w=${w%x*}
   sleep 0.8
   tutorial || return 1
+  sleep 0.6                              # the help's zoom closes: the board as dealt
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
   local p try ok
@@ -127,8 +128,17 @@ mastermind_play() {
   if [ "$OUTCOME" = win ]; then
     local c=0
     for colour in $code; do
-      click 655 $((215 + 50 * colour)) 0.1   # the palette peg
-      click $((250 + 79 * c)) 496 0.1        # its cell in the first row
+      if [ $c -eq 0 ]; then                  # the first peg dragged into its hole
+        xdotool mousemove --window "$wid" 655 $((215 + 50 * colour)); sleep 0.1
+        xdotool mousedown 1; sleep 0.1
+        for x in 600 500 400 300 250; do xdotool mousemove --window "$wid" $x 496; sleep 0.1; done
+        sleep 0.5
+        shot drag || return 1
+        xdotool mouseup 1; sleep 0.15
+      else
+        click 655 $((215 + 50 * colour)) 0.1   # the palette peg
+        click $((250 + 79 * c)) 496 0.1        # its cell in the first row
+      fi
       c=$((c + 1))
     done
     sleep 0.3
@@ -140,7 +150,11 @@ mastermind_play() {
     sleep 0.5
     shot panel || return 1
     expect_panel || return 1
-    click 400 396                          # ok
+    # The code stays in sight above the panel: none of the panel's slate over its strip.
+    local covered
+    covered=$(pixels panel count 230 58 580 90 35 46 54 14)
+    [ "$covered" -lt 300 ] || { echo "frame check failed: the result panel hides the code ($covered)"; return 1; }
+    click 400 432                          # ok
   else
     shot board || return 1
     click 730 564                          # reveal

@@ -8,6 +8,8 @@
 #include "core/window/windowstyle.h"
 #include "game/hiddenobject/gamestatistics.h"
 #include "game/hiddenobject/hud.h"
+#include "game/hiddenobject/savablegamedata.h"
+#include "game/shell/timer.h"
 #include "scene_fixture.h"
 #include "support/mvec_builder.h"
 #include "support/test_support.h"
@@ -141,10 +143,21 @@ TEST(GameStatisticsTime, MinutesAndSeconds) {
         int ms;
         bool roundUp;
         const char* text;
-    } cases[] = {{65000, true, " 01 : 05"},   {65001, true, " 01 : 06"},  {59999, true, " 01 : 00"},
-                 {59999, false, " 00 : 59"},  {0, true, " 00 : 00"},      {6000000, false, " 100 : 00"},
-                 {-5, true, " 00 : 00"}};
+    } cases[] = {{65000, true, " 01:05"},   {65001, true, " 01:06"},  {59999, true, " 01:00"},
+                 {59999, false, " 00:59"},  {0, true, " 00:00"},      {6000000, false, " 100:00"},
+                 {-5, true, " 00:00"}};
     for (const auto& c : cases) EXPECT_EQ(kxtest::Std(GameStatistics::FormatTime(c.ms, c.roundUp)), c.text) << c.ms;
+    // The panel writes times as the bar's clock does.
+    for (int ms : {0, 65000, 300000, 6000000})
+        EXPECT_EQ(kxtest::Std(GameStatistics::FormatTime(ms, false)), " " + kxtest::Std(Timer::FormatTime(ms))) << ms;
+}
+
+TEST_F(HudTest, TheTimeBoxShowsTheTimeOrADashedClockInTheUntimedMode) {
+    Hud hud;
+    hud.SetTime("04:59");
+    EXPECT_EQ(kxtest::Std(hud.GetShownTime()), "04:59");
+    SavableGameData::GetInstance()->SetTimelessMode(true);
+    EXPECT_EQ(kxtest::Std(hud.GetShownTime()), "--:--");
 }
 
 TEST_F(HudTest, TheStatisticsPanelGrowsOnceAndShowsItsRows) {
@@ -170,7 +183,7 @@ TEST_F(HudTest, TheStatisticsPanelGrowsOnceAndShowsItsRows) {
     panel.SetTimeTaken(65001);
     str labels[GameStatistics::kRows], values[GameStatistics::kRows];
     panel.BuildRows(labels, values);
-    const char* timed[] = {" 05 : 00", " 01 : 06", " 500", " 220", " 100", " 4321", " 2", " 7"};
+    const char* timed[] = {" 05:00", " 01:06", " 500", " 220", " 100", " 4321", " 2", " 7"};
     for (int i = 0; i < GameStatistics::kRows; ++i) EXPECT_EQ(kxtest::Std(values[i]), timed[i]) << i;
     EXPECT_EQ(kxtest::Std(labels[2]), "timebonus");  // no string table: the label itself
 

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "core/particles/particlecollection.h"
+
 #include "scene_window_fixture.h"
 
 namespace {
@@ -159,7 +161,7 @@ TEST_F(SceneTest, TheLevelEndsWithTheTimeBonusAndTheStatisticsThenOk) {
     EXPECT_EQ(kxtest::Std(values[2]), " 500");
     EXPECT_EQ(kxtest::Std(values[3]), " " + std::to_string(points));
     EXPECT_EQ(kxtest::Std(values[5]), " " + std::to_string(points + 500));
-    EXPECT_EQ(kxtest::Std(values[0]), " 05 : 00");
+    EXPECT_EQ(kxtest::Std(values[0]), " 05:00");
 
     Run("SendGameMessage('hint')");  // the panel is up: nothing
     EXPECT_EQ(Scores()->GetHintCount(), 3);
@@ -530,6 +532,58 @@ TEST_F(UntimedSceneTest, ResetGivesBackTheLevelsPointsAndHints) {
     for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(scene->GetLevel().GetFoundObjectFlagArray()[slot]);
     std::set<int> chosen(scene->GetLevel().GetListedIndexes(), scene->GetLevel().GetListedIndexes() + 10);
     EXPECT_EQ(chosen.size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// The scene with the game's own hint effect, so that its sparks can be counted.
+struct HintRingSceneTest : SceneFixture {
+    void WriteMoreAssets() override {
+        WriteAsset("common.xml",
+                   "<common><HiddenObject><HintPfx>ParticleEffectsLibrary/hint.lua</HintPfx></HiddenObject></common>");
+        WriteAsset("ParticleEffectsLibrary/hint.lua", scenetest::SourceFile("assets/ParticleEffectsLibrary/hint.lua"));
+    }
+    int Sparks() { return scene->GetHintEffect().GetParticles()->GetCount(); }
+};
+
+// The ring ends with its time or with the find of its object, and its sparks then fade
+// away instead of standing still on the scene.
+TEST_F(HintRingSceneTest, TheRingGoesAwayWhenItsTimeIsUpOrItsObjectIsFound) {
+    Reveal();
+    const uint32_t lifetime = scene->GetHintLifetime();
+    ASSERT_GT(lifetime, 1000u) << log.Joined();
+
+    Run("SendGameMessage('hint')");
+    Frames(10);
+    EXPECT_GT(Sparks(), 0);
+    Frames(static_cast<int>(lifetime / 50) + 2);
+    EXPECT_FALSE(scene->IsHintActive());
+    Frames(20);  // a second after the end
+    EXPECT_EQ(Sparks(), 0);
+
+    Run("SendGameMessage('hint')");
+    Frames(10);
+    ASSERT_TRUE(scene->IsHintActive());
+    const int slot = scene->GetLevel().GetHintSlot();
+    ASSERT_GE(slot, 0);
+    Click(At(slot));
+    Frame();
+    EXPECT_FALSE(scene->IsHintActive());
+    Frames(20);
+    EXPECT_EQ(Sparks(), 0);
+    // Another find leaves a running hint alone.
+    SettleZoom();
+    Run("SendGameMessage('hint')");
+    Frame();
+    const int hinted = scene->GetLevel().GetHintSlot();
+    int other = 0;
+    while (other == hinted || scene->GetLevel().GetFoundObjectFlagArray()[other]) ++other;
+    Click(At(other));
+    ASSERT_TRUE(scene->GetLevel().GetFoundObjectFlagArray()[other]);
+    Frame();
+    EXPECT_TRUE(scene->IsHintActive());
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ struct SceneFixture : datatest::DataFixture {
     virtual int LevelTime() const { return 300000; }
     virtual std::string LevelText() const { return LevelXml(Candidates(12), LevelTime()); }
     virtual bool Timeless() const { return false; }
+    // More files of the asset tree, written before the scene is made.
+    virtual void WriteMoreAssets() {}
 
     void SetUp() override {
         DataFixture::SetUp();
@@ -58,6 +60,7 @@ struct SceneFixture : datatest::DataFixture {
         LevelSelector::GetInstance()->ChangeToNextLevel();  // screen 0, saved
         if (Timeless()) SavableGameData::GetInstance()->SetTimelessMode(true);
         ScoreManager::GetScoreMgr()->ResetToDefault();
+        WriteMoreAssets();
         scene = MakeScene();
     }
     void TearDown() override {

@@ -93,7 +93,7 @@ fi
 # The statistics panel as the player saw it: ten finds of 25 points, one miss, no hint.
 rows=$(grep "Scene: level complete:" "$WORK/log.txt" | head -1)
 echo "$rows"
-for want in "levelscore= 250" "hintsused= 0" "goaltime= 05 : 00"; do
+for want in "levelscore= 250" "hintsused= 0" "goaltime= 05:00"; do
   case "$rows" in *"$want"*) ;; *) echo "statistics row missing: $want"; exit 1 ;; esac
 done
 echo "scene: played to the end; frames in $SHOTS"

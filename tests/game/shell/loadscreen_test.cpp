@@ -2,7 +2,9 @@
 
 #include <type_traits>
 
+#include "core/text/textgraphic.h"
 #include "game/shell/loadscreen.h"
+#include "support/mvec_builder.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -57,6 +59,32 @@ TEST_F(LoadScreenTest, TheFullBarPulsesAndTheButtonGlowsOnce) {
     bar.SetValue(1.0f);
     for (int i = 0; i < 3; ++i) bar.Draw();
     EXPECT_EQ(bar.GetPulse(), 3);
+}
+
+// The knob rides at the end of the fill, and the line of text stands in the middle of
+// the screen.
+TEST_F(LoadScreenTest, TheKnobFollowsTheFillAndTheTextIsCentred) {
+    ProgressBar bar;
+    bar.Init();
+    bar.SetPosition(400, 250);
+    for (const auto& [value, x] : {std::pair{0.0f, 180.0f}, {0.25f, 290.0f}, {0.5f, 400.0f}, {1.0f, 620.0f}}) {
+        bar.SetValue(value);
+        EXPECT_FLOAT_EQ(bar.KnobX(), x) << value;
+    }
+
+    dir.Write(std::string("res/assets/") + LoadScreen::kFont, kxtest::BoxFont());
+    TFile::ScanForResources();
+    LoadScreen load;
+    load.Init(1);
+    for (const char* label : {"nowloading", "clickanywhere"}) {
+        ASSERT_TRUE(load.Draw());
+        TRect bounds;
+        load.GetLabel()->GetTextBounds(&bounds, 1.0f);
+        ASSERT_GT(bounds.right - bounds.left, 20) << label;
+        EXPECT_NEAR(load.GetLabelX() + (bounds.left + bounds.right) / 2.0f, 400.0f, 1.0f) << label;
+        EXPECT_EQ(load.GetLabelY(), load.GetBarY() - 16);
+        load.Update();
+    }
 }
 
 }  // namespace
