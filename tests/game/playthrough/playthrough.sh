@@ -90,13 +90,14 @@ story_screen() {  # story_screen INDEX FOLDER
   wait_screen storyscreen || return 1
   sleep 1
   pshot "story-$(basename "$2")" || return 1
-  # Return is the default button, next; the last page's next leaves.
+  # Return is the default button, next; the last page's next leaves. A frame of every page.
   local before p
   before=$(fh_count "^screen: ")
   for p in $(seq 1 $((count + 8))); do
     fh_key Return
     sleep 1.5
     [ "$(fh_count "^screen: ")" -gt "$before" ] && return 0
+    [ "$p" -lt "$count" ] && still "story-$(basename "$2")-$((p + 1))"
   done
   fh_fail "the story $2 of $count pictures was not left after $((count + 8)) presses of Return"
 }
@@ -173,7 +174,8 @@ scene() {  # scene INDEX LEVELXML [QUIT]
 # A revisited room: its fresh list is played, then the room is finished with the developer
 # key (1: the next screen), which keeps the long flow's check short. With QUIT five objects
 # are found, the program is closed and started again, and Continue must bring back this
-# revisit, with its own objects, those found still found; otherwise one object is found.
+# revisit, with its own objects, those found still found, and a sixth is found; otherwise one
+# object is found.
 revisit() {  # revisit INDEX [QUIT]
   local index=$1 quit=${2:-}
   fh_click "${SCENE_HUD[@]}" 1
@@ -181,7 +183,9 @@ revisit() {  # revisit INDEX [QUIT]
     find_objects 4 || return 1
     quit_and_resume "$index" || return 1
     fh_click "${SCENE_HUD[@]}" 1
-    [ "$(saved_field found | cut -c1-5)" = 11111 ] || { fh_fail "the resumed revisit lost its finds: $(saved)"; return 1; }
+    # the revisit goes on with its own objects: one more of them is found
+    find_objects 5 || return 1
+    [ "$(saved_field found | cut -c1-6)" = 111111 ] || { fh_fail "the resumed revisit lost its finds: $(saved)"; return 1; }
   else
     find_objects 0 || return 1
   fi
