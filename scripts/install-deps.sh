@@ -27,7 +27,7 @@ PACKAGES=(
   gir1.2-rsvg-2.0 python3-gi-cairo             # SVG rasteriser, called in-process
   python3-cairo python3-pil python3-numpy      # painting, compositing, noise
   python3-mido                                 # writing MIDI
-  fluidsynth timgm6mb-soundfont                # MIDI to sound with a small General MIDI sound font
+  fluidsynth fluid-soundfont-gm                # MIDI to sound with the Fluid R3 General MIDI sound font
   sox libsox-fmt-all bc                        # effects, loops (vorbis-tools above: Ogg Vorbis)
 )
 

@@ -8,7 +8,9 @@
 #   point release of a Debian library moves them: at most 0.5 % of the pixels by more than 24
 #   levels in any channel, and a mean difference below 1.0 level;
 # - sounds (*.ogg) must last as long within 1 % (or 20 ms), with sizes within 15 %;
-# - both trees hold the same set of generated files.
+# - both trees hold the same set of generated files;
+# - the sound effects neither clip nor click (check_sounds.sh, whose self-test runs first and
+#   shows it catches a clipped and a clicking effect).
 # Exits 0 when everything matches, 1 with a list of the differences otherwise. Without the
 # content tools' packages (scripts/install-deps.sh installs them) it says which are missing
 # and exits 77, which CTest counts as skipped; with KX_CONTENT_REQUIRED=1 (CI) that is a
@@ -22,7 +24,7 @@ missing=()
 for tool in fluidsynth sox soxi oggenc bc; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-for file in /usr/share/sounds/sf2/TimGM6mb.sf2 /usr/share/openclipart/svg \
+for file in /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/openclipart/svg \
             /usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf; do
   [ -e "$file" ] || missing+=("$file")
 done
@@ -38,6 +40,10 @@ if [ ${#missing[@]} -ne 0 ]; then
   [ $what = failed ] && exit 1
   exit 77
 fi
+
+bash "$here/check_sounds.sh" --self-test || exit 1
+sounds=0
+bash "$here/check_sounds.sh" "$assets" || sounds=1
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -97,3 +103,4 @@ for p in problems:
 print(f'{len(made_files)} files compared, {len(problems)} differences')
 sys.exit(1 if problems else 0)
 EOF
+[ $sounds = 0 ]

@@ -272,7 +272,7 @@ STRINGS = [
 STORIES = {
     'Opening': ['A letter came at dusk, sealed with green wax:\n"Come to Fernhollow. Quickly. - Aunt Wren"',
                 'The old house on the hill was dark.\nNot one lamp burned in its windows.',
-                'On the study door, a note in her hand:\n"Six rooms keep my secrets. Look closely."',
+                'Her note on the study door: "Six rooms keep\nmy secrets. Look closely, and look twice."',
                 'Somewhere in this house lies the way\nto light the great lantern again.'],
     'ActOne': ['Behind the kitchen jars: a map of the grounds,\nthe greenhouse and the attic circled in ink.',
                'A brass lock shaped like a moth\nguards the greenhouse door.',
@@ -330,9 +330,9 @@ Debian package|fonts-linuxlibertine
 [Music]
 Composed by|our own composer tool
 Played with|FluidSynth (LGPL 2.1 or later)
-Instruments|TimGM6mb sound font
-Sound font by|Tim Brechbill
-Licence|GPL 2 (timgm6mb-soundfont)
+Instruments|Fluid R3 General MIDI sound font
+Sound font by|Frank Wen and contributors
+Licence|MIT (fluid-soundfont-gm)
 MIDI written with|Mido (MIT)
 
 

@@ -31,6 +31,7 @@ p1=$!
 $PY "$here/scenes.py" "$out" Kitchen Attic Harbour > "$out/.scenes2.log"
 wait $p1
 cat "$out/.scenes1.log" "$out/.scenes2.log"; rm -f "$out/.scenes1.log" "$out/.scenes2.log"
+$PY "$here/revisits.py" "$out"
 $PY "$here/ui.py" "$out" &
 p2=$!
 $PY "$here/story.py" "$out"
@@ -41,7 +42,7 @@ wait $p2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 $PY "$here/music.py" "$tmp"
-sf=/usr/share/sounds/sf2/TimGM6mb.sf2
+sf=/usr/share/sounds/sf2/FluidR3_GM.sf2
 music_out() {
   case "$1" in
     concentationbg) echo "Concentration/Audio/music/concentationbg.ogg" ;;

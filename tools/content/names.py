@@ -18,25 +18,37 @@ def level_file(scene):
     return f'HiddenObject/Levels/{scene}/Level.xml'
 
 
+def revisit_file(scene):
+    """A room the game comes back to, with a fresh list (tools/content/revisits.py)."""
+    return f'HiddenObject/Revisits/{scene}/Level.xml'
+
+
 CONCENTRATION_LEVEL = 'Concentration/Data/level1.xml'
 CREDITS_FILE = 'HiddenObject/Data/credits.txt'
 
-# The game as it is played: (screen kind, Information text).
+# The game as it is played: (screen kind, Information text). Each room comes back once, later,
+# with other objects to find.
 FLOW = [
     ('story', 'HiddenObject/Story/Opening/'),
     ('scene', level_file('Study')),
     ('scene', level_file('Kitchen')),
     ('concentration', CONCENTRATION_LEVEL),
+    ('scene', revisit_file('Study')),
     ('mastermind', '3'),
     ('story', 'HiddenObject/Story/ActOne/'),
     ('scene', level_file('Greenhouse')),
+    ('scene', revisit_file('Kitchen')),
     ('scene', level_file('Attic')),
     ('simon', '1'),
+    ('scene', revisit_file('Greenhouse')),
     ('mastermind', '4'),
     ('story', 'HiddenObject/Story/ActTwo/'),
     ('scene', level_file('Workshop')),
+    ('scene', revisit_file('Attic')),
     ('scene', level_file('Harbour')),
+    ('scene', revisit_file('Workshop')),
     ('mastermind', '5'),
+    ('scene', revisit_file('Harbour')),
     ('story', 'HiddenObject/Story/Ending/'),
 ]
 

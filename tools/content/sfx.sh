@@ -8,10 +8,11 @@ trap 'rm -rf "$t"' EXIT
 R="-r 44100 -c 1 -b 16"
 serial=100
 
-enc() {  # enc WAV OUT
+enc() {  # enc WAV OUT: every effect starts and ends at silence, 3 ms in and 4 ms out, so none clicks
   mkdir -p "$(dirname "$A/$2")"
   serial=$((serial + 1))
-  oggenc -Q -q 3 --serial "$serial" -o "$A/$2" "$1"
+  sox -R "$1" "$t/edges.wav" reverse fade q 0.004 reverse fade q 0.003
+  oggenc -Q -q 3 --serial "$serial" -o "$A/$2" "$t/edges.wav"
 }
 
 # a struck bell: fundamental and two inharmonic partials, exponential decay

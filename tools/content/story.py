@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The story screens' painted frames (800 x 600, opaque), each with its caption on a parchment
-strip. Frames are drawn from the rooms already painted and from a few outdoor views.
+strip. Frames are drawn from the rooms already painted and from the outdoor views of
+outdoors.py, painted the same way.
 
     story.py OUT     needs the rooms under OUT (scenes.py runs first)
 """
@@ -17,8 +18,8 @@ from paint import W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, r
 from svgr import render, trim  # noqa: E402
 from objects import POOL, OC  # noqa: E402
 from data import STORIES  # noqa: E402
-from scenes import sky_layer, light_map  # noqa: E402
 import ui  # noqa: E402
+import outdoors  # noqa: E402
 
 INK = (0.17, 0.10, 0.06, 0.95)
 
@@ -30,41 +31,6 @@ def room(out, name):
     base = Image.open(os.path.join(d, 'sky.jpg')).convert('RGBA').resize((W, H), Image.LANCZOS)
     base.alpha_composite(Image.open(os.path.join(d, 'room.png')).convert('RGBA'))
     return base
-
-
-def outdoor(kind, rng):
-    if kind == 'house':
-        sky = sky_layer(rng, '#1a2450', '#8a4a6a', '#f0a060', sun=(512, 700, 50, '#ffd890'))
-    elif kind == 'sea':
-        sky = sky_layer(rng, '#1a2a50', '#5a6a9a', '#e8a070', sea=(470, '#2a4a6a', '#0a1a2a'), sun=(300, 480, 30, '#ffe0a0'))
-    else:
-        sky = sky_layer(rng, '#0a1030', '#2a3a6a', '#6a6a8a', sea=(500, '#1a2a4a', '#050a18'))
-    im = sky.resize((W, H), Image.LANCZOS).convert('RGBA')
-    s = to_cairo(im); c = cairo.Context(s)
-    if kind == 'house':
-        c.move_to(0, 420); c.curve_to(200, 330, 500, 320, 800, 400); c.line_to(800, 600); c.line_to(0, 600); c.close_path()
-        c.set_source(lin(0, 330, 0, 600, [(0, rgb('#2a3a2a')), (1, rgb('#0a120a'))])); c.fill()
-        # the house on the hill
-        c.rectangle(330, 250, 160, 100); c.set_source_rgba(*rgb('#1a1410')); c.fill()
-        c.move_to(320, 252); c.line_to(410, 180); c.line_to(500, 252); c.close_path(); c.fill()
-        c.rectangle(450, 190, 16, 40); c.fill()
-        for (x, y) in ((350, 280), (430, 280), (390, 310)):
-            c.rectangle(x, y, 18, 22); c.set_source_rgba(*rgb('#2a2418')); c.fill()
-        for tx in (120, 180, 640, 700):
-            c.arc(tx, 390, 40, 0, 2 * math.pi); c.set_source_rgba(*rgb('#0e180e')); c.fill()
-    elif kind == 'sea':
-        c.move_to(520, 470); c.line_to(600, 470); c.line_to(590, 482); c.line_to(530, 482); c.close_path()
-        c.set_source_rgba(*rgb('#1a120a')); c.fill()
-        c.move_to(560, 468); c.line_to(560, 420); c.line_to(585, 465); c.close_path(); c.set_source_rgba(*rgb('#e8dcc0')); c.fill()
-    else:
-        c.move_to(0, 520); c.curve_to(100, 470, 250, 470, 330, 520); c.line_to(330, 600); c.line_to(0, 600); c.close_path()
-        c.set_source_rgba(*rgb('#0a0e14')); c.fill()
-        c.move_to(150, 490); c.line_to(170, 300); c.line_to(200, 300); c.line_to(220, 492); c.close_path()
-        fill_stroke(c, lin(150, 0, 220, 0, [(0, rgb('#8a8070')), (1, rgb('#4a4038'))]), INK, 1.5)
-        c.rectangle(162, 280, 46, 22); fill_stroke(c, rgb('#fff0a0'), INK, 1)
-        c.move_to(185, 290); c.line_to(800, 200); c.line_to(800, 380); c.close_path()
-        c.set_source(lin(185, 0, 800, 0, [(0, (1, 0.95, 0.6, 0.55)), (1, (1, 0.95, 0.6, 0))])); c.fill()
-    return to_pil(s)
 
 
 def hero(im, key, h, x, y, glow=None):
@@ -103,15 +69,85 @@ def grade(im, k=0.9, warm=(1.0, 0.95, 0.85), vignette=True):
     return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
 
 
+def card(w, h, lines, size, tilt, seal=False):
+    """A parchment card with its words written on it, tilted as a whole: the words lean with
+    the card. lines: (y on the card, text, font size scale)."""
+    s, c = surface(w + 16, h + 16)
+    c.rectangle(10, 12, w, h); c.set_source_rgba(0, 0, 0, 0.4); c.fill()
+    c.rectangle(2, 2, w, h)
+    fill_stroke(c, rad(w * 0.45, h * 0.4, 10, max(w, h) * 0.75, [(0, rgb('#fbf5e4')), (0.7, rgb('#eee0c0')), (1, rgb('#d6c298'))]),
+                (0.35, 0.25, 0.15, 0.8), 1.0)
+    c.move_to(2, 2 + h * 0.5); c.line_to(2 + w, 2 + h * 0.5)           # where it was folded
+    c.set_source_rgba(0.45, 0.35, 0.2, 0.25); c.set_line_width(1.2); c.stroke()
+    paper = texture_multiply(to_pil(s), fbm(h, w, np.random.default_rng(w), base=24, octaves=4), 0.08, (2, 2, w + 2, h + 2))
+    for y, words, k in lines:
+        ui.text(paper, (paper.width / 2 - 4, y), words, ui.font(ui.SERIF, int(size * k)), fill=(60, 30, 20, 255))
+    if seal:
+        s = to_cairo(paper); c = cairo.Context(s)
+        c.arc(w - 46, h - 40, 24, 0, 2 * math.pi)
+        fill_stroke(c, rad(w - 51, h - 45, 2, 26, [(0, rgb('#5aa06a')), (1, rgb('#1a5a2a'))]), INK, 1.2)
+        c.arc(w - 46, h - 40, 15, 0, 2 * math.pi); c.set_source_rgba(0.05, 0.2, 0.08, 0.5); c.set_line_width(1.5); c.stroke()
+        paper = to_pil(s)
+    return paper.rotate(tilt, expand=True, resample=Image.BICUBIC)
+
+
 def letter(rng):
     im = grade(room(OUT, 'Study').filter(ImageFilter.GaussianBlur(3)), 0.7)
-    paper = ui.parchment_panel(360, 250, corner=10, dashed=False).rotate(-6, expand=True, resample=Image.BICUBIC)
+    paper = card(360, 250, [(100, 'Come to Fernhollow.\nQuickly.', 1.0), (196, '- Aunt Wren', 0.76)], 34, -6, seal=True)
     im.alpha_composite(paper, (210, 90))
-    ui.text(im, (400, 190), 'Come to Fernhollow.\nQuickly.', ui.font(ui.SERIF, 34), fill=(60, 30, 20, 255))
-    ui.text(im, (450, 290), '- Aunt Wren', ui.font(ui.SERIF, 26), fill=(60, 30, 20, 255))
-    s = to_cairo(im); c = cairo.Context(s)
-    c.arc(540, 330, 24, 0, 2 * math.pi); fill_stroke(c, rad(535, 325, 2, 26, [(0, rgb('#5aa06a')), (1, rgb('#1a5a2a'))]), INK, 1.2)
-    return to_pil(s)
+    return im
+
+
+def grounds_map():
+    """Aunt Wren's map of the grounds, inked on old paper: the house, the greenhouse, the garden
+    paths and the shore, the greenhouse and the attic circled in red."""
+    w, h = 460, 330
+    sf, c = surface(w + 16, h + 16)
+    c.rectangle(10, 12, w, h); c.set_source_rgba(0, 0, 0, 0.45); c.fill()
+    c.rectangle(2, 2, w, h)
+    fill_stroke(c, rad(w * 0.5, h * 0.45, 20, w * 0.7, [(0, rgb('#f4e8c8')), (0.75, rgb('#e0c898')), (1, rgb('#b8945a'))]),
+                (0.35, 0.25, 0.15, 0.8), 1.0)
+    ink = (0.32, 0.2, 0.1, 0.85)
+    # the shore on the right, with hatched water
+    c.move_to(360, 2); c.curve_to(340, 90, 390, 170, 350, 332); c.set_source_rgba(*ink); c.set_line_width(2); c.stroke()
+    for y in range(20, 330, 14):
+        c.move_to(380 + (y % 28) * 0.4, y); c.curve_to(395, y - 4, 410, y + 4, 430, y)
+    c.set_source_rgba(0.2, 0.3, 0.4, 0.5); c.set_line_width(1.2); c.stroke()
+    # the garden paths
+    c.move_to(40, 300); c.curve_to(120, 240, 150, 200, 200, 170); c.curve_to(250, 140, 280, 120, 300, 80)
+    c.move_to(200, 170); c.curve_to(160, 140, 120, 110, 96, 80)
+    c.set_source_rgba(*ink); c.set_line_width(1.4); c.set_dash([6, 4]); c.stroke(); c.set_dash([])
+    # the house: walls, roof, the tower with the attic
+    c.rectangle(250, 70, 70, 40); c.set_source_rgba(*ink); c.set_line_width(1.8); c.stroke()
+    c.move_to(244, 72); c.line_to(268, 48); c.line_to(302, 48); c.line_to(326, 72); c.stroke()
+    c.rectangle(256, 38, 16, 34); c.stroke()
+    c.move_to(252, 40); c.line_to(264, 24); c.line_to(276, 40); c.stroke()
+    # the greenhouse: a glass roof of panes
+    c.rectangle(62, 60, 70, 34); c.stroke()
+    c.move_to(58, 62); c.line_to(97, 40); c.line_to(136, 62); c.stroke()
+    for x in range(72, 132, 12):
+        c.move_to(x, 60); c.line_to(x, 94)
+    c.set_line_width(0.8); c.stroke()
+    # trees, a compass rose
+    for (x, y) in ((60, 190), (90, 220), (150, 270), (300, 230), (240, 280), (40, 140)):
+        c.arc(x, y, 11, 0, 2 * math.pi); c.set_source_rgba(*ink); c.set_line_width(1.3); c.stroke()
+        c.move_to(x, y + 11); c.line_to(x, y + 18); c.stroke()
+    cx, cy = 400, 280
+    for a in range(4):
+        t = a * math.pi / 2
+        c.move_to(cx, cy); c.line_to(cx + 8 * math.cos(t + 0.6), cy + 8 * math.sin(t + 0.6))
+        c.line_to(cx + 30 * math.cos(t), cy + 30 * math.sin(t)); c.close_path()
+        c.set_source_rgba(*ink); c.fill()
+    # circled in red
+    c.set_source_rgba(0.72, 0.1, 0.05, 0.85); c.set_line_width(3)
+    for (x, y, r) in ((97, 70, 50), (264, 42, 30)):
+        c.save(); c.translate(x, y); c.scale(1.0, 0.8); c.arc(0, 0, r, 0.2, 2 * math.pi + 0.5); c.restore(); c.stroke()
+    paper = texture_multiply(to_pil(sf), fbm(h, w, np.random.default_rng(5), base=28, octaves=4), 0.12, (2, 2, w + 2, h + 2))
+    ui.text(paper, (100, 126), 'greenhouse', ui.font(ui.SERIF, 17), fill=(80, 50, 25, 230))
+    ui.text(paper, (300, 128), 'the house', ui.font(ui.SERIF, 17), fill=(80, 50, 25, 230))
+    ui.text(paper, (318, 22), 'attic', ui.font(ui.SERIF, 17), fill=(150, 30, 15, 240))
+    ui.text(paper, (412, 160), 'the sea', ui.font(ui.SERIF, 17), fill=(50, 60, 80, 220))
+    return paper.rotate(-3, expand=True, resample=Image.BICUBIC)
 
 
 OUT = 'assets'
@@ -120,24 +156,16 @@ OUT = 'assets'
 def frames():
     rng = np.random.default_rng(77)
     F = {}
-    F['Opening'] = [letter(rng), outdoor('house', rng),
-                    None, None]
+    opening = [letter(rng), outdoors.house(rng, lit=False)]
     study = grade(room(OUT, 'Study'), 0.8)
-    note = ui.parchment_panel(300, 160, corner=8, dashed=False).rotate(4, expand=True, resample=Image.BICUBIC)
-    study.alpha_composite(note, (250, 160))
-    ui.text(study, (400, 245), 'Six rooms keep\nmy secrets.', ui.font(ui.SERIF, 30), fill=(60, 30, 20, 255))
-    F['Opening'][2] = study
+    study.alpha_composite(card(300, 160, [(84, 'Six rooms keep\nmy secrets.', 1.0)], 30, 4), (250, 160))
+    opening.append(study)
     f4 = grade(room(OUT, 'Study').filter(ImageFilter.GaussianBlur(5)), 0.55)
     hero(f4, 'hurricane', 300, 400, 250, glow=(255, 210, 120))
-    F['Opening'][3] = f4
+    opening.append(f4)
+    F['Opening'] = opening
     k = grade(room(OUT, 'Kitchen').filter(ImageFilter.GaussianBlur(3)), 0.7)
-    mp = ui.parchment_panel(420, 300, corner=8, dashed=False)
-    k.alpha_composite(mp, (190, 90))
-    s = to_cairo(k); c = cairo.Context(s)
-    c.move_to(260, 330); c.curve_to(320, 200, 460, 340, 560, 160); c.set_source_rgba(0.5, 0.2, 0.1, 0.8); c.set_dash([8, 5]); c.set_line_width(3); c.stroke()
-    for (x, y) in ((290, 170), (520, 300)):
-        c.arc(x, y, 34, 0, 2 * math.pi); c.set_dash([]); c.set_source_rgba(0.7, 0.1, 0.05, 0.9); c.set_line_width(3); c.stroke()
-    k = to_pil(s)
+    k.alpha_composite(grounds_map(), (170, 60))
     gh = grade(room(OUT, 'Greenhouse'), 0.75, (0.9, 1.0, 0.9))
     hero(gh, 'padlock', 220, 400, 260, glow=(200, 255, 200))
     hero(gh, 'butterfly', 90, 470, 200)
@@ -150,22 +178,17 @@ def frames():
     ws = grade(room(OUT, 'Workshop'), 0.75)
     hero(ws, 'gear', 200, 330, 250)
     hero(ws, 'cog', 120, 480, 210)
-    sea = outdoor('sea', rng)
-    hero(sea, 'padlock', 160, 400, 260, glow=(255, 230, 160))
-    F['ActTwo'] = [at, ws, sea]
-    lh = outdoor('lighthouse', rng)
-    boat = outdoor('sea', rng)
+    F['ActTwo'] = [at, ws, grade(outdoors.lighthouse(rng, lit=False), 0.95, vignette=False)]
+    lh = grade(outdoors.lighthouse(rng, lit=True), 1.0, vignette=False)
+    sea = grade(outdoors.night_sea(rng), 1.0, vignette=False)
     hb = grade(room(OUT, 'Harbour'), 0.9)
-    hero(hb, 'hurricane', 170, 560, 230, glow=(255, 220, 140))
-    hero(hb, 'wren', 300, 330, 270)
-    end = outdoor('house', rng)
-    s = to_cairo(end); c = cairo.Context(s)
-    for (x, y) in ((350, 280), (430, 280), (390, 310)):
-        c.rectangle(x, y, 18, 22); c.set_source_rgba(*rgb('#ffd880')); c.fill()
-    end = to_pil(s)
-    lg = ui.logo(500, 190)
-    end.alpha_composite(lg, (150, 40))
-    F['Ending'] = [lh, boat, hb, end]
+    s = to_cairo(hb); c = cairo.Context(s)
+    outdoors.boat(c, 400, 352, 150)                 # moored beside the pier
+    hb = to_pil(s)
+    hero(hb, 'hurricane', 130, 590, 250, glow=(255, 220, 140))
+    end = outdoors.house(rng, lit=True)
+    end.alpha_composite(ui.logo(350, 136), (440, 12))      # in the sky beside the tower
+    F['Ending'] = [lh, sea, hb, end]
     return F
 
 

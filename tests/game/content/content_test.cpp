@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -200,7 +201,7 @@ TEST_F(ContentTest, GameFlowLeadsToScreensWhoseDataAreWhole) {
             colours.insert(screen.info);
         }
     }
-    EXPECT_EQ(scenes, 6);
+    EXPECT_EQ(scenes, 12);
     EXPECT_EQ(stories, 4);
     EXPECT_EQ(colours.size(), 3u);
 }
@@ -262,7 +263,7 @@ TEST_F(ContentTest, SettingsSoundRolesAndMessagesHoldEveryKeyTheScreensRead) {
     std::string credits = kxtest::ReadVirtual("HiddenObject/Data/credits.txt");
     ASSERT_NE(credits, "<missing>");
     EXPECT_EQ(credits.back(), '\n');
-    for (const char* source : {"openclipart-svg", "fonts-linuxlibertine", "timgm6mb-soundfont", "FluidSynth", "SoX"})
+    for (const char* source : {"openclipart-svg", "fonts-linuxlibertine", "fluid-soundfont-gm", "FluidSynth", "SoX"})
         EXPECT_NE(credits.find(source), std::string::npos) << source;
 }
 
@@ -405,7 +406,31 @@ TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
                 << label << ": " << free << " of its " << opaque << " clickable pixels are not covered";
         }
     }
-    EXPECT_EQ(levels, 6);
+    EXPECT_EQ(levels, 12);
+}
+
+// Each room comes back once in the flow, and its second visit lists none of the objects its
+// first visit could list: the same room, a fresh list.
+TEST_F(ContentTest, EveryRoomComesBackWithAFreshList) {
+    std::map<std::string, std::vector<std::set<std::string>>> visits;  // room picture: candidates' pictures
+    for (const FlowScreen& screen : ReadFlow()) {
+        if (screen.info.find("Level.xml") == std::string::npos) continue;
+        TXmlNode doc;
+        doc.ParseFile(screen.info.c_str());
+        TXmlNode* level = doc.GetChild("Level");
+        ASSERT_NE(level, nullptr) << screen.info;
+        std::string room;
+        for (auto& [name, image] : Children(level->GetChild("Backgroundlayer"))) room = Text(image, "Texture");
+        std::set<std::string> listed;
+        for (auto& [name, object] : Children(level->GetChild("HiddenObjectList")))
+            if (Text(object, "IsHiddenObject") == "True") listed.insert(Text(object, "file"));
+        visits[room].push_back(listed);
+    }
+    EXPECT_EQ(visits.size(), 6u);
+    for (const auto& [room, lists] : visits) {
+        ASSERT_EQ(lists.size(), 2u) << room;
+        for (const std::string& picture : lists[1]) EXPECT_EQ(lists[0].count(picture), 0u) << room << ": " << picture;
+    }
 }
 
 // The card backs are one plain baize: a picture across them (the old moth in blue and

@@ -164,6 +164,42 @@ TEST_F(LevelSelectorTest, ResumingOpensTheSavedScreenWithinTheFlow) {
     EXPECT_EQ(save->GetLevel(), -1);
 }
 
+// A room the flow comes back to runs the same script with another level file; a game saved in
+// the second visit goes on in the second visit, with its own objects, not in the first.
+TEST_F(LevelSelectorTest, AGameSavedInARevisitedRoomResumesInTheRevisit) {
+    Flow({{"story.lua", "S/"}, {"scene.lua", "Room/Level.xml"}, {"mini.lua", "3"},
+          {"scene.lua", "Again/Room/Level.xml"}, {"story.lua", "E/"}});
+    MakeSettings({"Ann"});
+    for (int i = 0; i < 4; ++i) flow->ChangeToNextLevel();
+    ASSERT_EQ(flow->GetCurrentLevel(), 3);
+    EXPECT_EQ(flow->GetGameInstanceIndex(), 2);
+    SavableGameData* save = SavableGameData::GetInstance();
+    const int index[10] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+    const bool found[10] = {true, true, false, false, false, false, false, false, false, true};
+    save->SetHiddenObjects(index, found);
+    save->SaveGame();
+    Swapped();
+
+    // The program starts again: a fresh flow position and a saved game read from disk.
+    flow->Reset();
+    SavableGameData::ResetInstance();
+    save = SavableGameData::GetInstance();
+    save->SetCurrentUserID(0);
+    ASSERT_TRUE(save->LoadGame());
+    ASSERT_TRUE(flow->LoadSavedLevel());
+    EXPECT_EQ(Swapped(), "scene.lua;");
+    EXPECT_EQ(flow->GetCurrentLevel(), 3);
+    EXPECT_EQ(Std(flow->GetLevelInfo()), "Again/Room/Level.xml");
+    EXPECT_EQ(flow->GetGameInstanceIndex(), 2);
+    int back[10];
+    bool backFound[10];
+    save->GetHiddenObjects(back, backFound);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(back[i], index[i]) << i;
+        EXPECT_EQ(backFound[i], found[i]) << i;
+    }
+}
+
 TEST_F(LevelSelectorTest, ScriptNamesAreQuotedForLua) {
     const char* names[] = {"it's.lua", "back\\slash.lua", "x'); swapped = 'hacked'; ('", "two\nlines.lua"};
     for (const char* name : names) {

@@ -6,8 +6,11 @@
 # passed: story screens paged to their end, each hidden-object scene played by clicking its
 # ten objects (the saved game names them, the level data places them), each mini-game won
 # (developer mode deals Concentration in order, writes Mastermind's code to the log and
-# rings Simon's bells in order), Simon lost once and played again. In the second scene the
-# program is closed and started again, and the game goes on from the saved game. At the
+# rings Simon's bells in order), Simon lost once and played again. A room the flow comes back
+# to must list objects other than its first visit's; one of them is found and the room is
+# finished with the developer key. In the first revisit the program is closed and started
+# again, and the game goes on from the saved game in that revisit (in the second room when
+# the flow revisits none). At the
 # end the high-score table must show the player, and the saved files hold what was played.
 # A frame of every screen is kept in SHOTS. Exit 77 when the asset tree has no game flow.
 set -uo pipefail
@@ -87,13 +90,14 @@ story_screen() {  # story_screen INDEX FOLDER
   wait_screen storyscreen || return 1
   sleep 1
   pshot "story-$(basename "$2")" || return 1
-  # Return is the default button, next; the last page's next leaves.
+  # Return is the default button, next; the last page's next leaves. A frame of every page.
   local before p
   before=$(fh_count "^screen: ")
   for p in $(seq 1 $((count + 8))); do
     fh_key Return
     sleep 1.5
     [ "$(fh_count "^screen: ")" -gt "$before" ] && return 0
+    [ "$p" -lt "$count" ] && still "story-$(basename "$2")-$((p + 1))"
   done
   fh_fail "the story $2 of $count pictures was not left after $((count + 8)) presses of Return"
 }
@@ -125,12 +129,26 @@ find_objects() {  # find_objects LAST
   fh_fail "objects of $level never counted as found ($found): ${pts[*]}"
 }
 
+# The objects of each room's first visit, by room: a revisit must list other objects.
+declare -A FIRST_LIST
+listed_keys() { printf '%s\n' "${pts[@]}" | awk '{print $4}' | sed 's/^[a-z]*_\(again_\)\?//' | sort; }
+
 scene() {  # scene INDEX LEVELXML [QUIT]
   local index=$1 level=$2 quit=${3:-}
   wait_saved_level "$index" || return 1
   local -a pts
   mapfile -t pts < <(python3 "$HERE/levelobjects.py" "$FH_A" "$FH_A/$level" $(saved_field objects | tr , ' '))
   [ ${#pts[@]} -eq 10 ] || { fh_fail "no ten objects for $level"; return 1; }
+  local room; room=$(basename "$(dirname "$level")")
+  case $level in
+    */Revisits/*)
+      local again
+      again=$(comm -12 <(listed_keys) <(printf '%s\n' "${FIRST_LIST[$room]}"))
+      [ -z "$again" ] || { fh_fail "the revisit of $room lists again: $again"; return 1; }
+      revisit "$index" "$quit"
+      return ;;
+  esac
+  FIRST_LIST[$room]=$(listed_keys)
   # The load screen is left by a click. With QUIT the first five objects are found, and
   # the program is closed and started again there. Then the objects not yet found.
   fh_click "${SCENE_HUD[@]}" 1
@@ -150,6 +168,35 @@ scene() {  # scene INDEX LEVELXML [QUIT]
     [ "$(top_screen)" != thegame ] && fh_key Return
     fh_click "${SCENE_OK[@]}" 1
   done
+  sleep 2
+}
+
+# A revisited room: its fresh list is played, then the room is finished with the developer
+# key (1: the next screen), which keeps the long flow's check short. With QUIT five objects
+# are found, the program is closed and started again, and Continue must bring back this
+# revisit, with its own objects, those found still found, and a sixth is found; otherwise one
+# object is found.
+revisit() {  # revisit INDEX [QUIT]
+  local index=$1 quit=${2:-}
+  fh_click "${SCENE_HUD[@]}" 1
+  if [ -n "$quit" ]; then
+    find_objects 4 || return 1
+    quit_and_resume "$index" || return 1
+    fh_click "${SCENE_HUD[@]}" 1
+    # the revisit goes on with its own objects: one more of them is found
+    find_objects 5 || return 1
+    [ "$(saved_field found | cut -c1-6)" = 111111 ] || { fh_fail "the resumed revisit lost its finds: $(saved)"; return 1; }
+  else
+    find_objects 0 || return 1
+  fi
+  still "scene-$index-revisit"
+  local tries
+  for tries in $(seq 1 20); do
+    [ "$(saved_field level)" != "$index" ] && break
+    fh_key 1
+    sleep 1
+  done
+  [ "$(saved_field level)" != "$index" ] || { fh_fail "the developer key did not finish revisit $index"; return 1; }
   sleep 2
 }
 
@@ -240,7 +287,8 @@ play() {
   fh_click "${MENU_NEWGAME[@]}" 1
   sleep 2
 
-  local i kind info scenes=0 conc=0 mm=0
+  local i kind info scenes=0 revisits=0 conc=0 mm=0 has_revisits=no
+  grep -q '/Revisits/' "$FH_A/gameflow.xml" && has_revisits=yes
   for i in "${!FLOW[@]}"; do
     # This screen's lines start after the last screen's "leaving for the next screen".
     FH_MARK=$(grep -n "leaving for the next screen" "$FH_LOG" | tail -1 | cut -d: -f1)
@@ -250,8 +298,14 @@ play() {
     case $kind in
       storyscreen) story_screen "$i" "$info" || return 1 ;;
       hiddenobjectgame)
-        scenes=$((scenes + 1))
-        if [ $scenes -eq 2 ]; then scene "$i" "$info" 4 || return 1; else scene "$i" "$info" || return 1; fi ;;
+        # The first revisited room is closed and resumed in the middle (a game saved in a
+        # revisit goes on in the revisit); so is the second room, should the flow have no revisit.
+        local quit=
+        case $info in
+          */Revisits/*) revisits=$((revisits + 1)); [ $revisits -eq 1 ] && quit=yes ;;
+          *) scenes=$((scenes + 1)); [ $scenes -eq 2 ] && [ "$has_revisits" = no ] && quit=yes ;;
+        esac
+        scene "$i" "$info" $quit || return 1 ;;
       concentration) conc=$((conc + 1)); minigame concentration "$i" $conc || return 1 ;;
       mastermind) mm=$((mm + 1)); minigame mastermind "$i" $mm || return 1 ;;
       simon) minigame simon "$i" 1 || return 1 ;;
