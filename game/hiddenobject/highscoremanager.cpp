@@ -1,12 +1,17 @@
 #include "game/hiddenobject/highscoremanager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <unistd.h>
 
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
+#include "core/foundation/xmlnode.h"
 #include "core/platform/file.h"
+#include "game/hiddenobject/scoremanager.h"
+#include "game/shell/savefailure.h"
 #include "game/shell/settings.h"
 
 const char* const HighScoreManager::kFileName = "common:highscores.txt";
@@ -101,7 +106,8 @@ int HighScoreManager::Decode(const uint8_t* data, size_t size) {
         size_t n = strnlen(field, kNameField);
         int32_t score = static_cast<int32_t>(LoadLE32(data + kScoresAt + 4 * r));
         // The table only ever holds named rows with a score above 0, and empty rows.
-        bool valid = n == 0 ? score == 0 : score > 0 && IsCleanName(field, n);
+        bool valid = n == 0 ? score == 0
+                            : score > 0 && (mScoreLimit <= 0 || score <= mScoreLimit) && IsCleanName(field, n);
         if (!valid) {
             ++damaged;
             continue;
@@ -139,7 +145,34 @@ void HighScoreManager::Init() {
                  kFileName, got > kFileSize ? "more than " : "", got > kFileSize ? kFileSize : got, kFileSize, rows);
     }
     if (damaged > 0)
-        WriteDbg("HighScoreManager: %s has %d damaged rows; they are left out of the table", kFileName, damaged);
+        WriteDbg("HighScoreManager: %s has %d damaged rows (a name that is no text, or a score no game can "
+                 "reach: more than %d); they are left out of the table",
+                 kFileName, damaged, mScoreLimit);
+    bool zeros = got > 0;
+    for (unsigned long i = 0; i < got && zeros; ++i) zeros = bytes[i] == 0;
+    if (zeros) WriteDbg("HighScoreManager: %s holds no scores (every byte is zero)", kFileName);
+}
+
+int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std::vector<str>& levels) {
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    long total = 0;
+    for (size_t i = 0; i < scripts.size() && i < levels.size(); ++i) {
+        str script = scripts[i];
+        if (!strstr(script.downcase().c_str(), "hiddenobjectgame")) continue;
+        TXmlNode doc;
+        doc.ParseFile(levels[i].c_str());
+        int best = 0;
+        TXmlNode* root = doc.GetChild("Level");
+        TXmlNode* list = root ? root->GetChild("HiddenObjectList") : nullptr;
+        str name;
+        TXmlNode* object = nullptr;
+        if (list) list->ResetChildren();
+        while (list && list->GetNextChild(&name, &object))
+            if (object->GetChildContent("IsHiddenObject") == "True")
+                best = std::max(best, object->GetChildContent("PointScore").to_int());
+        total += 10L * (best + std::max(0, scores->GetBonusScore())) + std::max(0, scores->GetTimeSaveBonusScore());
+    }
+    return static_cast<int>(std::min<long>(2 * total, INT32_MAX));
 }
 
 void HighScoreManager::Save() {
@@ -150,10 +183,13 @@ void HighScoreManager::Save() {
     }
     uint8_t bytes[kFileSize];
     Encode(bytes);
-    if (TFile::ReplaceContents(kFileName, bytes, kFileSize))
+    str reason;
+    if (TFile::ReplaceContents(kFileName, bytes, kFileSize, &reason)) {
         mHoldsFile = true;
-    else
+    } else {
         WriteDbg("HighScoreManager: %s could not be written", kFileName);
+        SaveFailure::Report(reason);
+    }
 }
 
 void HighScoreManager::LogScore(int score) {

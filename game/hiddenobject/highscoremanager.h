@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/foundation/str.h"
 
@@ -51,11 +52,18 @@ public:
     // The name as stored: at most 14 bytes, never ending inside a UTF-8 character.
     static str CutName(str name);
 
+    // The most a whole game can score: Decode takes a higher score for damage. 0: no limit.
+    void SetScoreLimit(int limit) { mScoreLimit = limit; }
+    // Twice what the flow's hidden-object screens can award at most (every object at the
+    // level's best points, every find a quick find, every level's time-save bonus), from the
+    // scoring constants of the settings file; 0 when the flow has no such screen.
+    static int ReachableScore(const std::vector<str>& scripts, const std::vector<str>& levels);
+
     // The table as the file's bytes, and back. Decode starts from an empty table and reads
     // the rows whose bytes are all in the input (at most the first kFileSize bytes); a row
     // whose name is not clean UTF-8 text, or whose score does not fit its name (a name with
-    // a score of 0 or less, an empty name with a score), stays empty. Returns the number of
-    // such damaged rows.
+    // a score of 0 or less, an empty name with a score, a score above the limit), stays empty.
+    // Returns the number of such damaged rows.
     void Encode(uint8_t out[kFileSize]) const;
     int Decode(const uint8_t* data, size_t size);
 
@@ -66,4 +74,5 @@ private:
     int32_t mScores[kRows] = {};
     uint8_t mPadding[2] = {};
     bool mHoldsFile = false;  // the file was read (or written) by this table
+    int mScoreLimit = 0;
 };

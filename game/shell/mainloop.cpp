@@ -23,6 +23,7 @@
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/framecapture.h"
 #include "game/shell/gamescript.h"
+#include "game/shell/savefailure.h"
 #include "game/shell/screenfader.h"
 #include "game/shell/settings.h"
 #include "game/shell/windowtypes.h"
@@ -129,6 +130,7 @@ void Main(TPlatform* platform, const char* commandLine) {
             WriteDbg("The screen script has failed; the game ends");
             platform->Exit(1);
         }
+        ShowSaveFailure();
         capture.AfterEvent();
     }
     GameShell::ReleaseSingletons();
@@ -150,6 +152,18 @@ void DisplayPauseDialog() {
     } else if (top == "mainmenu") {
         RunGameLua("SendGameMessage('pause');");
     }
+}
+
+void ShowSaveFailure() {
+    if (!SaveFailure::Pending()) return;
+    str top = TopModalName();
+    lua_State* L = TSettings::ScriptState();
+    if (top.empty() || top == "FlashContainer" || !L) return;
+    str text;
+    SaveFailure::TakeMessage(&text);
+    lua_pushstring(L, text.c_str());
+    lua_setglobal(L, "gSaveFailedText");
+    RunGameLua(str::getFormatted("DoModal('%s');", SaveFailure::kScript));
 }
 
 void CheckForSplash() {
@@ -240,6 +254,9 @@ bool StartUp(TPlatform* platform, const char* commandLine) {
 
     TWindowManager* wm = platform->GetWindowManager();
     RegisterGameWindowTypes(*wm);
+    // A stored score beyond what the whole flow can award is damage, not a score.
+    const LevelSelector::GameFlow& screens = flow->GetGameFlow();
+    HighScoreManager::GetInstance()->SetScoreLimit(HighScoreManager::ReachableScore(screens.Script, screens.Information));
     HighScoreManager::GetInstance()->Init();
 
     // Under every screen: the colour of the game's night sky, where no picture covers.

@@ -3,6 +3,7 @@
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"
+#include "game/shell/savefailure.h"
 #include "core/script/lpcd.h"
 #include "core/sound/soundmanager.h"
 #include "core/window/button.h"
@@ -70,6 +71,7 @@ TSettings* TSettings::GetInstance() { return gSettings; }
 
 TSettings::TSettings() {
     BindLuaGlobals();
+    TPrefs::SetSaveFailedHook(&SaveFailure::Report);
     mPrefs = new TPrefs(true);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/foundation/debug.h"
+#include "core/foundation/xmlnode.h"
 #include "core/foundation/xmltoken.h"
 #include "core/foundation/zxml.h"
 #include "core/platform/kxfile.h"
@@ -67,6 +68,16 @@ bool TStringTable::MergeStringTable(str file) {
     data.resize(kx_read(f, data.data(), data.size()));
     kx_close(f);
     MergeText(data.data(), data.size());
+    if (!IsZxml(data.data(), data.size())) {
+        // A table that is cut short or garbled still gives its sound rows; the damage is told.
+        str damage = TXmlNode::TextDamage(data.data(), data.size());
+        std::string_view text(data.data(), data.size());
+        size_t lastRow = text.rfind("<Row");
+        if (damage.empty() && (lastRow == std::string_view::npos || text.find("</Table>", lastRow) == std::string_view::npos))
+            damage = "it ends before the end of its table (cut short?)";
+        if (!damage.empty())
+            WriteDbg("TStringTable: %s is damaged: %s; the rows that could be read are used", file.c_str(), damage.c_str());
+    }
     return true;
 }
 

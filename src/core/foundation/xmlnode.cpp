@@ -1,6 +1,8 @@
 #include "core/foundation/xmlnode.h"
 
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,19 @@ namespace {
 // Real data files nest a handful of levels; deeper elements are read as content of the
 // last level so that no file can exhaust the stack.
 const int kMaxDepth = 256;
+
+// Whether a damaged file is told about for the first time: a file read again and again says
+// so once.
+bool FirstReport(const char* name) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> hold(lock);
+    return told.insert(name).second;
+}
+
+// The name of the last closing tag read ("/name"), for the check that it closes the element
+// it names.
+thread_local std::string gClosingName;
 
 // Declarations, processing instructions and comments are leaves, whatever ends them.
 bool IsSpecialTag(const str& name) {
@@ -69,6 +84,23 @@ void SkipInternalSubset(TGetChar* src, int open) {
 
 TXmlNode::~TXmlNode() = default;
 
+str TXmlNode::TextDamage(const char* p, size_t n) {
+    if (n == 0) return str("it is empty");
+    for (size_t i = 0; i < n;) {
+        unsigned c = static_cast<unsigned char>(p[i]);
+        if (c == 0) return str::getFormatted("it holds a zero byte at byte %zu", i);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return str::getFormatted("it holds a control character at byte %zu", i);
+        size_t more = c < 0x80 ? 0 : c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 9;
+        if (more == 9 || i + more >= n) return str::getFormatted("it is not UTF-8 text at byte %zu", i);
+        for (size_t k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(p[i + k]) & 0xC0) != 0x80) return str::getFormatted("it is not UTF-8 text at byte %zu", i);
+        i += more + 1;
+    }
+    return str();
+}
+
+
 TXmlNode* TXmlNode::OnOpenTag(const str& name) { return CreateChild(name.c_str()); }
 
 void TXmlNode::OnContent(const str& text, int length) {
@@ -92,19 +124,26 @@ TXmlNode* TXmlNode::CreateChild(const char* name) {
 void TXmlNode::ParseFile(const char* name) {
     TFile* file = kx_open(name, kFileRead);
     if (!file) return;
-    char magic[4];
-    if (kx_read(file, magic, 4) == 4 && IsZxml(magic, 4)) {
-        long size = file->Size();
-        std::vector<char> block(size > 0 ? static_cast<size_t>(size) : 0);
-        kx_seek(file, 0, kSeekStart);
-        block.resize(kx_read(file, block.data(), block.size()));
-        kx_close(file);
-        DecompressAndParse(block.data(), block.size());
+    long size = file->Size();
+    std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    bytes.resize(kx_read(file, bytes.data(), bytes.size()));
+    kx_close(file);
+    if (IsZxml(bytes.data(), bytes.size())) {
+        DecompressAndParse(bytes.data(), bytes.size());
         return;
     }
-    kx_seek(file, 0, kSeekStart);
-    TGetCharFile source(file, name);
-    Parse(&source);
+    TGetCharString source(bytes.data(), bytes.size());
+    TakePrefix(&source, "\xEF\xBB\xBF");
+    TParseState state;
+    ParseLevel(&source, 0, &state);
+    str damage = TextDamage(bytes.data(), bytes.size());
+    if (damage.empty()) {
+        if (state.unclosed) damage = "it ends inside an element (cut short?)";
+        else if (!state.mismatch.empty()) damage = str("an element is closed by ") + state.mismatch;
+        else if (!state.anyElement) damage = "it holds no element";
+    }
+    if (!damage.empty() && FirstReport(name))
+        WriteDbg("TXmlNode: %s is damaged: %s; what could be read is used", name, damage.c_str());
 }
 
 void TXmlNode::ParseString(const char* text) {
@@ -137,16 +176,19 @@ void TXmlNode::DecompressAndParse(const char* block, size_t size) {
 
 void TXmlNode::Parse(TGetChar* src) {
     TakePrefix(src, "\xEF\xBB\xBF");  // a UTF-8 byte-order mark is no text
-    bool tooDeep = false;
-    ParseLevel(src, 0, &tooDeep);
+    TParseState state;
+    ParseLevel(src, 0, &state);
 }
 
-void TXmlNode::ParseLevel(TGetChar* src, int depth, bool* tooDeep) {
+void TXmlNode::ParseLevel(TGetChar* src, int depth, TParseState* state) {
     for (;;) {
         bool quoted = false, escaped = false;
         int length = 0;
         str token = kxGetToken(src, &quoted, &escaped, &length);
-        if (length == 0) return;
+        if (length == 0) {
+            if (depth > 0) state->unclosed = true;
+            return;
+        }
         if (token.c_str()[0] != '<' || escaped) {
             OnContent(token, length);
             continue;
@@ -164,12 +206,17 @@ void TXmlNode::ParseLevel(TGetChar* src, int depth, bool* tooDeep) {
             continue;
         }
         bool closed = false;
+        gClosingName.clear();
         TXmlNode* child = ParseTag(src, &closed);
+        if (closed && state->mismatch.empty() && !mName.empty() && !gClosingName.empty() &&
+            gClosingName != std::string("/") + mName.c_str())
+            state->mismatch = str::getFormatted("<%s> for <%s>", gClosingName.c_str(), mName.c_str());
         if (child) {
+            state->anyElement = true;
             if (depth < kMaxDepth) {
-                child->ParseLevel(src, depth + 1, tooDeep);
-            } else if (!*tooDeep) {
-                *tooDeep = true;
+                child->ParseLevel(src, depth + 1, state);
+            } else if (!state->tooDeep) {
+                state->tooDeep = true;
                 WriteDbg("TXmlNode: elements nested deeper than %d levels are read as content", kMaxDepth);
             }
         }
@@ -207,6 +254,7 @@ TXmlNode* TXmlNode::ParseTag(TGetChar* src, bool* closed) {
         if (state == 0) {
             if (first == '/') {
                 *closed = true;
+                gClosingName = token.c_str();
                 OnEndTag(token);
             } else {
                 child = OnOpenTag(token);

@@ -31,7 +31,9 @@ public:
     virtual void OnAttribute(const str& name, const str& value, bool quoted);
 
     // Reads a file by virtual name (plain or "ZXML"); a file that cannot be opened leaves
-    // the node unchanged.
+    // the node unchanged. A file that is plainly damaged (empty, holding zero bytes or
+    // bytes that are not UTF-8 text, an element left open at its end or closed by another
+    // name, no element at all) gives one debug line naming it; what could be read is kept.
     void ParseFile(const char* name);
     // Reads NUL-terminated text. A compressed block needs the sized form (refused here
     // with a debug line).
@@ -40,6 +42,9 @@ public:
     void ParseString(const char* text, size_t length);
     // Reads a "ZXML" block of size bytes; a damaged one gives what could be read.
     void DecompressAndParse(const char* block, size_t size);
+    // Why bytes are not the text of a data file (empty, a zero byte, a control character,
+    // bytes that are not UTF-8), or empty when they may be.
+    static str TextDamage(const char* bytes, size_t size);
     void Parse(TGetChar* src);
     TXmlNode* ParseTag(TGetChar* src, bool* closed);
     TXmlNode* CreateChild(const char* name);
@@ -61,7 +66,14 @@ private:
         str value;
         bool quoted;
     };
-    void ParseLevel(TGetChar* src, int depth, bool* tooDeep);
+    // What a parse met that a sound file never holds.
+    struct TParseState {
+        bool tooDeep = false;
+        bool unclosed = false;   // the input ended inside an element
+        str mismatch;            // the first element closed by another name
+        bool anyElement = false;
+    };
+    void ParseLevel(TGetChar* src, int depth, TParseState* state);
 
     str mContent;
     int32_t mContentLength = 0;

@@ -144,17 +144,20 @@ void TFile::ShutDownFileSystem() {
     TFlatFile::mFlatFiles.clear();
 }
 
-bool TFile::ReplaceContents(str name, const void* data, unsigned long size) {
+bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str* reason) {
     str location = TranslateResource(name, false);
     if (!IsDiskLocation(location)) {
         WriteDbg("TFile::ReplaceContents: %s is not a disk file", name.c_str());
+        if (reason) *reason = str::getFormatted("%s is not a disk file", name.c_str());
         return false;
     }
     MakeParentFolders(location);
     str temp = location + ".tmp";
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        WriteDbg("TFile::ReplaceContents: cannot write %s: %s", temp.c_str(), strerror(errno));
+        int err = errno;
+        WriteDbg("TFile::ReplaceContents: cannot write %s: %s", temp.c_str(), strerror(err));
+        if (reason) *reason = strerror(err);
         return false;
     }
     const char* p = static_cast<const char*>(data);
@@ -175,6 +178,7 @@ bool TFile::ReplaceContents(str name, const void* data, unsigned long size) {
     if (!err && rename(temp.c_str(), location.c_str()) != 0) err = errno;
     if (err) {
         WriteDbg("TFile::ReplaceContents: failed to save %s: %s", location.c_str(), strerror(err));
+        if (reason) *reason = strerror(err);
         unlink(temp.c_str());
         return false;
     }

@@ -104,8 +104,9 @@ public:
     // Replaces the whole file of a virtual name so that a crash or a full disk never
     // leaves it half written: the bytes go to a temporary file in the same folder, are
     // flushed to the disk, and the temporary file is renamed over the old one. False (with
-    // a debug line) when any step fails; the old file is then untouched.
-    static bool ReplaceContents(str name, const void* data, unsigned long size);
+    // a debug line, and the system's error text in reason when given) when any step fails;
+    // the old file is then untouched.
+    static bool ReplaceContents(str name, const void* data, unsigned long size, str* reason = nullptr);
 
     // Where "user:", "common:" and "desktop:" live for a game of that name; creates the
     // user and common folders. KESTRELIX_USER_DIR, KESTRELIX_COMMON_DIR and

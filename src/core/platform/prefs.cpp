@@ -1,6 +1,8 @@
 #include "core/platform/prefs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/foundation/byteorder.h"
@@ -8,6 +10,7 @@
 #include "core/foundation/xmlnode.h"
 #include "core/platform/file.h"
 #include "core/platform/platform.h"
+#include "core/platform/prefschunks.h"
 
 namespace {
 void PutLe(std::vector<char>& out, uint32_t v, int bytes) {
@@ -31,6 +34,8 @@ bool ReadInstallFile(str* text) {
     return true;
 }
 }  // namespace
+
+TPrefs::TSaveFailedHook TPrefs::sSaveFailed = nullptr;
 
 TPrefs::TPrefs(bool saveEnabled)
     : TEncrypt(TPlatform::GetConfig(TPlatform::kEncryptionKey, "")),
@@ -112,19 +117,16 @@ void TPrefs::DeleteUser(unsigned player) {
     if (mCurrent && static_cast<size_t>(player) + 1 < mCurrent->size()) mCurrent->erase(mCurrent->begin() + player + 1);
 }
 
-bool TPrefs::ReadChunk(TFile& file, std::vector<char>& data, char* tag) {
-    char head[8];
-    if (file.Read(head, 8) != 8) return false;
-    memcpy(tag, head, 4);
-    uint32_t length = LoadLE32(head + 4);
-    if (length == 0 || length > kMaxChunk) return false;
-    data.resize(length);
-    if (file.Read(data.data(), length) != length) return false;
-    if (tag[0] == 'U') return true;
-    std::vector<char> plain(length);
-    if (DecryptBinary(data.data(), length, plain.data(), length, false) != 0 || GetLastSize() <= 0) return false;
-    plain.resize(static_cast<size_t>(GetLastSize()));
-    data.swap(plain);
+bool TPrefs::Decrypt(const std::vector<char>& cipher, std::vector<char>& plain) {
+    // The writer pads every cipher text with 1 to 8 bytes to whole blocks of 8.
+    if (cipher.empty() || cipher.size() % 8 != 0) return false;
+    plain.assign(cipher.size(), 0);
+    unsigned length = static_cast<unsigned>(cipher.size());
+    if (DecryptBinary(cipher.data(), length, plain.data(), length, false) != 0) return false;
+    int size = GetLastSize();
+    if (size <= 0 || static_cast<size_t>(size) >= cipher.size() || static_cast<size_t>(size) + 8 < cipher.size())
+        return false;
+    plain.resize(static_cast<size_t>(size));
     return true;
 }
 
@@ -142,49 +144,144 @@ void TPrefs::LoadPrefs() {
 
     TFile file;
     if (!file.Open(mFileName, kFileRead)) return;
-    char two[2];
-    if (file.Read(two, 2) == 2 && two[0] == '<' && two[1] == '>') {
-        file.Close();
+    long fileSize = file.Size();
+    std::vector<char> bytes(fileSize > 0 ? static_cast<size_t>(fileSize) : 0);
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    file.Close();
+    if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '>') {
         LoadXMLPrefs();
         SavePrefs();
         return;
     }
-    file.Seek(0, kSeekStart);
-    std::vector<char> data;
-    char tag[4];
-    if (!ReadChunk(file, data, tag) || tag[0] != 'I') {
+
+    // Every chunk decoded; a chunk that cannot be read stays as a damaged item of the kind
+    // its tag is nearest to, so that what follows it is still placed right.
+    struct TItem {
+        TPrefsChunks::TChunk chunk;
+        bool sound;
+        str text;       // an install key's text, a value's name
+        size_t slot;    // a slot number
+        TValue value;
+    };
+    std::vector<TItem> items;
+    for (const TPrefsChunks::TChunk& chunk : TPrefsChunks::Scan(bytes.data(), bytes.size())) {
+        TItem item{chunk, false, str(), 0, TValue()};
+        if (chunk.damaged) {
+            items.push_back(std::move(item));
+            continue;
+        }
+        std::vector<char> data(bytes.data() + chunk.at + 8, bytes.data() + chunk.end);
+        std::vector<char> plain;
+        if (chunk.kind == TPrefsChunks::kUser) {
+            item.slot = LoadLE16(data.data());
+            item.sound = true;
+        } else if (Decrypt(data, plain)) {
+            if (chunk.kind == TPrefsChunks::kInstall) {
+                item.text = BoundedText(plain.data(), plain.size());
+                item.sound = TPrefsChunks::IsPlainText(item.text.c_str(), item.text.length());
+            } else {
+                // A name length, the name and its 0 byte, then the value.
+                size_t nameLength = plain.size() >= 2 ? LoadLE16(plain.data()) : 0;
+                const char* name = plain.data() + 2;
+                if (nameLength > 0 && plain.size() >= nameLength + 2 && name[nameLength - 1] == 0 &&
+                    TPrefsChunks::IsPlainText(name, nameLength - 1)) {
+                    item.text = str(name);
+                    item.value.assign(reinterpret_cast<const int8_t*>(name + nameLength),
+                                      reinterpret_cast<const int8_t*>(plain.data() + plain.size()));
+                    item.sound = true;
+                }
+            }
+        }
+        items.push_back(std::move(item));
+    }
+    if (items.empty()) return;
+    if (items[0].sound && items[0].chunk.kind != TPrefsChunks::kInstall) {
         WriteDbg("TPrefs: %s does not start with an install key; nothing loaded", mFileName.c_str());
         return;
     }
-    str key = BoundedText(data.data(), data.size()).downcase();
-    if (adopt) SelectInstallKey(key);
 
-    size_t slot = 0;
-    for (;;) {
-        // A clean end of the file ends loading quietly; anything else is damage.
-        if (file.Tell() >= file.Size()) return;
-        if (!ReadChunk(file, data, tag)) break;
-        if (tag[0] == 'K') {
-            size_t nameLength = data.size() >= 2 ? LoadLE16(data.data()) : 0;
-            if (data.size() < 2 || data.size() < nameLength + 2 || !memchr(data.data() + 2, 0, nameLength)) break;
-            const char* name = data.data() + 2;
-            const int8_t* value = reinterpret_cast<const int8_t*>(name + nameLength);
-            TSlots& slots = mRecords[key];
-            if (slots.size() < slot + 1) slots.resize(slot + 1);
-            slots[slot][str(name)] = TValue(value, reinterpret_cast<const int8_t*>(data.data() + data.size()));
-        } else if (tag[0] == 'U') {
-            if (data.size() < 2) break;
-            slot = LoadLE16(data.data());
-            if (slot > kMaxSlot) break;
-            TSlots& slots = mRecords[key];
-            if (slots.size() < slot + 1) slots.resize(slot + 1);
-        } else if (tag[0] == 'I') {
-            key = BoundedText(data.data(), data.size()).downcase();
-        } else {
-            break;
-        }
+    // The first chunk names the installation that saved last. A record whose own key cannot
+    // be read is that installation's when no other record is; otherwise its values are
+    // dropped.
+    bool firstKnown = items[0].sound;
+    str firstKey = firstKnown ? items[0].text.downcase() : mInstallKey;
+    std::set<str> recordKeys;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i].sound && items[i].chunk.kind == TPrefsChunks::kInstall) recordKeys.insert(items[i].text.downcase());
+    if (adopt) {
+        str adopted = firstKnown || recordKeys.empty() ? firstKey : *recordKeys.begin();
+        SelectInstallKey(adopted);
     }
-    WriteDbg("TPrefs: %s is damaged at byte %ld; the rest is not loaded", mFileName.c_str(), file.Tell());
+
+    std::vector<size_t> damage;
+    bool haveKey = false;
+    str key;
+    long slot = -1, last = -1;
+    bool trustSlot = false;  // a chunk was lost since the last slot, so the next may skip numbers
+    auto makeSlot = [&](long s) {
+        slot = last = s;
+        TSlots& slots = mRecords[key];
+        if (slots.size() < static_cast<size_t>(s) + 1) slots.resize(static_cast<size_t>(s) + 1);
+    };
+    for (TItem& item : items) {
+        bool lost = !item.sound;
+        switch (item.chunk.kind) {
+            case TPrefsChunks::kInstall:
+                if (item.sound) {
+                    key = item.text.downcase();
+                    haveKey = true;
+                } else {
+                    haveKey = !recordKeys.count(firstKey);
+                    key = firstKey;
+                }
+                slot = last = -1;
+                trustSlot = false;
+                break;
+            case TPrefsChunks::kUser:
+                if (!haveKey) {
+                    lost = true;
+                } else if (!item.sound) {
+                    // The next slot's marker: its values follow it.
+                    makeSlot(std::min<long>(last + 1, kMaxSlot));
+                    trustSlot = true;
+                } else {
+                    long s = static_cast<long>(item.slot);
+                    // The writer numbers slots 0, 1, 2...; a number out of that order with
+                    // nothing lost before it is a damaged number.
+                    if (s != last + 1 && !(trustSlot && s > last && s <= static_cast<long>(kMaxSlot))) {
+                        lost = true;
+                        s = last + 1;
+                    }
+                    if (s > static_cast<long>(kMaxSlot)) {
+                        slot = -1;
+                    } else {
+                        makeSlot(s);
+                    }
+                    trustSlot = false;
+                }
+                break;
+            case TPrefsChunks::kValue:
+                if (item.sound && haveKey && slot >= 0) {
+                    mRecords[key][static_cast<size_t>(slot)][item.text] = std::move(item.value);
+                } else {
+                    lost = true;
+                    trustSlot = true;
+                }
+                break;
+            default:
+                lost = true;
+                trustSlot = true;
+                break;
+        }
+        if (lost) damage.push_back(item.chunk.at);
+    }
+    if (damage.empty()) return;
+    str where;
+    for (size_t i = 0; i < damage.size() && i < 8; ++i) where += str::getFormatted("%s%zu", i ? ", " : "", damage[i]);
+    if (damage.size() > 8) where += ", ...";
+    WriteDbg("TPrefs: %s is damaged: %zu chunks (at bytes %s) cannot be read and are left out; the rest is loaded",
+             mFileName.c_str(), damage.size(), where.c_str());
+    mFoundDamaged.assign(bytes.begin(), bytes.end());
 }
 
 void TPrefs::AppendChunk(std::vector<char>& out, const char* tag, const std::vector<char>& data) {
@@ -212,8 +309,8 @@ void TPrefs::GetChunk(const TSlot& slot, std::vector<char>& out) {
     }
 }
 
-void TPrefs::SavePrefs() {
-    if (!mSaveEnabled) return;
+bool TPrefs::SavePrefs() {
+    if (!mSaveEnabled) return true;
     auto keyChunk = [this](std::vector<char>& out, const str& key) {
         std::vector<char> plain(key.c_str(), key.c_str() + key.length() + 1);
         std::vector<char> cipher;
@@ -231,7 +328,18 @@ void TPrefs::SavePrefs() {
             GetChunk(slots[i], out);
         }
     }
-    TFile::ReplaceContents(mFileName, out.data(), out.size());
+    str reason;
+    if (!mFoundDamaged.empty()) {
+        str copy = DamagedCopyName();
+        if (TFile::ReplaceContents(copy, mFoundDamaged.data(), mFoundDamaged.size(), &reason)) {
+            WriteDbg("TPrefs: the damaged %s as it was found is kept as %s before it is rewritten",
+                     mFileName.c_str(), copy.c_str());
+            mFoundDamaged.clear();
+        }
+    }
+    if (TFile::ReplaceContents(mFileName, out.data(), out.size(), &reason)) return true;
+    if (sSaveFailed) sSaveFailed(reason);
+    return false;
 }
 
 void TPrefs::LoadXMLPrefs() {

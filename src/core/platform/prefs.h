@@ -8,15 +8,18 @@
 // 0x400000) and the data. "IKEY" holds the cipher text of an install key and its 0 byte,
 // "USER" a plain 16-bit slot number, "KVPR" the cipher text of a 16-bit name length (with
 // the name's 0 byte), the name, its 0 byte and the value bytes.
+//
+// A damaged file loads all it can: a chunk that cannot be read costs only itself (see
+// TPrefsChunks), and the file as found is kept as "prefs.dat.damaged" beside it before it is
+// first rewritten (one kept copy: a later damaged file replaces it).
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/foundation/encrypt.h"
 #include "core/foundation/str.h"
-
-class TFile;
 
 class TPrefs : public TEncrypt {
 public:
@@ -44,10 +47,17 @@ public:
 
     void LoadPrefs();
     // Rewrites the whole file (when saving is enabled), replacing it only once the new one
-    // is completely on the disk.
-    void SavePrefs();
+    // is completely on the disk. False when it could not be written; the save-failure hook
+    // is then told why.
+    bool SavePrefs();
     // Reads the older XML form of the file.
     void LoadXMLPrefs();
+
+    // Called with the reason (the system's error text) whenever a save fails.
+    using TSaveFailedHook = void (*)(const str& reason);
+    static void SetSaveFailedHook(TSaveFailedHook hook) { sSaveFailed = hook; }
+    // Where a damaged file is kept aside before it is rewritten.
+    str DamagedCopyName() const { return mFileName + ".damaged"; }
 
 private:
     using TValue = std::vector<int8_t>;
@@ -60,7 +70,9 @@ private:
     void AppendEncrypted(std::vector<char>& out, const std::vector<char>& plain);
     void AppendChunk(std::vector<char>& out, const char* tag, const std::vector<char>& data);
     void GetChunk(const TSlot& slot, std::vector<char>& out);
-    bool ReadChunk(TFile& file, std::vector<char>& data, char* tag);
+    // A value's or key's cipher text to its plain text; false when it does not decrypt to
+    // whole blocks with sound padding.
+    bool Decrypt(const std::vector<char>& cipher, std::vector<char>& plain);
     void SelectInstallKey(str key);
 
     std::map<str, TSlots> mRecords;
@@ -69,4 +81,6 @@ private:
     str mFileName;
     str mInstallKey;
     bool mSaveEnabled;
+    std::string mFoundDamaged;  // the damaged file as found, until it is kept aside
+    static TSaveFailedHook sSaveFailed;
 };

@@ -106,6 +106,33 @@ TEST_F(StringTableTest, FilesMergeAndLoad) {
     EXPECT_FALSE(table.MergeStringTable("missing.xml"));
 }
 
+// A cut or garbled table gives its sound rows and one debug line naming the file.
+TEST_F(StringTableTest, DamagedFilesAreReported) {
+    std::string whole = Sheet(Row("A", "first") + Row("B", "second"));
+    std::string flipped = whole;
+    flipped[whole.find("first")] ^= static_cast<char>(0x80);
+    box.Write("assets/whole.xml", whole);
+    box.Write("assets/cut.xml", whole.substr(0, whole.find("second")));
+    box.Write("assets/flipped.xml", flipped);
+    TFile::ScanForResources();
+    struct Case {
+        const char* file;
+        const char* report;
+        size_t rows;
+    };
+    for (const Case& c : {Case{"whole.xml", nullptr, 2}, Case{"cut.xml", "cut short", 2}, Case{"flipped.xml", "not UTF-8", 2}}) {
+        kxtest::DbgCapture log;
+        ASSERT_TRUE(table.LoadStringTable(c.file));
+        EXPECT_EQ(table.Count(), c.rows) << c.file;
+        if (c.report) {
+            EXPECT_TRUE(log.Contains(std::string("TStringTable: ") + c.file + " is damaged")) << log.Joined();
+            EXPECT_TRUE(log.Contains(c.report)) << log.Joined();
+        } else {
+            EXPECT_FALSE(log.Contains("damaged")) << log.Joined();
+        }
+    }
+}
+
 TEST_F(StringTableTest, FlashStrings) {
     Load(Row("FLASH_TITLE", "t") + Row("flash01_02", "x") + Row("other", "o"));
     std::list<str> out;

@@ -272,3 +272,50 @@ TEST(Xml, TokenizerAndEntities) {
     EXPECT_EQ(n, 4);
     EXPECT_FALSE(start);
 }
+
+// A damaged data file says so in one line naming it, and what could be read is kept; sound
+// files (also the real-looking ones above) say nothing.
+TEST(Xml, DamagedFilesAreReportedOnce) {
+    kxtest::FileSandbox box;
+    const std::string sound = "<?xml version=\"1.0\"?>\n<settings>\n  <HintCount>3</HintCount>\n  <Name>Caf\xC3\xA9</Name>\n</settings>\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* report;  // nullptr: none
+    };
+    std::string flipped = sound;
+    flipped[30] = static_cast<char>(flipped[30] ^ 0x80);
+    const Case cases[] = {
+        {"sound.xml", sound, nullptr},
+        {"empty.xml", "", "it is empty"},
+        {"zeros.xml", std::string(sound.size(), '\0'), "it holds a zero byte at byte 0"},
+        {"cut.xml", sound.substr(0, 50), "it ends inside an element"},
+        {"flipped.xml", flipped, "it is not UTF-8 text at byte 30"},
+        {"control.xml", "<a>\x01</a>", "it holds a control character"},
+        {"misnamed.xml", "<a><b>1</c></a>", "an element is closed by </c> for <b>"},
+        {"noelement.xml", "just words", "it holds no element"},
+    };
+    for (const Case& c : cases) box.Write(std::string("assets/") + c.name, c.text);
+    TFile::ScanForResources();
+    for (const Case& c : cases) {
+        kxtest::DbgCapture log;
+        TXmlNode doc;
+        doc.ParseFile(c.name);
+        doc.ParseFile(c.name);  // read again: no second line
+        std::string line = std::string("TXmlNode: ") + c.name + " is damaged: ";
+        if (!c.report) {
+            EXPECT_EQ(log.Joined(), "") << c.name;
+            continue;
+        }
+        std::string joined = log.Joined();
+        size_t count = 0;
+        for (size_t at = joined.find(line); at != std::string::npos; at = joined.find(line, at + 1)) ++count;
+        ASSERT_EQ(count, 1u) << c.name << "\n" << joined;
+        EXPECT_TRUE(log.Contains(line + c.report)) << log.Joined();
+    }
+    // The cut file still gives what it holds.
+    TXmlNode cut;
+    cut.ParseFile("cut.xml");
+    ASSERT_NE(cut.GetChild("settings"), nullptr);
+    EXPECT_EQ(kxtest::Std(cut.GetChild("settings")->GetChildContent("HintCount")), "3");
+}

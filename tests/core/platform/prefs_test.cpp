@@ -228,31 +228,40 @@ TEST_F(PrefsTest, InterruptedSaveKeepsTheOldFile) {
     EXPECT_TRUE(log.Contains("prefs.dat"));
 }
 
-TEST_F(PrefsTest, DamagedFilesKeepWhatCameBefore) {
+TEST_F(PrefsTest, DamagedChunksCostOnlyThemselves) {
     TPrefsWriter good;
     good.Key("unknown").User(0).Value("kept", "yes").User(1).Value("player", "p");
+    // after: where the sound value "later" behind the damage lands (player 0 or 1), or -1
+    // when nothing sound follows it.
     struct Case {
         const char* what;
         std::string tail;
         bool damaged;
+        int after;
     };
     std::vector<Case> cases;
-    auto tail = [&](const char* what, std::function<void(TPrefsWriter&)> add, bool damaged = true) {
+    auto tail = [&](const char* what, std::function<void(TPrefsWriter&)> add, int after, bool damaged = true) {
         TPrefsWriter w;
         add(w);
-        cases.push_back({what, w.b.String(), damaged});
+        cases.push_back({what, w.b.String(), damaged, after});
     };
-    tail("slot 1025", [](TPrefsWriter& w) { w.User(1025).Value("lost", "x"); });
-    tail("KVPR of 1 byte", [](TPrefsWriter& w) { w.Plain("\x05").Value("lost", "x"); });
-    tail("name without its 0", [](TPrefsWriter& w) { w.Plain(ByteBuilder().U16(4).Text("abcdef").String()); });
-    tail("name longer than the chunk", [](TPrefsWriter& w) { w.Plain(ByteBuilder().U16(900).Text("ab", true).String()); });
-    tail("USER of 1 byte", [](TPrefsWriter& w) { w.Chunk("USER", "\x01").Value("lost", "x"); });
-    tail("unknown tag", [](TPrefsWriter& w) { w.Chunk("ZZZZ", w.cipher.Encrypt("x")).Value("lost", "x"); });
-    tail("empty chunk", [](TPrefsWriter& w) { w.Chunk("KVPR", ""); });
-    tail("chunk over 4 MB", [](TPrefsWriter& w) { w.b.Text("KVPR").U32(0x400001); });
-    tail("chunk cut short", [](TPrefsWriter& w) { w.b.Text("KVPR").U32(64).Text("abc"); });
-    tail("header cut short", [](TPrefsWriter& w) { w.b.Text("KVP"); });
-    tail("install key without 0", [](TPrefsWriter& w) { w.Chunk("IKEY", w.cipher.Encrypt("other")).User(1).Value("o", "1"); }, false);
+    // A slot number out of order is the next slot's, damaged.
+    tail("slot 1025", [](TPrefsWriter& w) { w.User(1025).Value("later", "x"); }, 1);
+    tail("KVPR of 1 byte", [](TPrefsWriter& w) { w.Plain("\x05").Value("later", "x"); }, 0);
+    tail("name without its 0", [](TPrefsWriter& w) { w.Plain(ByteBuilder().U16(4).Text("abcdef").String()).Value("later", "x"); }, 0);
+    tail("name longer than the chunk", [](TPrefsWriter& w) { w.Plain(ByteBuilder().U16(900).Text("ab", true).String()); }, -1);
+    tail("name that is not text", [](TPrefsWriter& w) { w.Value("a\x01", "1").Value("later", "x"); }, 0);
+    // A damaged slot marker still starts the next slot.
+    tail("USER of 1 byte", [](TPrefsWriter& w) { w.Chunk("USER", "\x01").Value("later", "x"); }, 1);
+    tail("tag one bit off USER", [](TPrefsWriter& w) { w.Chunk("USES", ByteBuilder().U16(2).String()).Value("later", "x"); }, 1);
+    tail("unknown tag", [](TPrefsWriter& w) { w.Chunk("ZZZZ", w.cipher.Encrypt("x")).Value("later", "x"); }, 0);
+    tail("cipher text not whole blocks", [](TPrefsWriter& w) { w.Chunk("KVPR", "abcdefghij").Value("later", "x"); }, 0);
+    // A length that leads nowhere: reading starts again at the next sound chunk.
+    tail("empty chunk", [](TPrefsWriter& w) { w.Chunk("KVPR", "").Value("later", "x"); }, 0);
+    tail("chunk over 4 MB", [](TPrefsWriter& w) { w.b.Text("KVPR").U32(0x400001); w.Value("later", "x"); }, 0);
+    tail("chunk cut short", [](TPrefsWriter& w) { w.b.Text("KVPR").U32(64).Text("abc"); }, -1);
+    tail("header cut short", [](TPrefsWriter& w) { w.b.Text("KVP"); }, -1);
+    tail("install key without 0", [](TPrefsWriter& w) { w.Chunk("IKEY", w.cipher.Encrypt("other")).User(0).Value("o", "1"); }, -1, false);
 
     for (const Case& c : cases) {
         WriteFile(good.b.String() + c.tail);
@@ -260,8 +269,31 @@ TEST_F(PrefsTest, DamagedFilesKeepWhatCameBefore) {
         TPrefs p(false);
         EXPECT_EQ(Std(p.GetStr("kept", "", -1)), "yes") << c.what;
         EXPECT_EQ(Std(p.GetStr("player", "", 0)), "p") << c.what;
-        EXPECT_EQ(Std(p.GetStr("lost", "none", 0)), "none") << c.what;
+        EXPECT_EQ(Std(p.GetStr("later", "none", 0)), c.after == 0 ? "x" : "none") << c.what;
+        EXPECT_EQ(Std(p.GetStr("later", "none", 1)), c.after == 1 ? "x" : "none") << c.what;
         EXPECT_EQ(log.Contains("damaged"), c.damaged) << c.what << "\n" << log.Joined();
+    }
+
+    // A grown length that swallows the chunks behind it is seen through: only its own value
+    // is lost.
+    TPrefsWriter grown;
+    grown.Key("unknown").User(0).Value("kept", "yes").Value("lost", "abc").Value("later", "x").User(1).Value("player", "p");
+    std::string bytes = grown.b.String();
+    TPrefsWriter head;
+    head.Key("unknown").User(0).Value("kept", "yes");
+    size_t at = head.b.String().size();
+    uint32_t length = static_cast<unsigned char>(bytes[at + 4]);
+    TPrefsWriter later;
+    later.Value("later", "x");
+    bytes[at + 4] = static_cast<char>(length + later.b.String().size());
+    WriteFile(bytes);
+    {
+        kxtest::DbgCapture log;
+        TPrefs p(false);
+        EXPECT_EQ(Std(p.GetStr("lost", "none", -1)), "none");
+        EXPECT_EQ(Std(p.GetStr("later", "none", -1)), "x") << log.Joined();
+        EXPECT_EQ(Std(p.GetStr("player", "", 0)), "p");
+        EXPECT_TRUE(log.Contains("damaged"));
     }
 
     // A file that does not begin with an install key loads nothing.

@@ -27,6 +27,18 @@ garble_middle() {
 append_text() { real_file "$1"; printf '\n%s\n' "$2" >> "$FH_A/$1"; }
 prepend_text() { real_file "$1"; { printf '%s\n' "$2"; cat "$FH_A/$1"; } > "$FH_WORK/t" && mv "$FH_WORK/t" "$FH_A/$1"; }
 remove_file() { real_file "$1"; rm -f "$FH_A/$1"; }
+zero_fill() { real_file "$1"; head -c "$(stat -c %s "$FH_A/$1")" /dev/zero > "$FH_WORK/t" && mv "$FH_WORK/t" "$FH_A/$1"; }
+# One bit flipped: the top bit of the byte at the middle (or at the given offset).
+flip_bit() {
+  local f=$1 at=${2:-} size; size=$(stat -c %s "$f")
+  at=${at:-$((size / 2))}
+  local byte; byte=$(od -An -tu1 -j "$at" -N1 "$f" | tr -d ' ')
+  printf "$(printf '\\%03o' $((byte ^ 0x80)))" | dd of="$f" bs=1 seek="$at" conv=notrunc status=none
+}
+flip_byte() { real_file "$1"; flip_bit "$FH_A/$1"; }
+zero_common() { head -c "$(stat -c %s "$FH_WORK/common/$1")" /dev/zero > "$FH_WORK/common/$1.z" && mv "$FH_WORK/common/$1.z" "$FH_WORK/common/$1"; }
+# The top bit of the third byte of the first row's score: a score no game can reach.
+flip_score() { flip_bit "$FH_WORK/common/$1" 154; }
 garble_user() { head -c 300 /dev/urandom > "$FH_WORK/user/$1"; }
 garble_common() { head -c "$2" /dev/urandom > "$FH_WORK/common/$1"; }
 cut_common() { truncate -s "$2" "$FH_WORK/common/$1"; }
@@ -125,6 +137,10 @@ case $CASE in
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
     grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the damaged table was not written back whole"; status=1; }
     [ -z "$(table "$after")" ] || { echo "FAILED: garbage became rows of the table"; status=1; } ;;
+  zeroed_highscores|flipped_highscores)
+    [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
+    grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the table was not kept whole"; status=1; }
+    [ -z "$(table "$after")" ] || { echo "FAILED: the damaged row is still in the table"; status=1; } ;;
   short_highscores)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
     [ -n "$(table "$before")" ] && [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the whole rows of the cut table were lost"; status=1; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_fixture.h"
+#include "game/shell/savefailure.h"
 
 using kxtest::Std;
 
@@ -282,3 +283,72 @@ TEST(HighScoreBoundsTest, RowsOutsideTheTableLeaveTheOutParametersAlone) {
 }
 
 }  // namespace
+
+// A score no game can reach (more than the whole flow awards: a flipped bit made 500 into
+// 1,049,084) is damage; so is a file of zeros, which holds no score at all.
+TEST_F(HighScoreFileTest, ScoresBeyondTheFlowAndZeroFilesAreReported) {
+    WriteAsset("settings.xml", "<settings><BonusScore>100</BonusScore><TimeSaveBonusScore>500</TimeSaveBonusScore></settings>");
+    WriteAsset("Levels/One.xml",
+               "<Level><HiddenObjectList>"
+               "<HiddenObject><IsHiddenObject>True</IsHiddenObject><PointScore>30</PointScore></HiddenObject>"
+               "<HiddenObject><IsHiddenObject>True</IsHiddenObject><PointScore>20</PointScore></HiddenObject>"
+               "<HiddenObject><IsHiddenObject>False</IsHiddenObject><PointScore>900</PointScore></HiddenObject>"
+               "</HiddenObjectList></Level>");
+    ScoreManager::GetScoreMgr()->ResetToDefault();
+    // Two scenes and a story screen: twice (10 x (30 + 100) + 500) per scene.
+    int limit = HighScoreManager::ReachableScore({"HiddenObject/Script/hiddenobjectgame.lua", "story.lua",
+                                                  "HiddenObject/Script/HiddenObjectGame.lua"},
+                                                 {"Levels/One.xml", "Story/", "Levels/One.xml"});
+    EXPECT_EQ(limit, 2 * 2 * (10 * 130 + 500));
+
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->SetScoreLimit(limit);
+    h->LogScoreFor("Ann", 500);
+    h->LogScoreFor("Bo", 300);
+    uint8_t bytes[192];
+    h->Encode(bytes);
+    bytes[152 + 2] ^= 0x10;  // Ann's 500 becomes 1,049,076
+    dir.Write("common/highscores.txt", std::vector<uint8_t>(bytes, bytes + 192));
+    HighScoreManager::ResetInstance();
+    TFile::ScanForResources();
+    h = HighScoreManager::GetInstance();
+    h->SetScoreLimit(limit);
+    h->Init();
+    str name = "x";
+    int score = -1;
+    h->GetHighScore(0, name, score);
+    EXPECT_TRUE(name.empty() && score == 0);
+    h->GetHighScore(1, name, score);
+    EXPECT_EQ(Std(name), "Bo");
+    EXPECT_EQ(score, 300);
+    EXPECT_TRUE(log.Contains("highscores.txt has 1 damaged rows")) << log.Joined();
+
+    dir.Write("common/highscores.txt", std::string(192, '\0'));
+    HighScoreManager::ResetInstance();
+    HighScoreManager::GetInstance()->Init();
+    EXPECT_TRUE(log.Contains("highscores.txt holds no scores")) << log.Joined();
+}
+
+// A save that fails is told to the player once per run, with the system's reason; the file
+// already saved stays as it was.
+TEST_F(HighScoreFileTest, AFailedSaveIsToldOnce) {
+    SaveFailure::Reset();
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->Init();
+    std::string saved = kxtest::ReadFile(CommonFile("highscores.txt"));
+    std::filesystem::create_directory(dir.Path() / "common" / "highscores.txt.tmp");
+    h->LogScoreFor("Ann", 42);
+    h->Save();
+    // The preference file cannot be saved either: still one notice.
+    std::filesystem::create_directories(dir.Path() / "user" / "prefs.dat.tmp");
+    MakeSettings()->GetPrefs()->SetInt("curuser", 0, -1, true);
+    EXPECT_TRUE(log.Contains("SaveFailure: a save failed: Is a directory"));
+    EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt")), saved);
+    str text;
+    ASSERT_TRUE(SaveFailure::TakeMessage(&text));
+    EXPECT_EQ(Std(text), "Your progress cannot be saved: Is a directory");
+    EXPECT_FALSE(SaveFailure::TakeMessage(&text));
+    h->Save();
+    EXPECT_FALSE(SaveFailure::Pending());
+    SaveFailure::Reset();
+}
