@@ -18,9 +18,9 @@ from PIL import Image, ImageDraw, ImageEnhance, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad,  # noqa: E402
-                   fill_stroke, apply_light, drop_shadow)
+                   fill_stroke, apply_light, drop_shadow, solid)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC  # noqa: E402
+from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, kinds  # noqa: E402
 import names  # noqa: E402
 from data import string_table  # noqa: E402
 
@@ -30,6 +30,7 @@ JPEG_Q = 87
 CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
 MIN_FREE_PX = 80       # a candidate shows at least this many clickable pixels, uncovered,
 MIN_FREE_SHARE = 0.35  # and at least this share of its own
+SCENERY_COPIES = 5     # each scenery drawing stands in its room this many times
 
 
 # ====================================================================== painting helpers
@@ -537,46 +538,61 @@ def harbour(r):
     return s
 
 
+# Each room: its painter, its candidates, and its scenery drawings (each drawn `copies` times
+# over, with their own sizes and turns). A drawing serves at most two rooms; no scenery is of a
+# candidate's kind (objects.KINDS), so a click on a look-alike is never a penalised miss.
 ROOMS = {
     'Study': (study, ['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-                      'telescope', 'teddy', 'cube', 'oldbook', 'calculator', 'pen', 'violin', 'dice', 'glasses', 'tophat',
-                      'candle', 'microscope', 'paperclip', 'stapler', 'phone'],
-              ['certificate', 'teapot', 'teacup', 'apple', 'frame', 'clock', 'lamp', 'record', 'umbrella', 'camera',
-               'duck', 'boomerang', 'plane', 'binoculars', 'bulb', 'tape', 'mug', 'cherries', 'hurricane', 'scale', 'flask',
-               'gear', 'trumpet', 'blocks', 'mitten', 'winterhat', 'tie', 'giftbox', 'pear', 'lemon', 'box', 'suitcase']),
+                      'teddy', 'cube', 'calculator', 'violin', 'dice', 'glasses', 'tophat', 'microscope',
+                      'stapler', 'phone', 'geranium', 'certificate', 'clock', 'giftbox', 'plane'],
+              ['frame', 'record', 'camera', 'lamp', 'tape', 'teacup', 'teapot', 'horn', 'tie']),
     'Kitchen': (kitchen, ['teapot', 'teacup', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes',
-                          'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'croissant',
-                          'pretzel', 'cheese', 'milk', 'mug', 'pie', 'muffin'],
-                ['pan', 'colander', 'grinder', 'coffeemaker', 'glass', 'lollipop', 'scissors', 'key', 'basket', 'bottle',
-                 'brush', 'clock', 'duck', 'lemon', 'apple', 'envelope', 'candle', 'hourglass', 'iron', 'fish',
-                 'cheese', 'bread', 'mitten', 'lamp', 'scale', 'flask', 'giftbox', 'ball', 'cube', 'umbrella', 'box']),
-    'Greenhouse': (greenhouse, ['daisy', 'geranium', 'mushroom', 'toadstool', 'acorn', 'leaf', 'shovel',
-                                'trowel', 'shears', 'lopper', 'cultivator', 'sprayer', 'bee', 'butterfly',
-                                'ladybird', 'frog', 'basket', 'hat', 'boot', 'thermometer', 'bird', 'pear'],
-                   ['rake', 'apple', 'lemon', 'strawberry', 'carrot', 'radish', 'onion', 'garlic', 'corn', 'watermelon',
-                    'glasses', 'teacup', 'mug', 'scissors', 'magnifier', 'key', 'umbrella', 'duck', 'ball', 'bottle',
-                    'flask', 'hourglass', 'envelope', 'cherries', 'grapes', 'pineapple', 'lamp', 'candle', 'cog', 'box',
-                    'winterhat', 'mitten']),
-    'Attic': (attic, ['gramophone', 'trumpet', 'guitar', 'drum', 'maracas', 'record', 'horn', 'xylophone', 'duck',
-                      'robot', 'train', 'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'suitcase', 'giftbox', 'lamp',
-                      'hurricane', 'umbrella', 'camera', 'filmcamera', 'frame'],
-              ['typewriter', 'balloon', 'pumpkin', 'mitten', 'winterhat', 'tie', 'iron', 'box', 'teddy', 'violin',
-               'globe', 'hourglass', 'candle', 'clock', 'oldbook', 'tophat', 'glasses', 'dice', 'cube', 'teapot', 'key',
-               'padlock', 'compass', 'envelope', 'quill', 'boot', 'hat', 'basket', 'bottle', 'cage', 'accordion', 'scale']),
-    'Workshop': (workshop, ['hammer', 'mallet', 'saw', 'handsaw', 'screwdriver', 'wrench', 'level', 'screws', 'magnet',
-                            'gear', 'cog', 'roller', 'axe', 'anvil', 'smithhammer', 'nailpuller', 'brush', 'lighter',
-                            'bulb', 'battery', 'binoculars', 'tape', 'brick', 'flask'],
-                 ['broom', 'scale', 'cage', 'sprayer', 'padlock', 'key', 'scissors', 'calculator', 'clock',
-                  'hurricane', 'lamp', 'candle', 'mug', 'bottle', 'box', 'cardboard', 'ammocan', 'robot', 'train',
-                  'wagon', 'camera', 'phone', 'stapler', 'paperclip', 'magnifier', 'compass', 'glasses', 'boot',
-                  'thermometer', 'shovel', 'trowel']),
-    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'sailboat', 'fish', 'goldfish', 'crab', 'seahorse', 'seagull',
-                          'penguin', 'turtle', 'knot', 'ammocan', 'bottle', 'surfboard', 'soccer', 'bag', 'shirt',
-                          'sandals', 'chair', 'mailbox', 'megaphone', 'lighthouse', 'binoculars'],
-                ['barrel', 'cardboard', 'hurricane', 'umbrella', 'ball', 'hat', 'boot', 'glasses', 'telescope',
-                 'compass', 'clock', 'key', 'padlock', 'lemon', 'apple', 'bread', 'cheese', 'mug', 'teacup', 'duck',
-                 'basket', 'box', 'scale', 'envelope', 'camera', 'record', 'giftbox', 'bird', 'wagon', 'plane', 'cage']),
+                          'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'cheese',
+                          'milk', 'pie', 'pan', 'grinder', 'lollipop', 'iron'],
+                ['bottle', 'brush', 'basket', 'fish', 'mitten', 'flask', 'duck', 'scissors']),
+    'Greenhouse': (greenhouse, ['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer',
+                                'bee', 'butterfly', 'ladybird', 'frog', 'hat', 'boot', 'bird', 'basket', 'carrot',
+                                'radish', 'pumpkin', 'turtle', 'glasses', 'corn', 'magnifier', 'balloon'],
+                   ['onion', 'garlic', 'watermelon', 'bottle', 'mug', 'envelope', 'apple']),
+    'Attic': (attic, ['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot',
+                      'train', 'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'suitcase', 'lamp', 'umbrella',
+                      'camera', 'frame', 'typewriter', 'winterhat', 'oldbook', 'violin'],
+              ['teddy', 'cube', 'globe', 'dice', 'tie', 'mitten', 'iron', 'clock']),
+    'Workshop': (workshop, ['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe',
+                            'anvil', 'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'binoculars',
+                            'ammocan', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
+                 ['sprayer', 'trowel', 'mug', 'robot', 'wagon', 'train', 'phone', 'stapler']),
+    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
+                          'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'lighthouse',
+                          'cardboard', 'barrel', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
+                ['umbrella', 'hat', 'pineapple', 'banana', 'lemon', 'cherries']),
 }
+
+
+def check_rooms(rooms=None):
+    """The rules the rooms' lists keep; a broken one stops the make with its reason."""
+    rooms = rooms or ROOMS
+    problems, seen = [], {}
+    for room, (_, cands, scenery) in rooms.items():
+        for key in set(cands) | set(scenery):
+            seen.setdefault(key, set()).add(room)
+            if key in UNNAMEABLE:
+                problems.append(f'{room}: {key} cannot be named at its size')
+        ck = {}
+        for key in cands:
+            for k in kinds(key):
+                if k in ck:
+                    problems.append(f'{room}: candidates {ck[k]} and {key} are both a {k}')
+                ck[k] = key
+        cnames = {POOL[k][0].lower() for k in cands}
+        for key in scenery:
+            if kinds(key) & set(ck) or POOL[key][0].lower() in cnames:
+                problems.append(f'{room}: scenery {key} could be taken for a candidate')
+    for key, where in sorted(seen.items()):
+        if len(where) > 2:
+            problems.append(f'{key} is in {len(where)} rooms: {sorted(where)}')
+    if problems:
+        raise SystemExit('the rooms break their rules:\n  ' + '\n  '.join(problems))
 
 
 # ====================================================================== objects
@@ -588,6 +604,8 @@ def sprite(key, h, rot, grade):
     base = _cache.get(key)
     if base is None:
         base = trim(render(OC + svg, height=260))
+        if key not in OPEN:
+            base = solid(base)
         _cache[key] = base
     s = h / base.height
     if base.width * s > h * 1.5:            # long objects lie down: limit their length
@@ -695,9 +713,7 @@ def build(name, out, seed):
     cand_keys = list(cands)
     rng.shuffle(cand_keys)
     # the room's own props, and as many more drawn from the whole collection, so few repeat
-    others = sorted(k for k in POOL if k not in cands and k not in decoys and k != 'wren')
-    extra = [others[i] for i in rng.choice(len(others), size=min(len(others), len(decoys)), replace=False)]
-    back_decoys = list(decoys) + extra
+    back_decoys = [k for k in decoys for _ in range(SCENERY_COPIES)]
     rng.shuffle(back_decoys)
     n_cover = len(cand_keys) // 3 + 1
     cover_keys, back_decoys = back_decoys[:n_cover + 4], back_decoys[n_cover + 4:]
@@ -827,7 +843,7 @@ def uncover_candidates(entries, fg, drawn, replace):
     (decoys standing in front, the foreground props) take the clicks where they are opaque.
     One hidden too well is drawn over the clutter instead; if the foreground still hides it,
     replace(key, accept) places it anew where it shows; one that can never be clicked (a
-    picture too transparent) becomes scenery. drawn(entry) gives the picture as the room
+    picture too transparent) is left out. drawn(entry) gives the picture as the room
     draws it (shadow and light included) and its corner."""
     fg_mask = np.zeros((H, W), bool) if fg is None else click_mask(fg)[:H, :W]
     entries = list(entries)
@@ -855,7 +871,8 @@ def uncover_candidates(entries, fg, drawn, replace):
             free, total = free_pixels(click_mask(im2), x2, y2, others)
             return findable(free, total) and free >= 0.9 * total
         got = replace(entry[0], shows)
-        entries.append((entry[0], True) + got if got else (entry[0], False) + entry[2:])
+        if got:                    # one that cannot be shown is left out: as scenery it would
+            entries.append((entry[0], True) + got)   # answer to a candidate's name
     raise RuntimeError('the candidates could not all be uncovered')
 
 
@@ -951,6 +968,7 @@ def leafy_plant(c, px, py, side):
 
 
 def main():
+    check_rooms()
     out = sys.argv[1]
     todo = sys.argv[2:] or names.SCENES
     for name in todo:
