@@ -157,7 +157,7 @@ Clutter Measure(const std::vector<RoomObject>& room) {
     Clutter c;
     for (size_t i = 0; i < room.size(); ++i) {
         each(room[i], kClickAlpha, [&](size_t at) { top[at] = static_cast<int>(i); });
-        if (room[i].name != "Foreground") each(room[i], 64, [&](size_t at) { any[at] = 1; });
+        if (room[i].name != "Foreground") each(room[i], 128, [&](size_t at) { any[at] = 1; });
         c.scenery += !room[i].candidate && room[i].name != "Foreground";
     }
     for (size_t i = 0; i < room.size(); ++i) {
@@ -253,7 +253,7 @@ TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
     }
 }
 
-TEST_F(ContentTest, EveryRoomIsFair) {
+TEST_F(ContentTest, EveryRoomIsFairAndCluttered) {
     if (!BinariesPresent())
         GTEST_SKIP() << "generated pictures and sounds are absent: run bash tools/content/make-content.sh";
     std::set<std::string> levels;
@@ -262,7 +262,7 @@ TEST_F(ContentTest, EveryRoomIsFair) {
     EXPECT_EQ(levels.size(), 6u);
     for (const std::string& level : levels) {
         SCOPED_TRACE(level);
-        for (const std::string& fault : FairnessFaults(LoadRoom(level))) ADD_FAILURE() << fault;
+        for (const std::string& fault : RoomFaults(LoadRoom(level))) ADD_FAILURE() << fault;
     }
 }
 }  // namespace
