@@ -230,6 +230,16 @@ def clothrag(c, w, h, rng):
         c.move_to(2, h * k / 3); c.line_to(w - 2, h * k / 3); c.set_source_rgba(*INK[:3], 0.35); c.set_line_width(1); c.stroke()
 
 
+def wire(c, w, h, rng):
+    """A coil of wire hanging from a peg."""
+    col = _pick(rng, ['#b87333', '#8a8a8a', '#3a6a9a'])
+    c.move_to(w / 2, 1); c.line_to(w / 2, h * 0.2); c.set_source_rgba(*INK); c.set_line_width(1.5); c.stroke()
+    for k in range(6):
+        c.save(); c.translate(w / 2 + (k - 2.5) * 0.8, h * 0.58); c.scale(w / 2 - 3, h * 0.38)
+        c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+        c.set_source_rgba(*_shade(col, 0.8 + 0.08 * k)); c.set_line_width(2.2); c.stroke()
+
+
 # id: (shown name, painter, height, width / height, rests)
 PROPS = {
     'jar': ('Jar', jar, 30, 0.75, 'stand'),
@@ -255,4 +265,5 @@ PROPS = {
     'rag': ('Folded Cloth', clothrag, 16, 2.0, 'stand'),
     'towel': ('Tea Towel', clothrag, 40, 0.65, 'hang'),
     'fern': ('Potted Fern', pot, 80, 0.8, 'stand'),
+    'wire': ('Coil of Wire', wire, 40, 0.8, 'hang'),
 }

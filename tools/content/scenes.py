@@ -582,8 +582,8 @@ ROOMS = {
     'Workshop': (workshop, ['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe',
                             'anvil', 'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'binoculars',
                             'mug', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
-                 ['sprayer', 'trowel', 'robot', 'wagon', 'train', 'phone', 'stapler'],
-                 {'jar': 12, 'tin': 10, 'paintcan': 12, 'rag': 8}),
+                 ['sprayer', 'trowel', 'cardboard', 'ammocan', 'bottle', 'cage', 'knot'],
+                 {'jar': 10, 'tin': 8, 'paintcan': 10, 'rag': 6, 'wire': 10}),
     'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
@@ -743,7 +743,9 @@ def build(name, out, seed):
         elif rests == 'lean':    # against the wall behind a table or shelf: no taller than it is
             h = min(h, 60.0)
         rot = float(r.uniform(-14, 14)) if rests == 'stand' and r.random() < 0.5 else 0.0
-        if key in PROPS:         # painted clutter stands upright, or nearly
+        if rests == 'lean':      # its foot on the ground, its top against the wall
+            rot = float(r.choice([-1, 1])) * float(r.uniform(6, 12))
+        if key in PROPS and rests == 'stand':   # painted clutter stands upright, or nearly
             rot *= 0.25
         return cx, by, h, rot
 

@@ -318,11 +318,10 @@ TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
     if (!BinariesPresent())
         GTEST_SKIP() << "generated pictures and sounds are absent: run bash tools/content/make-content.sh";
     constexpr unsigned kClickAlpha = 150, kFieldW = 800, kFieldH = 500;
-    int levels = 0;
+    std::set<std::string> levels;  // a room the flow comes back to is checked once
     for (const FlowScreen& screen : ReadFlow()) {
-        if (screen.info.find("Level.xml") == std::string::npos) continue;
+        if (screen.info.find("Level.xml") == std::string::npos || !levels.insert(screen.info).second) continue;
         SCOPED_TRACE(screen.info);
-        ++levels;
         TXmlNode doc;
         doc.ParseFile(screen.info.c_str());
         // For each playfield pixel, the object on top that takes a click there (-1: none).
@@ -357,5 +356,5 @@ TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
                 << label << ": " << free << " of its " << opaque << " clickable pixels are not covered";
         }
     }
-    EXPECT_EQ(levels, 6);
+    EXPECT_EQ(levels.size(), 6u);
 }
