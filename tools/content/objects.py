@@ -1,5 +1,6 @@
 """The object drawings the rooms are furnished with: (id, displayed name, drawing, height in
-pixels). Drawings are paths under the public-domain clip-art folder."""
+pixels). Drawings are paths under the public-domain clip-art folder. The names are what a
+player calls the picture (checked on the review sheets, tools/content/review.py)."""
 
 OC = '/usr/share/openclipart/svg/'
 
@@ -19,7 +20,7 @@ POOL = {
     'telescope': ('Telescope', T + 'telescope_01.svg', 52),
     'teddy': ('Teddy Bear', R + 'toys/teddybear_jarno_vasamaa_.svg', 64),
     'cube': ('Puzzle Cube', R + 'toys/rubik_s_cube_petri_lumme_01.svg', 32),
-    'oldbook': ('Old Book', E + 'books/old_book_lumen_design_st_01.svg', 38),
+    'oldbook': ('Book', E + 'books/old_book_lumen_design_st_01.svg', 38),
     'calculator': ('Calculator', O + 'calculator.svg', 36),
     'pen': ('Fountain Pen', O + 'pen_01.svg', 36),
     'violin': ('Violin', M + 'violin_colour_ganson.svg', 70),
@@ -53,21 +54,21 @@ POOL = {
     'croissant': ('Croissant', F + 'breads_and_carbs/croissant_01.svg', 26),
     'pretzel': ('Pretzel', F + 'breads_and_carbs/pretzel_01.svg', 28),
     'cheese': ('Cheese', F + 'dairy/cheese_01.svg', 30),
-    'milk': ('Milk Bottle', F + 'beverages/milk_ganson.svg', 46),
+    'milk': ('Milk Carton', F + 'beverages/milk_ganson.svg', 46),
     'mug': ('Mug', F + 'beverages/mug.svg', 30),
     'pie': ('Cherry Pie', F + 'desserts/pie_cherry.svg', 30),
-    'muffin': ('Muffin', F + 'desserts/muffin_jean_victor_balin_.svg', 30),
+    'muffin': ('Cupcake', F + 'desserts/muffin_jean_victor_balin_.svg', 30),
     'pan': ('Frying Pan', T + 'pan_frouke_01.svg', 36),
     'colander': ('Pot and Colander', T + 'scolapasta_e_pentola_arc_01.svg', 44),
     'grinder': ('Meat Grinder', T + 'meatgrinder_benji_park_.svg', 46),
-    'coffeemaker': ('Coffee Pot', F + 'beverages/macchina_caffe_architett_01.svg', 46),
+    'coffeemaker': ('Coffee Maker', F + 'beverages/macchina_caffe_architett_01.svg', 46),
     'glass': ('Glass of Punch', F + 'beverages/drinking_glass_with_red_punch_01.svg', 34),
     'lollipop': ('Lollipop', F + 'desserts/lollipop_dave_pena_01.svg', 40),
     # ---- greenhouse / garden
     'daisy': ('Daisy', 'plants/flowers/daisy_jonathan_dietrich_01.svg', 44),
     'geranium': ('Geranium', 'plants/flowers/geranium_ganson.svg', 52),
     'mushroom': ('Mushroom', 'plants/mushroom_benji_park_.svg', 34),
-    'toadstool': ('Toadstool', 'plants/toadstool_daniel_steele_r.svg', 36),
+    'toadstool': ('Mushroom', 'plants/toadstool_daniel_steele_r.svg', 36),
     'acorn': ('Acorn', 'plants/acorn_jonathan_dietrich_01.svg', 26),
     'leaf': ('Autumn Leaf', 'plants/fall_coloured_leaf_geral_01.svg', 30),
     'shovel': ('Shovel', T + 'simple_shovel_jeff_simps_01.svg', 70),
@@ -82,10 +83,10 @@ POOL = {
     'ladybird': ('Ladybird', 'animals/bugs/coccinella_architetto_fr_01.svg', 22),
     'frog': ('Frog', 'animals/rana01_architetto_france_01.svg', 30),
     'basket': ('Basket', 'containers/cesto_architetto_frances_01.svg', 44),
-    'hat': ('Straw Hat', 'people/clothing/adventurer_hat_nicu_bucu_01.svg', 30),
+    'hat': ('Felt Hat', 'people/clothing/adventurer_hat_nicu_bucu_01.svg', 30),
     'boot': ('Hiking Boot', 'people/clothing/hiking_boot_jarno_vasama_.svg', 40),
     'thermometer': ('Thermometer', T + 'thermometer_www.jonasste_01.svg', 52),
-    'bird': ('Robin', 'animals/birds/uccello_profilo_01_archi_01.svg', 32),
+    'bird': ('Blackbird', 'animals/birds/uccello_profilo_01_archi_01.svg', 32),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -122,10 +123,10 @@ POOL = {
     # ---- workshop
     'hammer': ('Hammer', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
-    'saw': ('Pliers', T + 'saw_peterm_.svg', 44),
+    'saw': ('Saw', T + 'saw_peterm_.svg', 44),
     'handsaw': ('Hand Saw', T + 'utensile_sega_architetto_01.svg', 40),
     'screwdriver': ('Screwdriver', T + 'screwdriver_peterm_.svg', 40),
-    'wrench': ('Wrench', T + 'utensili_chiave_e_cacci_01.svg', 40),
+    'wrench': ('Spanner and Screwdriver', T + 'utensili_chiave_e_cacci_01.svg', 40),
     'level': ('Spirit Level', T + 'livella_architetto_franc_01.svg', 24),
     'screws': ('Screws', T + 'viti_architetto_francesc_01.svg', 28),
     'magnet': ('Magnet', T + 'calamita_architetto_fran_01.svg', 32),
@@ -135,7 +136,7 @@ POOL = {
     'axe': ('Axe', T + 'axe_peterm_.svg', 56),
     'anvil': ('Anvil', T + 'blacksmith_anvil_ganson.svg', 40),
     'smithhammer': ('Smith\'s Hammer', T + 'blacksmith_hammer_ganson.svg', 44),
-    'nailpuller': ('Nail Puller', T + 'nail_puller_peterm_.svg', 44),
+    'nailpuller': ('Pliers', T + 'nail_puller_peterm_.svg', 44),
     'broom': ('Broom', T + 'broom_nicu_buculei_01.svg', 90),
     'brush': ('Scrub Brush', T + 'scrub_brush_michael_moor_.svg', 26),
     'lighter': ('Lighter', T + 'electric_lighter_joel_mo_01.svg', 34),
@@ -150,26 +151,26 @@ POOL = {
     # ---- harbour
     'anchor': ('Anchor', 'transportation/anchor.svg', 50),
     'lifebuoy': ('Life Ring', 'computer/icons/salvagente_architetto_fr_01.svg', 44),
-    'boat': ('Toy Boat', 'transportation/boating/boat_jarno_vasamaa1.svg', 44),
+    'boat': ('Tall Ship', 'transportation/boating/boat_jarno_vasamaa1.svg', 44),
     'sailboat': ('Sailing Boat', 'transportation/boating/sailboat_illustration.svg', 60),
     'fish': ('Fish', 'animals/fish/brown_fish_01.svg', 26),
     'goldfish': ('Orange Fish', 'animals/fish/pescetto_arancione_archi_01.svg', 26),
-    'crab': ('Crayfish', 'animals/crawfish1_ganson.svg', 30),
+    'crab': ('Lobster', 'animals/crawfish1_ganson.svg', 30),
     'seahorse': ('Seahorse', 'animals/fish/seahorse.svg', 40),
     'seagull': ('Seagull', 'animals/birds/gabbiano_architetto_fran_01.svg', 40),
     'penguin': ('Penguin', 'animals/emperor_penguin_ralf_ste_01.svg', 50),
     'turtle': ('Turtle', 'animals/turtle_jurgen_gaeremyn_01.svg', 30),
-    'knot': ('Rope Knot', 'transportation/boating/knot_figure_eight.svg', 40),
+    'knot': ('Rope Knots', 'transportation/boating/knot_figure_eight.svg', 40),
     'barrel': ('Barrel', 'buildings/furniture/wooden_barrel_petri_lumm_01.svg', 56),
-    'ammocan': ('Tin Box', 'containers/ammo_can_ganson.svg', 34),
-    'cardboard': ('Crate', 'containers/cardboard_box_jarno_vasa_.svg', 44),
+    'ammocan': ('Metal Box', 'containers/ammo_can_ganson.svg', 34),
+    'cardboard': ('Cardboard Box', 'containers/cardboard_box_jarno_vasa_.svg', 44),
     'bottle': ('Bottle', T + 'bottle_jean_victor_balin_.svg', 44),
     'surfboard': ('Surfboard', R + 'toys/surfboard_davek_01.svg', 80),
     'soccer': ('Football', R + 'toys/soccer_ball_ganson.svg', 30),
     'bag': ('Beach Bag', 'containers/borsa_estiva_architetto__01.svg', 44),
     'shirt': ('T-shirt', 'people/clothing/t-shirt_01.svg', 40),
     'sandals': ('Flip-flops', 'people/clothing/thongs_01.svg', 30),
-    'chair': ('Deck Chair', 'buildings/furniture/sedia_in_legno_architett_01.svg', 60),
+    'chair': ('Folding Chair', 'buildings/furniture/sedia_in_legno_architett_01.svg', 60),
     'mailbox': ('Mailbox', O + 'mailbox1.svg', 50),
     'megaphone': ('Megaphone', O + 'megaphone_nicu_buculei_01.svg', 34),
     'lighthouse': ('Lighthouse', 'buildings/lighthouse_matthew_gates_.svg', 70),
@@ -178,3 +179,48 @@ POOL = {
     # story only
     'wren': ('Aunt Wren', 'people/woman_01.svg', 80),
 }
+
+# Things a player could take one for another: in a room, a candidate's kind is its own, and no
+# scenery is of a candidate's kind (a click on the wrong copy would be a penalised miss). An id
+# not listed is a kind of its own.
+KINDS = {
+    'hat': ('tophat', 'winterhat', 'hat'),
+    'boat': ('boat', 'sailboat'),
+    'fish': ('fish', 'goldfish'),
+    'saw': ('saw', 'handsaw'),
+    'hammer': ('hammer', 'mallet', 'smithhammer'),
+    'screwdriver': ('screwdriver', 'wrench'),
+    'mushroom': ('mushroom', 'toadstool'),
+    'gear': ('gear', 'cog'),
+    'lamp': ('lamp', 'hurricane', 'candle', 'lampshade'),
+    'camera': ('camera', 'filmcamera'),
+    'ball': ('ball', 'soccer', 'balloon'),
+    'pen': ('pen', 'quill'),
+    'box': ('box', 'cardboard', 'giftbox', 'ammocan', 'suitcase', 'crate', 'chest'),
+    'shears': ('shears', 'lopper', 'scissors'),
+    'cup': ('teacup', 'mug', 'glass'),
+    'pot': ('teapot', 'coffeemaker', 'colander'),
+    'bread': ('bread', 'croissant', 'pretzel'),
+    'cake': ('pie', 'muffin'),
+    'fork': ('cultivator', 'rake'),
+    'bag': ('bag', 'basket', 'sack'),
+    'bottle': ('bottle', 'pbottle', 'milk'),
+    'book': ('oldbook', 'books', 'bookrow'),
+    'ring': ('lifebuoy', 'buoy'),
+    'frame': ('frame', 'painting', 'certificate'),
+    'cloth': ('shirt', 'rag', 'towel'),
+    'plant': ('geranium', 'flowerpot', 'fern'),
+    'dish': ('plate', 'bowl'),
+    'bird': ('bird', 'seagull', 'penguin'),
+}
+# Drawings a player cannot name at the size they are shown (a stick of a candle, a bare line
+# telescope, a light bulb drawn in white): never placed.
+UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum'}
+# Drawings whose openings are real (a cage's bars): their inside stays see-through.
+OPEN = {'cage'}
+
+
+def kinds(key):
+    """The kinds a drawing belongs to (a spanner crossed with a screwdriver is both)."""
+    got = {k for k, members in KINDS.items() if key in members}
+    return got or {key}

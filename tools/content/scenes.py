@@ -18,9 +18,10 @@ from PIL import Image, ImageDraw, ImageEnhance, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad,  # noqa: E402
-                   fill_stroke, apply_light, drop_shadow)
+                   fill_stroke, apply_light, drop_shadow, solid, lit_from, rest_shadow)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC  # noqa: E402
+from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, kinds  # noqa: E402
+from props import PROPS  # noqa: E402
 import names  # noqa: E402
 from data import string_table  # noqa: E402
 
@@ -30,6 +31,8 @@ JPEG_Q = 87
 CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
 MIN_FREE_PX = 80       # a candidate shows at least this many clickable pixels, uncovered,
 MIN_FREE_SHARE = 0.35  # and at least this share of its own
+SCENERY_COPIES = 3     # each scenery drawing stands in its room this many times
+TILE, CLUTTER_TOP = 32, 224   # the lower room's tiles should all hold some clutter
 
 
 # ====================================================================== painting helpers
@@ -279,6 +282,8 @@ class Room:
         self.sky = None         # PIL image of the parallax layer, or None
         self.sun = None         # (x, y, r, colour[, horizon]) in the sky's 1024 x 768 frame
         self.fg = None          # PIL RGBA image of the foreground props
+        self.walls = []         # (x0, x1, y0, y1): where things hang (their tops)
+        self.lamp = (400, 0)    # where the room's light comes from
 
 
 def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
@@ -377,6 +382,8 @@ def study(r):
     c.rectangle(290, 196, 240, 10); fill_stroke(c, lin(0, 196, 0, 206, [(0, rgb('#9a6a3c')), (1, rgb('#4d2f18'))]), INK, 1.2)
     r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b')
     r.light = light_map([(470, 260, 170, 140, 0.32), (160, 200, 180, 260, 0.25)], 0.8, (1.06, 0.98, 0.86))
+    r.lamp = (160, 150)
+    r.surfaces += [(20, 240, 297), (20, 240, 297)]   # the chair rail
     return s
 
 
@@ -400,6 +407,8 @@ def kitchen(r):
     r.surfaces += table(c, 280, 380, 240, depth=22, legs=60, wood=('#a8744a', '#5a3a22'))
     r.surfaces += [(20, 780, 470, 498), (20, 780, 470, 498)]
     r.light = light_map([(400, 200, 220, 200, 0.35), (150, 120, 200, 150, 0.12)], 0.78, (1.04, 1.0, 0.9))
+    r.walls = [(40, 240, 252, 262), (560, 760, 252, 262), (40, 250, 342, 350), (550, 760, 342, 350)]
+    r.lamp = (400, 200)
     return s
 
 
@@ -437,6 +446,8 @@ def greenhouse(r):
     r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130), (20, 780, 460, 498), (20, 780, 460, 498)]
     r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.82, (0.95, 1.04, 0.9))
+    r.lamp = (400, 0)
+    r.walls = [(30, 300, 354, 362), (500, 770, 354, 362)]   # the benches' aprons
     return s
 
 
@@ -469,6 +480,8 @@ def attic(r):
     r.surfaces += crate(c, 610, 220, 100, 110, col='#8a6a4a')
     r.surfaces += [(190, 780, 460, 498), (190, 780, 460, 498), (180, 300, 460)]
     r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.55, (1.0, 0.92, 0.8), vignette=0.7)
+    r.walls = [(240, 290, 185, 300), (525, 570, 185, 290), (740, 790, 190, 320), (320, 500, 190, 240)]
+    r.lamp = (400, 110)
     return s
 
 
@@ -503,6 +516,9 @@ def workshop(r):
     r.surfaces += barrel(c, 70, 470, 46, 110)
     r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
     r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2), (85, 160, 120, 160, 0.25)], 0.66, (1.08, 0.96, 0.8))
+    r.walls = [(190, 610, 150, 215), (160, 640, 236, 250)]
+    r.surfaces += [(160, 640, 360)]   # the workbench's rail
+    r.lamp = (400, 120)
     return s
 
 
@@ -534,63 +550,111 @@ def harbour(r):
     r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sea=(392, '#3a5a7a', '#1a3048'))
     r.sun = (590, 380, 34, '#ffd890', 392)
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
+    r.lamp = (650, 200)
     return s
 
 
+# Each room: its painter, its candidates, its scenery drawings (each drawn SCENERY_COPIES times
+# over, with their own sizes and turns) and its painted clutter (props.PROPS: how many of each).
+# A drawing or prop serves at most two rooms; no scenery is of a candidate's kind
+# (objects.KINDS), so a click on a look-alike is never a penalised miss.
 ROOMS = {
     'Study': (study, ['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-                      'telescope', 'teddy', 'cube', 'oldbook', 'calculator', 'pen', 'violin', 'dice', 'glasses', 'tophat',
-                      'candle', 'microscope', 'paperclip', 'stapler', 'phone'],
-              ['certificate', 'teapot', 'teacup', 'apple', 'frame', 'clock', 'lamp', 'record', 'umbrella', 'camera',
-               'duck', 'boomerang', 'plane', 'binoculars', 'bulb', 'tape', 'mug', 'cherries', 'hurricane', 'scale', 'flask',
-               'gear', 'trumpet', 'blocks', 'mitten', 'winterhat', 'tie', 'giftbox', 'pear', 'lemon', 'box', 'suitcase']),
+                      'teddy', 'cube', 'calculator', 'violin', 'dice', 'glasses', 'tophat', 'microscope',
+                      'stapler', 'phone', 'geranium', 'certificate', 'clock', 'giftbox', 'plane'],
+              ['record', 'camera', 'lamp', 'tape', 'teacup', 'teapot', 'horn', 'tie'],
+              {'books': 16, 'bookrow': 16, 'vase': 8, 'lampshade': 4}),
     'Kitchen': (kitchen, ['teapot', 'teacup', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes',
-                          'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'croissant',
-                          'pretzel', 'cheese', 'milk', 'mug', 'pie', 'muffin'],
-                ['pan', 'colander', 'grinder', 'coffeemaker', 'glass', 'lollipop', 'scissors', 'key', 'basket', 'bottle',
-                 'brush', 'clock', 'duck', 'lemon', 'apple', 'envelope', 'candle', 'hourglass', 'iron', 'fish',
-                 'cheese', 'bread', 'mitten', 'lamp', 'scale', 'flask', 'giftbox', 'ball', 'cube', 'umbrella', 'box']),
-    'Greenhouse': (greenhouse, ['daisy', 'geranium', 'mushroom', 'toadstool', 'acorn', 'leaf', 'shovel',
-                                'trowel', 'shears', 'lopper', 'cultivator', 'sprayer', 'bee', 'butterfly',
-                                'ladybird', 'frog', 'basket', 'hat', 'boot', 'thermometer', 'bird', 'pear'],
-                   ['rake', 'apple', 'lemon', 'strawberry', 'carrot', 'radish', 'onion', 'garlic', 'corn', 'watermelon',
-                    'glasses', 'teacup', 'mug', 'scissors', 'magnifier', 'key', 'umbrella', 'duck', 'ball', 'bottle',
-                    'flask', 'hourglass', 'envelope', 'cherries', 'grapes', 'pineapple', 'lamp', 'candle', 'cog', 'box',
-                    'winterhat', 'mitten']),
-    'Attic': (attic, ['gramophone', 'trumpet', 'guitar', 'drum', 'maracas', 'record', 'horn', 'xylophone', 'duck',
-                      'robot', 'train', 'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'suitcase', 'giftbox', 'lamp',
-                      'hurricane', 'umbrella', 'camera', 'filmcamera', 'frame'],
-              ['typewriter', 'balloon', 'pumpkin', 'mitten', 'winterhat', 'tie', 'iron', 'box', 'teddy', 'violin',
-               'globe', 'hourglass', 'candle', 'clock', 'oldbook', 'tophat', 'glasses', 'dice', 'cube', 'teapot', 'key',
-               'padlock', 'compass', 'envelope', 'quill', 'boot', 'hat', 'basket', 'bottle', 'cage', 'accordion', 'scale']),
-    'Workshop': (workshop, ['hammer', 'mallet', 'saw', 'handsaw', 'screwdriver', 'wrench', 'level', 'screws', 'magnet',
-                            'gear', 'cog', 'roller', 'axe', 'anvil', 'smithhammer', 'nailpuller', 'brush', 'lighter',
-                            'bulb', 'battery', 'binoculars', 'tape', 'brick', 'flask'],
-                 ['broom', 'scale', 'cage', 'sprayer', 'padlock', 'key', 'scissors', 'calculator', 'clock',
-                  'hurricane', 'lamp', 'candle', 'mug', 'bottle', 'box', 'cardboard', 'ammocan', 'robot', 'train',
-                  'wagon', 'camera', 'phone', 'stapler', 'paperclip', 'magnifier', 'compass', 'glasses', 'boot',
-                  'thermometer', 'shovel', 'trowel']),
-    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'sailboat', 'fish', 'goldfish', 'crab', 'seahorse', 'seagull',
-                          'penguin', 'turtle', 'knot', 'ammocan', 'bottle', 'surfboard', 'soccer', 'bag', 'shirt',
-                          'sandals', 'chair', 'mailbox', 'megaphone', 'lighthouse', 'binoculars'],
-                ['barrel', 'cardboard', 'hurricane', 'umbrella', 'ball', 'hat', 'boot', 'glasses', 'telescope',
-                 'compass', 'clock', 'key', 'padlock', 'lemon', 'apple', 'bread', 'cheese', 'mug', 'teacup', 'duck',
-                 'basket', 'box', 'scale', 'envelope', 'camera', 'record', 'giftbox', 'bird', 'wagon', 'plane', 'cage']),
+                          'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'cheese',
+                          'milk', 'pie', 'pan', 'grinder', 'lollipop', 'iron'],
+                ['brush', 'basket', 'fish', 'mitten', 'flask', 'duck', 'scissors'],
+                {'jar': 12, 'plate': 6, 'bowl': 6, 'tin': 8, 'sack': 4, 'utensil': 8, 'towel': 6}),
+    'Greenhouse': (greenhouse, ['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer',
+                                'bee', 'butterfly', 'ladybird', 'frog', 'hat', 'boot', 'bird', 'basket', 'carrot',
+                                'radish', 'pumpkin', 'turtle', 'glasses', 'corn', 'magnifier', 'balloon'],
+                   ['onion', 'garlic', 'watermelon', 'bottle', 'mug', 'envelope', 'apple'],
+                   {'flowerpot': 18, 'fern': 8, 'seeds': 14, 'pbottle': 5, 'bowl': 5}),
+    'Attic': (attic, ['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot',
+                      'train', 'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'pumpkin', 'lamp', 'umbrella',
+                      'camera', 'mitten', 'typewriter', 'winterhat', 'hourglass', 'violin'],
+              ['teddy', 'cube', 'globe', 'dice', 'tie', 'iron', 'clock'],
+              {'crate': 10, 'chest': 4, 'books': 14, 'bookrow': 10, 'painting': 10, 'vase': 8}),
+    'Workshop': (workshop, ['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe',
+                            'anvil', 'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'binoculars',
+                            'mug', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
+                 ['sprayer', 'trowel', 'cardboard', 'ammocan', 'bottle', 'cage', 'knot'],
+                 {'jar': 10, 'tin': 8, 'paintcan': 10, 'rag': 6, 'wire': 10}),
+    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
+                          'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
+                          'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
+                ['hat', 'pineapple', 'banana', 'lemon', 'cherries'],
+                {'crate': 18, 'oar': 10, 'net': 8, 'pbottle': 16}),
 }
+
+
+def info(key):
+    """A drawing's or prop's shown name, height and how it rests."""
+    if key in PROPS:
+        name, _, h, _, rests = PROPS[key]
+        return name, h, rests
+    return POOL[key][0], POOL[key][2], 'stand'
+
+
+def check_rooms(rooms=None):
+    """The rules the rooms' lists keep; a broken one stops the make with its reason."""
+    rooms = rooms or ROOMS
+    problems, seen = [], {}
+    for room, (_, cands, scenery, props) in rooms.items():
+        scenery = list(scenery) + list(props)
+        for key in set(cands) | set(scenery):
+            seen.setdefault(key, set()).add(room)
+            if key in UNNAMEABLE:
+                problems.append(f'{room}: {key} cannot be named at its size')
+        ck = {}
+        for key in cands:
+            for k in kinds(key):
+                if k in ck:
+                    problems.append(f'{room}: candidates {ck[k]} and {key} are both a {k}')
+                ck[k] = key
+        cnames = {POOL[k][0].lower() for k in cands}
+        for key in scenery:
+            if kinds(key) & set(ck) or info(key)[0].lower() in cnames:
+                problems.append(f'{room}: scenery {key} could be taken for a candidate')
+    for key, where in sorted(seen.items()):
+        if len(where) > 2:
+            problems.append(f'{key} is in {len(where)} rooms: {sorted(where)}')
+    if problems:
+        raise SystemExit('the rooms break their rules:\n  ' + '\n  '.join(problems))
 
 
 # ====================================================================== objects
 _cache = {}
 
 
-def sprite(key, h, rot, grade):
-    label, svg, _ = POOL[key]
-    base = _cache.get(key)
+def base_picture(key, variant=0):
+    """A drawing at 260 pixels high: clip art (filled where its white was left transparent)
+    or a painted prop in one of its colourings."""
+    base = _cache.get((key, variant))
     if base is None:
-        base = trim(render(OC + svg, height=260))
-        _cache[key] = base
+        if key in PROPS:
+            _, paint, h, aspect, _ = PROPS[key]
+            k = 260.0 / h
+            ps, pc = surface(max(4, int(h * aspect * k)), 260)
+            pc.scale(k, k)
+            paint(pc, h * aspect, h, np.random.default_rng(1000 + 37 * variant + sum(map(ord, key))))
+            base = trim(to_pil(ps))
+        else:
+            base = trim(render(OC + POOL[key][1], height=260))
+            if key not in OPEN:
+                base = solid(base)
+        _cache[(key, variant)] = base
+    return base
+
+
+def sprite(key, h, rot, grade, variant=0):
+    base = base_picture(key, variant)
     s = h / base.height
-    if base.width * s > h * 1.5:            # long objects lie down: limit their length
+    if key not in PROPS and base.width * s > h * 1.5:   # long objects lie down: limit their length
         s = h * 1.5 / base.width
         h = base.height * s
     im = base.resize((max(1, round(base.width * s * 2)), max(1, round(h * 2))), Image.LANCZOS)
@@ -614,8 +678,14 @@ def camouflage(im, bg, cx, by, k=0.16):
     return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
 
 
-def place_sprite(im, cx, by, light):
-    sp, pad = drop_shadow(im, offset=(3, 3), blur=2.5, opacity=0.45, pad=7)
+def place_sprite(im, cx, by, light, lamp=(400, 0), rests='stand'):
+    """The sprite as the room lights it: shaded toward the room's light, its shadow cast away
+    from it, a contact shadow where it stands, and the room's light map over all."""
+    dx, dy = lamp[0] - cx, lamp[1] - (by - im.height / 2)
+    n = math.hypot(dx, dy) or 1.0
+    im = lit_from(im, (dx / n, dy / n))
+    pad = 7
+    sp = rest_shadow(im, (int(round(-3 * dx / n)), 3), pad, rests != 'hang')
     if sp.width % 2 or sp.height % 2:
         e = Image.new('RGBA', (sp.width + sp.width % 2, sp.height + sp.height % 2), (0, 0, 0, 0)); e.paste(sp, (0, 0)); sp = e
     x = round(cx - im.width / 2) - pad
@@ -624,7 +694,7 @@ def place_sprite(im, cx, by, light):
 
 
 def build(name, out, seed):
-    painter, cands, decoys = ROOMS[name]
+    painter, cands, decoys, props = ROOMS[name]
     rng = np.random.default_rng(seed)
     room = Room(rng)
     s = painter(room)
@@ -653,30 +723,56 @@ def build(name, out, seed):
 
     grade = (0.8, 0.92, 0.92)
     occupied = np.zeros((H, W), np.float32)
-    placed = []                       # (key, label, x, y, image, listed)
+    lower = np.zeros(((HUD_TOP - CLUTTER_TOP) // TILE + 1, W // TILE), bool)   # tiles that hold objects
     surfaces = [sf for sf in room.surfaces if sf[1] - sf[0] > 30]
     weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
 
-    def try_place(key, listed, max_overlap, near=None, r=None, accept=None):
+    def spot(key, r):
+        """Where a thing of this kind may be: its centre, its bottom and its height."""
+        _, h0, rests = info(key)
+        if rests == 'hang' and room.walls:
+            x0, x1, y0, y1 = room.walls[int(r.integers(len(room.walls)))]
+            h = h0 * float(r.uniform(0.85, 1.1))
+            return float(r.uniform(x0, x1)), float(r.uniform(y0, y1)) + h, h, 0.0
+        sf = surfaces[int(r.choice(len(surfaces), p=weights))]
+        cx = float(r.uniform(sf[0], sf[1]))
+        by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
+        h = h0 * float(r.uniform(0.85, 1.1))
+        if len(sf) > 3:          # on the floor, nearer is larger
+            h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
+        elif rests == 'lean':    # against the wall behind a table or shelf: no taller than it is
+            h = min(h, 60.0)
+        rot = float(r.uniform(-14, 14)) if rests == 'stand' and r.random() < 0.5 else 0.0
+        if rests == 'lean':      # its foot on the ground, its top against the wall
+            rot = float(r.choice([-1, 1])) * float(r.uniform(6, 12))
+        if key in PROPS and rests == 'stand':   # painted clutter stands upright, or nearly
+            rot *= 0.25
+        return cx, by, h, rot
+
+    def new_tiles(a, x0, y0):
+        m = a > 0.25
+        ys, xs = np.nonzero(m)
+        ty = (ys + y0 - CLUTTER_TOP) // TILE; tx = (xs + x0) // TILE
+        ok = (ty >= 0) & (ty < lower.shape[0]) & (tx < lower.shape[1])
+        t = set(zip(ty[ok].tolist(), tx[ok].tolist()))
+        return t, sum(1 for (i, j) in t if not lower[i, j])
+
+    def try_place(key, listed, max_overlap, near=None, r=None, accept=None, spread=1, variant=0):
+        """Places a thing where it may rest and overlaps what is there by at most max_overlap;
+        of `spread` such places, the one that brings objects to most empty tiles."""
         r = r or rng
-        _, _, h0 = POOL[key]
-        for attempt in range(60):
+        best = None
+        for attempt in range(60 * spread):
             if near is not None:
                 (nx, ny, nw) = near
-                cx = nx + float(r.choice([-1, 1])) * nw * float(r.uniform(0.35, 0.6))
+                cx = nx + float(r.choice([-1, 1])) * nw * float(r.uniform(0.3, 0.6))
                 by = ny + float(r.uniform(2, 10))
-                h = h0 * float(r.uniform(0.9, 1.15))
+                h = info(key)[1] * float(r.uniform(0.9, 1.15)); rot = 0.0
             else:
-                sf = surfaces[int(r.choice(len(surfaces), p=weights))]
-                cx = float(r.uniform(sf[0], sf[1]))
-                by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
-                h = h0 * float(r.uniform(0.85, 1.1))
-                if len(sf) > 3:          # on the floor, nearer is larger
-                    h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
+                cx, by, h, rot = spot(key, r)
             if by > HUD_TOP:
                 by = HUD_TOP - float(r.uniform(0, 6))
-            rot = float(r.uniform(-14, 14)) if r.random() < 0.6 else 0.0
-            im = sprite(key, h, rot, grade)
+            im = sprite(key, h, rot, grade, variant)
             x0 = int(round(cx - im.width / 2)); y0 = int(round(by - im.height))
             if x0 < 4 or y0 < 4 or x0 + im.width > W - 4 or by > HUD_TOP + 2:
                 continue
@@ -688,19 +784,31 @@ def build(name, out, seed):
                 continue
             if accept is not None and not accept(im, x0, y0):
                 continue
-            occupied[y0:y0 + im.height, x0:x0 + im.width] += (a > 0.5)
-            return im, cx, by
-        return None
+            tiles, gain = new_tiles(a, x0, y0)
+            if best is None or gain > best[0]:
+                best = (gain, im, cx, by, a, x0, y0, tiles)
+            spread -= 1
+            if spread <= 0:
+                break
+        if best is None:
+            return None
+        gain, im, cx, by, a, x0, y0, tiles = best
+        occupied[y0:y0 + im.height, x0:x0 + im.width] += (a > 0.5)
+        for t in tiles:
+            lower[t] = True
+        return im, cx, by
 
     cand_keys = list(cands)
     rng.shuffle(cand_keys)
-    # the room's own props, and as many more drawn from the whole collection, so few repeat
-    others = sorted(k for k in POOL if k not in cands and k not in decoys and k != 'wren')
-    extra = [others[i] for i in rng.choice(len(others), size=min(len(others), len(decoys)), replace=False)]
-    back_decoys = list(decoys) + extra
-    rng.shuffle(back_decoys)
-    n_cover = len(cand_keys) // 3 + 1
-    cover_keys, back_decoys = back_decoys[:n_cover + 4], back_decoys[n_cover + 4:]
+    # the room's scenery: its clip art a few times over and its painted clutter, each with a
+    # colouring of its own
+    scenery = [(k, 0) for k in decoys for _ in range(SCENERY_COPIES)]
+    scenery += [(k, i % 4) for k, n in sorted(props.items()) for i in range(n)]
+    rng.shuffle(scenery)
+    n_cover = len(cand_keys) // 3 + 4
+    standing = [i for i, e in enumerate(scenery) if info(e[0])[2] == 'stand'][:n_cover * 3]
+    cover_keys = [scenery[i] for i in standing]
+    back = [e for i, e in enumerate(scenery) if i not in standing]
 
     entries = []   # (key, listed, im, cx, by): drawn in this order
     cand_entries = []
@@ -708,12 +816,24 @@ def build(name, out, seed):
         got = try_place(key, True, 0.12) or try_place(key, True, 0.3)
         if got:
             cand_entries.append((key, True) + got)
-    for key in back_decoys:
-        got = try_place(key, False, 0.35)
+    for key, variant in back:
+        got = try_place(key, False, 0.45, spread=4, variant=variant)
         if got:
             entries.append((key, False) + got)
     entries += cand_entries
-    # a third of the candidates get a decoy standing partly in front of them
+
+    def covers(cand_im, cx, by):
+        """A cover that hides between a fifth and a half of the candidate's solid pixels."""
+        cm = np.asarray(cand_im.getchannel('A')) >= CLICK_ALPHA
+        cx0 = int(round(cx - cand_im.width / 2)); cy0 = int(round(by - cand_im.height))
+
+        def ok(im, x0, y0):
+            own = np.zeros((H, W), bool); paste_mask(own, cm, cx0, cy0)
+            hid = np.zeros((H, W), bool); paste_mask(hid, np.asarray(im.getchannel('A')) >= CLICK_ALPHA, x0, y0)
+            share = (own & hid).sum() / max(1, own.sum())
+            return 0.22 <= share <= 0.45
+        return ok
+    # a third of the candidates get clutter standing partly in front of them
     order = list(range(len(cand_entries)))
     rng.shuffle(order)
     covered = 0
@@ -721,17 +841,17 @@ def build(name, out, seed):
         if covered >= n_cover or not cover_keys:
             break
         key, _, im, cx, by = cand_entries[idx]
-        for ck in list(cover_keys):
-            got = try_place(ck, False, 0.6, near=(cx, by, im.width))
+        for ck, variant in list(cover_keys):
+            got = try_place(ck, False, 1.0, near=(cx, by, im.width), accept=covers(im, cx, by), variant=variant)
             if got:
                 entries.append((ck, False) + got)
-                cover_keys.remove(ck)
+                cover_keys.remove((ck, variant))
                 covered += 1
                 break
-    for key in cover_keys:
-        got = try_place(key, False, 0.2)
+    for key, variant in cover_keys:
+        got = try_place(key, False, 0.2, spread=4, variant=variant)
         if got:
-            entries.append((key, False) + got)
+            entries.insert(0, (key, False) + got)
     fg = foreground(name, rng, light)
     # candidates hidden too well are drawn over the clutter or moved; a generator of their own
     # keeps every other choice as it was
@@ -741,7 +861,7 @@ def build(name, out, seed):
     def drawn(entry):
         _, _, im, cx, by = entry
         if id(im) not in sprites:
-            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light)
+            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light, room.lamp, info(entry[0])[2])
         return sprites[id(im)][1:]
     entries = uncover_candidates(entries, fg, drawn,
                                  lambda key, accept: try_place(key, True, 0.3, r=repair_rng, accept=accept))
@@ -761,7 +881,7 @@ def build(name, out, seed):
         label = f'{name.lower()}_{key}'
         if listed and label not in used:
             used[label] = POOL[key][0]
-        xml_objects.append((label if listed else POOL[key][0], listed, x + sp.width / 2, y + sp.height / 2,
+        xml_objects.append((label if listed else info(key)[0], listed, x + sp.width / 2, y + sp.height / 2,
                             rel + fname[:-4], 30 if listed else 0))
     # scenery drawn last: the foreground props (they take the clicks over what they cover)
     if fg is not None:
@@ -827,7 +947,7 @@ def uncover_candidates(entries, fg, drawn, replace):
     (decoys standing in front, the foreground props) take the clicks where they are opaque.
     One hidden too well is drawn over the clutter instead; if the foreground still hides it,
     replace(key, accept) places it anew where it shows; one that can never be clicked (a
-    picture too transparent) becomes scenery. drawn(entry) gives the picture as the room
+    picture too transparent) is left out. drawn(entry) gives the picture as the room
     draws it (shadow and light included) and its corner."""
     fg_mask = np.zeros((H, W), bool) if fg is None else click_mask(fg)[:H, :W]
     entries = list(entries)
@@ -855,7 +975,8 @@ def uncover_candidates(entries, fg, drawn, replace):
             free, total = free_pixels(click_mask(im2), x2, y2, others)
             return findable(free, total) and free >= 0.9 * total
         got = replace(entry[0], shows)
-        entries.append((entry[0], True) + got if got else (entry[0], False) + entry[2:])
+        if got:                    # one that cannot be shown is left out: as scenery it would
+            entries.append((entry[0], True) + got)   # answer to a candidate's name
     raise RuntimeError('the candidates could not all be uncovered')
 
 
@@ -951,6 +1072,7 @@ def leafy_plant(c, px, py, side):
 
 
 def main():
+    check_rooms()
     out = sys.argv[1]
     todo = sys.argv[2:] or names.SCENES
     for name in todo:

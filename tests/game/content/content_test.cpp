@@ -20,10 +20,11 @@
 #include "core/render/imageloader.h"
 #include "core/sound/oggdecoder.h"
 #include "core/sound/sounddata.h"
+#include "content_support.h"
 #include "support/test_support.h"
 
 namespace {
-namespace fs = std::filesystem;
+using namespace kxcontent;
 using kxtest::Std;
 
 // Names the program asks for by itself, whatever the data say (pictures without extension
@@ -61,55 +62,6 @@ const char* const kSounds[] = {
 const char* const kLabels[] = {"windowtitle", "enternameprompt", "hint", "nowloading", "loadingsavedgame",
                                "clickanywhere", "levelcomplete", "goaltime", "timetaken", "timebonus",
                                "penalty", "levelscore", "quickbonus", "totalscore", "hintsused", "hintsleft"};
-
-std::string Text(TXmlNode* node, const char* child) { return node ? Std(node->GetChildContent(child)) : std::string(); }
-
-// Every child element of node, with its name.
-std::vector<std::pair<std::string, TXmlNode*>> Children(TXmlNode* node) {
-    std::vector<std::pair<std::string, TXmlNode*>> out;
-    if (!node) return out;
-    str name;
-    TXmlNode* child = nullptr;
-    node->ResetChildren();
-    while (node->GetNextChild(&name, &child)) out.emplace_back(Std(name), child);
-    return out;
-}
-
-// The repository's asset folder mapped as the game maps it, in a sandbox of its own.
-class ContentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::remove(sandbox.Root() / "assets");
-        fs::create_directory_symlink(fs::path(KX_SOURCE_DIR) / "assets", sandbox.Root() / "assets");
-        TFile::ScanForResources();
-    }
-
-    static bool BinariesPresent() { return TFile::Exists("HiddenObject/UI/Background/MainFrame.png"); }
-
-    // Parses a data file that must exist and hold the named top element.
-    TXmlNode* Top(TXmlNode& doc, const char* file, const char* top) {
-        EXPECT_TRUE(TFile::Exists(file)) << file;
-        doc.ParseFile(file);
-        TXmlNode* node = doc.GetChild(top);
-        EXPECT_NE(node, nullptr) << file << " has no <" << top << ">";
-        return node;
-    }
-
-    kxtest::FileSandbox sandbox;
-};
-
-struct FlowScreen {
-    std::string script, info;
-};
-
-std::vector<FlowScreen> ReadFlow() {
-    TXmlNode doc;
-    doc.ParseFile("gameflow.xml");
-    std::vector<FlowScreen> flow;
-    for (auto& [name, screen] : Children(doc.GetChild("GameFlow")))
-        if (name == "Screen") flow.push_back({Text(screen, "Script"), Text(screen, "Information")});
-    return flow;
-}
 
 // The pictures and sounds the data files name, gathered while the data are checked.
 struct Named {
@@ -367,11 +319,10 @@ TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
     if (!BinariesPresent())
         GTEST_SKIP() << "generated pictures and sounds are absent: run bash tools/content/make-content.sh";
     constexpr unsigned kClickAlpha = 150, kFieldW = 800, kFieldH = 500;
-    int levels = 0;
+    std::set<std::string> levels;  // a room the flow comes back to is checked once
     for (const FlowScreen& screen : ReadFlow()) {
-        if (screen.info.find("Level.xml") == std::string::npos) continue;
+        if (screen.info.find("Level.xml") == std::string::npos || !levels.insert(screen.info).second) continue;
         SCOPED_TRACE(screen.info);
-        ++levels;
         TXmlNode doc;
         doc.ParseFile(screen.info.c_str());
         // For each playfield pixel, the object on top that takes a click there (-1: none).
@@ -406,7 +357,7 @@ TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
                 << label << ": " << free << " of its " << opaque << " clickable pixels are not covered";
         }
     }
-    EXPECT_EQ(levels, 12);
+    EXPECT_EQ(levels.size(), 12u);  // six rooms and their revisits
 }
 
 // Each room comes back once in the flow, and its second visit lists none of the objects its

@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""Review sheets: for each room, every candidate at three times its size with the name the
+player is asked for and the share of its outline that takes a click, and beside them the
+room's scenery with the names it carries. A person looks at each sheet and asks of every
+picture: is this what a player would call it, and could it be mistaken for another name?
+
+    review.py ASSETS OUTDIR [ROOM ...]      writes OUTDIR/review_<Room>.png
+    review.py --pool OUTDIR                 every drawing of the collection with its name
+"""
+import os
+import re
+import sys
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import names  # noqa: E402
+
+FONT = '/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf'
+CLICK_ALPHA = 150
+BACK = (150, 142, 128)
+
+
+def level(assets, room):
+    folder = os.path.join(assets, 'HiddenObject/Levels', room)
+    text = open(os.path.join(folder, 'Level.xml')).read()
+    shown = dict(re.findall(r'<Data ss:Type="String">(.*?)</Data></Cell><Cell><Data ss:Type="String">(.*?)</Data>',
+                            open(os.path.join(folder, 'objectNameList.xml')).read()))
+    out = []
+    for block in re.findall(r'<HiddenObject>(.*?)</HiddenObject>', text, re.S):
+        get = lambda t: re.search(f'<{t}>(.*?)</{t}>', block, re.S).group(1)
+        if get('Object') == 'Foreground':
+            continue
+        cand = get('IsHiddenObject') == 'True'
+        out.append((shown.get(get('Object'), get('Object')) if cand else get('Object'), cand,
+                    Image.open(os.path.join(assets, get('file') + '.png')).convert('RGBA')))
+    return out
+
+
+def filled_share(im):
+    """Share of the picture's filled outline (clickable pixels and what they enclose) that
+    takes a click."""
+    click = (np.asarray(im.getchannel('A')) >= CLICK_ALPHA)
+    m = Image.fromarray(np.pad(~click, 1, constant_values=True).astype(np.uint8) * 255, 'L').copy()
+    from PIL import ImageDraw as D
+    D.floodfill(m, (0, 0), 128)
+    outside = np.asarray(m)[1:-1, 1:-1] == 128
+    filled = (~outside).sum()
+    return click.sum() / filled if filled else 0.0
+
+
+def sheet(items, cols, cell, scale, font, note=None):
+    rows = (len(items) + cols - 1) // cols
+    out = Image.new('RGBA', (cols * cell[0], rows * cell[1]), BACK + (255,))
+    d = ImageDraw.Draw(out)
+    for i, (name, im) in enumerate(items):
+        x, y = (i % cols) * cell[0], (i // cols) * cell[1]
+        big = im.resize((im.width * scale, im.height * scale), Image.NEAREST if scale > 1 else Image.LANCZOS)
+        big.thumbnail((cell[0] - 8, cell[1] - 26))
+        out.alpha_composite(big, (x + (cell[0] - big.width) // 2, y + 4))
+        label = name + (f'  {note(im)}' if note else '')
+        d.text((x + cell[0] // 2, y + cell[1] - 12), label, font=font, fill=(20, 12, 6), anchor='mm')
+        d.rectangle((x, y, x + cell[0] - 1, y + cell[1] - 1), outline=(110, 100, 90))
+    return out
+
+
+def room_sheet(assets, room, out):
+    objs = level(assets, room)
+    f16, f13 = ImageFont.truetype(FONT, 17), ImageFont.truetype(FONT, 13)
+    cands = sheet([(n, im) for n, c, im in objs if c], 6, (210, 200), 3, f16,
+                  note=lambda im: '%d%%' % round(100 * filled_share(im)))
+    scen = sheet([(n, im) for n, c, im in objs if not c], 6, (110, 90), 1, f13)
+    im = Image.new('RGBA', (cands.width + scen.width + 20, max(cands.height, scen.height) + 40), (60, 50, 40, 255))
+    d = ImageDraw.Draw(im)
+    d.text((10, 10), f'{room}: candidates (x3, name, clickable share of outline)', font=f16, fill=(240, 230, 210))
+    d.text((cands.width + 30, 10), 'scenery', font=f16, fill=(240, 230, 210))
+    im.alpha_composite(cands, (0, 40)); im.alpha_composite(scen, (cands.width + 20, 40))
+    im.convert('RGB').save(os.path.join(out, f'review_{room}.png'))
+
+
+def pool_sheet(out):
+    from objects import POOL, OC
+    from scenes import sprite
+    items = [(f'{k}: {v[0]}', sprite(k, 64, 0, (1, 1, 1))) for k, v in sorted(POOL.items())]
+    f13 = ImageFont.truetype(FONT, 13)
+    for part in range(0, len(items), 60):
+        sheet(items[part:part + 60], 10, (150, 100), 1, f13).convert('RGB').save(
+            os.path.join(out, f'pool_{part // 60}.png'))
+
+
+def main():
+    if sys.argv[1] == '--pool':
+        os.makedirs(sys.argv[2], exist_ok=True)
+        pool_sheet(sys.argv[2])
+        return
+    assets, out = sys.argv[1], sys.argv[2]
+    os.makedirs(out, exist_ok=True)
+    for room in sys.argv[3:] or names.SCENES:
+        room_sheet(assets, room, out)
+
+
+if __name__ == '__main__':
+    main()
