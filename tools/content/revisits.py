@@ -4,13 +4,14 @@
 
     revisits.py OUT [NAME ...]    needs the rooms under OUT (scenes.py runs first)
 
-A revisit shows the same painted room and the same objects in the same places, but the ten
-objects to find are drawn from a fresh set of candidates: the room's scenery (the clutter
-that was never on the list the first time) becomes the candidates, and the first visit's
-candidates become scenery. So no object of the first visit's list can come back on the
-second. Only scenery that keeps enough of itself clear of the pictures drawn above it (the
-rule the content test holds every candidate to) is made a candidate, and no two candidates
-share a name, nor share one with the first visit's list.
+A revisit shows the same painted room and the same objects in the same places, but the objects
+to find come from a fresh set: the room's candidates are dealt into two halves, the first
+visit keeps one half as its candidates and the revisit has the other, each visit showing the
+other half as scenery under its shown name. So no object the first visit can list comes
+back on the second. The rooms' rules hold every candidate of a room to a name no other thing
+in it answers to, so the halves need no further checks; the halves are dealt so that each
+gets its share of the partly covered candidates. Each half keeps at least eleven candidates
+for the ten the scene lists.
 """
 import os
 import re
@@ -26,9 +27,6 @@ from data import string_table  # noqa: E402
 
 CLICK_ALPHA = 150            # the scene takes a click at this alpha and above
 FIELD_W, FIELD_H = 800, 500  # the playfield above the HUD
-MIN_FREE, MIN_SHARE = 90, 0.4  # clear pixels, and share of the picture's clickable pixels
-MOST = 30                    # candidates at most: the clearest, so the room keeps its clutter
-POINTS = 30
 
 
 def field(block, tag):
@@ -68,43 +66,43 @@ def clear_pixels(out, blocks):
     return free, opaque
 
 
+def demote(block, shown):
+    """A candidate shown as scenery, under the name the player knows it by."""
+    return set_field(set_field(set_field(block, 'Object', shown), 'IsHiddenObject', 'False'), 'PointScore', '0')
+
+
+def write_level(dest, parts, replaced, table):
+    os.makedirs(dest, exist_ok=True)
+    with open(os.path.join(dest, 'Level.xml'), 'w', newline='\n') as fh:
+        fh.write(''.join(replaced.get(i, p) for i, p in enumerate(parts)))
+    with open(os.path.join(dest, 'objectNameList.xml'), 'w', newline='\n') as fh:
+        fh.write(string_table(sorted(table.items())))
+
+
 def build(out, room):
     src = os.path.join(out, 'HiddenObject/Levels', room)
     text = open(os.path.join(src, 'Level.xml'), encoding='utf-8').read()
-    first_names = read_table(os.path.join(src, 'objectNameList.xml'))
+    names_of = read_table(os.path.join(src, 'objectNameList.xml'))
     parts = re.split(r'(<HiddenObject>.*?</HiddenObject>)', text, flags=re.S)
-    blocks = [p for p in parts if p.startswith('<HiddenObject>')]
+    index = [i for i, p in enumerate(parts) if p.startswith('<HiddenObject>')]
+    blocks = [parts[i] for i in index]
     free, opaque = clear_pixels(out, blocks)
-    first_listed = {first_names.get(field(b, 'Object'), field(b, 'Object')).lower()
-                    for b in blocks if field(b, 'IsHiddenObject') == 'True'}
-    # the clearest scenery first; ties in file order
-    order = sorted(range(len(blocks)), key=lambda i: (-free[i] / max(1, opaque[i]), i))
-    table, taken, new_blocks = {}, set(), {}
-    for i in order:
-        b = blocks[i]
-        name = field(b, 'Object')
-        if field(b, 'IsHiddenObject') == 'True':
-            # the first visit's candidate stays in its place as scenery, under its shown name
-            b = set_field(set_field(set_field(b, 'Object', first_names.get(name, name)), 'IsHiddenObject', 'False'),
-                          'PointScore', '0')
-        elif (name != 'Foreground' and name.lower() not in first_listed and name.lower() not in taken
-              and len(table) < MOST and free[i] >= MIN_FREE and free[i] >= MIN_SHARE * opaque[i]):
-            key = re.sub(r'^obj\d+_', '', os.path.basename(field(b, 'file')))
-            label = f'{room.lower()}_again_{key}'
-            table[label] = name
-            taken.add(name.lower())
-            b = set_field(set_field(set_field(b, 'Object', label), 'IsHiddenObject', 'True'), 'PointScore', str(POINTS))
-        new_blocks[id(blocks[i])] = b
-    text = ''.join(new_blocks.get(id(p), p) for p in parts)
-    dest = os.path.join(out, 'HiddenObject/Revisits', room)
-    os.makedirs(dest, exist_ok=True)
-    with open(os.path.join(dest, 'Level.xml'), 'w', newline='\n') as fh:
-        fh.write(text)
-    with open(os.path.join(dest, 'objectNameList.xml'), 'w', newline='\n') as fh:
-        fh.write(string_table(sorted(table.items())))
-    print(f'{room} revisited: {len(table)} fresh candidates')
-    if len(table) < 20:
-        sys.exit(f'{room}: only {len(table)} objects of its scenery can be found on a revisit')
+    candidates = [k for k, b in enumerate(blocks) if field(b, 'IsHiddenObject') == 'True']
+    # Dealt in turn, the partly covered first, so each half has its share of them.
+    covered = sorted(candidates, key=lambda k: (free[k] >= 0.8 * max(1, opaque[k]), k))
+    halves = (sorted(covered[0::2]), sorted(covered[1::2]))
+    if min(len(h) for h in halves) < 11:
+        sys.exit(f'{room}: {len(candidates)} candidates are too few for two visits')
+    for keep, dest in ((halves[0], src), (halves[1], os.path.join(out, 'HiddenObject/Revisits', room))):
+        replaced, table = {}, {}
+        for k in candidates:
+            label = field(blocks[k], 'Object')
+            if k in keep:
+                table[label] = names_of.get(label, label)
+            else:
+                replaced[index[k]] = demote(blocks[k], names_of.get(label, label))
+        write_level(dest, parts, replaced, table)
+    print(f'{room}: {len(halves[0])} candidates on the first visit, {len(halves[1])} on the revisit')
 
 
 def main():
