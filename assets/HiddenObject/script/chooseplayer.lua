@@ -1,6 +1,7 @@
 -- The player choice dialog: up to ten players as radio buttons ("button0".."button9"),
 -- with new, delete, OK and cancel. The window class hands the names to
--- UpdatePlayerChoices and tells which button is on.
+-- UpdatePlayerChoices and tells which button is on. Ten players is the most: New Player
+-- then says so. Delete asks first.
 ReadFile("HiddenObject/script/menukit.lua")
 
 local kShown = 10
@@ -26,15 +27,31 @@ local function PlayerButton(i)
   }
 end
 
+local function Say(text)
+  SetLabel("choosemessage", AsText(text))
+end
+
 local function NewPlayer()
+  Say(" ")
+  if GetNumUsers() >= kShown then
+    Say(Str("playersfull", "There are ten players already: delete one first."))
+    return
+  end
   AskNewPlayer()
   SetPlayerChoices()
 end
 
 local function DeletePlayer()
+  Say(" ")
   if GetNumUsers() > 0 then
-    DeleteUser(GetCurrentSelectedUser())
-    SetPlayerChoices()
+    local player = GetCurrentSelectedUser()
+    gDeletePlayerName = GetSelectedPlayerName()
+    local answer = DoModal("HiddenObject/script/deleteplayer.lua")
+    gDeletePlayerName = nil
+    if answer == "yes" then
+      DeleteUser(player)
+      SetPlayerChoices()
+    end
   end
 end
 
@@ -54,6 +71,8 @@ MakeDialog {
   name = "chooseplayer",
   DialogPanel(kMenuKit.playerPanel, 572, 452, {
     Heading(Str("choosename", "Who is playing?"), 20, 28, 532, 36),
+    Text { name = "choosemessage", x = 20, y = 64, w = 532, h = 26, flags = kHAlignCenter,
+           font = KitFont(20, Color(130, 20, 10), kMenuKit.titleFont), label = Literal(" ") },
     ChoosePlayerWindow(players),
     MenuButton("new", 88, 320, Str("newplayer", "New Player"), NewPlayer),
     MenuButton("delete", 296, 320, Str("delete", "Delete"), DeletePlayer),
