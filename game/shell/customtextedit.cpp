@@ -1,5 +1,6 @@
 #include "game/shell/customtextedit.h"
 
+#include "core/foundation/debug.h"
 #include "core/foundation/stringtable.h"
 #include "core/platform/platform.h"
 #include "core/sound/sound.h"
@@ -133,8 +134,10 @@ bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
     // The engine's field asks again with kRefused for a letter it does not take: beyond
     // ASCII and with room left, that is a letter its fonts cannot draw.
     if (kind == kRefused && code > 127 &&
-        (GetLimit() <= 0 || !IsUtf8() || Characters(GetText()) < static_cast<unsigned>(GetLimit())))
+        (GetLimit() <= 0 || !IsUtf8() || Characters(GetText()) < static_cast<unsigned>(GetLimit()))) {
+        WriteDbg("TextEdit: U+%04X cannot be drawn by the field's fonts; it is refused", code);
         ShowRefused(RefusedText());
+    }
     return TTextEdit::KeyHitUTF8(kind, code);
 }
 

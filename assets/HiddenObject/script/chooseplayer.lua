@@ -31,14 +31,27 @@ local function Say(text)
   SetLabel("choosemessage", AsText(text))
 end
 
+-- While a dialog of its own is over the chooser, the chooser's buttons are hidden: the
+-- dialog's buttons would otherwise stand right above them, two pairs alike.
+local kButtons = { "new", "delete", "chooseok", "cancel" }
+local function Over(open)
+  for _, name in ipairs(kButtons) do
+    EnableWindow(name, false)
+  end
+  local result = open()
+  EnableWindow("new", true)
+  EnableWindow("cancel", true)
+  SetPlayerChoices()
+  return result
+end
+
 local function NewPlayer()
   Say(" ")
   if GetNumUsers() >= kShown then
     Say(Str("playersfull", "There are ten players already: delete one first."))
     return
   end
-  AskNewPlayer()
-  SetPlayerChoices()
+  Over(AskNewPlayer)
 end
 
 local function DeletePlayer()
@@ -46,7 +59,7 @@ local function DeletePlayer()
   if GetNumUsers() > 0 then
     local player = GetCurrentSelectedUser()
     gDeletePlayerName = GetSelectedPlayerName()
-    local answer = DoModal("HiddenObject/script/deleteplayer.lua")
+    local answer = Over(function() return DoModal("HiddenObject/script/deleteplayer.lua") end)
     gDeletePlayerName = nil
     if answer == "yes" then
       DeleteUser(player)

@@ -4,8 +4,13 @@
 ReadFile("HiddenObject/script/menukit.lua")
 
 local name = gDeletePlayerName or ""
-local question = Str("deleteconfirm", "Delete %1% and their saved game?")
-question = string.gsub(question, "%%1%%", (string.gsub(AsText(name), "%%", "%%%%")))
+-- The table fills in a marker, replaced here by the name: a name is never read as a
+-- reference of the string table.
+local question = GetString("deleteconfirm", "{name}")
+if question == "#####" or question == "" then
+  question = "Delete {name} and their saved game?"
+end
+question = string.gsub(question, "{name}", (string.gsub(AsText(name), "%%", "%%%%")))
 
 MakeDialog {
   name = "deleteplayer",

@@ -10,6 +10,7 @@ ReadFile("HiddenObject/script/menukit.lua")
 local asDialog = gNewPlayerIsDialog
 
 local function Refuse(text)
+  GameLog("new player refused: " .. text)
   SetLabel("nameerror", AsText(text))
 end
 
@@ -56,7 +57,8 @@ end
 MakeDialog {
   name = "newplayer",
   asDialog and function() end or Backdrop { name = "shade", x = 0, y = 0, w = 800, h = 600, color = kShade },
-  asDialog and function() end or Bitmap { name = "background", image = kMenuKit.background, x = 0, y = 0 },
+  -- The picture without the main menu's parchment: nothing stands behind the dialog.
+  asDialog and function() end or Bitmap { name = "background", image = "HiddenObject/UI/Background/introscreen", x = 0, y = 0 },
   DialogPanel(kMenuKit.namePanel, 472, 312, panel),
   function()
     -- The prompt is the field's first text; it goes at the first key or click.
