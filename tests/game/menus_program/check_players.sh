@@ -39,6 +39,16 @@ wait_screen() {
   fh_fail "the screen $1 did not come (on top: $(top_screen))"
 }
 players() { fh_state 2>/dev/null | grep "^player " | sed 's/^player [0-9]* name=\([^ ]*\) .*/\1/' | tr '\n' ' '; }
+# expect_players NAMES WHAT: the stored players are NAMES ("Zoë " or ""), read again for a
+# few seconds (the program may be rewriting its file, or still at the step before).
+expect_players() {
+  local _
+  for _ in $(seq 1 10); do
+    [ "$(players)" = "$1" ] && return 0
+    sleep 1
+  done
+  fh_fail "$2: the stored players are \"$(players)\""
+}
 
 drive() {
   fh_start || return 1
@@ -53,7 +63,7 @@ drive() {
   wait_screen mainmenu || return 1
   sleep 1
   fh_shot mainmenu || return 1
-  [ "$(players)" = "Zoë " ] || { fh_fail "the stored players are \"$(players)\", not Zoë"; return 1; }
+  expect_players "Zoë " "the first player typed" || return 1
 
   fh_click "${MENU_CHANGEPLAYER[@]}" 1
   wait_screen chooseplayer || return 1
@@ -77,7 +87,7 @@ drive() {
   fh_shot newplayer-refused || return 1
   fh_key Escape
   wait_screen chooseplayer || return 1
-  [ "$(players)" = "Zoë " ] || { fh_fail "the players changed: \"$(players)\""; return 1; }
+  expect_players "Zoë " "after the refusals" || return 1
 
   fh_click "${CHOOSER_DELETE[@]}" 1
   wait_screen deleteplayer || return 1
@@ -85,14 +95,14 @@ drive() {
   fh_shot delete-question || return 1
   fh_key Return                           # No is the default
   wait_screen chooseplayer || return 1
-  [ "$(players)" = "Zoë " ] || { fh_fail "No deleted the player: \"$(players)\""; return 1; }
+  expect_players "Zoë " "after No" || return 1
   fh_click "${CHOOSER_DELETE[@]}" 1
   wait_screen deleteplayer || return 1
   fh_click "${DELETE_YES[@]}" 1
   wait_screen chooseplayer || return 1
   sleep 1
   fh_shot chooser-empty || return 1
-  [ -z "$(players)" ] || { fh_fail "Yes left the players \"$(players)\""; return 1; }
+  expect_players "" "after Yes" || return 1
   fh_stop || return 1
   return 0
 }
