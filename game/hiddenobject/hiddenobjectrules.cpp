@@ -46,12 +46,10 @@ void AdvanceZoom(Zoom& zoom, int frameTime) {
 }  // namespace
 
 bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
-    // After the tenth find clicks do nothing. (The ten found flags decide, not the names
-    // list, which namesakes could empty early.)
-    if (level.AllFound()) return true;
     if (!loadScreen.IsLoadCompleted()) return true;
-    if (statistics.IsShown() || hurryUpBox.IsActive()) return true;
     ScreenFader* fader = ScreenFader::GetInstance();
+    // The reveal comes first: a game saved with all ten found (closed on "Room complete!")
+    // resumes on its load screen, and this click is the only way on to its statistics.
     if (loadScreen.IsFirstClickAfterLoad() && fadeCount == 0) {
         fadeCount = 1;
         fader->SetData("");
@@ -60,6 +58,10 @@ bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
         WriteDbg("Scene: the first click reveals the level");
         return true;
     }
+    // After the tenth find clicks do nothing. (The ten found flags decide, not the names
+    // list, which namesakes could empty early.)
+    if (level.AllFound()) return true;
+    if (statistics.IsShown() || hurryUpBox.IsActive()) return true;
     if (!fader->IsIdle()) return true;
     if (level.IsRefused()) {
         // Nothing can be found here: the next click moves on.

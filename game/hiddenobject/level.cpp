@@ -127,7 +127,14 @@ int Level::LoadNewLevel() {
         }
     }
     RandomizeHitObjectIndex();
-    return static_cast<int>(mObjects.size());
+    // One loading step per picture: an object without one would hold the load screen for
+    // ever.
+    int pictures = 0;
+    for (const MarrowickImage& image : mObjects) {
+        if (image.HasImageToLoad()) ++pictures;
+        else WriteDbg("Level: the object \"%s\" of \"%s\" has no picture", image.GetName().c_str(), mLevelFile.c_str());
+    }
+    return pictures;
 }
 
 bool Level::SavedChoiceUsable(const char** why) const {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/debug.h"
 #include "core/foundation/xmlnode.h"
+#include "core/platform/file.h"
 #include "core/platform/platform.h"
 #include "core/script/script.h"
 #include "core/sound/sound.h"
@@ -96,11 +97,14 @@ void LevelSelector::RunScript(str text) {
     script->DoLuaString(text, -1, 0);
 }
 
-void LevelSelector::ChangeToNextLevel() {
+void LevelSelector::ChangeToNextLevel() { MoveOn(true); }
+
+void LevelSelector::MoveOn(bool reached) {
     if (TSettings* settings = TSettings::GetInstance()) settings->PopAllChildWindows();
     ++mCurrent;
     if (mCurrent < GetLevelCount()) {
         SavableGameData* save = SavableGameData::GetInstance();
+        if (reached) save->ReleaseSaves();
         save->SetPenality(0);
         SaveCurrentLevel();
         save->SetLevelHint(0);
@@ -112,7 +116,7 @@ void LevelSelector::ChangeToNextLevel() {
         // game stopped before the screen's first save resumes with a fresh clock.
         ScoreManager::GetScoreMgr()->SetTotalTime(0);
         save->SaveGame();
-        RunScript(SwapToModalText(mFlow.Script[static_cast<size_t>(mCurrent)]));
+        OpenCurrentScreen();
         return;
     }
     if (mCurrent > GetLevelCount()) mCurrent = GetLevelCount();
@@ -121,6 +125,26 @@ void LevelSelector::ChangeToNextLevel() {
         mMusic->Kill();
         mMusic->Play(true);
     }
+}
+
+void LevelSelector::OpenCurrentScreen() {
+    const str& file = mFlow.Script[static_cast<size_t>(mCurrent)];
+    TFile script;
+    if (script.Open(file, kFileRead) && script.Size() == 0) {
+        script.Close();
+        SkipCurrentScreen("its script is an empty file");
+        return;
+    }
+    script.Close();
+    RunScript(SwapToModalText(file));
+}
+
+void LevelSelector::SkipCurrentScreen(const char* why) {
+    WriteDbg("LevelSelector: the screen %d of the game flow (%s) cannot be shown (%s); it is skipped and the game "
+             "goes on with the next screen, the saved game staying at the screen the player reached",
+             mCurrent, mFlow.Script[static_cast<size_t>(mCurrent)].c_str(), why);
+    SavableGameData::GetInstance()->HoldSaves();
+    MoveOn(false);
 }
 
 void LevelSelector::SetLevel(int i) {
@@ -137,21 +161,17 @@ bool LevelSelector::LoadSavedLevel() {
     }
     mCurrent = level;
     mResumed = true;
-    RunScript(SwapToModalText(mFlow.Script[static_cast<size_t>(mCurrent)]));
+    OpenCurrentScreen();
     return true;
 }
 
 bool LevelSelector::ScreenScriptFailed(str file) {
     if (mCurrent < 0 || mCurrent >= GetLevelCount()) return false;
-    str current = mFlow.Script[static_cast<size_t>(mCurrent)];
-    str a = current, b = file;
+    str a = mFlow.Script[static_cast<size_t>(mCurrent)], b = file;
     a.downcase();
     b.downcase();
     if (a != b) return false;
-    WriteDbg("LevelSelector: the screen %d of the game flow (%s) cannot be shown; it is skipped and the game goes on "
-             "with the next screen",
-             mCurrent, current.c_str());
-    ChangeToNextLevel();
+    SkipCurrentScreen("its script failed");
     return true;
 }
 

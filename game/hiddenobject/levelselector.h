@@ -59,9 +59,10 @@ public:
     bool LoadSavedLevel();
     void SaveCurrentLevel();
     // The screen script `file` failed to load or run. When it is the current screen of
-    // the flow, that screen is skipped with a debug line and the flow moves on (the game
-    // saved at the next screen, as after a finished one); true then. False for any other
-    // screen (the caller decides).
+    // the flow, that screen is skipped with a debug line and the flow moves on; true
+    // then. A skipped screen was never reached: the saved game stays where the player
+    // really was (saves are held until a screen is finished for real or a game is
+    // loaded). False for any other screen (the caller decides).
     bool ScreenScriptFailed(str file);
     void Reset() { mCurrent = -1; }
 
@@ -90,6 +91,12 @@ public:
 private:
     LevelSelector();
     void RunScript(str text);
+    // Moves on; `reached`: the screen before was finished, so the new one is saved as
+    // reached. False when the screen before was skipped.
+    void MoveOn(bool reached);
+    // Swaps the current screen in; an empty script file is a failed screen, skipped.
+    void OpenCurrentScreen();
+    void SkipCurrentScreen(const char* why);
 
     GameFlow mFlow;
     int mCurrent = -1;

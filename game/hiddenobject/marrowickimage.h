@@ -34,6 +34,7 @@ public:
     int GetScore() const { return mScore; }
     void SetImagePath(str path) { mImagePath = path; }
     str GetImagePath() const { return mImagePath; }
+    bool HasImageToLoad() const { return !mImagePath.empty(); }
     void SetListed(bool listed) { mListed = listed; }
     bool IsListed() const { return mListed; }
     float GetScale() const { return mScale; }

@@ -171,12 +171,18 @@ bool SavableGameData::LoadGame() {
     }
     mRecord = loaded;
     mValid = true;
+    mHeld = false;
     return true;
+}
+
+void SavableGameData::HoldSaves() {
+    mHeld = true;
+    mValid = false;
 }
 
 void SavableGameData::SaveGame() {
     TSettings* settings = TSettings::GetInstance();
-    if (!settings || mRecord.level == -1) return;
+    if (!settings || mRecord.level == -1 || mHeld) return;
     TPrefs* prefs = settings->GetPrefs();
     // A record for a player who does not exist would create empty player slots.
     if (mUserId >= prefs->GetNumUsers()) return;

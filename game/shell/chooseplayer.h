@@ -6,11 +6,12 @@
 #include "core/foundation/str.h"
 #include "core/window/window.h"
 #include "game/shell/screenglobals.h"
+#include "game/shell/settings.h"
 
 class TChoosePlayer : public TWindow {
     KX_WINDOW_CLASS(TChoosePlayer, TWindow)
 public:
-    static constexpr int kMaxShown = 10;
+    static constexpr int kMaxShown = TSettings::kMaxPlayers;
 
     TChoosePlayer();
     void PostChildrenInit(TWindowStyle& style) override;

@@ -1,12 +1,26 @@
 #include "game/shell/customtextedit.h"
 
+#include "core/foundation/debug.h"
+#include "core/foundation/stringtable.h"
+#include "core/platform/platform.h"
 #include "core/sound/sound.h"
+#include "core/text/fontdata.h"
+#include "core/text/mvecfont.h"
+#include "core/text/textgraphic.h"
 #include "core/window/modalwindow.h"
+#include "core/window/text.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
 
 namespace {
 const char* const kTypingSound = "HiddenObject/Audio/sfx/sfx_typing_%02d.ogg?group=1000";
+
+unsigned Characters(const str& s) {
+    unsigned n = 0;
+    for (const char* p = s.c_str(); *p; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++n;
+    return n;
+}
 }
 
 TWindow* TCustomTextEditDynamicCreate() { return new TCustomTextEdit(); }
@@ -21,6 +35,8 @@ TCustomTextEdit::~TCustomTextEdit() = default;
 void TCustomTextEdit::Init(TWindowStyle& style) {
     mCleared = !style.GetBool("clearinitial", false);
     mEnableWindow = style.GetString("enablewindow", "");
+    mRefusedWindow = style.GetString("refusedwindow", "");
+    mMaxBytes = style.GetInt("maxbytes", 0);
     TTextEdit::Init(style);
 }
 
@@ -45,8 +61,39 @@ bool TCustomTextEdit::OnUTF8Char(str s) {
 bool TCustomTextEdit::OnKeyDown(char key, unsigned int modifiers) {
     str before = GetText();
     bool handled = TTextEdit::OnKeyDown(key, modifiers);
-    if (GetText() != before) TestEnable(0);
+    if (GetText() != before) {
+        KeepWhatFits();
+        TestEnable(0);
+    }
     return handled;
+}
+
+// A paste lands whole: the letters the fonts cannot draw go (with the message), and the
+// text is cut to the byte limit on a character boundary.
+void TCustomTextEdit::KeepWhatFits() {
+    const str text = GetText();
+    str kept;
+    bool refused = false;
+    for (unsigned i = 0; i < text.length();) {
+        unsigned next = i + 1;
+        while (next < text.length() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        const str one = text.substr(static_cast<int>(i), static_cast<int>(next - i));
+        i = next;
+        if (!Drawable(str::to_utf32(one.c_str()))) {
+            refused = true;
+            continue;
+        }
+        if (mMaxBytes > 0 && static_cast<int>(kept.length() + one.length()) > mMaxBytes) break;
+        kept += one;
+    }
+    if (kept != text) SetText(kept);
+    if (refused) ShowRefused(RefusedText());
+}
+
+bool TCustomTextEdit::Drawable(unsigned code) const {
+    TFontData& fonts = TFontData::GetCurrent();
+    TMvecFont* own = mGraphic ? fonts.GetMvec(mGraphic->GetFont()) : nullptr;
+    return (own && own->GetGlyphIndex(code) >= 0) || fonts.GetMvec(TFontData::kDefaultFontFile)->GetGlyphIndex(code) >= 0;
 }
 
 bool TCustomTextEdit::KeyHit(eKeyType kind, char c) {
@@ -70,6 +117,54 @@ bool TCustomTextEdit::KeyHit(eKeyType kind, char c) {
         if (kind == kEditKey && c == 8) TestEnable(-1);
         return true;
     }
+}
+
+bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
+    // The initial text goes with this key, before the field judges whether it is full.
+    if (kind == kCharacter && !mCleared) {
+        mCleared = true;
+        SetText("");
+    }
+    const unsigned held = GetText().length();
+    if (kind == kCharacter && mMaxBytes > 0 && static_cast<int>(held + str::from_utf32(code).length()) > mMaxBytes) {
+        KeyHit(kRefused, code <= 127 ? static_cast<char>(code) : ' ');
+        return false;
+    }
+    if (kind == kCharacter) ShowRefused(str());
+    // The engine's field asks again with kRefused for a letter it does not take: beyond
+    // ASCII and with room left, that is a letter its fonts cannot draw.
+    if (kind == kRefused && code > 127 &&
+        (GetLimit() <= 0 || !IsUtf8() || Characters(GetText()) < static_cast<unsigned>(GetLimit()))) {
+        WriteDbg("TextEdit: U+%04X cannot be drawn by the field's fonts; it is refused", code);
+        ShowRefused(RefusedText());
+    }
+    return TTextEdit::KeyHitUTF8(kind, code);
+}
+
+str TCustomTextEdit::RefusedText() {
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    str text = strings ? strings->GetString("letterrefused") : str();
+    if (text.empty() || text == "#####") text = "That letter cannot be written here: please use another.";
+    return text;
+}
+
+void TCustomTextEdit::ShowRefused(str text) {
+    if (mRefusedWindow.empty()) return;
+    TModalWindow* modal = FindParentModal();
+    TText* target = TWindow::GetCast<TText>(modal ? modal->GetChildWindow(mRefusedWindow, -1) : nullptr);
+    if (!target) return;
+    if (text.empty() && target->GetText() != RefusedText()) return;  // another message stays
+    target->SetText(text.empty() ? str(" ") : text);
+}
+
+// The only field of its dialog is the dialog's point: a click anywhere else in the dialog
+// gives the keyboard back to it.
+void TCustomTextEdit::OnSetFocus(TWindow* previous) {
+    TTextEdit::OnSetFocus(previous);
+    const auto& group = GetGroup();
+    if (group && group->size() > 1) return;
+    if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
 }
 
 void TCustomTextEdit::PlayTypingSound() {

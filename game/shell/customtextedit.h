@@ -2,7 +2,10 @@
 // TCustomTextEdit: the game's text-entry field. On top of the engine's field it plays one
 // of four typing sounds for every accepted character, can hold an initial text that goes
 // at the first key or click ("clearinitial"), and can enable a window of its dialog (an
-// OK button, "enablewindow") only while the field holds text.
+// OK button, "enablewindow") only while the field holds text. It can also hold the text to
+// a number of bytes ("maxbytes": a name is stored in 14), show why a letter was refused in
+// a text window of its dialog ("refusedwindow"), and, as the only field of its dialog,
+// keeps the keyboard whatever else in the dialog is clicked.
 
 #include "core/foundation/random.h"
 #include "core/platform/assetmap.h"
@@ -18,6 +21,8 @@ public:
     bool OnUTF8Char(str s) override;
     bool OnKeyDown(char key, unsigned int modifiers) override;
     bool KeyHit(eKeyType kind, char c) override;
+    bool KeyHitUTF8(eKeyType kind, unsigned code) override;
+    void OnSetFocus(TWindow* previous) override;
 
     // Shows or hides the enable window as the text's length plus `change` is above 0 or
     // not; nothing without an enable window in this field's dialog.
@@ -26,13 +31,21 @@ public:
     bool IsCleared() const { return mCleared; }
     const str& GetEnableWindow() const { return mEnableWindow; }
 
+    // The text shown in the refused window for a letter the field's fonts cannot draw.
+    static str RefusedText();
+
 private:
     void PlayTypingSound();
+    void ShowRefused(str text);
+    void KeepWhatFits();
+    bool Drawable(unsigned code) const;
 
     TAssetMap mSounds;
     TRandom mRandom;
     bool mCleared = true;
     str mEnableWindow;
+    str mRefusedWindow;
+    int mMaxBytes = 0;  // 0: no limit
 };
 
 TWindow* TCustomTextEditDynamicCreate();

@@ -109,6 +109,8 @@ void FernhollowInit() {
     TPlatform::SetConfig(TPlatform::kGameName, "Fernhollow");
     TPlatform::SetConfig(TPlatform::kEncryptionKey, ENCRYPTION_KEY);
     TPlatform::SetConfig(TPlatform::kKXGameHandle, KXGAMEHANDLE);
+    // Typed text arrives as UTF-8 code points: a player's name may be "Zoë".
+    TPlatform::SetConfig(TPlatform::kUTF8Mode, "1");
     for (int i = 0; i < 2; ++i)
         TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kKXGameModeName, i + 1), kGameModeNames[i]);
     for (int i = 0; i < 2; ++i)

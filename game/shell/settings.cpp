@@ -1,5 +1,6 @@
 #include "game/shell/settings.h"
 
+#include "core/foundation/debug.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"
@@ -45,6 +46,17 @@ str Lower(str s) {
     s.downcase();
     return s;
 }
+
+bool HasControlCharacter(const str& name) {
+    for (const char* p = name.c_str(); *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 32 || c == 127) return true;
+    }
+    return false;
+}
+
+// Two names are one player when their stored forms agree, whatever the case.
+str Compared(str name) { return Lower(TSettings::StoredName(name)); }
 
 TWindow* TopModalChild(str name) {
     TWindowManager* wm = TWindowManager::GetInstance();
@@ -137,8 +149,20 @@ void TSettings::SetCurrentUser(int player) {
     }
 }
 
-void TSettings::CreateNewUser(str name) {
-    name = TrimTrailingBlanks(name);
+str TSettings::StoredName(str name) {
+    return TrimTrailingBlanks(HighScoreManager::CutName(TrimTrailingBlanks(name)));
+}
+
+bool TSettings::CreateNewUser(str name) {
+    if (GetNumUsers() >= kMaxPlayers) {
+        WriteDbg("TSettings: there are already %d players; no new player is made", kMaxPlayers);
+        return false;
+    }
+    if (HasControlCharacter(name)) {
+        WriteDbg("TSettings: a name with a control character is refused");
+        return false;
+    }
+    name = StoredName(name);
     int n = GetNumUsers();
     int current = GetCurrentUser();
     int sound = mPrefs->GetInt("soundlevel", 750, current);
@@ -155,6 +179,7 @@ void TSettings::CreateNewUser(str name) {
     ScoreManager::GetScoreMgr()->SetTotalTime(0);
     ScoreManager::GetScoreMgr()->SetTotalScore(0);
     SavableGameData::GetInstance()->SetCurrentUserID(static_cast<unsigned>(n));
+    return true;
 }
 
 void TSettings::DeleteUser(int player) {
@@ -167,6 +192,11 @@ str TSettings::GetUserName(int player) { return mPrefs->GetStr("name", "", playe
 str TSettings::GetCurrentUserName() { return mPrefs->GetStr("name", "", mPrefs->GetInt("curuser", 0, -1)); }
 
 void TSettings::ChangeCurrentUserName(str name) {
+    if (HasControlCharacter(name)) {
+        WriteDbg("TSettings: a name with a control character is refused");
+        return;
+    }
+    name = StoredName(name);
     HighScoreManager::GetInstance()->ChangeUserName(name);
     int player = mPrefs->GetInt("curuser", 0, -1);
     // A name for no player would create an empty player slot.
@@ -174,15 +204,15 @@ void TSettings::ChangeCurrentUserName(str name) {
     mPrefs->SetStr("name", name, player, true);
 }
 
-bool TSettings::IsNameInvalid(str name) { return name.empty() || name.c_str()[0] == ' '; }
+bool TSettings::IsNameInvalid(str name) { return name.empty() || name.c_str()[0] == ' ' || HasControlCharacter(name); }
 
 bool TSettings::IsNameInUse(str name, int player, bool all) {
-    str wanted = Lower(name);
-    if (!all && Lower(GetUserName(player)) == wanted) return false;
+    str wanted = Compared(name);
+    if (!all && Compared(GetUserName(player)) == wanted) return false;
     int n = GetNumUsers();
     for (int i = 0; i < n; ++i)
-        if (Lower(GetUserName(i)) == wanted) return true;
-    return HighScoreManager::GetInstance()->IsNameInUse(name);
+        if (Compared(GetUserName(i)) == wanted) return true;
+    return HighScoreManager::GetInstance()->IsNameInUse(StoredName(name));
 }
 
 str TSettings::GetLowerCase(str text) { return TrimTrailingBlanks(Lower(text)); }

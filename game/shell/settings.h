@@ -29,6 +29,13 @@ public:
     TSettings(const TSettings&) = delete;
     TSettings& operator=(const TSettings&) = delete;
 
+    // The most players one installation keeps: the player choice shows them all.
+    static constexpr int kMaxPlayers = 10;
+    // A name as it is stored and compared everywhere (players, high scores): trailing
+    // blanks removed, cut to the high-score table's 14 bytes on a UTF-8 character
+    // boundary, trailing blanks removed again.
+    static str StoredName(str name);
+
     // The preference store; never null while the instance lives.
     TPrefs* GetPrefs() const { return mPrefs; }
 
@@ -37,13 +44,17 @@ public:
     void ToggleSoundMute();
     void SetCurrentGameMode(int mode);
     int GetNumUsers();
-    void CreateNewUser(str name);
+    // False (nothing stored, a debug line) when the list already holds kMaxPlayers or
+    // the name holds a control character; the name is stored in its StoredName form.
+    bool CreateNewUser(str name);
     void SetCurrentUser(int player);
     int GetCurrentUser();
+    // The name is stored in its StoredName form; one with a control character is refused.
     void ChangeCurrentUserName(str name);
     void DeleteUser(int player);
     void SetWindowText(str windowName, str text);
     bool IsNameInUse(str name, int player, bool all);
+    // Empty, starting with a blank, or holding a control character (bytes below 32, 127).
     bool IsNameInvalid(str name);
     bool IsPauseScreenDisabled() { return mPauseScreenDisabled; }
     bool IsMainMenu() { return mIsMainMenu; }

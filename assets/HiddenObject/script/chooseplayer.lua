@@ -1,6 +1,7 @@
 -- The player choice dialog: up to ten players as radio buttons ("button0".."button9"),
 -- with new, delete, OK and cancel. The window class hands the names to
--- UpdatePlayerChoices and tells which button is on.
+-- UpdatePlayerChoices and tells which button is on. Ten players is the most: New Player
+-- then says so. Delete asks first.
 ReadFile("HiddenObject/script/menukit.lua")
 
 local kShown = 10
@@ -26,15 +27,44 @@ local function PlayerButton(i)
   }
 end
 
-local function NewPlayer()
-  AskNewPlayer()
+local function Say(text)
+  SetLabel("choosemessage", AsText(text))
+end
+
+-- While a dialog of its own is over the chooser, the chooser's buttons are hidden: the
+-- dialog's buttons would otherwise stand right above them, two pairs alike.
+local kButtons = { "new", "delete", "chooseok", "cancel" }
+local function Over(open)
+  for _, name in ipairs(kButtons) do
+    EnableWindow(name, false)
+  end
+  local result = open()
+  EnableWindow("new", true)
+  EnableWindow("cancel", true)
   SetPlayerChoices()
+  return result
+end
+
+local function NewPlayer()
+  Say(" ")
+  if GetNumUsers() >= kShown then
+    Say(Str("playersfull", "There are ten players already: delete one first."))
+    return
+  end
+  Over(AskNewPlayer)
 end
 
 local function DeletePlayer()
+  Say(" ")
   if GetNumUsers() > 0 then
-    DeleteUser(GetCurrentSelectedUser())
-    SetPlayerChoices()
+    local player = GetCurrentSelectedUser()
+    gDeletePlayerName = GetSelectedPlayerName()
+    local answer = Over(function() return DoModal("HiddenObject/script/deleteplayer.lua") end)
+    gDeletePlayerName = nil
+    if answer == "yes" then
+      DeleteUser(player)
+      SetPlayerChoices()
+    end
   end
 end
 
@@ -54,6 +84,8 @@ MakeDialog {
   name = "chooseplayer",
   DialogPanel(kMenuKit.playerPanel, 572, 452, {
     Heading(Str("choosename", "Who is playing?"), 20, 28, 532, 36),
+    Text { name = "choosemessage", x = 20, y = 64, w = 532, h = 26, flags = kHAlignCenter,
+           font = KitFont(20, Color(130, 20, 10), kMenuKit.titleFont), label = Literal(" ") },
     ChoosePlayerWindow(players),
     MenuButton("new", 88, 320, Str("newplayer", "New Player"), NewPlayer),
     MenuButton("delete", 296, 320, Str("delete", "Delete"), DeletePlayer),

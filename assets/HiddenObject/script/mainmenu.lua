@@ -27,9 +27,11 @@ MakeDialog {
     Bitmap { name = "layer1", image = kMenuKit.layers[2], x = 45, y = 35 },
     Bitmap { name = "layer2", image = kMenuKit.layers[3], x = 330, y = 290 },
     Bitmap { name = "layer3", image = kMenuKit.layers[4], x = 640, y = 40 },
-    Text { name = "welcomelabel", x = 30, y = 556, w = 130, h = 32, font = KitFont(24),
+    -- The greeting ends where the name begins (one blank apart), whatever its length;
+    -- in English it starts under the check box above.
+    Text { name = "welcomelabel", x = 0, y = 556, w = 118, h = 32, flags = kHAlignRight, font = KitFont(24),
            label = Literal(Outlined(Str("welcome", "Welcome,"))) },
-    Text { name = "welcome", x = 138, y = 556, w = 360, h = 32, font = KitFont(24, kGold), label = Literal(" ") },
+    Text { name = "welcome", x = 124, y = 556, w = 270, h = 32, font = KitFont(24, kGold), label = Literal(" ") },
     BigButton("newgame", kColumn, 167, Str("newgame", "New Game"), function() SendGameMessage("resetlevel") end),
     BigButton("loadgame", kColumn, 235, Str("continue", "Continue"), function() SendGameMessage("loadLevel") end),
     DisabledButton("loadgame_disabled", kColumn, 235, Str("continue", "Continue"), true),

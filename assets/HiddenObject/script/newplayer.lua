@@ -1,6 +1,8 @@
 -- The name entry: the player types a name; OK ("enterok") is offered only while the field
--- ("nameedit") holds text. A name that is empty, starts with a blank or is taken is
--- refused with a line of explanation. Opened as the first screen when there is no player
+-- ("nameedit") holds text. A name that is empty, starts with a blank or is taken, a full
+-- list of players, or a letter the fonts cannot draw is refused with a line of
+-- explanation. The field takes any letter the fonts draw (UTF-8), up to the 14 bytes a
+-- name is stored in, and keeps the keyboard wherever the dialog is clicked. Opened as the first screen when there is no player
 -- (OK then goes on to the main menu), or as a dialog through AskNewPlayer (OK closes it
 -- with "ok"; Cancel with "cancel").
 ReadFile("HiddenObject/script/menukit.lua")
@@ -8,17 +10,19 @@ ReadFile("HiddenObject/script/menukit.lua")
 local asDialog = gNewPlayerIsDialog
 
 local function Refuse(text)
-  SetLabel("nameerror", Outlined(text))
+  GameLog("new player refused: " .. text)
+  SetLabel("nameerror", AsText(text))
 end
 
 local function CreatePlayer()
   local name = GetLabel("nameedit")
   if IsNameInvalid(name) then
-    Refuse("Please type a name that does not start with a blank.")
+    Refuse(Str("nameinvalid", "Please type a name that does not start with a blank."))
   elseif IsNameInUse(name, -1, true) then
-    Refuse("That name is already taken.")
+    Refuse(Str("nametaken", "That name is already taken."))
+  elseif not CreateNewUser(name) then
+    Refuse(Str("playersfull", "There are ten players already: delete one first."))
   else
-    CreateNewUser(name)
     if asDialog then
       CloseWindow("ok")
     else
@@ -35,12 +39,13 @@ end
 local panel = {
   Heading(Str("newplayer", "New Player"), 20, 30, 432, 38),
   Text { name = "question", x = 20, y = 86, w = 432, h = 30, flags = kHAlignCenter, font = KitFont(22, kBrown),
-         label = Literal(Str("choosename", "Please type your name:")) },
+         label = Literal(Str("enternamequestion", "Please type your name:")) },
   Bitmap { name = "field", image = kMenuKit.field, x = 76, y = 122 },
-  TextEdit { name = "nameedit", x = 90, y = 130, w = 292, h = 30, length = 15, clearinitial = true,
-             enablewindow = "enterok", font = KitFont(24, kBrown) },
-  Text { name = "nameerror", x = 20, y = 174, w = 432, h = 26, flags = kHAlignCenter,
-         font = KitFont(18, Color(150, 30, 20)), label = Literal(" ") },
+  TextEdit { name = "nameedit", x = 90, y = 130, w = 292, h = 30, length = 14, utf8 = true, maxbytes = 14,
+             clearinitial = true, enablewindow = "enterok", refusedwindow = "nameerror", font = KitFont(24, kBrown) },
+  -- Plain dark red in the book face, large enough to read on the parchment.
+  Text { name = "nameerror", x = 20, y = 172, w = 432, h = 40, flags = kHAlignCenter,
+         font = KitFont(20, Color(130, 20, 10), kMenuKit.titleFont), label = Literal(" ") },
   DisabledButton("enterok_disabled", asDialog and 40 or 142, 220, Str("ok", "OK")),
   MenuButton("enterok", asDialog and 40 or 142, 220, Str("ok", "OK"), CreatePlayer, { default = true }),
 }
@@ -52,7 +57,8 @@ end
 MakeDialog {
   name = "newplayer",
   asDialog and function() end or Backdrop { name = "shade", x = 0, y = 0, w = 800, h = 600, color = kShade },
-  asDialog and function() end or Bitmap { name = "background", image = kMenuKit.background, x = 0, y = 0 },
+  -- The picture without the main menu's parchment: nothing stands behind the dialog.
+  asDialog and function() end or Bitmap { name = "background", image = "HiddenObject/UI/Background/introscreen", x = 0, y = 0 },
   DialogPanel(kMenuKit.namePanel, 472, 312, panel),
   function()
     -- The prompt is the field's first text; it goes at the first key or click.

@@ -21,11 +21,13 @@ std::vector<uint8_t> Empty() { return GlyphProgram().End().Bytes(); }
 
 TEST(MvecFont, BuiltInFontCoversTheCodeRanges) {
     std::unique_ptr<TMvecFont> font(TMvecFont::CreateDefault());
-    EXPECT_EQ(font->GetGlyphCount(), 468);
+    EXPECT_EQ(font->GetGlyphCount(), 597);
     EXPECT_EQ(font->GetGlyphIndex(0x20), 0);
-    EXPECT_EQ(font->GetGlyphIndex(0x2183), 467);
+    EXPECT_EQ(font->GetGlyphIndex(0x2183), 596);
     EXPECT_EQ(font->GetGlyphIndex(0x7F), -1);
-    EXPECT_EQ(font->GetGlyphIndex(0x00A1), 95);
+    EXPECT_EQ(font->GetGlyphIndex(0x00A0), 95);
+    EXPECT_EQ(font->GetGlyphIndex(0x0141), 96 + 0x141 - 0xA1);  // Latin Extended-A follows Latin-1
+    EXPECT_EQ(font->GetGlyphIndex(0x0180), -1);
     EXPECT_TRUE(font->IsUsable());
     // Capitals stand about 0.73 em (93 units) above the baseline; 'A' advances under an em.
     EXPECT_NEAR(font->GetAscent(), 93.3f, 1.0f);
@@ -40,7 +42,7 @@ TEST(MvecFont, BuiltInFontCoversTheCodeRanges) {
 
 TEST(MvecFont, OutOfTableIndexesGiveNeutralValues) {
     std::unique_ptr<TMvecFont> font(TMvecFont::CreateDefault());
-    for (int index : {-1, 468, 100000}) {
+    for (int index : {-1, 597, 100000}) {
         EXPECT_EQ(font->GetGlyphAdvance(index), 0.0f);
         EXPECT_EQ(font->GetGlyphMinX(index), 0.0f);
         EXPECT_EQ(font->GetGlyphMaxX(index), 0.0f);
@@ -157,7 +159,7 @@ TEST(FontData, MissingNameFallsBackOnceAndIsCached) {
     TMvecFont* first = fonts.GetMvec("nofont.mvec");
     EXPECT_EQ(files.opened, (std::vector<std::string>{"nofont.mvec", "fonts/default.mvec"}));
     // The chain ends at the built-in font; each missing font is named with its stand-in.
-    EXPECT_EQ(first->GetGlyphCount(), 468);
+    EXPECT_EQ(first->GetGlyphCount(), 597);
     EXPECT_EQ(dbg.Lines(), (std::vector<std::string>{"Font nofont.mvec is missing; fonts/default.mvec stands in",
                                                      "Font fonts/default.mvec is missing; the built-in font stands in"}));
     TMvecFont* second = fonts.GetMvec("nofont.mvec");
@@ -186,7 +188,7 @@ TEST(FontData, FallbackChain) {
     files.opened.clear();
     TMvecFont* builtIn = fonts.GetMvec("__DEFAULT");
     EXPECT_TRUE(files.opened.empty());
-    EXPECT_EQ(builtIn->GetGlyphCount(), 468);
+    EXPECT_EQ(builtIn->GetGlyphCount(), 597);
 }
 
 TEST(FontData, CurrentCacheCanBeInstalled) {
@@ -203,6 +205,6 @@ TEST(FontData, ReadsThroughTheVirtualFiles) {
     TFile::AddMemoryFile("fonts/box.mvec", box.data(), box.size());
     TFontData fonts;
     EXPECT_EQ(fonts.GetMvec("fonts/box.mvec")->GetGlyphCount(), 96);
-    EXPECT_EQ(fonts.GetMvec("fonts/none.mvec")->GetGlyphCount(), 468);
+    EXPECT_EQ(fonts.GetMvec("fonts/none.mvec")->GetGlyphCount(), 597);
     TFile::ShutDownFileSystem();
 }

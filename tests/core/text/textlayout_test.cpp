@@ -242,7 +242,7 @@ TEST_F(Layout, SettersLayOutAgainOnlyOnChange) {
     g->SetText("a\nb");
     EXPECT_EQ(g->GetLineCount(), 2);
     g->SetFont(nullptr);
-    EXPECT_EQ(g->GetLines()[0]->mRuns[0].mFont->GetGlyphCount(), 468);
+    EXPECT_EQ(g->GetLines()[0]->mRuns[0].mFont->GetGlyphCount(), 597);
     EXPECT_EQ(g->GetFont(), str());
 }
 

@@ -121,26 +121,64 @@ TEST_F(LevelSelectorTest, SetLevelOpensTheNextScreen) {
     EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
 }
 
-// A screen of the flow whose script fails is skipped: the next one opens and the game is
-// saved there, with a debug line; a failing screen outside the flow is left to the caller.
-TEST_F(LevelSelectorTest, AFailedScreenOfTheFlowIsSkipped) {
-    Flow({{"Story/a.lua", ""}, {"b.lua", ""}});
+// A screen of the flow whose script fails is skipped: the next one opens, with a debug
+// line; a failing screen outside the flow is left to the caller. A skipped screen was
+// never reached: the saved game stays at the screen the player reached, whatever is
+// saved on the screens after it, until one of them is finished. An empty script file is
+// a failed screen too.
+TEST_F(LevelSelectorTest, AFailedScreenOfTheFlowIsSkippedAndNeverSaved) {
+    Flow({{"a.lua", ""}, {"Story/b.lua", ""}, {"c.lua", ""}, {"d.lua", ""}, {"e.lua", ""}});
+    WriteAsset("c.lua", "");
     MakeSettings({"Ann"});
+    SavableGameData* save = SavableGameData::GetInstance();
     ScoreManager::GetScoreMgr()->SetTotalScore(400);
-    EXPECT_FALSE(flow->ScreenScriptFailed("Story/a.lua"));  // no current screen yet
-    flow->SetLevel(-1);
-    EXPECT_EQ(Swapped(), "Story/a.lua;");
-    EXPECT_FALSE(flow->ScreenScriptFailed("b.lua"));   // not the current screen
+    EXPECT_FALSE(flow->ScreenScriptFailed("Story/b.lua"));  // no current screen yet
+    flow->SetLevel(0);
+    EXPECT_EQ(Swapped(), "Story/b.lua;");
+    EXPECT_EQ(OnDisk(0).level, 1);
+    // The player is half-way through screen 1 (as the game loads it on Continue).
+    const int objects[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const bool found[10] = {true, true};
+    save->SetHiddenObjects(objects, found);
+    save->SetLevelScore(120);
+    save->SaveGame();
+    ASSERT_TRUE(save->LoadGame()) << log.Joined();
+    EXPECT_FALSE(flow->ScreenScriptFailed("d.lua"));  // not the current screen
     EXPECT_FALSE(flow->ScreenScriptFailed("menu.lua"));
     EXPECT_EQ(Swapped(), "");
-    EXPECT_TRUE(flow->ScreenScriptFailed("story/A.lua"));  // file names ignore case
-    EXPECT_EQ(Swapped(), "b.lua;");
-    EXPECT_TRUE(log.Contains("the screen 0 of the game flow (Story/a.lua) cannot be shown; it is skipped"));
+    EXPECT_TRUE(flow->ScreenScriptFailed("story/B.lua"));  // file names ignore case
+    // c.lua is empty: skipped as well, without being swapped in.
+    EXPECT_EQ(Swapped(), "d.lua;");
+    EXPECT_TRUE(log.Contains("the screen 1 of the game flow (Story/b.lua) cannot be shown (its script failed)"))
+        << log.Joined();
+    EXPECT_TRUE(log.Contains("the screen 2 of the game flow (c.lua) cannot be shown (its script is an empty file)"));
+    EXPECT_FALSE(save->IsValid());  // screen 3 does not resume screen 1's objects
+    // Saves on screen 3 (a find, the close) leave the disk at screen 1.
+    ScoreManager::GetScoreMgr()->SetTotalScore(700);
+    save->SaveGame();
     EXPECT_EQ(OnDisk(0).level, 1);
+    EXPECT_EQ(OnDisk(0).levelScore, 120);
     EXPECT_EQ(OnDisk(0).score, 400);
+    // Screen 3 finished for real: screen 4 is reached and saved.
+    flow->ChangeToNextLevel();
+    EXPECT_EQ(Swapped(), "e.lua;");
+    EXPECT_EQ(OnDisk(0).level, 4);
+    EXPECT_EQ(OnDisk(0).score, 700);
     // The last screen failing leads to the high scores.
-    EXPECT_TRUE(flow->ScreenScriptFailed("b.lua"));
+    EXPECT_TRUE(flow->ScreenScriptFailed("e.lua"));
     EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
+    EXPECT_EQ(OnDisk(0).level, 4);
+}
+
+// Continue onto a screen whose script is an empty file skips it like any failed screen.
+TEST_F(LevelSelectorTest, ResumingOntoAnEmptyScriptSkipsIt) {
+    Flow({{"a.lua", ""}, {"b.lua", ""}});
+    WriteAsset("a.lua", "");
+    MakeSettings({"Ann"});
+    SavableGameData::GetInstance()->SetLevel(0);
+    EXPECT_TRUE(flow->LoadSavedLevel());
+    EXPECT_EQ(Swapped(), "b.lua;");
+    EXPECT_TRUE(log.Contains("(a.lua) cannot be shown (its script is an empty file)"));
 }
 
 TEST_F(LevelSelectorTest, ResumingOpensTheSavedScreenWithinTheFlow) {

@@ -129,6 +129,70 @@ TEST_F(SettingsTest, NamesInUse) {
     EXPECT_EQ(Std(s->GetLowerCase("   ")), "");
 }
 
+// A name is stored and compared in one form: trailing blanks removed, cut to the
+// high-score table's 14 bytes on a character boundary. A name with a control character
+// never enters, and the list of players never grows beyond the ten the chooser shows.
+TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
+    struct Case {
+        const char* typed;
+        const char* stored;  // null: refused
+        bool invalid;
+        bool inUse;  // beside the players "Ada" and (stored before names were cut) "Abcdefghijklmnop"
+    };
+    const Case cases[] = {
+        {"Ada ", "Ada", false, true},
+        {"ADA", "ADA", false, true},
+        {"Zo\xc3\xab", "Zo\xc3\xab", false, false},
+        {"Abcdefghijklmnz", "Abcdefghijklmn", false, true},                  // 14 bytes agree
+        {"Abcdefghijklm\xc3\xab", "Abcdefghijklm", false, false},            // never half a character
+        {"Abcdefghijklm \xc3\xab", "Abcdefghijklm", false, false},           // cut, then trimmed
+        {"\xc5\x81\xc3\xb3" "d\xc5\xba", "\xc5\x81\xc3\xb3" "d\xc5\xba", false, false},  // Latin Extended-A
+        {"Ann\nBob", nullptr, true, false},
+        {"Tab\tbed", nullptr, true, false},
+        {"Del\x7f", nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(UserFile("prefs.dat"));
+        HighScoreManager::ResetInstance();
+        TSettings* s = MakeSettings({"Ada"});
+        s->GetPrefs()->SetStr("name", "Abcdefghijklmnop", 1, true);  // an older, longer name
+        ASSERT_EQ(s->GetNumUsers(), 2);
+        EXPECT_EQ(s->IsNameInvalid(c.typed), c.invalid) << c.typed;
+        EXPECT_EQ(s->IsNameInUse(c.typed, -1, true), c.inUse) << c.typed;
+        EXPECT_EQ(s->CreateNewUser(c.typed), c.stored != nullptr) << c.typed;
+        if (c.stored) {
+            EXPECT_EQ(Std(s->GetUserName(2)), c.stored) << c.typed;
+            // The high-score row is the stored name's.
+            HighScoreManager::GetInstance()->LogScore(10);
+            str name;
+            int score = 0;
+            HighScoreManager::GetInstance()->GetHighScore(0, name, score);
+            EXPECT_EQ(Std(name), c.stored) << c.typed;
+        } else {
+            EXPECT_EQ(s->GetNumUsers(), 2) << c.typed;
+            EXPECT_EQ(s->GetCurrentUser(), 0) << c.typed;
+        }
+    }
+    // Renaming stores the same form and refuses control characters.
+    TSettings* s = TSettings::GetInstance();
+    s->SetCurrentUser(0);
+    s->ChangeCurrentUserName("Bea   ");
+    EXPECT_EQ(Std(s->GetUserName(0)), "Bea");
+    s->ChangeCurrentUserName("Be\ra");
+    EXPECT_EQ(Std(s->GetUserName(0)), "Bea");
+}
+
+TEST_F(SettingsTest, AFullListOfPlayersTakesNoNewOne) {
+    TSettings* s = MakeSettings({"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"});
+    EXPECT_TRUE(s->CreateNewUser("p9"));
+    EXPECT_EQ(s->GetNumUsers(), TSettings::kMaxPlayers);
+    EXPECT_FALSE(s->CreateNewUser("p10"));
+    EXPECT_EQ(s->GetNumUsers(), TSettings::kMaxPlayers);
+    EXPECT_EQ(s->GetCurrentUser(), 9);
+    EXPECT_TRUE(log.Contains("there are already 10 players"));
+    EXPECT_EQ(Eval("CreateNewUser('p11')"), "false");
+}
+
 TEST_F(SettingsTest, SwitchesAndToggles) {
     ASSERT_TRUE(platform->InitSound());
     TSettings* s = MakeSettings({"Ann"});

@@ -31,7 +31,7 @@ struct ChoosePlayerTest : menutest::MenuFixture {
 }  // namespace
 
 TEST_F(ChoosePlayerTest, NamesReachTheScriptAsTheyAreEvenWithQuotesOrCode) {
-    const char* names[] = {"O'Brien", "')os.exit()--", "back\\slash", "line\nbreak", "Ann"};
+    const char* names[] = {"O'Brien", "')os.exit()--", "back\\slash", "Zo\xc3\xab", "Ann"};
     TSettings* settings = MakeSettings();
     for (const char* n : names) settings->CreateNewUser(n);
     RecordChoices();
@@ -42,9 +42,11 @@ TEST_F(ChoosePlayerTest, NamesReachTheScriptAsTheyAreEvenWithQuotesOrCode) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Eval("gNames[" + std::to_string(i + 1) + "]"), names[i]) << i;
 }
 
+// No eleventh player is made any more, but a preference file from before may hold one.
 TEST_F(ChoosePlayerTest, ElevenPlayersListTenAndCountEleven) {
     TSettings* settings = MakeSettings();
-    for (int i = 0; i < 11; ++i) settings->CreateNewUser(str::getFormatted("P%d", i));
+    for (int i = 0; i < 10; ++i) settings->CreateNewUser(str::getFormatted("P%d", i));
+    settings->GetPrefs()->SetStr("name", "P10", 10, true);
     RecordChoices();
     TChoosePlayer* w = Open();
     Run("gNames = nil");

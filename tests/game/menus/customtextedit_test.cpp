@@ -122,3 +122,61 @@ TEST_F(CustomTextEditTest, APasteCountsOnlyWhenSomethingWasPasted) {
     EXPECT_TRUE(OkEnabled());
     EXPECT_EQ(Played(), 1u);
 }
+
+// A name field: letters beyond ASCII as UTF-8, up to the 14 bytes a name is stored in; a
+// letter the fonts cannot draw is refused with the message in the dialog's text window,
+// which the next accepted letter clears. A paste keeps only what fits.
+TEST_F(CustomTextEditTest, ANameFieldTakesUtf8WithinItsBytesAndSaysWhyALetterIsRefused) {
+    platform->SetDisplay(80, 60, false);  // the clipboard needs the video system
+    auto* message = new TText();
+    message->SetName("nameerror");
+    dialog->AdoptChild(message, true);
+    ASSERT_EQ(script->DoLuaString("return { name = 'nameerror', w = 400, h = 30, label = '#x', font = { 'fonts/default.mvec', 20 } }", -1, 1), 0);
+    TLuaTable table(L);
+    TWindowStyle style(&table);
+    message->Init(style);
+    TCustomTextEdit* edit =
+        Field("{ w = 200, h = 30, length = 14, utf8 = true, maxbytes = 14, refusedwindow = 'nameerror', "
+              "label = 'Enter your name', clearinitial = true, font = { 'fonts/default.mvec', 20 } }");
+    const std::string omega = "\xce\xa9";  // U+03A9: in none of the fonts
+    for (const char* letter : {"Z", "o", "\xc3\xab"}) edit->OnUTF8Char(letter);
+    EXPECT_EQ(Std(edit->GetText()), "Zo\xc3\xab");
+    EXPECT_FALSE(edit->OnUTF8Char(omega.c_str()));
+    EXPECT_EQ(Std(edit->GetText()), "Zo\xc3\xab");
+    EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText()));
+    edit->OnUTF8Char("\xc5\x81");  // Ł: accepted, and the message goes
+    EXPECT_EQ(Std(message->GetText()), " ");
+    // 6 bytes so far; eight more ASCII letters fill the 14, a two-byte letter no longer fits.
+    Type(edit, "abcdefgh");
+    EXPECT_EQ(Std(edit->GetText()).size(), 14u);
+    EXPECT_FALSE(edit->OnUTF8Char("\xc3\xa9"));
+    EXPECT_EQ(Std(edit->GetText()).size(), 14u);
+    // Control characters never enter, typed or pasted.
+    EXPECT_FALSE(edit->OnUTF8Char("\n"));
+
+    ASSERT_TRUE(platform->StringToClipboard(("Ab" + omega + "cdefghijkl\xc3\xb3xyz").c_str()));
+    edit->OnKeyDown('V', TEvent::kControl);
+    EXPECT_EQ(Std(edit->GetText()), "Abcdefghijkl\xc3\xb3");  // 14 bytes, no Omega
+    EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText()));
+}
+
+// The only field of its dialog keeps the keyboard: a click elsewhere in the dialog gives
+// it back. With two fields a click leaves the focus where the engine puts it.
+TEST_F(CustomTextEditTest, TheOnlyFieldOfADialogKeepsTheKeyboard) {
+    TCustomTextEdit* edit = Field("{ w = 200, h = 30 }");
+    wm->SetFocus(edit);
+    edit->OnSetFocus(nullptr);
+    TEvent click(TEvent::kMouseDown);
+    click.x = 20;
+    click.y = 20;
+    ok->HandleEvent(&click, false);  // a plain window of the dialog
+    EXPECT_EQ(wm->GetFocus(), edit);
+
+    TCustomTextEdit* second = Field("{ w = 200, h = 30 }");
+    (void)second;
+    dialog->SetDefaultFocus(nullptr);
+    wm->SetFocus(edit);
+    edit->OnSetFocus(nullptr);
+    ok->HandleEvent(&click, false);
+    EXPECT_EQ(wm->GetFocus(), static_cast<TWindow*>(dialog));
+}

@@ -377,6 +377,56 @@ TEST_F(ResumeSceneTest, ASavedChoiceResumesWithItsFoundObjectsGone) {
     EXPECT_EQ(Saved()->GetLevelScore(), 21 + 19);          // the points of the two found
 }
 
+// A game closed on "Room complete!" holds all ten found. Continue shows its load screen;
+// the click there reveals the room, the statistics follow and "ok" moves on, with the
+// room's points (and its time-save bonus) in the score once. Closed before the bonus was
+// given, the bonus comes on the resumed screen; closed after it, it is not given again.
+TEST_F(ResumeSceneTest, ARoomSavedCompleteLeadsOnWithItsScoreCountedOnce) {
+    for (const bool bonusGiven : {false, true}) {
+        SCOPED_TRACE(bonusGiven ? "closed after the bonus" : "closed before the bonus");
+        LevelSelector::GetInstance()->SetLevel(-1);  // a fresh game, screen 0
+        Scores()->ResetToDefault();
+        scene = MakeScene();
+        Reveal();
+        int points = 0;
+        for (int slot = 0; slot < 10; ++slot) {
+            now += 2000;  // no quick-find bonus
+            Click(At(slot));
+            points += PointsOf(slot);
+            SettleZoom();
+        }
+        ASSERT_TRUE(scene->GetLevel().AllFound());
+        if (bonusGiven)
+            for (int i = 0; i < 200 && !scene->IsStatisticsPending(); ++i) Frame();
+        const int closedWith = points + (bonusGiven ? 500 : 0);
+        ASSERT_EQ(Scores()->GetTotalScore(), closedWith);
+        Saved()->SaveGame();  // the close
+
+        // Continue, as the main menu does it.
+        ASSERT_TRUE(Saved()->LoadGame());
+        Scores()->SetTotalTime(Saved()->GetElapsedTime());
+        Scores()->SetTotalScore(Saved()->GetScore());
+        scene = MakeScene();
+        ASSERT_TRUE(scene->GetLevel().IsResuming());
+        Reveal();
+        EXPECT_EQ(scene->GetFadeCount(), 1);
+        int frames = 0;
+        while (!scene->GetStatistics().IsShown() && frames < 300) {
+            Frame();
+            ++frames;
+        }
+        ASSERT_TRUE(scene->GetStatistics().IsShown());
+        Frames(4);
+        EXPECT_TRUE(Enabled("ok"));
+        EXPECT_EQ(Scores()->GetTotalScore(), points + 500);
+        EXPECT_EQ(Saved()->GetLevelScore(), points);
+        const int before = nextCount;
+        Run("SendGameMessage('next')");
+        Frames(12);
+        EXPECT_EQ(nextCount, before + 1);
+    }
+}
+
 TEST_F(ResumeSceneTest, ASavedChoiceThatDoesNotFitIsChosenAfresh) {
     const struct {
         const char* what;
