@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 
 KX_DEFINE_PARTICLE_FACTORY(FAssign)
@@ -59,4 +60,28 @@ bool FNewIndex::Process(TParticleState& state, TParticleMachineState& m) {
     float value = m.Operand(3)[0];
     state.mParticle[position] = value;
     return m.Push(value);
+}
+
+bool FAssign::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() != 3 || b.OperandSize(2) < 1) return false;
+    const unsigned n = b.OperandSize(1), m = b.OperandSize(2);
+    const float* values = b.Operand(1);
+    const float* offsets = b.Operand(2);
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+        if (!b.Running(p)) continue;
+        int offset = MemberOffset(offsets[p * m]);
+        if (offset < 0) {
+            b.Stop(p);
+            continue;
+        }
+        if (static_cast<unsigned long long>(offset) + n > b.RecordFloats()) {
+            KX_PARTICLE_FAILURE("Out of range assignment of %u floats at offset %d", n, offset);
+            b.Stop(p);
+            continue;
+        }
+        float* to = b.Record(p) + offset;
+        const float* from = values + static_cast<size_t>(p) * n;
+        for (unsigned i = 0; i < n; ++i) to[i] = from[i];
+    }
+    return true;
 }
