@@ -192,7 +192,22 @@ bool TLuaParticleSystem::Init(str nameOrText) {
 
 void TLuaParticleSystem::Update(int ms) {
     if (ms < 0) ms = 0;
-    mScript->DoLuaString(str::getFormatted("Update(%f);", ms / 1000.0));
+    // The script's Update is called directly: compiling a line of Lua on every frame cost
+    // more than updating a thousand particles.
+    lua_State* L = mScript->GetLuaState();
+    const int top = lua_gettop(L);
+    RawGetGlobal(L, "Update");
+    if (lua_isfunction(L, -1)) {
+        lua_pushnumber(L, ms / 1000.0);
+        if (lua_pcall(L, 1, 0, 0) != 0) {
+            const char* message = lua_tostring(L, -1);
+            Alert(str::getFormatted("Update: %s", message ? message : "error"));
+        }
+        lua_settop(L, top);
+    } else {
+        lua_settop(L, top);
+        mScript->DoLuaString(str::getFormatted("Update(%f);", ms / 1000.0));  // reports what is wrong
+    }
     ProcessParticles(ms);
 }
 

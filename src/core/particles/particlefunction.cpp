@@ -5,6 +5,18 @@
 #include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 
+namespace {
+// Copies n floats at offset of every particle's record into r, particle after particle.
+template <unsigned N>
+void LoadMember(TParticleBatch& b, float* r, unsigned n, unsigned offset) {
+    const unsigned width = N ? N : n;
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+        const float* from = b.Record(p) + offset;
+        for (unsigned i = 0; i < width; ++i) r[p * width + i] = from[i];
+    }
+}
+}  // namespace
+
 std::shared_ptr<TParticleFunction> TParticleFunctionDynamicCreate() { return nullptr; }
 
 unsigned TParticleFunction::GetReturnSize(int operandCount, const unsigned char* operandSizes) const {
@@ -52,12 +64,13 @@ bool FGetParticleParam::ProcessBatch(TParticleBatch& batch) {
     }
     float* r = batch.Reserve(mSize);
     if (!r) return false;
-    const unsigned n = mSize;
-    for (unsigned p = 0, count = batch.Count(); p < count; ++p) {
-        const float* from = batch.Record(p) + mOffset;
-        for (unsigned i = 0; i < n; ++i) r[p * n + i] = from[i];
+    switch (mSize) {
+    case 1: LoadMember<1>(batch, r, mSize, mOffset); break;
+    case 2: LoadMember<2>(batch, r, mSize, mOffset); break;
+    case 4: LoadMember<4>(batch, r, mSize, mOffset); break;
+    default: LoadMember<0>(batch, r, mSize, mOffset); break;
     }
-    return batch.Push(r, n);
+    return batch.Push(r, mSize);
 }
 
 bool TParticleFunction::ProcessBatch(TParticleBatch& batch) {

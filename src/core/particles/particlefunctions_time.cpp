@@ -132,6 +132,22 @@ bool FFade::ProcessBatch(TParticleBatch& b) {
         strides[j] = b.OperandSize(j);
     }
     float* r = b.Scratch();
+    if (n == 4) {
+        // One step, from a to c over d: the usual fade.
+        const float* a = values[2];
+        const float* c = values[4];
+        for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+            float t = values[1][p * strides[1]];
+            if (t < 0.0f) t = 0.0f;
+            const float d = values[3][p * strides[3]];
+            const size_t at = static_cast<size_t>(p) * size;
+            if (d > t)
+                for (unsigned i = 0; i < size; ++i) r[at + i] = a[at + i] + (c[at + i] - a[at + i]) * (t / d);
+            else
+                for (unsigned i = 0; i < size; ++i) r[at + i] = c[at + i];
+        }
+        return b.Push(r, size);
+    }
     for (unsigned p = 0, count = b.Count(); p < count; ++p) {
         float* out = r + static_cast<size_t>(p) * size;
         float t = values[1][p * strides[1]];
