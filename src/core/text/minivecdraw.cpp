@@ -171,6 +171,18 @@ void TKxMiniVecDraw::BlendSpan(long long x0, long long x1, long long row, TColor
             for (int k = 0; k < 3; ++k) p[k] = uint8_t(src[k]);
             p[3] = uint8_t(ca);
         }
+    } else if (ca == 0) {
+        // (p x 255 + 0) / 255 = p: nothing changes.
+    } else if (ca == 255) {
+        // Full coverage of an opaque colour (the inside of a glyph): the colour itself,
+        // alpha kept.
+        const uint32_t colourBytes = src[0] | src[1] << 8 | src[2] << 16;
+        for (long long x = x0; x < x1; ++x, p += 4) {
+            uint32_t pixel;
+            std::memcpy(&pixel, p, 4);
+            pixel = (pixel & 0xFF000000u) | colourBytes;
+            std::memcpy(p, &pixel, 4);
+        }
     } else {
         // Alpha is kept: (a x 255 + 0) / 255 = a, so all four bytes take one formula,
         // which the compiler turns into vector code.
