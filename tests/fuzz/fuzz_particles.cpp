@@ -1,5 +1,5 @@
-// Runs particle programs built from the input on the stack machine: whatever the
-// program, nothing is read or written outside the record and the value stack. A record
+// Runs particle programs built from the input on the batch machine: whatever the
+// program, nothing is read or written outside the records and the value stack. A record
 // large enough for the 2D renderer is then drawn: whatever floats the program left, every
 // conversion to a vertex is defined.
 //
@@ -9,12 +9,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <list>
 #include <memory>
 #include <vector>
 
 #include "core/foundation/debug.h"
 #include "core/particles/2dparticlerenderer.h"
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 #include "core/particles/particlemachine.h"
 #include "core/particles/particlerandom.h"
@@ -98,31 +98,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         program.push_back(std::move(instruction));
     }
 
-    // The record on the heap at its exact size, so that any stray access is caught.
-    std::unique_ptr<float[]> record(new float[stride ? stride : 1]);
-    for (unsigned i = 0; i < stride; ++i) record[i] = float(i);
-    auto stack = std::make_unique<TParticleValueStack>();
+    // Three records back to back on the heap at their exact size, so that any stray
+    // access past them is caught; the batch machine runs over all three.
+    constexpr unsigned kRecords = 3;
+    std::unique_ptr<float[]> record(new float[stride ? stride * kRecords : 1]);
+    for (unsigned i = 0; i < stride * kRecords; ++i) record[i] = float(i % (stride ? stride : 1));
     TParticleState state;
     state.SetMembers(&members, stride);
-    state.mParticle = record.get();
-    TParticleMachineState machine;
+    unsigned char alive[kRecords];
     for (unsigned elapsed : {0u, 16u, 1000u}) {
         state.mElapsed = elapsed;
-        state.mAlive = true;
-        machine.Start(nullptr, stack.get());
-        RunParticleProgram(program, state, machine);
-        if (machine.mTop > TParticleValueStack::kMaxEntries ||
-            stack->mOffsets[machine.mTop] > TParticleValueStack::kMaxFloats)
-            __builtin_trap();
+        TParticleBatch::Run(program, record.get(), stride ? kRecords : 1, stride, state, alive);
     }
 
     if (stride >= T2dParticleRenderer::kPrototypeSize) {
         static T2dParticleRenderer renderer;
         TRenderer* r = TRenderer::GetInstance();  // a back end that draws nothing
-        const std::list<float*> live{record.get()};
         if (r->BeginDraw(false)) {
             if (r->Begin2d()) {
-                renderer.Draw(TVec3(record[0], record[1], 0), record[stride - 1], live, 1);
+                renderer.Draw(TVec3(record[0], record[1], 0), record[stride - 1], record.get(), 1, int(stride), 1);
                 r->End2d();
             }
             r->EndDraw(false);

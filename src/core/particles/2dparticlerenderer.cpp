@@ -190,13 +190,14 @@ void T2dParticleRenderer::MakeQuad2duv(TTransformedLitVert* v, const float* p, c
 }
 
 template <int N>
-void T2dParticleRenderer::MakeQuads(const std::list<float*>& particles, const TVec3& origin, float alpha,
-                                    bool writeCorners) const {
+void T2dParticleRenderer::MakeQuads(const float* first, size_t live, int strideFloats, const TVec3& origin,
+                                    float alpha, bool writeCorners) const {
     TVec2 uv[2] = {TVec2(0, 0), TVec2(1, 1)};
     if (!mAnimated) PlainTextureCorners(&uv[1], nullptr);
     const TVec2 surface = mAnimated ? SurfaceSize(*mAnimated) : TVec2(1, 1);
     TTransformedLitVert* v = mVertBuffer;
-    for (const float* p : particles) {
+    const float* p = first;
+    for (size_t i = 0; i < live; ++i, p += strideFloats) {
         if (mAnimated) {
             const TRect frame = mAnimated->GetFrameRect(ParticleFloatToInt(p[kFrame]));
             uv[0] = TVec2(static_cast<float>(frame.left) / surface.x, static_cast<float>(frame.top) / surface.y);
@@ -207,11 +208,12 @@ void T2dParticleRenderer::MakeQuads(const std::list<float*>& particles, const TV
     }
 }
 
-void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const std::list<float*>& particles, int count) {
-    if (count <= 0 || particles.empty()) return;
+void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const float* first, int live, int strideFloats,
+                               int count) {
+    if (count <= 0 || live <= 0 || !first || strideFloats < kPrototypeSize) return;
     const bool indexed = !mBrokenIndexedVerts;
     const unsigned perParticle = indexed ? 4 : 6;
-    const size_t n = particles.size();  // never more than the arrays were made for
+    const size_t n = static_cast<size_t>(live);
     if (!Reserve(std::max(static_cast<size_t>(count), n), perParticle)) return;
 
     TRenderer* renderer = TRenderer::GetInstance();
@@ -228,8 +230,8 @@ void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const std::list
         mUvWritten = 0;
     }
     const TVec3 origin(offset.x - 0.5f, offset.y - 0.5f, offset.z);
-    if (indexed) MakeQuads<4>(particles, origin, alpha, writeCorners);
-    else MakeQuads<6>(particles, origin, alpha, writeCorners);
+    if (indexed) MakeQuads<4>(first, n, strideFloats, origin, alpha, writeCorners);
+    else MakeQuads<6>(first, n, strideFloats, origin, alpha, writeCorners);
     if (writeCorners) mUvWritten = std::max(mUvWritten, used);
 
     if (indexed) {

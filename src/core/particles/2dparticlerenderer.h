@@ -8,7 +8,6 @@
 // room the largest pool has needed, never shrink, and are freed with the last renderer.
 
 #include <cstdint>
-#include <list>
 #include <memory>
 
 #include "core/foundation/str.h"
@@ -34,9 +33,10 @@ public:
     T2dParticleRenderer(const T2dParticleRenderer&) = delete;
     T2dParticleRenderer& operator=(const T2dParticleRenderer&) = delete;
 
-    // Inside a 2D block: draws every particle of the list shifted by offset, its alpha
+    // Inside a 2D block: draws the live records in order shifted by offset, their alpha
     // scaled by alpha; count (the pool's size) sizes the shared arrays.
-    void Draw(const TVec3& offset, float alpha, const std::list<float*>& particles, int count) override;
+    void Draw(const TVec3& offset, float alpha, const float* first, int live, int strideFloats,
+              int count) override;
     // A texture also sets the quad size of a particle of scale 1 to the texture's size.
     void SetTexture(std::shared_ptr<TTexture> texture) override;
     // Only "blendmode" is known: values[0] as a TRenderer::EBlendMode.
@@ -72,9 +72,10 @@ private:
     template <int N>
     void MakeQuad(TTransformedLitVert* verts, const float* particle, const TVec3& origin, const TVec2* uv,
                   float alpha) const;
-    // Builds the quads of every particle of the list into the shared array, N corners each.
+    // Builds the quads of the live records into the shared array, N corners each.
     template <int N>
-    void MakeQuads(const std::list<float*>& particles, const TVec3& origin, float alpha, bool writeCorners) const;
+    void MakeQuads(const float* first, size_t live, int strideFloats, const TVec3& origin, float alpha,
+                   bool writeCorners) const;
     // Makes room for count particles (twice that when growing); false when the arrays
     // cannot be had.
     bool Reserve(size_t count, unsigned vertsPerParticle);

@@ -1,10 +1,12 @@
 #include "core/particles/luaparticlesystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "core/particles/2dparticlerenderer.h"
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlecollection.h"
 #include "core/particles/particlefunctions.h"
 #include "core/particles/particlerandom.h"
@@ -190,7 +192,22 @@ bool TLuaParticleSystem::Init(str nameOrText) {
 
 void TLuaParticleSystem::Update(int ms) {
     if (ms < 0) ms = 0;
-    mScript->DoLuaString(str::getFormatted("Update(%f);", ms / 1000.0));
+    // The script's Update is called directly: compiling a line of Lua on every frame cost
+    // more than updating a thousand particles.
+    lua_State* L = mScript->GetLuaState();
+    const int top = lua_gettop(L);
+    RawGetGlobal(L, "Update");
+    if (lua_isfunction(L, -1)) {
+        lua_pushnumber(L, ms / 1000.0);
+        if (lua_pcall(L, 1, 0, 0) != 0) {
+            const char* message = lua_tostring(L, -1);
+            Alert(str::getFormatted("Update: %s", message ? message : "error"));
+        }
+        lua_settop(L, top);
+    } else {
+        lua_settop(L, top);
+        mScript->DoLuaString(str::getFormatted("Update(%f);", ms / 1000.0));  // reports what is wrong
+    }
     ProcessParticles(ms);
 }
 
@@ -200,25 +217,15 @@ void TLuaParticleSystem::PrepareState(TParticleState& state, unsigned elapsed) c
 }
 
 void TLuaParticleSystem::ProcessParticles(int ms) {
-    if (mParticles->mLiveCount == 0) return;
-    TParticleValueStack stack;
+    const int live = mParticles->GetCount();
+    if (live == 0) return;
     TParticleState state;
     PrepareState(state, static_cast<unsigned>(ms));
-    TParticleMachineState machine;
-    std::list<float*>& live = mParticles->mLive;
-    for (auto it = live.begin(); it != live.end();) {
-        auto next = std::next(it);
-        machine.Start(this, &stack);
-        state.mParticle = *it;
-        state.mAlive = true;
-        RunParticleProgram(mAnimProgram, state, machine);
-        if (!state.mAlive) {
-            mParticles->mFree.push_back(*it);
-            live.erase(it);
-            --mParticles->mLiveCount;
-        }
-        it = next;
-    }
+    mAliveFlags.assign(static_cast<size_t>(live), 1);
+    TParticleBatch::Run(mAnimProgram, mParticles->GetLive(), static_cast<unsigned>(live),
+                        static_cast<unsigned>(mParticles->GetStrideFloats()), state, mAliveFlags.data());
+    if (std::find(mAliveFlags.begin(), mAliveFlags.end(), 0) != mAliveFlags.end())
+        mParticles->RemoveDead(mAliveFlags.data());
 }
 
 void TLuaParticleSystem::CreateParticles(float count) {
@@ -228,11 +235,20 @@ void TLuaParticleSystem::CreateParticles(float count) {
         return;
     }
     mAccumulator += count;
-    TParticleValueStack stack;
-    stack.Clear(true);
+    // One particle for each whole unit of the accumulator; when the pool is full, the
+    // unit that found no room is used up all the same.
+    int room = mParticles->GetRecordCount() - mParticles->GetCount();
+    int wanted = 0;
+    while (mAccumulator > 0.0f) {
+        mAccumulator -= 1.0f;
+        if (wanted == room) break;
+        ++wanted;
+    }
+    int made = 0;
+    float* first = mParticles->AddRecords(wanted, &made);
+    if (made == 0) return;
     TParticleState state;
     PrepareState(state, 0);
-    TParticleMachineState machine;
     const unsigned stride = static_cast<unsigned>(mParticles->GetStrideFloats());
     unsigned prototypeSize = 0;
     const float* prototype = nullptr;
@@ -241,26 +257,22 @@ void TLuaParticleSystem::CreateParticles(float count) {
         int size = mRenderer->GetPrototypeParticleSize();
         prototypeSize = size > 0 ? std::min(static_cast<unsigned>(size), stride) : 0;
     }
-    std::list<float*>& free = mParticles->mFree;
-    while (mAccumulator > 0.0f) {
-        mAccumulator -= 1.0f;
-        if (free.empty()) return;
-        float* record = free.front();
-        free.pop_front();
+    for (int i = 0; i < made; ++i) {
+        float* record = first + static_cast<size_t>(i) * stride;
         std::memset(record, 0, state.mRecordFloats * sizeof(float));
         if (prototypeSize) std::memcpy(record, prototype, prototypeSize * sizeof(float));
-        machine.Start(this, &stack);
-        state.mParticle = record;
-        state.mAlive = true;
-        RunParticleProgram(mInitProgram, state, machine);
-        mParticles->mLive.push_back(record);
-        ++mParticles->mLiveCount;
     }
+    // Particles made here are alive whatever their init program does; an fExpire in it
+    // takes effect at the next update, as the anim program runs.
+    mAliveFlags.assign(static_cast<size_t>(made), 1);
+    TParticleBatch::Run(mInitProgram, first, static_cast<unsigned>(made), stride, state, mAliveFlags.data());
 }
 
 void TLuaParticleSystem::Draw(const TVec3& offset) {
-    if (mParticles->mLiveCount == 0 || !mRenderer) return;
-    mRenderer->Draw(offset, mAlpha, mParticles->mLive, mParticles->GetRecordCount());
+    const int live = mParticles->GetCount();
+    if (live == 0 || !mRenderer) return;
+    mRenderer->Draw(offset, mAlpha, mParticles->GetLive(), live, mParticles->GetStrideFloats(),
+                    mParticles->GetRecordCount());
 }
 
 void TLuaParticleSystem::SetNumParticles(int count) {

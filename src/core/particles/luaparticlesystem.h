@@ -124,4 +124,5 @@ private:
     float mAlpha = 1.0f;
     bool mDone = false;
     float mAccumulator = 0.0f;
+    std::vector<unsigned char> mAliveFlags;  // one per particle of the current program run
 };

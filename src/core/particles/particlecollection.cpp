@@ -1,5 +1,6 @@
 #include "core/particles/particlecollection.h"
 
+#include <cstring>
 #include <new>
 
 #include "core/foundation/debug.h"
@@ -10,8 +11,7 @@ void TParticleCollection::ReleaseBlock() {
     if (!mExternalBlock) delete[] mBlock;
     mBlock = nullptr;
     mExternalBlock = false;
-    mLive.clear();
-    mFree.clear();
+    mFirst = 0;
     mLiveCount = 0;
 }
 
@@ -37,11 +37,47 @@ void TParticleCollection::InitNumParticles(int count, int floatsPerRecord, float
     }
     mStride = floatsPerRecord * int(sizeof(float));
     mRecordCount = count;
-    for (int i = 0; i < count; ++i) mFree.push_back(mBlock + static_cast<long>(i) * floatsPerRecord);
 }
 
 void TParticleCollection::Reset() {
     ReleaseBlock();
     mRecordCount = 0;
     mStride = 0;
+}
+
+float* TParticleCollection::AddRecords(int n, int* added) {
+    int room = mRecordCount - mLiveCount;
+    int k = n < room ? n : room;
+    if (k < 0) k = 0;
+    *added = k;
+    if (k == 0) return nullptr;
+    const long stride = GetStrideFloats();
+    if (mFirst + mLiveCount + k > mRecordCount) {
+        // Not enough room after the run: move it to the block's start.
+        if (mLiveCount) std::memmove(mBlock, GetLive(), static_cast<size_t>(mLiveCount * stride) * sizeof(float));
+        mFirst = 0;
+    }
+    float* first = GetLiveRecord(mLiveCount);
+    mLiveCount += k;
+    return first;
+}
+
+void TParticleCollection::RemoveDead(const unsigned char* alive) {
+    // Dead records at the front only move the run's start: the common case, as particles
+    // mostly die in the order they were made.
+    int lead = 0;
+    while (lead < mLiveCount && !alive[lead]) ++lead;
+    mFirst += lead;
+    const int count = mLiveCount - lead;
+    alive += lead;
+    const size_t bytes = static_cast<size_t>(GetStrideFloats()) * sizeof(float);
+    float* live = GetLive();
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!alive[i]) continue;
+        if (kept != i) std::memcpy(live + kept * (bytes / sizeof(float)), live + i * (bytes / sizeof(float)), bytes);
+        ++kept;
+    }
+    mLiveCount = kept;
+    if (mLiveCount == 0) mFirst = 0;
 }

@@ -1,11 +1,10 @@
 #pragma once
 // TParticleCollection: the fixed pool of particle records of one effect. A record is a
 // run of floats whose layout the effect script decides; the pool knows only the stride.
-// Every record sits on exactly one of two lists: live (being animated and drawn, in
-// order of creation) or free (ready for a new particle). Records never move in memory;
-// only their addresses move between the lists.
-
-#include <list>
+// The live records lie back to back in one run of the block, in order of creation (the
+// order they are drawn in): new ones are added at the run's end, and dead ones leave it
+// with the order of the others kept. The run drifts towards the block's end as the oldest
+// particles die and is moved back to the block's start when a new record needs the room.
 
 class TParticleCollection {
 public:
@@ -32,12 +31,15 @@ public:
     int GetStrideFloats() const { return mStride / int(sizeof(float)); }
     const float* GetBlock() const { return mBlock; }
 
-    // Public state moved by the effect runtime: new particles come from the front of the
-    // free list and go to the back of the live list; dead ones go to the back of the free
-    // list. Whoever moves a record keeps mLiveCount equal to the live list's length.
-    std::list<float*> mLive;
-    std::list<float*> mFree;
-    int mLiveCount = 0;
+    // The first live record; the others follow it at the stride (null without records).
+    float* GetLive() const { return mBlock ? mBlock + static_cast<long>(mFirst) * GetStrideFloats() : nullptr; }
+    float* GetLiveRecord(int i) const { return GetLive() + static_cast<long>(i) * GetStrideFloats(); }
+    // Adds up to n records (their contents left as they were) at the end of the live run
+    // and returns the first; *added says how many there was room for.
+    float* AddRecords(int n, int* added);
+    // Drops the live records whose flag is 0 (one flag per live record, in order),
+    // keeping the order of the others.
+    void RemoveDead(const unsigned char* alive);
 
 private:
     void ReleaseBlock();
@@ -45,5 +47,7 @@ private:
     float* mBlock = nullptr;
     int mRecordCount = 0;
     int mStride = 0;
+    int mFirst = 0;  // record index of the first live record
+    int mLiveCount = 0;
     bool mExternalBlock = false;
 };

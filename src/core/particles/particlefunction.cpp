@@ -1,6 +1,21 @@
 #include "core/particles/particlefunction.h"
 
+#include <algorithm>
+
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
+
+namespace {
+// Copies n floats at offset of every particle's record into r, particle after particle.
+template <unsigned N>
+void LoadMember(TParticleBatch& b, float* r, unsigned n, unsigned offset) {
+    const unsigned width = N ? N : n;
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+        const float* from = b.Record(p) + offset;
+        for (unsigned i = 0; i < width; ++i) r[p * width + i] = from[i];
+    }
+}
+}  // namespace
 
 std::shared_ptr<TParticleFunction> TParticleFunctionDynamicCreate() { return nullptr; }
 
@@ -20,6 +35,15 @@ FPush<T>::FPush(const T& value) {
     }
 }
 
+template <class T>
+bool FPush<T>::ProcessBatch(TParticleBatch& batch) {
+    float* r = batch.Reserve(kSize);
+    if (!r) return false;
+    for (unsigned p = 0, count = batch.Count(); p < count; ++p)
+        for (unsigned i = 0; i < kSize; ++i) r[p * kSize + i] = mValue[i];
+    return batch.Push(r, kSize);
+}
+
 template class FPush<float>;
 template class FPush<TVec2>;
 template class FPush<TVec3>;
@@ -31,4 +55,62 @@ bool FGetParticleParam::Process(TParticleState& state, TParticleMachineState& ma
         return false;
     }
     return machine.Push(state.mParticle + mOffset, mSize);
+}
+
+bool FGetParticleParam::ProcessBatch(TParticleBatch& batch) {
+    if (unsigned(mOffset) + mSize > batch.RecordFloats()) {
+        KX_PARTICLE_FAILURE("Member out of range at offset %u, size %u", unsigned(mOffset), unsigned(mSize));
+        return false;
+    }
+    float* r = batch.Reserve(mSize);
+    if (!r) return false;
+    switch (mSize) {
+    case 1: LoadMember<1>(batch, r, mSize, mOffset); break;
+    case 2: LoadMember<2>(batch, r, mSize, mOffset); break;
+    case 4: LoadMember<4>(batch, r, mSize, mOffset); break;
+    default: LoadMember<0>(batch, r, mSize, mOffset); break;
+    }
+    return batch.Push(r, mSize);
+}
+
+bool TParticleFunction::ProcessBatch(TParticleBatch& batch) {
+    const unsigned count = batch.Count();
+    const unsigned k = batch.OperandCount();
+    TParticleValueStack stack;
+    TParticleMachineState machine;
+    TParticleState state = batch.State();
+    float* results = batch.Scratch();
+    int resultSize = -1;  // -1: none yet; -2: the function pushes nothing
+    for (unsigned p = 0; p < count; ++p) {
+        if (!batch.Running(p)) continue;
+        machine.Start(nullptr, &stack);
+        for (unsigned j = 1; j <= k; ++j) {
+            const unsigned n = batch.OperandSize(j);
+            machine.Push(batch.Operand(j) + static_cast<size_t>(p) * n, n);
+        }
+        machine.mBase = 0;
+        machine.mTop = k;
+        machine.mOperandCount = k;
+        state.mParticle = batch.Record(p);
+        state.mAlive = true;
+        const bool ok = Process(state, machine);
+        if (!state.mAlive) batch.Kill(p);
+        if (!ok) {
+            batch.Stop(p);
+            continue;
+        }
+        const int size = machine.mBase == 1 ? stack.mSizes[0] : -2;
+        if (resultSize == -1) {
+            resultSize = size;
+            // Particles before the first that ran have stopped: their results are unused.
+            if (size > 0) std::fill(results, results + static_cast<size_t>(p) * size, 0.0f);
+        } else if (size != resultSize) {
+            // Results of varying size only arise one particle at a time (RunsPerParticle).
+            batch.Stop(p);
+            continue;
+        }
+        if (size > 0) std::copy(stack.mData, stack.mData + size, results + static_cast<size_t>(p) * size);
+    }
+    if (resultSize < 0) return true;  // nothing pushed, or every particle has stopped
+    return batch.Push(results, static_cast<unsigned>(resultSize));
 }

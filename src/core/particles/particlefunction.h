@@ -11,6 +11,7 @@
 #include "core/foundation/str.h"
 #include "core/particles/particlemachine.h"
 
+class TParticleBatch;
 class TParticleFunction;
 using TParticleFunctionFactory = std::shared_ptr<TParticleFunction> (*)();
 
@@ -31,6 +32,14 @@ public:
     // Runs the function once over the operands the machine registers point at; false
     // stops the rest of the program for this particle (which stays alive).
     virtual bool Process(TParticleState& state, TParticleMachineState& machine) = 0;
+    // Runs the function over every particle of a batch whose program still runs; false
+    // stops the program for the whole batch. By default Process runs for each particle in
+    // turn over a copy of its operands.
+    virtual bool ProcessBatch(TParticleBatch& batch);
+    // True for a function whose results depend on the order in which the particles run it
+    // (random numbers, debug lines, results of varying size): its programs run one
+    // particle at a time.
+    virtual bool RunsPerParticle() const { return false; }
 
     str mName;
 };

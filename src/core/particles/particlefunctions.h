@@ -12,42 +12,50 @@
 #define KX_DECLARE_PARTICLE_FACTORY(Name) std::shared_ptr<TParticleFunction> Name##DynamicCreate()
 
 // A function class without state of its own, whose result has the first operand's size.
-#define KX_DECLARE_PARTICLE_FUNCTION(Name)                                        \
+// Further arguments are more members: KX_BATCHED for a function with a batch form of its
+// own, KX_PER_PARTICLE for one whose programs run a particle at a time.
+#define KX_DECLARE_PARTICLE_FUNCTION(Name, ...)                                   \
     KX_DECLARE_PARTICLE_FACTORY(Name);                                            \
     class Name final : public TParticleFunction {                                 \
     public:                                                                       \
         KX_PARTICLE_FUNCTION(Name)                                                \
         bool Process(TParticleState& state, TParticleMachineState& machine) override; \
+        __VA_ARGS__                                                               \
     }
 
 // The same for a function whose result always has `size` floats.
-#define KX_DECLARE_SIZED_PARTICLE_FUNCTION(Name, size)                                               \
+#define KX_DECLARE_SIZED_PARTICLE_FUNCTION(Name, size, ...)                                          \
     KX_DECLARE_PARTICLE_FACTORY(Name);                                                               \
     class Name final : public TParticleFunction {                                                    \
     public:                                                                                          \
         KX_PARTICLE_FUNCTION(Name)                                                                   \
         unsigned GetReturnSize(int, const unsigned char*) const override { return size; }           \
         bool Process(TParticleState& state, TParticleMachineState& machine) override;                \
+        __VA_ARGS__                                                                                  \
     }
+
+#define KX_BATCHED bool ProcessBatch(TParticleBatch& batch) override;
+#define KX_PER_PARTICLE \
+    bool RunsPerParticle() const override { return true; }
 
 // "assign" (value, member offset, member size): copies the value into the record at the
 // offset; pushes nothing. A write that would leave the record is reported and stops.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAssign, 0);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAssign, 0, KX_BATCHED);
 
 // "add", "sub" (a, b): component by component over a's size.
-KX_DECLARE_PARTICLE_FUNCTION(FAdd);
-KX_DECLARE_PARTICLE_FUNCTION(FSub);
+KX_DECLARE_PARTICLE_FUNCTION(FAdd, KX_BATCHED);
+KX_DECLARE_PARTICLE_FUNCTION(FSub, KX_BATCHED);
 
 // "mul", "div" (a, b): every component of a by the first float of b.
-KX_DECLARE_PARTICLE_FUNCTION(FMul);
-KX_DECLARE_PARTICLE_FUNCTION(FDiv);
+KX_DECLARE_PARTICLE_FUNCTION(FMul, KX_BATCHED);
+KX_DECLARE_PARTICLE_FUNCTION(FDiv, KX_BATCHED);
 
 // "unm" (a): every component negated.
-KX_DECLARE_PARTICLE_FUNCTION(FUnm);
+KX_DECLARE_PARTICLE_FUNCTION(FUnm, KX_BATCHED);
 
 // "lt"/"fLess", "le"/"fLessEqual" (a, b), single floats: 1 when a < b (a <= b), else 0.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLt, 1);
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLe, 1);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLt, 1, KX_BATCHED);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLe, 1, KX_BATCHED);
 
 // "index" (member offset, index): the record's float at offset + index - 1 (1-based
 // index). A position outside the record is reported and stops.
@@ -57,13 +65,13 @@ KX_DECLARE_SIZED_PARTICLE_FUNCTION(FIndex, 1);
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(FNewIndex, 1);
 
 // "fTimeScale" (a): a per-second rate as the amount for this update (elapsed x a / 1000).
-KX_DECLARE_PARTICLE_FUNCTION(FTimeScale);
+KX_DECLARE_PARTICLE_FUNCTION(FTimeScale, KX_BATCHED);
 
 // "fAge" (): the milliseconds of the current update (0 in the init program).
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAge, 1);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAge, 1, KX_BATCHED);
 
 // "fExpire" (a): a nonzero kills the particle (pushes 1), zero pushes 0.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FExpire, 1);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FExpire, 1, KX_BATCHED);
 
 // "fVec" (1 to 4 operands): the first k floats of the operands as one k-vector.
 KX_DECLARE_PARTICLE_FACTORY(FVec);
@@ -72,16 +80,17 @@ public:
     KX_PARTICLE_FUNCTION(FVec)
     unsigned GetReturnSize(int operandCount, const unsigned char*) const override;
     bool Process(TParticleState& state, TParticleMachineState& machine) override;
+    KX_BATCHED
 };
 
 // "fDistance" (a, b): the distance between two points.
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(FDistance, 1);
 
 // "fRange" (a, b), equal sizes: a random point between a and b, per component.
-KX_DECLARE_PARTICLE_FUNCTION(FRange);
+KX_DECLARE_PARTICLE_FUNCTION(FRange, KX_PER_PARTICLE);
 
 // "fPick" (one or more): a copy of one operand chosen at random.
-KX_DECLARE_PARTICLE_FUNCTION(FPick);
+KX_DECLARE_PARTICLE_FUNCTION(FPick, KX_PER_PARTICLE);
 
 // "fOpenCycle" / "fClosedCycle" (a, b, period): steps from a towards b by one period-th
 // (open) or (period - 1)-th (closed) of the way per run, then starts again at a.
@@ -119,19 +128,20 @@ public:
     KX_PARTICLE_FUNCTION(FFade)
     unsigned GetReturnSize(int operandCount, const unsigned char* operandSizes) const override;
     bool Process(TParticleState& state, TParticleMachineState& machine) override;
+    KX_BATCHED
 };
 
 // "fAlpha" (colour, alpha): the colour's red, green and blue with that alpha.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAlpha, 4);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAlpha, 4, KX_BATCHED);
 
 // "f2dRadius" (radius [, centre]): a point at that distance in a random direction.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRadius, 2);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRadius, 2, KX_PER_PARTICLE);
 
 // "f2dRotation" (angle): (cos angle, sin angle), angle in radians.
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRotation, 2);
 
 // "fDebug" (any): writes "Particle Values: (..) (..) " to the debug log; pushes nothing.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FDebug, 0);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FDebug, 0, KX_PER_PARTICLE);
 
 // A constant: a float or a 2-, 3- or 4-vector.
 template <class T>
@@ -143,6 +153,7 @@ public:
     explicit FPush(const T& value);
     unsigned GetReturnSize(int, const unsigned char*) const override { return kSize; }
     bool Process(TParticleState&, TParticleMachineState& machine) override { return machine.Push(mValue, kSize); }
+    KX_BATCHED
     const float* Values() const { return mValue; }
 
 private:
@@ -161,6 +172,7 @@ public:
     FGetParticleParam(unsigned offset, unsigned size) : mOffset(offset & 0xFFFF), mSize(size & 0xFF) {}
     unsigned GetReturnSize(int, const unsigned char*) const override { return mSize; }
     bool Process(TParticleState& state, TParticleMachineState& machine) override;
+    KX_BATCHED
     unsigned GetOffset() const { return mOffset; }
     unsigned GetSize() const { return mSize; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 
 KX_DEFINE_PARTICLE_FACTORY(FAdd)
@@ -86,4 +87,74 @@ bool FDistance::Process(TParticleState&, TParticleMachineState& m) {
         sum += d * d;
     }
     return m.Push(static_cast<float>(std::sqrt(sum)));
+}
+
+namespace {
+// The batch forms, computed in place over the first operand.
+template <class Op>
+bool ComponentwiseBatch(TParticleBatch& b, Op op) {
+    if (b.OperandCount() != 2) return false;
+    const unsigned n = b.OperandSize(1), m = b.OperandSize(2), count = b.Count();
+    float* a = b.Operand(1);
+    const float* c = b.Operand(2);
+    if (n == m) {
+        for (size_t i = 0, end = size_t(n) * count; i < end; ++i) a[i] = op(a[i], c[i]);
+    } else {
+        for (unsigned p = 0; p < count; ++p)
+            for (unsigned i = 0; i < n; ++i) a[p * n + i] = op(a[p * n + i], i < m ? c[p * m + i] : 0.0f);
+    }
+    return b.Push(a, n);
+}
+
+template <class Op>
+bool ByScalarBatch(TParticleBatch& b, Op op) {
+    if (b.OperandCount() != 2 || b.OperandSize(2) < 1) return false;
+    const unsigned n = b.OperandSize(1), m = b.OperandSize(2), count = b.Count();
+    float* a = b.Operand(1);
+    const float* c = b.Operand(2);
+    for (unsigned p = 0; p < count; ++p)
+        for (unsigned i = 0; i < n; ++i) a[p * n + i] = op(a[p * n + i], c[p * m]);
+    return b.Push(a, n);
+}
+
+template <class Op>
+bool CompareBatch(TParticleBatch& b, Op op) {
+    if (b.OperandCount() != 2 || b.OperandSize(1) != 1 || b.OperandSize(2) != 1) return false;
+    float* a = b.Operand(1);
+    const float* c = b.Operand(2);
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) a[p] = op(a[p], c[p]) ? 1.0f : 0.0f;
+    return b.Push(a, 1);
+}
+}  // namespace
+
+bool FAdd::ProcessBatch(TParticleBatch& b) {
+    return ComponentwiseBatch(b, [](float a, float c) { return a + c; });
+}
+
+bool FSub::ProcessBatch(TParticleBatch& b) {
+    return ComponentwiseBatch(b, [](float a, float c) { return a - c; });
+}
+
+bool FMul::ProcessBatch(TParticleBatch& b) {
+    return ByScalarBatch(b, [](float a, float c) { return a * c; });
+}
+
+bool FDiv::ProcessBatch(TParticleBatch& b) {
+    return ByScalarBatch(b, [](float a, float c) { return a / c; });
+}
+
+bool FUnm::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() != 1) return false;
+    const unsigned n = b.OperandSize(1);
+    float* a = b.Operand(1);
+    for (size_t i = 0, end = size_t(n) * b.Count(); i < end; ++i) a[i] = -a[i];
+    return b.Push(a, n);
+}
+
+bool FLt::ProcessBatch(TParticleBatch& b) {
+    return CompareBatch(b, [](float a, float c) { return c > a; });
+}
+
+bool FLe::ProcessBatch(TParticleBatch& b) {
+    return CompareBatch(b, [](float a, float c) { return c >= a; });
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 
 KX_DEFINE_PARTICLE_FACTORY(FAssign)
@@ -59,4 +60,56 @@ bool FNewIndex::Process(TParticleState& state, TParticleMachineState& m) {
     float value = m.Operand(3)[0];
     state.mParticle[position] = value;
     return m.Push(value);
+}
+
+namespace {
+// Copies n floats of every particle's value into its record at offset.
+template <unsigned N>
+void StoreMember(TParticleBatch& b, const float* values, unsigned n, unsigned offset) {
+    const unsigned width = N ? N : n;
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+        float* to = b.Record(p) + offset;
+        const float* from = values + static_cast<size_t>(p) * width;
+        for (unsigned i = 0; i < width; ++i) to[i] = from[i];
+    }
+}
+}  // namespace
+
+bool FAssign::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() != 3 || b.OperandSize(2) < 1) return false;
+    const unsigned n = b.OperandSize(1), m = b.OperandSize(2), count = b.Count();
+    const float* values = b.Operand(1);
+    const float* offsets = b.Operand(2);
+    // The usual case: one member offset for every particle (a constant), all running.
+    bool same = b.AllRunning();
+    for (unsigned p = 1; p < count && same; ++p) same = std::memcmp(&offsets[p * m], &offsets[0], sizeof(float)) == 0;
+    if (same) {
+        const int offset = MemberOffset(offsets[0]);
+        if (offset >= 0 && static_cast<unsigned long long>(offset) + n <= b.RecordFloats()) {
+            switch (n) {
+            case 1: StoreMember<1>(b, values, n, unsigned(offset)); break;
+            case 2: StoreMember<2>(b, values, n, unsigned(offset)); break;
+            case 4: StoreMember<4>(b, values, n, unsigned(offset)); break;
+            default: StoreMember<0>(b, values, n, unsigned(offset)); break;
+            }
+            return true;
+        }
+    }
+    for (unsigned p = 0; p < count; ++p) {
+        if (!b.Running(p)) continue;
+        int offset = MemberOffset(offsets[p * m]);
+        if (offset < 0) {
+            b.Stop(p);
+            continue;
+        }
+        if (static_cast<unsigned long long>(offset) + n > b.RecordFloats()) {
+            KX_PARTICLE_FAILURE("Out of range assignment of %u floats at offset %d", n, offset);
+            b.Stop(p);
+            continue;
+        }
+        float* to = b.Record(p) + offset;
+        const float* from = values + static_cast<size_t>(p) * n;
+        for (unsigned i = 0; i < n; ++i) to[i] = from[i];
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include "core/foundation/debug.h"
 #include "core/foundation/str.h"
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 #include "core/particles/particlerandom.h"
 
@@ -86,4 +87,37 @@ bool FDebug::Process(TParticleState&, TParticleMachineState& m) {
     }
     WriteDbg("Particle Values: %s", text.c_str());
     return true;
+}
+
+bool FVec::ProcessBatch(TParticleBatch& b) {
+    const unsigned k = b.OperandCount();
+    if (k == 0 || k > 4) return false;
+    unsigned floats = 0;
+    for (unsigned j = 1; j <= k; ++j) floats += b.OperandSize(j);
+    if (floats < k) return false;
+    // Each particle's value is the first k floats of its operands taken one after another.
+    float* r = b.Scratch();
+    unsigned i = 0;
+    for (unsigned j = 1; j <= k && i < k; ++j) {
+        const unsigned n = b.OperandSize(j);
+        const float* a = b.Operand(j);
+        for (unsigned c = 0; c < n && i < k; ++c, ++i)
+            for (unsigned p = 0, count = b.Count(); p < count; ++p) r[p * k + i] = a[p * n + c];
+    }
+    return b.Push(r, k);
+}
+
+bool FAlpha::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() < 2 || b.OperandSize(1) < 3 || b.OperandSize(2) < 1) return false;
+    const unsigned n = b.OperandSize(1), m = b.OperandSize(2);
+    const float* c = b.Operand(1);
+    const float* alpha = b.Operand(2);
+    float* r = b.Scratch();
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+        r[p * 4] = c[p * n];
+        r[p * 4 + 1] = c[p * n + 1];
+        r[p * 4 + 2] = c[p * n + 2];
+        r[p * 4 + 3] = alpha[p * m];
+    }
+    return b.Push(r, 4);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 
 KX_DEFINE_PARTICLE_FACTORY(FTimeScale)
@@ -81,4 +82,98 @@ bool TParticleCycle::Step(TParticleMachineState& m, bool closed) {
     ++mCounter;
     if (!(static_cast<float>(mCounter) < period)) mCounter = 0;
     return m.Push(a + (b - a) * t);
+}
+
+bool FTimeScale::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() != 1) return false;
+    const unsigned n = b.OperandSize(1);
+    float* a = b.Operand(1);
+    const float elapsed = static_cast<float>(b.Elapsed());
+    for (size_t i = 0, end = size_t(n) * b.Count(); i < end; ++i) a[i] = elapsed * a[i] / 1000.0f;
+    return b.Push(a, n);
+}
+
+bool FAge::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() != 0) return false;
+    float* r = b.Reserve(1);
+    if (!r) return false;
+    const float elapsed = static_cast<float>(b.Elapsed());
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) r[p] = elapsed;
+    return b.Push(r, 1);
+}
+
+bool FExpire::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() != 1 || b.OperandSize(1) != 1) return false;
+    float* a = b.Operand(1);
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+        if (a[p] != 0.0f) {
+            if (b.Running(p)) b.Kill(p);
+            a[p] = 1.0f;
+        } else {
+            a[p] = 0.0f;
+        }
+    }
+    return b.Push(a, 1);
+}
+
+bool FFade::ProcessBatch(TParticleBatch& b) {
+    const unsigned n = b.OperandCount();
+    if (n < 2 || b.OperandSize(1) < 1) return false;
+    const unsigned size = b.OperandSize(2);
+    for (unsigned j = 2; j <= n; ++j)
+        if (j % 2 == 0 ? b.OperandSize(j) != size : b.OperandSize(j) < 1) return false;
+
+    // The operands' values and the strides between particles, looked up once.
+    constexpr unsigned kMaxOperands = TParticleValueStack::kMaxEntries;
+    const float* values[kMaxOperands + 1];
+    unsigned strides[kMaxOperands + 1];
+    for (unsigned j = 1; j <= n; ++j) {
+        values[j] = b.Operand(j);
+        strides[j] = b.OperandSize(j);
+    }
+    float* r = b.Scratch();
+    if (n == 4) {
+        // One step, from a to c over d: the usual fade.
+        const float* a = values[2];
+        const float* c = values[4];
+        for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+            float t = values[1][p * strides[1]];
+            if (t < 0.0f) t = 0.0f;
+            const float d = values[3][p * strides[3]];
+            const size_t at = static_cast<size_t>(p) * size;
+            if (d > t)
+                for (unsigned i = 0; i < size; ++i) r[at + i] = a[at + i] + (c[at + i] - a[at + i]) * (t / d);
+            else
+                for (unsigned i = 0; i < size; ++i) r[at + i] = c[at + i];
+        }
+        return b.Push(r, size);
+    }
+    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+        float* out = r + static_cast<size_t>(p) * size;
+        float t = values[1][p * strides[1]];
+        if (t < 0.0f) t = 0.0f;
+        unsigned k = 2;  // the operand of the current value
+        const float* hold = nullptr;
+        for (;;) {
+            if (k + 1 > n) break;
+            float d = values[k + 1][p * strides[k + 1]];
+            bool hasNext = k + 2 <= n;
+            if (d > t) {
+                if (!hasNext) break;
+                const float* a = values[k] + static_cast<size_t>(p) * size;
+                const float* c = values[k + 2] + static_cast<size_t>(p) * size;
+                for (unsigned i = 0; i < size; ++i) out[i] = a[i] + (c[i] - a[i]) * (t / d);
+                hold = out;
+                break;
+            }
+            if (!hasNext) break;
+            t -= d;
+            k += 2;
+        }
+        if (!hold) {
+            const float* a = values[k] + static_cast<size_t>(p) * size;
+            for (unsigned i = 0; i < size; ++i) out[i] = a[i];
+        }
+    }
+    return b.Push(r, size);
 }

@@ -66,29 +66,6 @@ bool TParticleMachineState::Push(const float* values, unsigned n) {
     return true;
 }
 
-bool StepParticleMachine(const TParticleInstruction& instruction, TParticleState& state,
-                         TParticleMachineState& machine) {
-    unsigned k = instruction.mOperandCount;
-    if (k > machine.mTop) {
-        // An operand yielded no value (an assignment or fDebug used as an operand).
-        KX_PARTICLE_FAILURE("%s wants %u operands, the stack holds %u", instruction.mFunction->GetTypeName(), k,
-                            machine.mTop);
-        return false;
-    }
-    machine.mBase = machine.mTop - k;
-    machine.mOperandCount = k;
-    if (!instruction.mFunction->Process(state, machine)) return false;
-    machine.mTop = machine.mBase;
-    return true;
-}
-
-bool RunParticleProgram(const std::vector<TParticleInstruction>& program, TParticleState& state,
-                        TParticleMachineState& machine) {
-    for (const TParticleInstruction& instruction : program)
-        if (!StepParticleMachine(instruction, state, machine)) return false;
-    return true;
-}
-
 void ReportParticleFailure(int line, const char* file, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -1,10 +1,10 @@
 #pragma once
 // The particle stack machine. A program is a flat list of instructions in postfix order;
-// each holds one function object. Running a program over one particle record, constants
+// each holds one function object. Running a program over a particle record, constants
 // and members are pushed as vectors of floats, functions take their operands from the top
 // of the stack and push their result, and assignments write results into the record.
-// Everything here lives in the runner's frame and is reused for every particle: running
-// a program allocates nothing.
+// Programs run over many particles at once (TParticleBatch); the structures here are one
+// particle's view of the machine, which the functions' Process works on.
 
 #include <cstdint>
 #include <memory>
@@ -80,15 +80,6 @@ struct TParticleInstruction {
     unsigned mOperandCount = 0;
     std::vector<unsigned char> mOperandSizes;  // compile-time sizes, as many as operands
 };
-
-// One machine step: takes the instruction's operands from the top of the stack and runs
-// its function. False stops the program for this particle: the function refused, or the
-// stack holds fewer entries than the instruction wants (reported).
-bool StepParticleMachine(const TParticleInstruction& instruction, TParticleState& state,
-                         TParticleMachineState& machine);
-// Runs the instructions in order until the first step that returns false.
-bool RunParticleProgram(const std::vector<TParticleInstruction>& program, TParticleState& state,
-                        TParticleMachineState& machine);
 
 // Reports a failure of a particle function to the effects' failure handler.
 void ReportParticleFailure(int line, const char* file, const char* format, ...)

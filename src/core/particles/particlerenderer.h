@@ -4,7 +4,6 @@
 // in every record), supplies the values every new particle starts with, takes the
 // texture and options the effect script chooses, and draws the live particles.
 
-#include <list>
 #include <memory>
 
 #include "core/foundation/str.h"
@@ -15,9 +14,11 @@ class TTexture;
 class TParticleRenderer {
 public:
     virtual ~TParticleRenderer() = default;
-    // Draws every particle of the list shifted by offset; count is the pool's size, an
-    // upper bound of the list's length.
-    virtual void Draw(const TVec3& offset, float alpha, const std::list<float*>& particles, int count) = 0;
+    // Draws `live` particle records, the first at `first` and the others following it
+    // strideFloats apart, in that order, shifted by offset; count is the pool's size, an
+    // upper bound of live.
+    virtual void Draw(const TVec3& offset, float alpha, const float* first, int live, int strideFloats,
+                      int count) = 0;
     virtual void SetTexture(std::shared_ptr<TTexture> texture) = 0;
     virtual void SetRendererOption(str name, const float (&values)[4]) = 0;
     virtual const float* GetPrototypeParticle() const = 0;

@@ -133,33 +133,64 @@ void TKxMiniVecDraw::AppendSpan(float x0, float x1, float y, TColor32 colour) {
     if (mBatch.size() + 1 >= mBatchCapacity) Flush();
 }
 
+void TKxMiniVecDraw::PutSpan(int x0, int x1, int row, TColor32 colour) {
+    if (mHasTarget)
+        BlendSpan((long long)mOriginX + x0, (long long)mOriginX + x1, (long long)mOriginY + row, colour);
+    else
+        AppendSpan(float(x0), float(x1), float(row), colour);
+}
+
 void TKxMiniVecDraw::FlushToPixelBuffer() {
-    const TKxPixelTarget& t = mTarget;
-    if (!t.pixels || t.width <= 0 || t.height <= 0) return;
     for (size_t i = 0; i + 1 < mBatch.size(); i += 2) {
         const TKxLineVertex& a = mBatch[i];
         const TKxLineVertex& b = mBatch[i + 1];
-        int row = RoundHalfAway(a.y - mRowOffset);
-        if (row < 0 || row >= t.height) continue;
-        int x0 = std::max(0, RoundHalfAway(a.x - mStartOffset));
-        if (x0 >= t.width) continue;
-        int x1 = std::min(RoundHalfAway(b.x - mEndOffset), t.width);
-        unsigned ca = a.color.Alpha();
-        if (mAccumulate && ca == 0) continue;
-        const unsigned src[3] = {a.color.Blue(), a.color.Green(), a.color.Red()};
-        uint8_t* p = t.pixels + size_t(row) * size_t(t.pitch) + size_t(x0) * 4;
-        for (int x = x0; x < x1; ++x, p += 4) {
-            if (mAccumulate) {
-                unsigned d = p[3];
-                for (int k = 0; k < 3; ++k) p[k] = uint8_t((p[k] * d + src[k] * ca) / (d + ca));
-                p[3] = uint8_t(std::min(255u, d + ca));
-            } else if (mCopy) {
-                for (int k = 0; k < 3; ++k) p[k] = uint8_t(src[k]);
-                p[3] = uint8_t(ca);
-            } else {
-                for (int k = 0; k < 3; ++k) p[k] = uint8_t((p[k] * (255 - ca) + src[k] * ca) / 255);
-            }
+        BlendSpan(RoundHalfAway(a.x - mStartOffset), RoundHalfAway(b.x - mEndOffset), RoundHalfAway(a.y - mRowOffset),
+                  a.color);
+    }
+}
+
+void TKxMiniVecDraw::BlendSpan(long long x0, long long x1, long long row, TColor32 colour) {
+    const TKxPixelTarget& t = mTarget;
+    if (!t.pixels || t.width <= 0 || t.height <= 0) return;
+    if (row < 0 || row >= t.height) return;
+    x0 = std::max(0LL, x0);
+    if (x0 >= t.width) return;
+    x1 = std::min(x1, (long long)t.width);
+    const unsigned ca = colour.Alpha();
+    if (mAccumulate && ca == 0) return;
+    const unsigned src[3] = {colour.Blue(), colour.Green(), colour.Red()};
+    uint8_t* p = t.pixels + size_t(row) * size_t(t.pitch) + size_t(x0) * 4;
+    if (mAccumulate) {
+        for (long long x = x0; x < x1; ++x, p += 4) {
+            unsigned d = p[3];
+            for (int k = 0; k < 3; ++k) p[k] = uint8_t((p[k] * d + src[k] * ca) / (d + ca));
+            p[3] = uint8_t(std::min(255u, d + ca));
         }
+    } else if (mCopy) {
+        for (long long x = x0; x < x1; ++x, p += 4) {
+            for (int k = 0; k < 3; ++k) p[k] = uint8_t(src[k]);
+            p[3] = uint8_t(ca);
+        }
+    } else if (ca == 0) {
+        // (p x 255 + 0) / 255 = p: nothing changes.
+    } else if (ca == 255) {
+        // Full coverage of an opaque colour (the inside of a glyph): the colour itself,
+        // alpha kept.
+        const uint32_t colourBytes = src[0] | src[1] << 8 | src[2] << 16;
+        for (long long x = x0; x < x1; ++x, p += 4) {
+            uint32_t pixel;
+            std::memcpy(&pixel, p, 4);
+            pixel = (pixel & 0xFF000000u) | colourBytes;
+            std::memcpy(p, &pixel, 4);
+        }
+    } else {
+        // Alpha is kept: (a x 255 + 0) / 255 = a, so all four bytes take one formula,
+        // which the compiler turns into vector code.
+        const unsigned keep = 255 - ca;
+        const unsigned mul[4] = {keep, keep, keep, 255};
+        const unsigned add[4] = {src[0] * ca, src[1] * ca, src[2] * ca, 0};
+        for (long long x = x0; x < x1; ++x, p += 4)
+            for (int k = 0; k < 4; ++k) p[k] = uint8_t((p[k] * mul[k] + add[k]) / 255);
     }
 }
 
@@ -210,15 +241,16 @@ void TKxMiniVecDraw::DrawKeyed(TKey key, const unsigned char* program, size_t le
     if (it != mCache.end()) {
         mCacheList.splice(mCacheList.begin(), mCacheList, it->second);
         for (const TSpanRecord& s : it->second->spans)
-            AppendSpan(float(mGlyphX + s.x0), float(mGlyphX + s.x1), float(mGlyphY + s.row),
-                       mTables[s.table & 3][s.level & 31]);
+            PutSpan(mGlyphX + s.x0, mGlyphX + s.x1, mGlyphY + s.row, mTables[s.table & 3][s.level & 31]);
         return;
     }
 
     mPhaseXGlyph = key.phaseX;
     mPhaseYGlyph = key.phaseY;
-    std::vector<TSpanRecord> spans;
-    Rasterise(program, length, &spans);
+    // Rasterised into a reused buffer, then kept at its exact size.
+    mSpanScratch.clear();
+    Rasterise(program, length, &mSpanScratch);
+    std::vector<TSpanRecord> spans(mSpanScratch.begin(), mSpanScratch.end());
     mCachedSpans += spans.size();
     mCacheList.push_front({std::move(key), std::move(spans)});
     mCache.emplace(mCacheList.front().key, mCacheList.begin());
@@ -412,7 +444,7 @@ bool TKxMiniVecDraw::SetEdge(float x0, float y0, float x1, float y1, const int* 
         return true;
     }
     long long row0 = (long long)r0 + mCentre, row1 = (long long)r1 + mCentre;
-    TEdge e{x0, y0, x1, y1, 0, 0, mBuckets[size_t(row0)], uint8_t(fill), uint8_t(shape)};
+    TEdge e{x0, y0, x1, y1, mBuckets[size_t(row0)], uint8_t(fill), uint8_t(shape)};
     mBuckets[size_t(row0)] = int(mEdges.size());
     mEdges.push_back(e);
     mLowestRow = std::min(mLowestRow, row0);
@@ -430,31 +462,36 @@ void TKxMiniVecDraw::ScanConvert() {
 
         // Drop the edges that ended above this sample line; step the others.
         size_t keep = 0;
-        for (int e : mActive) {
-            TEdge& edge = mEdges[size_t(e)];
-            if (edge.y1 < yc) continue;
-            edge.x += edge.step;
-            mActive[keep++] = e;
+        for (size_t i = 0, n = mActive.size(); i < n; ++i) {
+            TActiveEdge a = mActive[i];
+            if (a.y1 < yc) continue;
+            a.x += a.step;
+            mActive[keep++] = a;
         }
         mActive.resize(keep);
         // Stable insertion sort by x.
         for (size_t i = 1; i < mActive.size(); ++i) {
-            int e = mActive[i];
+            if (!(mActive[i - 1].x > mActive[i].x)) continue;
+            TActiveEdge a = mActive[i];
             size_t j = i;
-            while (j > 0 && mEdges[size_t(mActive[j - 1])].x > mEdges[size_t(e)].x) {
+            while (j > 0 && mActive[j - 1].x > a.x) {
                 mActive[j] = mActive[j - 1];
                 --j;
             }
-            mActive[j] = e;
+            mActive[j] = a;
         }
         // New edges of this row, each before any active edge at the same x.
         for (int e = mBuckets[size_t(row)]; e != -1;) {
-            TEdge& edge = mEdges[size_t(e)];
-            edge.step = (edge.x1 - edge.x0) / (edge.y1 - edge.y0);
-            edge.x = (yc - edge.y0) * edge.step + edge.x0 + float(mPhaseXGlyph);
-            auto at = std::find_if(mActive.begin(), mActive.end(),
-                                   [&](int a) { return mEdges[size_t(a)].x >= edge.x; });
-            mActive.insert(at, e);
+            const TEdge& edge = mEdges[size_t(e)];
+            TActiveEdge a;
+            a.step = (edge.x1 - edge.x0) / (edge.y1 - edge.y0);
+            a.x = (yc - edge.y0) * a.step + edge.x0 + float(mPhaseXGlyph);
+            a.y0 = edge.y0;
+            a.y1 = edge.y1;
+            a.fill = edge.fill;
+            a.shape = edge.shape;
+            auto at = std::find_if(mActive.begin(), mActive.end(), [&](const TActiveEdge& b) { return b.x >= a.x; });
+            mActive.insert(at, a);
             e = edge.nextInRow;
         }
         mBuckets[size_t(row)] = -1;
@@ -465,8 +502,7 @@ void TKxMiniVecDraw::ScanConvert() {
         bool first = true;
         int prevX = 0;
         mPending = false;
-        for (int e : mActive) {
-            const TEdge& edge = mEdges[size_t(e)];
+        for (const TActiveEdge& edge : mActive) {
             if (edge.y0 >= yc) continue;
             int xi = RoundHalfAway(edge.x);
             if (!first && xi > prevX) {
@@ -541,6 +577,10 @@ void TKxMiniVecDraw::HLineBatchFlush(int row) {
         uint8_t sum = 255;
         int runStart = mDirtyLow;
         for (int i = mDirtyLow; i <= mDirtyHigh; ++i) {
+            // Runs of zero counters change nothing: skip them eight at a time.
+            uint64_t word;
+            while (i + 8 <= mDirtyHigh + 1 && (std::memcpy(&word, c + i, 8), word == 0)) i += 8;
+            if (i > mDirtyHigh) break;
             uint8_t next = uint8_t(sum + c[i]);
             c[i] = 0;
             if (next != sum) {
@@ -562,7 +602,7 @@ void TKxMiniVecDraw::EmitSpan(int x0, int x1, int row, int level, int table) {
     x0 -= kCoverageWidth / 2;
     x1 -= kCoverageWidth / 2;
     if (mRecord) mRecord->push_back({int16_t(x0), int16_t(x1), int16_t(row), uint8_t(level), uint8_t(table)});
-    AppendSpan(float(mGlyphX + x0), float(mGlyphX + x1), float(mGlyphY + row), mTables[table][level]);
+    PutSpan(mGlyphX + x0, mGlyphX + x1, mGlyphY + row, mTables[table][level]);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,10 +18,11 @@
 // bounded cache keyed by the font, the glyph and everything that changes its shape, so a
 // glyph drawn again only replays them, in whatever colours the slots hold now.
 //
-// Where the pixels go: each span becomes two line vertices (start and end of a one-pixel
-// row, moved by the calibration offsets) in a batch of 256. Flush hands the batch either
+// Where the pixels go: while a pixel target is set, each span is blended into those
+// pixels in memory at once. Otherwise it becomes two line vertices (start and end of a
+// one-pixel row, moved by the calibration offsets) in a batch of 256, which Flush hands
 // to the line output (by default the renderer, which draws them as lines in the current
-// 2D block) or, while a pixel target is set, blends it into those pixels in memory.
+// 2D block).
 //
 // Calibrate measures once, on the graphics back end, where one-pixel lines land, so that
 // the spans drawn as lines cover exactly the pixels the software output would.
@@ -170,8 +171,12 @@ public:
 private:
     struct TEdge {
         float x0, y0, x1, y1;  // upper and lower end, quarter pixels
-        float x, step;
         int nextInRow;
+        uint8_t fill, shape;
+    };
+    // An edge crossing the current sample row, kept by value so the scan walks one array.
+    struct TActiveEdge {
+        float x, step, y0, y1;
         uint8_t fill, shape;
     };
     struct TSpanRecord {
@@ -211,7 +216,12 @@ private:
     void AddSpan(int table, int s, int e);
     void HLineBatchFlush(int row);
     void EmitSpan(int x0, int x1, int row, int level, int table);
+    // A span of pixels [x0, x1) of one row, relative to the Start origin: blended straight
+    // into the pixel target when there is one, else batched for the line output.
+    void PutSpan(int x0, int x1, int row, TColor32 colour);
     void AppendSpan(float x0, float x1, float y, TColor32 colour);
+    // Blends one span into the pixel target, target coordinates, clipped to it.
+    void BlendSpan(long long x0, long long x1, long long row, TColor32 colour);
     void FlushToPixelBuffer();
     // The line output that draws through the renderer.
     void DrawLines(const TKxLineVertex* vertices, unsigned count);
@@ -239,9 +249,10 @@ private:
     // Glyph being rasterised.
     int mPhaseXGlyph = 0, mPhaseYGlyph = 0, mGlyphX = 0, mGlyphY = 0;
     std::vector<TSpanRecord>* mRecord = nullptr;
+    std::vector<TSpanRecord> mSpanScratch;  // the spans of the glyph being rasterised
 
     // Scan state.
-    std::vector<int> mActive;
+    std::vector<TActiveEdge> mActive;
     int mShapeFill[kSlotCount] = {};
     int mMaxShape = 3;
     int mPendingSlot = 0, mPendingStart = 0, mPendingEnd = 0;

@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <list>
 #include <vector>
 
 #include "core/particles/luaparticlesystem.h"
@@ -73,10 +72,15 @@ struct ParticleRenderTest : RecordingAssetTest {
     // returns the draws it made.
     std::vector<TRecordedDraw> DrawRecords(T2dParticleRenderer& renderer, std::vector<Record> records,
                                            TVec3 offset = TVec3(0, 0, 0), float alpha = 1, int count = 0) {
-        std::list<float*> live;
-        for (Record& r : records) live.push_back(r.data());
+        // The records back to back, as a pool holds them.
+        std::vector<float> block;
+        for (const Record& r : records) block.insert(block.end(), r.begin(), r.end());
+        const int stride = records.empty() ? 0 : int(records[0].size());
         draws.clear();
-        In2d([&] { renderer.Draw(offset, alpha, live, count ? count : int(records.size())); });
+        In2d([&] {
+            renderer.Draw(offset, alpha, block.data(), int(records.size()), stride,
+                          count ? count : int(records.size()));
+        });
         return draws;
     }
     TRecordedDraw DrawOne(T2dParticleRenderer& renderer, const Record& record, TVec3 offset = TVec3(0, 0, 0),
@@ -195,10 +199,9 @@ TEST_F(ParticleRenderTest, BlendModeOptionIsClampedAndResetAfterDrawing) {
         renderer.SetRendererOption("blendmode", values);
         EXPECT_EQ(renderer.GetBlendMode(), c.mode);
         Record one = At(1, 1);
-        std::list<float*> live{one.data()};
         draws.clear();
         In2d([&] {
-            renderer.Draw(TVec3(0, 0, 0), 1, live, 1);
+            renderer.Draw(TVec3(0, 0, 0), 1, one.data(), 1, int(one.size()), 1);
             TTransformedLitVert after[3];
             TVertexSet set(after, 3);
             r->DrawVertices(TRenderer::kDrawTriangles, set);
@@ -237,7 +240,7 @@ TEST_F(ParticleRenderTest, SharedArraysGrowToTwiceTheNeedAndNeverShrink) {
         DrawRecords(first, {At(1, 1)}, TVec3(), 1, 10);
         EXPECT_EQ(T2dParticleRenderer::GetVertBufferSize(), 240u);
         EXPECT_EQ(T2dParticleRenderer::GetVertBuffer(), array);
-        // A list longer than the pool size it comes with is still drawn within the arrays.
+        // More records than the pool size it comes with is still drawn within the arrays.
         std::vector<Record> many(300, At(2, 2));
         std::vector<TRecordedDraw> d = DrawRecords(first, many, TVec3(), 1, 10);
         ASSERT_EQ(d.size(), 1u);

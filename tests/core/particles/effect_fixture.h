@@ -2,7 +2,6 @@
 // A particle renderer that records what it is given and declares the same members as the
 // 2D renderer, and an effect built on it.
 
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +23,8 @@ public:
         int count;
     };
 
-    void Draw(const TVec3& offset, float alpha, const std::list<float*>& particles, int count) override {
-        draws.push_back({offset, alpha, particles.size(), count});
+    void Draw(const TVec3& offset, float alpha, const float*, int live, int, int count) override {
+        draws.push_back({offset, alpha, size_t(live), count});
     }
     void SetTexture(std::shared_ptr<TTexture> texture) override { textures.push_back(texture); }
     void SetRendererOption(str name, const float (&values)[4]) override {
@@ -51,11 +50,15 @@ struct EffectRun {
 
     void Run(const std::string& text) { effect.GetScript()->DoLuaString(text.c_str()); }
     double Global(const char* name) { return effect.GetScript()->GetGlobalNumber(name); }
-    // The floats of every live particle, in list order.
+    // The floats of every live particle, in order.
     std::vector<std::vector<float>> Live() const {
         std::vector<std::vector<float>> out;
-        int stride = effect.GetParticles()->GetStrideFloats();
-        for (float* p : effect.GetParticles()->mLive) out.emplace_back(p, p + stride);
+        const TParticleCollection* pool = effect.GetParticles();
+        int stride = pool->GetStrideFloats();
+        for (int i = 0; i < pool->GetCount(); ++i) {
+            const float* p = pool->GetLiveRecord(i);
+            out.emplace_back(p, p + stride);
+        }
         return out;
     }
 };

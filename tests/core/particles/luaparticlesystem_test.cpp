@@ -130,24 +130,31 @@ TEST(LuaParticleSystem, UpdateRunsTheScriptThenAnimatesNewParticlesToo) {
     EXPECT_EQ(V(live[0].begin(), live[0].begin() + 2), (V{16, -8}));
 }
 
-TEST(LuaParticleSystem, ExpiredParticlesLeaveAndTheirRecordsAreReusedInOrder) {
+TEST(LuaParticleSystem, ExpiredParticlesLeaveAndTheOthersKeepTheirOrder) {
     EffectRun e;
     e.Run(R"(
         pLife = Allocate(1)
+        pTag = Allocate(1)
         SetNumParticles(3)
         pLife:Init(fOpenCycle(1, 4, 3))  -- 1, 2, 3 for the three particles
+        pTag:Init(fOpenCycle(10, 20, 10))  -- 10, 11, 12, ... in order of creation
         pLife:Anim(pLife - 1)
         Anim(fExpire(fLessEqual(pLife, 0)))
     )");
+    auto tags = [&] {
+        std::vector<float> out;
+        for (const auto& p : e.Live()) out.push_back(p[11]);
+        return out;
+    };
     e.effect.CreateParticles(3);
-    std::vector<float*> records(e.effect.GetParticles()->mLive.begin(), e.effect.GetParticles()->mLive.end());
     e.effect.Update(10);  // the first particle dies
-    EXPECT_EQ(e.effect.GetParticles()->GetCount(), 2);
+    EXPECT_EQ(tags(), (std::vector<float>{11, 12}));
     e.effect.Update(10);  // the second
-    EXPECT_EQ(e.effect.GetParticles()->GetCount(), 1);
-    e.effect.CreateParticles(2);
-    std::vector<float*> now(e.effect.GetParticles()->mLive.begin(), e.effect.GetParticles()->mLive.end());
-    EXPECT_EQ(now, (std::vector<float*>{records[2], records[0], records[1]}));
+    EXPECT_EQ(tags(), (std::vector<float>{12}));
+    e.effect.CreateParticles(2);  // drawn after the older one, in the order they were made
+    EXPECT_EQ(tags(), (std::vector<float>{12, 13, 14}));
+    e.effect.CreateParticles(1);  // the pool is full
+    EXPECT_EQ(tags(), (std::vector<float>{12, 13, 14}));
     EXPECT_EQ(e.log.Lines().size(), 0u) << e.log.Joined();
 }
 

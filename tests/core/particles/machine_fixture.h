@@ -1,12 +1,13 @@
 #pragma once
-// A particle record and a program built instruction by instruction, run on the stack
-// machine as the effect runtime runs it.
+// A particle record and a program built instruction by instruction, run on the batch
+// machine as the effect runtime runs it (a batch of this one particle).
 
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "core/foundation/vector.h"
+#include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 #include "core/particles/particlemachine.h"
 
@@ -43,17 +44,21 @@ public:
         state.SetMembers(&members, stride);
         state.mParticle = record.data();
         state.mElapsed = elapsed;
-        state.mAlive = true;
-        machine.Start(nullptr, &stack);
-        return RunParticleProgram(program, state, machine);
+        alive = 1;
+        batch.Start(record.data(), 1, stride, state, &alive);
+        bool ran = batch.RunProgram(program);
+        state.mAlive = alive != 0;
+        return ran;
     }
 
-    // The entry on top of the stack after a run (empty when there is none).
+    // The entries on the stack after a run, and the one on top (empty when there is none).
+    // All batches share one value stack: read Top before another run.
+    unsigned Entries() const { return batch.Top(); }
     std::vector<float> Top() const {
-        if (machine.mTop == 0) return {};
-        unsigned e = machine.mTop - 1;
-        const float* p = stack.mData + stack.mOffsets[e];
-        return std::vector<float>(p, p + stack.mSizes[e]);
+        if (batch.Top() == 0) return {};
+        unsigned e = batch.Top() - 1;
+        const float* p = batch.Entry(e);
+        return std::vector<float>(p, p + batch.EntrySize(e));
     }
 
     std::vector<unsigned char> members;
@@ -61,9 +66,9 @@ public:
     unsigned stride = 0;
     unsigned elapsed = 0;
     std::vector<TParticleInstruction> program;
-    TParticleValueStack stack;
     TParticleState state;
-    TParticleMachineState machine;
+    TParticleBatch batch;
+    unsigned char alive = 1;
 };
 
 }  // namespace kxtest

@@ -7,13 +7,19 @@
 #include "support/test_support.h"
 
 namespace {
-// Moves the first n free records to the live list, as the effect runtime does.
-void Spawn(TParticleCollection& pool, int n) {
-    for (int i = 0; i < n; ++i) {
-        pool.mLive.push_back(pool.mFree.front());
-        pool.mFree.pop_front();
-        ++pool.mLiveCount;
-    }
+// Adds n records numbered from `next` (their first float), as the effect runtime does.
+int Spawn(TParticleCollection& pool, int n, int next = 0) {
+    int added = 0;
+    float* first = pool.AddRecords(n, &added);
+    for (int i = 0; i < added; ++i) first[i * pool.GetStrideFloats()] = float(next + i);
+    return added;
+}
+
+// The first floats of the live records, in order.
+std::vector<float> Ids(const TParticleCollection& pool) {
+    std::vector<float> ids;
+    for (int i = 0; i < pool.GetCount(); ++i) ids.push_back(pool.GetLiveRecord(i)[0]);
+    return ids;
 }
 }  // namespace
 
@@ -23,10 +29,14 @@ TEST(ParticleCollection, FreshPoolHandsOutRecordsInAddressOrder) {
     EXPECT_EQ(pool.GetRecordCount(), 4);
     EXPECT_EQ(pool.GetStride(), 12);
     EXPECT_EQ(pool.GetCount(), 0);
-    std::vector<float*> expected;
-    for (int i = 0; i < 4; ++i) expected.push_back(const_cast<float*>(pool.GetBlock()) + i * 3);
-    EXPECT_EQ(std::vector<float*>(pool.mFree.begin(), pool.mFree.end()), expected);
-    for (float* r : expected) r[0] = r[2] = 1.0f;  // every record is writable storage
+    int added = 0;
+    float* first = pool.AddRecords(9, &added);
+    EXPECT_EQ(added, 4);  // no more than the pool holds
+    EXPECT_EQ(first, pool.GetBlock());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pool.GetLiveRecord(i), pool.GetBlock() + i * 3);
+    for (int i = 0; i < 12; ++i) first[i] = 1.0f;  // every record is writable storage
+    EXPECT_EQ(pool.AddRecords(1, &added), nullptr);
+    EXPECT_EQ(added, 0);
 }
 
 TEST(ParticleCollection, CountsBelowOneGiveAnEmptyPool) {
@@ -34,7 +44,7 @@ TEST(ParticleCollection, CountsBelowOneGiveAnEmptyPool) {
         TParticleCollection pool;
         pool.InitNumParticles(count, 10, nullptr);
         EXPECT_EQ(pool.GetRecordCount(), 0) << count;
-        EXPECT_TRUE(pool.mFree.empty());
+        EXPECT_EQ(Spawn(pool, 1), 0);
         EXPECT_EQ(pool.GetBlock(), nullptr);
     }
     TParticleCollection pool;
@@ -47,7 +57,7 @@ TEST(ParticleCollection, OversizedPoolIsRefusedAndLogged) {
     TParticleCollection pool;
     pool.InitNumParticles(0x7FFFFFFF, 255, nullptr);
     EXPECT_EQ(pool.GetRecordCount(), 0);
-    EXPECT_TRUE(pool.mFree.empty());
+    EXPECT_EQ(Spawn(pool, 1), 0);
     EXPECT_TRUE(log.Contains("refusing a pool"));
 }
 
@@ -58,12 +68,11 @@ TEST(ParticleCollection, ReinitialisingDropsEveryLiveRecord) {
     ASSERT_EQ(pool.GetCount(), 3);
     pool.InitNumParticles(6, 2, nullptr);
     EXPECT_EQ(pool.GetCount(), 0);
-    EXPECT_TRUE(pool.mLive.empty());
-    EXPECT_EQ(pool.mFree.size(), 6u);
+    EXPECT_EQ(Spawn(pool, 9), 6);
     pool.Reset();
     EXPECT_EQ(pool.GetRecordCount(), 0);
     EXPECT_EQ(pool.GetStride(), 0);
-    EXPECT_TRUE(pool.mFree.empty());
+    EXPECT_EQ(pool.GetCount(), 0);
 }
 
 TEST(ParticleCollection, ExternalBlockIsNeverFreed) {
@@ -73,7 +82,8 @@ TEST(ParticleCollection, ExternalBlockIsNeverFreed) {
         TParticleCollection pool;
         pool.InitNumParticles(3, 4, block);
         EXPECT_EQ(pool.GetBlock(), block);
-        EXPECT_EQ(pool.mFree.back(), block + 8);
+        EXPECT_EQ(Spawn(pool, 3), 3);
+        EXPECT_EQ(pool.GetLiveRecord(2), block + 8);
         pool.InitNumParticles(2, 4, block);  // re-init over the same block
         pool.Reset();
         pool.InitNumParticles(3, 4, block);
@@ -83,18 +93,27 @@ TEST(ParticleCollection, ExternalBlockIsNeverFreed) {
     block[0] = 1.0f;
 }
 
-TEST(ParticleCollection, ReturnedRecordsComeBackFirstInFirstOut) {
+TEST(ParticleCollection, DeadRecordsLeaveAndTheOthersKeepTheirOrder) {
+    // Records die at the front (the usual case), in the middle and at the end; new ones
+    // go after the survivors, the run moving back to the block's start when it must.
     TParticleCollection pool;
-    pool.InitNumParticles(4, 1, nullptr);
-    Spawn(pool, 4);
-    std::vector<float*> live(pool.mLive.begin(), pool.mLive.end());
-    // Retire the third, then the first.
-    for (int i : {2, 0}) {
-        pool.mLive.remove(live[i]);
-        pool.mFree.push_back(live[i]);
-        --pool.mLiveCount;
-    }
-    EXPECT_EQ(pool.GetCount(), 2);
-    EXPECT_EQ(pool.mFree.front(), live[2]);
-    EXPECT_EQ(pool.mFree.back(), live[0]);
+    pool.InitNumParticles(5, 2, nullptr);
+    Spawn(pool, 5, 0);
+    const unsigned char frontTwo[] = {0, 0, 1, 1, 1};
+    pool.RemoveDead(frontTwo);
+    EXPECT_EQ(Ids(pool), (std::vector<float>{2, 3, 4}));
+    const unsigned char middle[] = {1, 0, 1};
+    pool.RemoveDead(middle);
+    EXPECT_EQ(Ids(pool), (std::vector<float>{2, 4}));
+    EXPECT_EQ(Spawn(pool, 9, 5), 3);
+    EXPECT_EQ(Ids(pool), (std::vector<float>{2, 4, 5, 6, 7}));
+    EXPECT_EQ(pool.GetLive(), pool.GetBlock());
+    const unsigned char ends[] = {0, 1, 1, 1, 0};
+    pool.RemoveDead(ends);
+    EXPECT_EQ(Ids(pool), (std::vector<float>{4, 5, 6}));
+    const unsigned char none[] = {0, 0, 0};
+    pool.RemoveDead(none);
+    EXPECT_EQ(pool.GetCount(), 0);
+    EXPECT_EQ(Spawn(pool, 5, 10), 5);
+    EXPECT_EQ(Ids(pool), (std::vector<float>{10, 11, 12, 13, 14}));
 }

@@ -148,8 +148,13 @@ TEST(ParticleFunctions, RandomFunctionsStayInTheirBounds) {
     MachineRun range;
     range.Const(TVec2(1, 10)).Const(TVec2(2, 20)).Call(FRangeDynamicCreate, 2);
     for (int i = 0; i < 200; ++i) {
-        ASSERT_TRUE(radius.Run() && around.Run() && range.Run());
-        V r = radius.Top(), a = around.Top(), g = range.Top();
+        // Batches share one value stack: each result is read before the next run.
+        ASSERT_TRUE(radius.Run());
+        V r = radius.Top();
+        ASSERT_TRUE(around.Run());
+        V a = around.Top();
+        ASSERT_TRUE(range.Run());
+        V g = range.Top();
         EXPECT_NEAR(std::hypot(r[0], r[1]), 5.0, 1e-5);
         EXPECT_NEAR(std::hypot(a[0] - 100, a[1] - 50), 5.0, 1e-4);
         EXPECT_TRUE(g[0] >= 1 && g[0] <= 2 && g[1] >= 10 && g[1] <= 20) << g[0] << " " << g[1];
@@ -201,7 +206,7 @@ TEST(ParticleFunctions, DebugWritesEveryOperand) {
     MachineRun run;
     run.Const(TVec2(1, 2.5f)).Const(-3.0f).Call(FDebugDynamicCreate, 2);
     EXPECT_TRUE(run.Run());
-    EXPECT_EQ(run.machine.mTop, 0u);
+    EXPECT_EQ(run.Entries(), 0u);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0], "Particle Values: (1.000000,2.500000) (-3.000000) ");
 }

@@ -94,7 +94,7 @@ TEST(ParticleMachine, AssignWritesInsideTheRecordOnly) {
     run.Const(TVec2(5, 6)).Const(2.0f).Const(2.0f).Call(FAssignDynamicCreate, 3);
     EXPECT_TRUE(run.Run());
     EXPECT_EQ(run.record, (V{0, 1, 5, 6}));
-    EXPECT_EQ(run.machine.mTop, 0u);  // the operands are popped, nothing pushed
+    EXPECT_EQ(run.Entries(), 0u);  // the operands are popped, nothing pushed
 
     kxtest::DbgCapture log;
     for (float offset : {3.0f, 4.0f, 1e9f, INFINITY}) {
@@ -197,7 +197,7 @@ TEST(ParticleMachine, ValueStackOverflowStopsAtPushTime) {
     MachineRun entries;
     for (int i = 0; i < 255; ++i) entries.Const(TVec4(1, 1, 1, 1));  // 255 entries, 1,020 floats: full
     EXPECT_TRUE(entries.Run());
-    EXPECT_EQ(entries.machine.mTop, 255u);
+    EXPECT_EQ(entries.Entries(), 255u);
     entries.Const(1.0f);
     EXPECT_FALSE(entries.Run());
     EXPECT_TRUE(log.Contains("Particle value stack overflow at entry 255"));

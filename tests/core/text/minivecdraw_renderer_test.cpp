@@ -93,7 +93,7 @@ TEST_F(RasteriserOnRenderer, DrawingIntoTexturesLocksThemUntilStop) {
     raster.Draw(*square, 0, 0, 0);
     EXPECT_TRUE(raster.Start(8, 8, first));  // the same texture: only the origin moves
     raster.Draw(*square, 0, 0, 0);
-    EXPECT_EQ(InkOf(first), 0);  // still batched
+    EXPECT_EQ(InkOf(first), 2 * 6);  // blended at once into the locked pixels
     // Another texture finishes the first one.
     EXPECT_TRUE(raster.Start(4, 8, second));
     EXPECT_EQ(InkOf(first), 2 * 6);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "core/text/mvecfont.h"
+#include "core/text/roundhalf.h"
 #include "support/mvec_builder.h"
 #include "support/test_support.h"
 
@@ -372,4 +374,14 @@ TEST(MiniVecDraw, CalibrationPatternAndMeasurement) {
     EXPECT_FLOAT_EQ(draw.GetStartOffset(), -0.75f);
     EXPECT_FLOAT_EQ(draw.GetEndOffset(), -0.75f);
     EXPECT_FLOAT_EQ(draw.GetRowOffset(), 0.25f);
+}
+
+TEST(MiniVecDraw, EdgeCrossingsRoundHalfAwayFromZero) {
+    // The rasteriser's inline rounding agrees with lround where a float can go either way.
+    const float cases[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0.49999997f, -0.49999997f,
+                           0.50000006f, 8388607.5f, -8388607.5f, 16777215.0f, 1.0e-30f, -1.0e-30f, 99999999.0f};
+    for (float v : cases) EXPECT_EQ(RoundHalfAway(v), int(std::lround(v))) << v;
+    EXPECT_EQ(RoundHalfAway(3.0e9f), 100000000);  // clamped to the range every caller can take
+    EXPECT_EQ(RoundHalfAway(-INFINITY), 0);
+    EXPECT_EQ(RoundHalfAway(NAN), 0);
 }

@@ -56,7 +56,8 @@ TEST_F(SampleEffectTest, CompilesSpawnsAnimatesAndDraws) {
     const TRecordedDraw& last = draws.back();
     EXPECT_EQ(last.texture, renderer->GetTexture().get());
     EXPECT_EQ(last.verts.size(), 4u * live);
-    for (float* p : effect->GetParticles()->mLive) EXPECT_LT(p[T2dParticleRenderer::kPosition + 1], 4.0f);
+    for (int i = 0; i < live; ++i)
+        EXPECT_LT(effect->GetParticles()->GetLiveRecord(i)[T2dParticleRenderer::kPosition + 1], 4.0f);
 
     // Sparks die after a second and a half, so the pool never runs dry.
     for (int frame = 0; frame < 300; ++frame) effect->Update(16);
