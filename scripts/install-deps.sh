@@ -12,7 +12,7 @@ PACKAGES=(
   liblua5.1-0-dev lua5.1
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libogg-dev libvorbis-dev vorbis-tools
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool openbox
   # the asset and content tools (tools/)
   python3
   libfreetype-dev fonts-dejavu-core
