@@ -1,5 +1,5 @@
 // Sound benchmarks:
-//  - decoding a 60-second 44.1 kHz stereo Ogg file to memory (TSound::Get) against the
+//  - decoding a 60-second 44.1 kHz stereo Ogg file to memory (TOggDecoder, whole) against the
 //    oggdec command on the same file (both use vorbisfile); the ratio is reported as the
 //    counter "ours/oggdec";
 //  - the mixer's cost per second of audio with 16 channels playing.
@@ -17,7 +17,10 @@
 #include "core/foundation/debug.h"
 #include "core/platform/assetmanager.h"
 #include "core/platform/file.h"
+#include "core/platform/kxfile.h"
+#include "core/sound/oggdecoder.h"
 #include "core/sound/sound.h"
+#include "core/sound/sounddata.h"
 #include "sdl/audiomixer.h"
 #include "support/ogg_writer.h"
 #include "support/sound_support.h"
@@ -55,9 +58,11 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 double DecodeOurs() {
     auto start = std::chrono::steady_clock::now();
-    std::shared_ptr<TSound> sound = TSound::Get("music.ogg", true, 0);
+    // The whole decode (TSound::Get streams a sound this long instead).
+    TSoundData data;
+    bool ok = TOggDecoder::Decode(kx_open("music.ogg", kFileRead), data, "music.ogg", false);
     double t = Seconds(std::chrono::steady_clock::now() - start);
-    if (!sound || sound->GetData().mDecoded != 60 * 44100 * 4) std::abort();
+    if (!ok || data.mDecoded != 60 * 44100 * 4) std::abort();
     return t;
 }
 

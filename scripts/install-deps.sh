@@ -12,7 +12,7 @@ PACKAGES=(
   liblua5.1-0-dev lua5.1
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libogg-dev libvorbis-dev vorbis-tools
-  xvfb xauth x11-utils x11-xkb-utils xdotool
+  xvfb xauth x11-utils x11-xkb-utils xdotool openbox
   # the install check validates the desktop entry and the AppStream metadata
   desktop-file-utils appstream
   # the asset and content tools (tools/)

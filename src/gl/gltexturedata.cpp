@@ -156,6 +156,9 @@ void TGLTextureData::Unlock() {
     Upload(mTexture, 0, 0, static_cast<int>(mReadBack.Width()), static_cast<int>(mReadBack.Height()),
            mReadBack.Data(), mReadBack.Width());
     glFinish();
+    // The card has the pixels: a copy kept here would double every locked texture (each
+    // text drawn into one, among others) for nothing, since Lock reads them back anew.
+    mReadBack.Free();
 }
 
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, const TColor& color) {

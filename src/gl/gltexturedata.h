@@ -38,6 +38,12 @@ public:
     unsigned GetTextureName() const { return mTexture; }
     // The surface as the display handler draws it; false when it has no GL texture.
     bool GetGLSurface(TGLDisplayHandler::TGLSurface* out) const;
+    // Bytes of pixels held in memory besides the card's copy: a slow surface's own pixels,
+    // and a read-back only between Lock and Unlock. Zero for an uploaded picture.
+    size_t HeldPixelBytes() const {
+        return (size_t(mReadBack.Width()) * mReadBack.Height() + size_t(mPixels.Width()) * mPixels.Height()) *
+               sizeof(TColor32);
+    }
 
 private:
     // Replaces the GL texture by a new, bound one with these filters.
@@ -48,6 +54,6 @@ private:
 
     unsigned mTexture = kNoTexture;
     unsigned mMipLevel = 0;
-    TPixelBuffer mReadBack;  // made by the first Lock of a GL surface, kept
+    TPixelBuffer mReadBack;  // made by Lock of a GL surface, freed by Unlock once uploaded
     TPixelBuffer mPixels;    // the pixels of a slow surface
 };

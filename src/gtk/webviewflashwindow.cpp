@@ -1,22 +1,30 @@
-#include "gtk/webviewflashwindow.h"
+// The movie window on a web view, built as the movie module (kxmoviewindow.so) that the
+// engine opens when the first movie plays: a GTK window holding a WebKitGTK view, laid
+// exactly over the game window's client area and kept there while the game window moves,
+// never taking the focus and letting every click through to the game window below. It is
+// a window of its own that no window manager handles (no frame, no task bar entry), placed
+// by the root coordinates of the game window's client area. The page's files are served
+// through the URI scheme "kxmovie": the movie player's own files, the host's temporary
+// files and the asset tree (pack members included), nothing else. The movie player (a
+// Flash emulator in WebAssembly) is put into every page by a user script. GLib's main
+// context is pumped in the engine's idle pass. The engine is reached only through the
+// services it hands over (core/platform/moviemodule.h).
 
-// The engine's headers first: the X11 headers define macros (DestroyAll among them).
-#include "core/foundation/debug.h"
-#include "core/foundation/task.h"
-#include "core/platform/file.h"
-#include "core/platform/platform.h"
+// The engine's headers first: the X11 headers define macros.
+#include "core/platform/flashhost.h"
+#include "core/platform/moviemodule.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
-#include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,9 +32,10 @@ namespace {
 const char kScheme[] = "kxmovie";
 const char kBase[] = "kxmovie://host/";
 const char kBlankPage[] = "<html><body style=\"margin: 0px\" bgcolor='#000000'></body></html>";
-// The window comes over the game window this long after the page has fetched its movie: the
-// player then has the movie's first frame on the page.
-const guint kRevealDelay = 150;  // ms
+// Once the page has fetched its movie, the page is looked at this often (an off-screen
+// snapshot) until the movie's first frame is on it; only then does the window come over the
+// game window, whose title card stands until then.
+const guint kLookInterval = 200;  // ms
 
 // Runs at the start of every page: file addresses are fetched through our scheme (the player
 // reads everything with fetch), the player is configured and then loaded; it replaces the
@@ -62,9 +71,16 @@ const char kUserStyle[] =
     "html, body { background: #000; overflow: hidden; }"
     "body { display: flex; align-items: center; justify-content: center; height: 100vh; }";
 
-bool IsFile(const std::string& p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+const TMovieModuleServices* gServices = nullptr;
+
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Log(const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (gServices && gServices->log) gServices->log(line);
 }
 
 const char* MimeFor(const std::string& path) {
@@ -77,23 +93,6 @@ const char* MimeFor(const std::string& path) {
     if (ext == ".txt") return "text/plain";
     if (ext == ".xml") return "text/xml";
     return "application/octet-stream";
-}
-
-class TWebViewFlashWindow;
-
-// Pumps GLib's main context in the engine's idle pass.
-class TGlibPump : public TTask {
-public:
-    ~TGlibPump() override;
-    bool DoTask() override {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        return true;
-    }
-};
-TGlibPump* gPump = nullptr;
-TGlibPump::~TGlibPump() {
-    if (gPump == this) gPump = nullptr;
 }
 
 void Pump() {
@@ -120,17 +119,24 @@ public:
     void Answer(WebKitURISchemeRequest* request);
     bool Decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void Died() {
-        WriteDbg("movie window: the page's process has ended");
+        Log("movie window: the page's process has ended");
         mDead = true;
     }
 
     void Reveal();
+    // Asks for a snapshot of the page (one at a time); Looked gets it.
+    void Look();
+    void Looked(cairo_surface_t* shot, unsigned generation);
+    // Every idle pass: GLib's events, and the window kept over the game window.
+    static void IdlePass(void* self);
 
 private:
     bool ReadServed(const std::string& path, std::string* bytes);
-    void EnsurePump();
     void CancelReveal();
     void Conceal();
+    // The game window's client area in root coordinates; false without a game window.
+    bool GameArea(int* x, int* y, int* w, int* h);
+    void Follow();
 
     bool mTried = false;
     bool mOk = false;
@@ -144,12 +150,54 @@ private:
     // the page would show black while the player loads. It stays in place once revealed.
     bool mRevealed = false;
     guint mRevealTimer = 0;
+    bool mLooking = false;     // a snapshot is on its way
+    unsigned mGeneration = 0;  // the page's; a snapshot of an older page is ignored
     int mX = 0, mY = 0, mW = 800, mH = 600;
+    bool mPumping = false;
+    GdkWindow* mGame = nullptr;  // the game window, as a foreign window
+    unsigned long mGameId = 0;
 };
 
-gboolean OnReveal(gpointer self) {
-    static_cast<TWebViewFlashWindow*>(self)->Reveal();
-    return G_SOURCE_REMOVE;
+gboolean OnLook(gpointer self) {
+    static_cast<TWebViewFlashWindow*>(self)->Look();
+    return G_SOURCE_CONTINUE;
+}
+
+struct TLookRequest {
+    TWebViewFlashWindow* window;
+    unsigned generation;
+};
+
+void OnSnapshot(GObject* view, GAsyncResult* result, gpointer data) {
+    auto* request = static_cast<TLookRequest*>(data);
+    GError* error = nullptr;
+    cairo_surface_t* shot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (error) {
+        Log("movie window: the page cannot be looked at (%s); shown as it is", error->message);
+        g_error_free(error);
+    }
+    request->window->Looked(shot, request->generation);
+    if (shot) cairo_surface_destroy(shot);
+    delete request;
+}
+
+// True when the picture holds more than a trace of anything but black.
+bool ShowsSomething(cairo_surface_t* shot) {
+    if (!shot || cairo_surface_get_type(shot) != CAIRO_SURFACE_TYPE_IMAGE) return true;  // cannot be judged
+    cairo_format_t format = cairo_image_surface_get_format(shot);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return true;
+    cairo_surface_flush(shot);
+    const unsigned char* data = cairo_image_surface_get_data(shot);
+    int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
+    int stride = cairo_image_surface_get_stride(shot);
+    if (!data || w <= 0 || h <= 0) return true;
+    long seen = 0, lit = 0;
+    for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4, ++seen) {
+            const unsigned char* p = data + y * stride + x * 4;
+            lit += p[0] + p[1] + p[2] > 48;
+        }
+    return lit * 100 > seen;  // over 1 %
 }
 
 void OnScheme(WebKitURISchemeRequest* request, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->Answer(request); }
@@ -162,21 +210,15 @@ gboolean OnDecide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDe
 bool Tracing() { return getenv("KX_MOVIE_CONSOLE") != nullptr; }
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-    if (Tracing()) WriteDbg("movie window: load %d %s", int(event), webkit_web_view_get_uri(view));
+    if (Tracing()) Log("movie window: load %d %s", int(event), webkit_web_view_get_uri(view));
 }
 
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
-    WriteDbg("movie window: %s failed: %s", uri, error ? error->message : "");
+    Log("movie window: %s failed: %s", uri, error ? error->message : "");
     return FALSE;
 }
 
 void OnDied(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->Died(); }
-
-// The window's close box (where a window manager draws one) quits the game.
-gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
-    if (TPlatform* p = TPlatform::GetInstance()) p->Exit(0);
-    return TRUE;
-}
 
 // Clicks and keys fall through to the game window below.
 void OnRealize(GtkWidget* widget, gpointer) {
@@ -188,14 +230,14 @@ void OnRealize(GtkWidget* widget, gpointer) {
 bool TWebViewFlashWindow::Init() {
     if (mTried) return mOk;
     mTried = true;
-    mPlayer = FindMoviePlayerFolder();
+    mPlayer = gServices->playerFolder;
     if (mPlayer.empty()) {
-        WriteDbg("movie window: the movie player's files are missing (set KESTRELIX_RUFFLE_DIR or run "
+        Log("movie window: the movie player's files are missing (set KESTRELIX_RUFFLE_DIR or run "
                  "scripts/fetch-movie-player.sh); movies are skipped");
         return false;
     }
     if (!getenv("DISPLAY") || !gtk_init_check(nullptr, nullptr)) {
-        WriteDbg("movie window: GTK cannot open the display; movies are skipped");
+        Log("movie window: GTK cannot open the display; movies are skipped");
         return false;
     }
     WebKitWebContext* context = webkit_web_context_new();
@@ -232,16 +274,13 @@ bool TWebViewFlashWindow::Init() {
     g_signal_connect(mView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(mView, "load-failed", G_CALLBACK(OnLoadFailed), this);
 
-    mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_decorated(GTK_WINDOW(mWindow), FALSE);
+    // A window no window manager handles: it lies where it is put (the client area, not
+    // the frame, whatever frame the game window has), has no frame and no task bar entry.
+    mWindow = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_accept_focus(GTK_WINDOW(mWindow), FALSE);
     gtk_window_set_focus_on_map(GTK_WINDOW(mWindow), FALSE);
-    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(mWindow), TRUE);
-    gtk_window_set_skip_pager_hint(GTK_WINDOW(mWindow), TRUE);
-    gtk_window_set_keep_above(GTK_WINDOW(mWindow), TRUE);
     gtk_window_set_default_size(GTK_WINDOW(mWindow), 800, 600);
     gtk_container_add(GTK_CONTAINER(mWindow), GTK_WIDGET(mView));
-    g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(mWindow, "realize", G_CALLBACK(OnRealize), this);
     g_object_ref_sink(mWindow);
     webkit_web_view_load_html(mView, kBlankPage, (std::string(kBase) + "blank.html").c_str());
@@ -249,52 +288,94 @@ bool TWebViewFlashWindow::Init() {
     return true;
 }
 
-void TWebViewFlashWindow::EnsurePump() {
-    if (gPump) return;
-    if (TPlatform* p = TPlatform::GetInstance()) {
-        gPump = new TGlibPump();
-        p->AdoptTask(gPump);
+void TWebViewFlashWindow::IdlePass(void* self) {
+    Pump();
+    static_cast<TWebViewFlashWindow*>(self)->Follow();
+}
+
+bool TWebViewFlashWindow::GameArea(int* x, int* y, int* w, int* h) {
+    SDL_Window* game = SDL_GL_GetCurrentWindow();
+    if (!game) return false;
+    SDL_GetWindowSize(game, w, h);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    GdkDisplay* display = gdk_display_get_default();
+    if (SDL_GetWindowWMInfo(game, &info) && info.subsystem == SDL_SYSWM_X11 && display && GDK_IS_X11_DISPLAY(display)) {
+        unsigned long id = info.info.x11.window;
+        if (id != mGameId) {
+            if (mGame) g_object_unref(mGame);
+            mGame = gdk_x11_window_foreign_new_for_display(display, id);
+            mGameId = id;
+        }
+        // The client area's own origin on the screen, asked of the X server: a window
+        // manager's frame around it does not count.
+        if (mGame) {
+            gdk_window_get_origin(mGame, x, y);
+            return true;
+        }
     }
+    SDL_GetWindowPosition(game, x, y);
+    return true;
+}
+
+void TWebViewFlashWindow::Follow() {
+    if (!mOk || !mRevealed || !gtk_widget_get_visible(mWindow)) return;
+    int x = mX, y = mY, w = mW, h = mH;
+    if (!GameArea(&x, &y, &w, &h) || (x == mX && y == mY && w == mW && h == mH)) return;
+    if (Tracing()) Log("movie window: the game window is now at %d,%d, %d x %d", x, y, w, h);
+    mX = x;
+    mY = y;
+    if (w != mW || h != mH) gtk_window_resize(GTK_WINDOW(mWindow), w, h);
+    mW = w;
+    mH = h;
+    gtk_window_move(GTK_WINDOW(mWindow), mX, mY);
 }
 
 void TWebViewFlashWindow::Show() {
     if (!mOk) return;
-    EnsurePump();
-    int w = 800, h = 600;
-    mX = 0;
-    mY = 0;
-    SDL_Window* game = SDL_GL_GetCurrentWindow();
-    if (game) {
-        SDL_GetWindowPosition(game, &mX, &mY);
-        SDL_GetWindowSize(game, &w, &h);
-    }
+    if (!mPumping && gServices->everyIdlePass) gServices->everyIdlePass(&TWebViewFlashWindow::IdlePass, this);
+    mPumping = true;
+    int x = 0, y = 0, w = 800, h = 600;
+    GameArea(&x, &y, &w, &h);
+    mX = x;
+    mY = y;
     mW = w;
     mH = h;
     Conceal();
     gtk_window_resize(GTK_WINDOW(mWindow), w, h);
-    if (Tracing()) WriteDbg("movie window: mapped out of sight, size %d x %d", w, h);
+    if (Tracing()) Log("movie window: mapped out of sight, size %d x %d", w, h);
     gtk_widget_show_all(mWindow);
-    GdkWindow* gdk = gtk_widget_get_window(mWindow);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (game && gdk && GDK_IS_X11_WINDOW(gdk) && SDL_GetWindowWMInfo(game, &info) && info.subsystem == SDL_SYSWM_X11) {
-        // Over the game window for a window manager too.
-        GdkWindow* parent = gdk_x11_window_foreign_new_for_display(gdk_window_get_display(gdk), info.info.x11.window);
-        if (parent) {
-            gdk_window_set_transient_for(gdk, parent);
-            g_object_unref(parent);
-        }
-    }
     Pump();
 }
 
+void TWebViewFlashWindow::Look() {
+    if (mLooking || mRevealed) return;
+    mLooking = true;
+    webkit_web_view_get_snapshot(mView, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                 OnSnapshot, new TLookRequest{this, mGeneration});
+}
+
+void TWebViewFlashWindow::Looked(cairo_surface_t* shot, unsigned generation) {
+    mLooking = false;
+    if (generation != mGeneration || mRevealed || !mRevealTimer) return;
+    if (shot && !ShowsSomething(shot)) return;  // not yet: looked at again at the next tick
+    if (Tracing()) Log("movie window: the movie's first frame is on the page");
+    Reveal();
+}
+
 void TWebViewFlashWindow::Reveal() {
-    mRevealTimer = 0;
+    CancelReveal();
     if (!mOk || mRevealed || !gtk_widget_get_visible(mWindow)) return;
     mRevealed = true;
+    GameArea(&mX, &mY, &mW, &mH);
+    gtk_window_resize(GTK_WINDOW(mWindow), mW, mH);
     gtk_window_move(GTK_WINDOW(mWindow), mX, mY);
     if (GdkWindow* gdk = gtk_widget_get_window(mWindow)) gdk_window_raise(gdk);
-    if (Tracing()) WriteDbg("movie window: the movie has started; shown at %d,%d", mX, mY);
+    if (Tracing()) {
+        GdkWindow* gdk = gtk_widget_get_window(mWindow);
+        Log("movie window: the movie has started; shown at %d,%d, %d x %d (window 0x%lx)", mX, mY, mW, mH,
+            gdk && GDK_IS_X11_WINDOW(gdk) ? static_cast<unsigned long>(gdk_x11_window_get_xid(gdk)) : 0ul);
+    }
 }
 
 // Beside the screen's top left corner, still mapped: the page goes on running.
@@ -307,6 +388,7 @@ void TWebViewFlashWindow::Conceal() {
 void TWebViewFlashWindow::CancelReveal() {
     if (mRevealTimer) g_source_remove(mRevealTimer);
     mRevealTimer = 0;
+    ++mGeneration;
 }
 
 void TWebViewFlashWindow::Hide() {
@@ -319,7 +401,7 @@ void TWebViewFlashWindow::Hide() {
 }
 
 void TWebViewFlashWindow::LoadHTML(const std::string& html) {
-    if (Tracing()) WriteDbg("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
+    if (Tracing()) Log("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
     if (!mOk) return;
     mDead = false;
     // A new movie: the game window shows through until it has started.
@@ -384,7 +466,7 @@ bool TWebViewFlashWindow::Decide(WebKitPolicyDecision* decision, WebKitPolicyDec
 }
 
 bool TWebViewFlashWindow::ReadServed(const std::string& path, std::string* bytes) {
-    std::string assets = GetAssetsFolder();
+    std::string assets = gServices->assetsFolder ? gServices->assetsFolder() : std::string();
     if (mServed.count(path)) {
         gchar* data = nullptr;
         gsize size = 0;
@@ -395,26 +477,22 @@ bool TWebViewFlashWindow::ReadServed(const std::string& path, std::string* bytes
     }
     if (!assets.empty() && path.compare(0, assets.size(), assets) == 0) {
         // A file of the asset tree, loose or in a pack, read by its virtual name.
-        TFile file;
-        if (!file.Open(str(path.substr(assets.size()).c_str()), kFileRead)) return false;
-        long size = file.Size();
-        bytes->resize(size > 0 ? size_t(size) : 0);
-        return file.Read(bytes->data(), bytes->size()) == bytes->size();
+        return gServices->readAsset && gServices->readAsset(path.substr(assets.size()).c_str(), bytes);
     }
     return false;
 }
 
 void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
     const char* raw = webkit_uri_scheme_request_get_path(request);
-    std::string path = MovieSchemeFilePath(raw ? raw : "");
+    std::string path = gServices->schemePath(raw ? raw : "");
     std::string bytes;
     bool found = false;
-    if (Tracing()) WriteDbg("movie window: request %s", raw ? raw : "");
+    if (Tracing()) Log("movie window: request %s", raw ? raw : "");
     if (!path.empty() && path.compare(0, 8, "/ruffle/") == 0) {
         std::string file = mPlayer + "/" + path.substr(8);
         gchar* data = nullptr;
         gsize size = 0;
-        if (IsFile(file) && g_file_get_contents(file.c_str(), &data, &size, nullptr)) {
+        if (g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR) && g_file_get_contents(file.c_str(), &data, &size, nullptr)) {
             bytes.assign(data, size);
             g_free(data);
             found = true;
@@ -423,7 +501,7 @@ void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
         found = ReadServed(path, &bytes);
         // A movie of the asset tree (not the loader, one of our own files): it starts now.
         bool movie = path.size() > 4 && path.compare(path.size() - 4, 4, ".swf") == 0 && !mServed.count(path);
-        if (found && movie && !mRevealed && !mRevealTimer) mRevealTimer = g_timeout_add(kRevealDelay, OnReveal, this);
+        if (found && movie && !mRevealed && !mRevealTimer) mRevealTimer = g_timeout_add(kLookInterval, OnLook, this);
     }
     if (!found) {
         GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", raw ? raw : "");
@@ -449,43 +527,9 @@ void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
 
 }  // namespace
 
-TFlashWindow* GetWebViewFlashWindow() {
+extern "C" __attribute__((visibility("default"))) TFlashWindow* KxMovieWindowCreate(const TMovieModuleServices* services) {
+    if (!services || services->version != kMovieModuleVersion || !services->schemePath) return nullptr;
+    gServices = services;
     static TWebViewFlashWindow* window = new TWebViewFlashWindow();  // lives with the process
     return window;
-}
-
-std::string FindMoviePlayerFolder() {
-    auto has = [](const std::string& dir) { return !dir.empty() && IsFile(dir + "/ruffle.js"); };
-    if (const char* env = getenv("KESTRELIX_RUFFLE_DIR")) return has(env) ? std::string(env) : std::string();
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = 0;
-        std::string up = exe;
-        up = up.substr(0, up.rfind('/'));
-        for (int level = 0; level < 6 && !up.empty(); ++level) {
-            if (has(up + "/ruffle")) return up + "/ruffle";
-            up = up.substr(0, up.rfind('/'));
-        }
-    }
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd) && has(std::string(cwd) + "/ruffle")) return std::string(cwd) + "/ruffle";
-    return std::string();
-}
-
-std::string MovieSchemeFilePath(const std::string& uriPath) {
-    char* decoded = g_uri_unescape_string(uriPath.c_str(), nullptr);
-    if (!decoded) return std::string();  // an escaped NUL or a bad escape
-    std::string path = decoded;
-    g_free(decoded);
-    // No step up anywhere, however it was written.
-    if (path.find("/../") != std::string::npos || (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))
-        return std::string();
-    if (path.compare(0, 8, "/ruffle/") == 0) {
-        std::string name = path.substr(8);
-        if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') return std::string();
-        return path;
-    }
-    if (path.compare(0, 6, "/file/") == 0) return path.substr(5);
-    return std::string();
 }

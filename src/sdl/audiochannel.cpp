@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/sound/streamspooler.h"
 #include "sdl/audiomixer.h"
 
 TAudioChannel::TAudioChannel(std::shared_ptr<TAudioMixer> mixer, int) : mMixer(std::move(mixer)) {
@@ -24,22 +25,33 @@ bool TAudioChannel::SetVolume(uint32_t levels) {
 
 bool TAudioChannel::PlayBuffer(const TSoundHeader& header) {
     if (header.frames > 0 && (!header.samples || header.channels < 1 || header.rate < 1)) return false;
+    if (header.source && header.channels < 1) return false;
+    // The pull buffer is made here, on the main thread: the audio thread never allocates it.
+    std::vector<int16_t> pulled(header.source ? kPulledFrames * static_cast<size_t>(header.channels) : 0);
     TAudioLock lock(*mMixer);
     mHeader = header;
+    mPulled.swap(pulled);
+    mPulledCount = 0;
+    mSourceEnded = false;
     mPos = 0;
     mStep = header.rate > 0
                 ? (static_cast<uint64_t>(header.rate) << 32) / static_cast<uint64_t>(TAudioMixer::kRate)
                 : 0;
     if (mStep == 0) mStep = 1;
-    mPlaying = header.frames > 0;
+    mPlaying = header.frames > 0 || header.source;
     return true;
 }
 
 bool TAudioChannel::Quiet() {
     TAudioLock lock(*mMixer);
+    Stop();
+    return true;
+}
+
+void TAudioChannel::Stop() {
     mPlaying = false;
     mHeader = TSoundHeader();
-    return true;
+    mPulledCount = 0;
 }
 
 bool TAudioChannel::Flush() {
@@ -74,7 +86,8 @@ void TAudioChannel::MixInto(int32_t* acc, int frames) {
     int done = 0;
     while (!mHeld) {
         if (mPlaying) {
-            done += MixBuffer(acc + done * TAudioMixer::kChannels, frames - done);
+            int32_t* at = acc + done * TAudioMixer::kChannels;
+            done += mHeader.source ? MixPulled(at, frames - done) : MixBuffer(at, frames - done);
             if (mPlaying) return;  // the slice is full
             continue;
         }
@@ -87,8 +100,44 @@ void TAudioChannel::MixInto(int32_t* acc, int frames) {
 }
 
 int TAudioChannel::MixBuffer(int32_t* acc, int frames) {
-    const int16_t* s = mHeader.samples;
     const uint64_t end = mHeader.frames;
+    int n = MixFrames(mHeader.samples, end, end, acc, frames);
+    if ((mPos >> 32) >= end) Stop();
+    return n;
+}
+
+void TAudioChannel::Refill() {
+    const uint64_t ch = static_cast<uint64_t>(mHeader.channels);
+    uint64_t idx = std::min<uint64_t>(mPos >> 32, mPulledCount);
+    std::copy(mPulled.begin() + static_cast<long>(idx * ch), mPulled.begin() + static_cast<long>(mPulledCount * ch),
+              mPulled.begin());
+    mPulledCount -= idx;
+    mPos -= idx << 32;
+    const uint64_t room = kPulledFrames - mPulledCount;
+    if (room == 0) return;
+    unsigned written = 0;
+    bool more = mHeader.source->StreamToBuffer(static_cast<int>(room * ch * 2), mPulled.data() + mPulledCount * ch,
+                                               &written, mHeader.loop);
+    mPulledCount += written / (ch * 2);
+    if (!more || written == 0) mSourceEnded = true;
+}
+
+int TAudioChannel::MixPulled(int32_t* acc, int frames) {
+    int n = 0;
+    while (n < frames) {
+        // The frame after the current one is needed to interpolate: it stays for the next
+        // pull unless the source has ended.
+        if (!mSourceEnded && (mPos >> 32) + 1 >= mPulledCount) Refill();
+        const uint64_t end = mSourceEnded ? mPulledCount : mPulledCount - std::min<uint64_t>(mPulledCount, 1);
+        int got = MixFrames(mPulled.data(), end, mPulledCount, acc + n * TAudioMixer::kChannels, frames - n);
+        n += got;
+        if (got == 0 && (mSourceEnded || (mPos >> 32) + 1 < mPulledCount)) break;
+    }
+    if (mSourceEnded && (mPos >> 32) >= mPulledCount) Stop();
+    return n;
+}
+
+int TAudioChannel::MixFrames(const int16_t* s, uint64_t end, uint64_t limit, int32_t* acc, int frames) {
     const int ch = mHeader.channels;
     const int right = ch > 1 ? 1 : 0;  // mono feeds both sides; beyond stereo, the first two
     const int32_t left = mLeft, rightLevel = mRight;
@@ -106,7 +155,7 @@ int TAudioChannel::MixBuffer(int32_t* acc, int frames) {
         for (; n < frames; ++n) {
             uint64_t idx = mPos >> 32;
             if (idx >= end) break;
-            uint64_t next = idx + 1 < end ? idx + 1 : idx;
+            uint64_t next = idx + 1 < limit ? idx + 1 : idx;
             // 15 bits of fraction keep (b - a) * frac inside 32 bits.
             int32_t frac = static_cast<int32_t>((mPos >> 17) & 0x7FFF);
             const int16_t* a = s + idx * ch;
@@ -117,10 +166,6 @@ int TAudioChannel::MixBuffer(int32_t* acc, int frames) {
             acc[2 * n + 1] += (r * rightLevel) >> 8;
             mPos += mStep;
         }
-    }
-    if ((mPos >> 32) >= end) {
-        mPlaying = false;
-        mHeader = TSoundHeader();
     }
     return n;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/sound/soundchannel.h"
 
@@ -36,6 +37,13 @@ private:
 
     // Mixes from the current buffer; returns the frames written, clearing mPlaying at its end.
     int MixBuffer(int32_t* acc, int frames);
+    // The same for a header with a source: pulls the frames into mPulled as they are due.
+    int MixPulled(int32_t* acc, int frames);
+    // Mixes frames [pos, end) of s; frames up to `limit` may be read for interpolation.
+    int MixFrames(const int16_t* s, uint64_t end, uint64_t limit, int32_t* acc, int frames);
+    // Keeps the frames from the current one on and pulls more behind them.
+    void Refill();
+    void Stop();
 
     std::shared_ptr<TAudioMixer> mMixer;
     TSoundHeader mHeader;
@@ -48,4 +56,9 @@ private:
     std::array<TQueued, kQueueSize> mQueue{};
     size_t mQueueHead = 0;
     size_t mQueueCount = 0;
+    // A pulled header's frames at hand (made on the main thread, never on the audio thread).
+    static constexpr uint64_t kPulledFrames = 2048;
+    std::vector<int16_t> mPulled;
+    uint64_t mPulledCount = 0;  // frames in mPulled
+    bool mSourceEnded = false;
 };

@@ -304,3 +304,28 @@ TEST_F(GLTextureTest, TheCursorIsColourKeyedAndDrawnBelowItsHotSpot) {
     EXPECT_RGBA_NEAR(Pixel(22, 10), 0, 0, 0, -1);
     EXPECT_RGBA_NEAR(Pixel(21, 14), 0, 0, 0, -1);
 }
+
+// A picture's decoded pixels are gone once it is on the card, and a texture that was locked
+// (as every text texture is) keeps no copy after Unlock; it still draws what was written.
+TEST_F(GLTextureTest, DecodedAndLockedPixelsAreFreedOnceUploaded) {
+    std::shared_ptr<TTexture> picture = TTexture::Get("quarters.png", 0);
+    ASSERT_TRUE(picture && GL(picture));
+    EXPECT_NE(GL(picture)->GetTextureName(), TGLTextureData::kNoTexture);
+    EXPECT_EQ(GL(picture)->HeldPixelBytes(), 0u);
+
+    std::shared_ptr<TTexture> t = TTexture::Create(64, 64, true);
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    ASSERT_TRUE(t->Lock(&pixels, &pitch));
+    EXPECT_GT(GL(t)->HeldPixelBytes(), 0u);
+    pixels[2 * pitch + 3] = TColor32(255, 0, 0, 255);
+    t->Unlock();
+    EXPECT_EQ(GL(t)->HeldPixelBytes(), 0u) << "the read-back copy outlives Unlock";
+    EXPECT_EQ(PixelOf(t, 3, 2), TColor32(255, 0, 0, 255));
+    Black();
+    Frame([&] {
+        r->SetBlendMode(TRenderer::kBlendOpaque);
+        t->DrawSprite(TDrawSpec(TVec2(32, 32), 1.0f));
+    });
+    EXPECT_RGBA_NEAR(Pixel(3, 2), 255, 0, 0, 255);
+}

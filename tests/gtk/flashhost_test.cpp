@@ -162,10 +162,13 @@ TEST_F(FlashHostFixture, PlaysUntilThePageReachesTheEndPageThenCleansUp) {
     {
         TFlashHost host("Splash/a b.swf");
         ASSERT_TRUE(host.GetData().ready);
-        EXPECT_TRUE(gbFlashPlaying);
-        EXPECT_TRUE(window.visible);
+        // Nothing is shown before the movie starts.
+        EXPECT_FALSE(gbFlashPlaying);
+        EXPECT_EQ(window.shown, 0);
         EXPECT_NE(host.GetData().movieURL.find("/assets/Splash/a%20b.swf"), std::string::npos);
         ASSERT_TRUE(host.Start(false, false, false));
+        EXPECT_TRUE(gbFlashPlaying);
+        EXPECT_TRUE(window.visible);
         EXPECT_TRUE(wm->mDrawSuspended);
         const TFlashHostData& d = host.GetData();
         loader = d.loaderPath;

@@ -9,12 +9,9 @@
 #include <thread>
 
 #include "core/platform/flashhost.h"
+#include "core/platform/moviemodule.h"
 #include "core/window/window_fixture.h"
 #include "support/test_support.h"
-
-#if KX_HAVE_WEBVIEW
-#include "gtk/webviewflashwindow.h"
-#endif
 
 namespace {
 
@@ -73,7 +70,6 @@ TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
 }
 
 TEST(MovieScheme, PathsAreDecodedAndConfined) {
-#if KX_HAVE_WEBVIEW
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%20b.swf"), "/tmp/a b.swf");
     EXPECT_EQ(MovieSchemeFilePath("/ruffle/ruffle.js"), "/ruffle/ruffle.js");
     EXPECT_EQ(MovieSchemeFilePath("/ruffle/../etc/passwd"), "");
@@ -81,6 +77,19 @@ TEST(MovieScheme, PathsAreDecodedAndConfined) {
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/%2E%2E/etc/passwd"), "");
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%00b"), "");
     EXPECT_EQ(MovieSchemeFilePath("/other/x"), "");
+    EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%4"), "");
+    EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%G1"), "");
+}
+
+// The movie module is opened only on demand, and a missing one leaves one reason to log.
+TEST(MovieModule, MissingModuleGivesNoWindowAndOneReason) {
+    setenv("KESTRELIX_MOVIE_MODULE", "/nonexistent/kxmoviewindow.so", 1);
+    std::string why;
+    EXPECT_EQ(LoadMovieModule(&why), nullptr);
+    EXPECT_NE(why.find("movies are skipped"), std::string::npos) << why;
+    unsetenv("KESTRELIX_MOVIE_MODULE");
+#if KX_HAVE_WEBVIEW
+    EXPECT_NE(FindMovieModule(), "") << "the build's movie module is not found from the test program";
 #endif
 }
 

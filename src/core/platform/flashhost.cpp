@@ -13,6 +13,7 @@
 #include "core/foundation/debug.h"
 #include "core/foundation/stringtable.h"
 #include "core/platform/file.h"
+#include "core/platform/moviemodule.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
@@ -29,11 +30,12 @@ const char kFlashStringSeparator[] = "@@~~@@~~";
 
 namespace {
 
-// The window of a build without a web view: it never exists.
+// The window of a run without the movie module: it never exists. Why is said once.
 class TNoFlashWindow : public TFlashWindow {
 public:
+    explicit TNoFlashWindow(std::string why) : mWhy(std::move(why)) {}
     bool Init() override {
-        if (!mSaid) WriteDbg("movie window: this build has no web view; movies are skipped");
+        if (!mSaid) WriteDbg("%s", mWhy.c_str());
         mSaid = true;
         return false;
     }
@@ -46,6 +48,7 @@ public:
     void Unserve(const std::string&) override {}
 
 private:
+    std::string mWhy;
     bool mSaid = false;
 };
 
@@ -68,18 +71,15 @@ bool WriteAll(FILE* f, const void* data, size_t size) { return size == 0 || fwri
 
 }  // namespace
 
-#if KX_HAVE_WEBVIEW
-TFlashWindow* GetWebViewFlashWindow();  // src/gtk
-#endif
-
 TFlashWindow* GetFlashWindow() {
     if (gTestWindow) return gTestWindow;
-#if KX_HAVE_WEBVIEW
-    return GetWebViewFlashWindow();
-#else
-    static TNoFlashWindow none;
-    return &none;
-#endif
+    // The movie module is opened on first use, that is when the first movie starts.
+    static TFlashWindow* window = [] {
+        std::string why;
+        TFlashWindow* module = LoadMovieModule(&why);
+        return module ? module : new TNoFlashWindow(why);  // lives with the process
+    }();
+    return window;
 }
 
 void SetFlashWindow(TFlashWindow* window) { gTestWindow = window; }
@@ -190,11 +190,18 @@ TFlashHost::TFlashHost(const char* movieFile)
         WriteDbg("movie %s: no such file; skipped", mMovieFile);
         return;
     }
+    d.movieURL = AsFileURL(GetAssetsFolder() + mMovieFile);
+}
+
+bool TFlashHost::Open() {
+    TFlashHostData& d = *mData;
+    if (d.shown) return true;
+    // The window (and the module behind it) is made only now, when a movie is to play.
     TFlashWindow* window = GetFlashWindow();
     if (!window->Init()) {
         gbMissingNIB = true;
         d.ready = false;
-        return;
+        return false;
     }
     TPlatform* platform = TPlatform::GetInstance();
     if (platform && platform->GetData()) {
@@ -202,8 +209,9 @@ TFlashHost::TFlashHost(const char* movieFile)
         platform->ShowCursor(true);
     }
     window->Show();
+    d.shown = true;
     gbFlashPlaying = true;
-    d.movieURL = AsFileURL(GetAssetsFolder() + mMovieFile);
+    return true;
 }
 
 TFlashHost::~TFlashHost() {
@@ -237,7 +245,7 @@ void TFlashHost::WriteTempFiles() {
 
 bool TFlashHost::Start(bool loop, bool strings, bool third) {
     TFlashHostData& d = *mData;
-    if (!d.ready) return false;
+    if (!d.ready || !Open()) return false;
     d.loop = loop;
     d.strings = strings;
     d.third = third;
@@ -260,7 +268,7 @@ bool TFlashHost::Start(bool loop, bool strings, bool third) {
 
 bool TFlashHost::IsPlaying() {
     TFlashHostData& d = *mData;
-    if (!d.ready) return false;
+    if (!d.ready || !d.shown) return false;
     TFlashWindow* window = GetFlashWindow();
     // A page whose process died never reaches its end page.
     if (window->IsDead()) return false;
@@ -278,7 +286,8 @@ void TFlashHost::Stop() {
 
 void TFlashHost::Release() {
     TFlashHostData& d = *mData;
-    if (d.ready) {
+    if (d.shown) {
+        d.shown = false;
         SetDrawSuspended(false);
         d.started = false;
         TPlatform* platform = TPlatform::GetInstance();

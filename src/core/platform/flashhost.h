@@ -6,9 +6,11 @@
 // the movie has stopped changing frames the loader asks for the end page; the host sees
 // that and reports the movie over.
 //
-// The window itself is a back end (TFlashWindow; the web view of src/gtk when the build has
-// it). Without a working back end, or for a movie that does not exist, the host is inert:
-// Start and IsPlaying answer false, nothing is shown, and callers go on without the movie.
+// The window itself is a back end (TFlashWindow; the web view of src/gtk, in a module opened
+// when the first movie starts). The window is made and shown by the first Start, not by
+// the constructor: a host made ahead of its movie costs nothing. Without a working back
+// end, or for a movie that does not exist, the host is inert: Start and IsPlaying answer
+// false, nothing is shown, and callers go on without the movie.
 
 #include <cstdint>
 #include <cstdio>
@@ -20,8 +22,8 @@
 
 class TStringTable;
 
-// True from the construction of a ready host until its destruction; Alt+Enter does not
-// toggle full screen then.
+// True from the first Start of a host until its destruction; Alt+Enter does not toggle
+// full screen then.
 extern bool gbFlashPlaying;
 // Set when the movie window cannot be made (no display, no web view, no player files).
 extern bool gbMissingNIB;
@@ -53,8 +55,8 @@ public:
     virtual bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) { return false; }
 };
 
-// The process's back end: the web view when the build has one, else a window that never
-// exists. A test may put in its own (null restores the default); the caller keeps
+// The process's back end: the web view of the movie module, opened on the first call, else
+// a window that never exists. A test may put in its own (null restores the default); the caller keeps
 // ownership of what it puts in.
 TFlashWindow* GetFlashWindow();
 void SetFlashWindow(TFlashWindow* window);
@@ -69,6 +71,7 @@ struct TFlashHostData {
     std::string loaderPath;
     std::string stringsPath;
     std::string endPagePath;
+    bool shown = false;       // the host has shown the movie window (from its first Start on)
     bool started = false;     // Start has suspended the window manager's drawing
     bool cursorShown = true;  // the system cursor's state before the host showed it
 };
@@ -92,6 +95,8 @@ public:
     const TFlashHostData& GetData() const { return *mData; }
 
 private:
+    // Makes the movie window and shows it; false when it cannot exist.
+    bool Open();
     void WriteTempFiles();
     void Release();
 

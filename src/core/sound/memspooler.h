@@ -19,7 +19,7 @@ public:
     float GetLength() override;
     void Destroy() override { delete this; }
 
-    std::shared_ptr<TSoundData> GetData() const { return mData.lock(); }
+    std::shared_ptr<TSoundData> GetData() const override { return mData.lock(); }
     int32_t GetPosition() const { return mPosition; }
 
 private:

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/foundation/debug.h"
 #include "core/platform/kxfile.h"
+#include "core/sound/downmix.h"
 #include "core/sound/sounddata.h"
 
 size_t kx_read_func(void* ptr, size_t size, size_t count, void* file) {
@@ -48,67 +50,6 @@ long kx_tell_func(void* file) { return kx_tell(static_cast<TFile*>(file)); }
 namespace {
 int SeekAdapter(void* file, ogg_int64_t offset, int whence) { return kx_seek_func(file, offset, whence); }
 
-// Mixes frames of Vorbis channel order down to stereo. Each output side takes its own
-// front and surround channels whole, the centre and the rear centre at -3 dB and no
-// low-frequency channel; the weights of a side add up to 1, so nothing clips.
-class TDownmix {
-public:
-    explicit TDownmix(int channels) : mChannels(channels) {
-        // Per channel: weight to the left, weight to the right.
-        constexpr float k = 0.7071f;
-        struct W {
-            float l, r;
-        };
-        static const std::vector<W> kOrders[] = {
-            {},
-            {},
-            {},
-            {{1, 0}, {k, k}, {0, 1}},                                          // L C R
-            {{1, 0}, {0, 1}, {1, 0}, {0, 1}},                                  // FL FR RL RR
-            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}},                          // FL C FR RL RR
-            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}, {0, 0}},                  // ... LFE
-            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}, {k, k}, {0, 0}},          // FL C FR SL SR RC LFE
-            {{1, 0}, {k, k}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 1}, {0, 0}},  // FL C FR SL SR RL RR LFE
-        };
-        if (channels >= 3 && channels <= 8) {
-            for (const W& w : kOrders[channels]) {
-                mLeft.push_back(w.l);
-                mRight.push_back(w.r);
-            }
-        } else {
-            // No defined order: every channel to both sides alike.
-            mLeft.assign(static_cast<size_t>(std::max(channels, 0)), 1.0f);
-            mRight = mLeft;
-        }
-        Normalise(mLeft);
-        Normalise(mRight);
-    }
-
-    void Mix(const int16_t* in, long frames, int16_t* out) const {
-        for (long f = 0; f < frames; ++f, in += mChannels) {
-            float l = 0, r = 0;
-            for (int c = 0; c < mChannels; ++c) {
-                l += mLeft[c] * in[c];
-                r += mRight[c] * in[c];
-            }
-            *out++ = Clamp(l);
-            *out++ = Clamp(r);
-        }
-    }
-
-private:
-    static void Normalise(std::vector<float>& weights) {
-        float sum = 0;
-        for (float w : weights) sum += w;
-        if (sum > 0)
-            for (float& w : weights) w /= sum;
-    }
-    static int16_t Clamp(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0f, 32767.0f))); }
-
-    int mChannels;
-    std::vector<float> mLeft, mRight;
-};
-
 struct TVorbisFileCloser {
     void operator()(OggVorbis_File* vf) const {
         ov_clear(vf);  // closes the file through kx_close_func
@@ -117,7 +58,7 @@ struct TVorbisFileCloser {
 };
 }  // namespace
 
-bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name) {
+bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name, bool mayStream) {
     if (!file) return false;
     auto* raw = new OggVorbis_File();
     const ov_callbacks callbacks = {kx_read_func, SeekAdapter, kx_close_func, kx_tell_func};
@@ -150,6 +91,25 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name) {
     const int32_t capacity = static_cast<int32_t>(wanted);
     const int32_t frameBytes = 2 * outChannels;
     const long rate = info->rate;
+
+    if (mayStream && capacity > kStreamBytes) {
+        // A long sound: only its file's bytes are kept; it is decoded as it plays.
+        const long size = file->Size();
+        auto bytes = std::make_shared<std::string>(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+        kx_seek(file, 0, kSeekStart);
+        if (kx_read(file, bytes->data(), bytes->size()) != bytes->size()) {
+            WriteDbg("OGG file %s: cannot be read whole", name);
+            return false;
+        }
+        const ogg_int64_t frames = ov_pcm_total(vf.get(), -1);
+        data.mEncoded = std::move(bytes);
+        data.mRate = static_cast<int32_t>(rate);
+        data.mChannels = outChannels;
+        data.mDuration = frames > 0 ? static_cast<double>(frames) / static_cast<double>(rate) : duration;
+        data.mCapacity = 0;
+        data.mDecoded = 0;
+        return true;
+    }
 
     data.mRate = static_cast<int32_t>(rate);
     data.mChannels = outChannels;

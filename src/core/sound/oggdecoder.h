@@ -1,6 +1,7 @@
 #pragma once
 // TOggDecoder: decodes a whole Ogg Vorbis file, read through the virtual files, into a
-// sound's block of 16-bit PCM.
+// sound's block of 16-bit PCM; or, for a long sound, keeps only the file's bytes, which its
+// streams decode as they play (TOggSpooler).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,14 @@ public:
     // The most decoded bytes one sound may take (about 25 minutes of 44.1 kHz stereo).
     static constexpr int64_t kMaxBytes = int64_t{1} << 28;
 
+    // Sounds that would decode to more than this are streamed when streaming is allowed
+    // (about 6 s of 44.1 kHz stereo).
+    static constexpr int32_t kStreamBytes = int32_t{1} << 20;
+
     // Decodes the open file into data (rate, channels, duration, capacity, buffer,
-    // decoded bytes). The file is closed in every case. False, with a debug line, when
-    // the file is no Ogg Vorbis file or states an unusable length.
-    static bool Decode(TFile* file, TSoundData& data, const char* name);
+    // decoded bytes). With mayStream, a sound longer than kStreamBytes is not decoded: its
+    // file's bytes go to data.mEncoded, with its rate, channels and duration. The file is
+    // closed in every case. False, with a debug line, when the file is no Ogg Vorbis file
+    // or states an unusable length.
+    static bool Decode(TFile* file, TSoundData& data, const char* name, bool mayStream = false);
 };

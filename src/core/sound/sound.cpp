@@ -8,6 +8,7 @@
 #include "core/platform/kxfile.h"
 #include "core/sound/memspooler.h"
 #include "core/sound/oggdecoder.h"
+#include "core/sound/oggspooler.h"
 #include "core/sound/sounddata.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
@@ -58,12 +59,13 @@ std::shared_ptr<TSound> TSound::Get(str name, bool, int group) {
         WriteDbg("OGG file not found: %s", file.c_str());
         return nullptr;
     }
-    if (!TOggDecoder::Decode(handle, *sound->mData, file.c_str())) return nullptr;
+    // Long sounds (music) are streamed from their file's bytes as they play.
+    if (!TOggDecoder::Decode(handle, *sound->mData, file.c_str(), true)) return nullptr;
     return sound;
 }
 
 std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
-    if (!mData->mBuffer) {
+    if (!mData->HasData()) {
         WriteDbg("Play of uninitialized sound");
         return nullptr;
     }
@@ -72,8 +74,9 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
         WriteDbg("TSound error: No Sound Manager");
         return nullptr;
     }
-    std::shared_ptr<TSoundStream> stream =
-        TSoundStream::Create(manager, new TMemSpooler(mData), loop, mData->mGroup, mData);
+    TStreamSpooler* source = mData->mBuffer ? static_cast<TStreamSpooler*>(new TMemSpooler(mData))
+                                            : new TOggSpooler(mData);
+    std::shared_ptr<TSoundStream> stream = TSoundStream::Create(manager, source, loop, mData->mGroup, mData);
     auto instance = std::make_shared<TSoundInstance>(stream.get());
     instance->SetSound(std::static_pointer_cast<TSound>(weak_from_this().lock()));
     mData->mInstances.insert(instance);
@@ -111,7 +114,7 @@ bool TSound::KillInstance(std::shared_ptr<TSoundInstance> instance) {
     return true;
 }
 
-float TSound::GetSoundLength() const { return mData->mBuffer ? static_cast<float>(mData->mDuration) : 0.0f; }
+float TSound::GetSoundLength() const { return mData->HasData() ? static_cast<float>(mData->mDuration) : 0.0f; }
 
 str TSound::GetName() const { return mData->mName; }
 

@@ -6,13 +6,20 @@
 #include <cstdint>
 #include <memory>
 
+class TStreamSpooler;
+
 // The samples a channel plays: interleaved 16-bit signed PCM, owned by the caller, which
-// keeps them alive until the channel has been told to stop (Quiet) or is destroyed.
+// keeps them alive until the channel has been told to stop (Quiet) or is destroyed. With a
+// source instead, the channel pulls the samples from it as it plays (on the audio thread,
+// through StreamToBuffer only), wrapping to its start when `loop` is set; the caller keeps
+// the source alive and leaves it alone until the channel is stopped or destroyed.
 struct TSoundHeader {
     const int16_t* samples = nullptr;
     uint32_t frames = 0;
     int32_t rate = 0;
     int32_t channels = 0;
+    TStreamSpooler* source = nullptr;
+    bool loop = false;
 };
 
 // Runs on the audio thread when a queued call-back is reached. It must only set a flag.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "core/foundation/str.h"
 #include "core/sound/streamnotify.h"
@@ -22,7 +23,9 @@ public:
     // Drops the finished stream's instance from the set.
     void StreamFinished(TSoundStream* stream) override;
 
-    // First sample, or null without data.
+    // Samples to play: decoded whole, or streamed from the file's bytes.
+    bool HasData() const { return mBuffer || mEncoded; }
+    // First sample, or null without decoded data.
     const int16_t* Samples() const { return reinterpret_cast<const int16_t*>(mBuffer.get()); }
     int32_t FrameBytes() const { return mChannels > 0 ? mChannels * 2 : 0; }
 
@@ -32,6 +35,8 @@ public:
     // Interleaved 16-bit signed little-endian samples; capacity + 4 bytes, zero-filled.
     // Shared so that a channel playing it keeps it alive until the channel is stopped.
     std::shared_ptr<uint8_t[]> mBuffer;
+    // A long sound's Ogg Vorbis file, decoded by each stream as it plays (no mBuffer then).
+    std::shared_ptr<const std::string> mEncoded;
     int32_t mRate = 0;
     int32_t mChannels = 0;
     double mDuration = 0;

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-#include "core/sound/memspooler.h"
+#include "core/sound/streamspooler.h"
 #include "core/sound/sounddata.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
 #include "core/sound/streamnotify.h"
 
-std::shared_ptr<TSoundStream> TSoundStream::Create(TSoundManager* manager, TMemSpooler* source, bool loop, int group,
+std::shared_ptr<TSoundStream> TSoundStream::Create(TSoundManager* manager, TStreamSpooler* source, bool loop, int group,
                                                    std::shared_ptr<TStreamNotify> listener) {
     std::shared_ptr<TSoundStream> stream(new TSoundStream(manager, source, loop, group, std::move(listener)));
     if (manager) manager->RegisterStream(stream);
     return stream;
 }
 
-TSoundStream::TSoundStream(TSoundManager* manager, TMemSpooler* source, bool loop, int group,
+TSoundStream::TSoundStream(TSoundManager* manager, TStreamSpooler* source, bool loop, int group,
                            std::shared_ptr<TStreamNotify> listener)
     : mManager(manager), mSource(source), mListener(listener), mGroup(group), mLoop(loop) {}
 
@@ -31,10 +31,21 @@ TSoundStream::~TSoundStream() {
 bool TSoundStream::Init(int rate, int channels, int bitsPerSample) {
     if (!mManager || !mManager->IsStarted()) return false;
     std::shared_ptr<TSoundData> data = mSource ? mSource->GetData() : nullptr;
-    if (!data || !data->mBuffer) return false;
+    if (!data || !data->HasData()) return false;
     if (bitsPerSample != 16 || channels < 1 || rate < 1) return false;
     if (!mChannel) mChannel = mManager->NewChannel(channels);
     if (!mChannel) return false;
+
+    if (!data->mBuffer) {
+        // Streamed: the channel pulls the samples from the source as it plays.
+        mPulled = true;
+        mHeader = TSoundHeader();
+        mHeader.source = mSource;
+        mHeader.loop = mLoop;
+        mHeader.rate = rate;
+        mHeader.channels = channels;
+        return true;
+    }
 
     mSamples = data->mBuffer;
     mHeader.samples = reinterpret_cast<const int16_t*>(mSamples.get());
@@ -46,8 +57,13 @@ bool TSoundStream::Init(int rate, int channels, int bitsPerSample) {
 }
 
 bool TSoundStream::QueueBuffer() {
-    if (!mChannel || !mSamples || !mSource || !mSource->GetData()) return false;
+    if (!mChannel || (!mSamples && !mPulled) || !mSource || !mSource->GetData()) return false;
     mQueued = true;
+    if (mPulled) {
+        // From the start: the channel stops pulling before the source is rewound.
+        mChannel->Quiet();
+        mSource->SetPosition(0);
+    }
     mChannel->PlayBuffer(mHeader);
     mChannel->QueueCallBack(&TSoundStream::SoundCallback, this);
     return true;

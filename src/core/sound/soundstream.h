@@ -1,6 +1,7 @@
 #pragma once
 // TSoundStream: one playing instance of a sound on its own channel. The whole decoded
-// sound goes to the channel as one buffer; the stream adds volume, pausing by the user
+// sound goes to the channel as one buffer, or, for a streamed sound, the channel pulls its
+// samples from the stream's source as it plays (and loops there, without a gap); the stream adds volume, pausing by the user
 // and by the system (application deactivation), looping, stopping and the end
 // notification. Streams are owned by the sound manager's registry.
 
@@ -13,13 +14,13 @@
 class TSoundInstance;
 class TSoundManager;
 class TStreamNotify;
-class TMemSpooler;
+class TStreamSpooler;
 
 class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
 public:
     // Creates a stream over `source` (which it owns and disposes of with Destroy) and
     // registers it with the manager, whose registry then owns it.
-    static std::shared_ptr<TSoundStream> Create(TSoundManager* manager, TMemSpooler* source, bool loop,
+    static std::shared_ptr<TSoundStream> Create(TSoundManager* manager, TStreamSpooler* source, bool loop,
                                                 int group, std::shared_ptr<TStreamNotify> listener);
     virtual ~TSoundStream();
     TSoundStream(const TSoundStream&) = delete;
@@ -51,7 +52,7 @@ public:
     bool IsFinished() const { return mFinished.load(std::memory_order_acquire); }
     void ClearFinished() { mFinished.store(false, std::memory_order_release); }
     float GetVolume() const { return mVolume; }
-    TMemSpooler* GetSource() const { return mSource; }
+    TStreamSpooler* GetSource() const { return mSource; }
 
     std::shared_ptr<TStreamNotify> GetListener() const { return mListener.lock(); }
     void ClearListener() { mListener.reset(); }
@@ -59,14 +60,14 @@ public:
     void SetInstance(std::weak_ptr<TSoundInstance> instance) { mInstance = std::move(instance); }
 
 private:
-    TSoundStream(TSoundManager* manager, TMemSpooler* source, bool loop, int group,
+    TSoundStream(TSoundManager* manager, TStreamSpooler* source, bool loop, int group,
                  std::shared_ptr<TStreamNotify> listener);
     // Gives the channel the buffer and the call-back behind it; false when there is no
     // channel or no data.
     bool QueueBuffer();
 
     TSoundManager* mManager;
-    TMemSpooler* mSource;
+    TStreamSpooler* mSource;
     std::weak_ptr<TStreamNotify> mListener;
     std::weak_ptr<TSoundInstance> mInstance;
     std::atomic<bool> mFinished{false};
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<TSoundChannel> mChannel;
     TSoundHeader mHeader;
     std::shared_ptr<uint8_t[]> mSamples;  // keeps the header's samples alive while it plays
+    bool mPulled = false;                 // the channel pulls from mSource
     float mVolume = 1.0f;
     bool mQueued = false;
     // Played while the application was inactive: queued on the first resume.

@@ -1,6 +1,10 @@
 #pragma once
 // TStreamSpooler: a source of PCM samples that callers pull into their own buffers.
 
+#include <memory>
+
+class TSoundData;
+
 class TStreamSpooler {
 public:
     virtual ~TStreamSpooler() = default;
@@ -13,4 +17,6 @@ public:
     // Disposes of the source; a source that owns itself deletes itself here.
     virtual void Destroy() {}
     virtual void Reset() {}
+    // The sound whose samples these are; null once it is gone.
+    virtual std::shared_ptr<TSoundData> GetData() const = 0;
 };

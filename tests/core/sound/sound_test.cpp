@@ -8,15 +8,20 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/platform/assetmanager.h"
 #include "core/platform/assetmap.h"
 #include "core/platform/file.h"
+#include "core/platform/kxfile.h"
+#include "core/sound/oggdecoder.h"
+#include "core/sound/oggspooler.h"
 #include "core/sound/sound.h"
 #include "core/sound/sounddata.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
 #include "core/sound/soundstream.h"
+#include "sdl/audiomixer.h"
 #include "support/ogg_writer.h"
 #include "support/sound_support.h"
 #include "support/test_support.h"
@@ -370,6 +375,138 @@ TEST_F(SoundTest, AssetMapsLoadSoundsInGroupMinusOneUnlessTheNameSaysOtherwise) 
     EXPECT_EQ(assets->GetAsset("HiddenObject/Audio/sfx/typing.ogg?group=1000;0;1000"), grouped);
     EXPECT_EQ(assets->GetAsset("hiddenobject/audio/sfx/typing;0;0"), plain);
     EXPECT_EQ(TSound::Get("hiddenobject/audio/sfx/typing.ogg", true, -1), plain);  // shared with TSound::Get
+}
+
+// Long sounds are streamed: the asset keeps only its file's bytes, its streams decode them as
+// they play, and what plays equals the whole decode, looping without a gap.
+
+// A long file of a changing tone (so that misplaced samples show).
+std::string LongOgg(int rate, long frames) {
+    kxtest::TOggSpec spec;
+    spec.rate = rate;
+    spec.channels = 2;
+    spec.frames = frames;
+    spec.sample = [](long f, int c) { return 0.4f * std::sin(0.001f * f * (1 + f % 7) + c); };
+    return kxtest::MakeOgg(spec);
+}
+
+// The whole decode of a file, as short sounds are decoded.
+std::vector<uint8_t> Whole(const std::string& name) {
+    TSoundData whole;
+    EXPECT_TRUE(TOggDecoder::Decode(kx_open(name.c_str(), kFileRead), whole, name.c_str(), false));
+    if (!whole.mBuffer) return {};
+    return std::vector<uint8_t>(whole.mBuffer.get(), whole.mBuffer.get() + whole.mDecoded);
+}
+
+// 22.05 kHz stereo for 13.6 s: 1.2 MB decoded, above the streaming threshold.
+constexpr long kLongFrames = 300000;
+
+TEST_F(SoundTest, LongSoundKeepsOnlyItsFileAndStreamsTheWholeDecodesSamples) {
+    AddFile("music.ogg", LongOgg(22050, kLongFrames));
+    auto sound = TSound::Get("music.ogg", true, 1001);
+    ASSERT_TRUE(sound);
+    const TSoundData& d = sound->GetData();
+    EXPECT_FALSE(d.mBuffer) << "a long sound must not be decoded whole";
+    EXPECT_EQ(d.mDecoded, 0);
+    ASSERT_TRUE(d.mEncoded);
+    EXPECT_EQ(d.mEncoded->size(), files["music.ogg"].size());
+    EXPECT_EQ(d.mChannels, 2);
+    EXPECT_NEAR(sound->GetSoundLength(), kLongFrames / 22050.0, 1e-3);
+
+    // A short one still is.
+    AddOgg("click.ogg", 22050, 2, 2205);
+    auto click = TSound::Get("click.ogg", true, 1000);
+    ASSERT_TRUE(click);
+    EXPECT_TRUE(click->GetData().mBuffer);
+    EXPECT_FALSE(click->GetData().mEncoded);
+
+    const std::vector<uint8_t> whole = Whole("music.ogg");
+    ASSERT_EQ(whole.size(), size_t(kLongFrames) * 4);
+    // Pulled in pieces of any size (odd ones included: only whole frames are given), the
+    // samples are the whole decode's, and the end is reported once they are all out.
+    for (int piece : {4093, 256, 65536}) {
+        SCOPED_TRACE(piece);
+        TOggSpooler spooler(std::shared_ptr<TSoundData>(sound, const_cast<TSoundData*>(&d)));
+        ASSERT_TRUE(spooler.IsOpen());
+        std::vector<uint8_t> streamed, buffer(piece);
+        bool more = true;
+        while (more) {
+            unsigned written = 0;
+            more = spooler.StreamToBuffer(piece, buffer.data(), &written, false);
+            ASSERT_EQ(written % 4, 0u);
+            streamed.insert(streamed.end(), buffer.begin(), buffer.begin() + written);
+            ASSERT_LE(streamed.size(), whole.size());
+        }
+        EXPECT_TRUE(streamed == whole) << "streamed samples differ from the whole decode";
+        // Nothing is kept beyond the decoder's own state for a stereo file.
+        EXPECT_EQ(spooler.HeldBytes(), 0u);
+    }
+}
+
+TEST_F(SoundTest, LoopingWrapsToTheStartWithoutAGap) {
+    AddFile("loop.ogg", LongOgg(22050, kLongFrames));
+    auto sound = TSound::Get("loop.ogg", true, 1001);
+    ASSERT_TRUE(sound);
+    const std::vector<uint8_t> whole = Whole("loop.ogg");
+    TOggSpooler spooler(std::shared_ptr<TSoundData>(sound, const_cast<TSoundData*>(&sound->GetData())));
+    spooler.SetPosition(static_cast<float>((kLongFrames - 100) / 22050.0));
+    std::vector<uint8_t> out(400 * 4);
+    unsigned written = 0;
+    // The position lands on a frame near the end; the frames from it to the end come first.
+    EXPECT_TRUE(spooler.StreamToBuffer(static_cast<int>(out.size()), out.data(), &written, true));
+    ASSERT_EQ(written, out.size());
+    // Find where the tail starts in the whole decode, then check tail + head.
+    size_t tail = 0;
+    for (size_t at = whole.size() - 120 * 4; at <= whole.size() - 80 * 4; at += 4)
+        if (std::equal(whole.begin() + at, whole.end(), out.begin())) tail = whole.size() - at;
+    ASSERT_GT(tail, 0u) << "the tail of the sound does not come first";
+    EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + (out.size() - tail), out.begin() + tail))
+        << "the loop does not go on with the first sample";
+}
+
+// A streamed sound played by the real mixer sounds exactly like the whole sound played the
+// same way, at the output's rate and across a rate conversion, and a loop goes round.
+TEST_F(SoundTest, MixerPlaysStreamedSoundsLikeWholeOnes) {
+    for (int rate : {44100, 22050}) {
+        SCOPED_TRACE(rate);
+        const std::string name = "m" + std::to_string(rate) + ".ogg";
+        const long frames = rate == 44100 ? 290000 : kLongFrames;
+        AddFile(name, LongOgg(rate, frames));
+        auto sound = TSound::Get(name.c_str(), true, 1001);
+        ASSERT_TRUE(sound && sound->GetData().mEncoded);
+        std::vector<uint8_t> whole = Whole(name);
+
+        auto reference = std::make_shared<TAudioMixer>();
+        auto channel = reference->NewChannel(2);
+        TSoundHeader h;
+        h.samples = reinterpret_cast<const int16_t*>(whole.data());
+        h.frames = static_cast<uint32_t>(frames);
+        h.rate = rate;
+        h.channels = 2;
+        channel->PlayBuffer(h);
+
+        auto instance = sound->Play(true);
+        ASSERT_TRUE(instance);
+        const int out = static_cast<int>(frames * 44100 / rate);
+        std::vector<int16_t> a(size_t(out) * 2), b;
+        for (int at = 0; at < out; at += 1000) {
+            int n = std::min(1000, out - at);
+            reference->Mix(a.data() + size_t(at) * 2, n);
+            std::vector<int16_t> piece = layer->Mix(n);
+            b.insert(b.end(), piece.begin(), piece.end());
+        }
+        // The group's volume is 1 (unity level), as is the reference channel's.
+        ASSERT_EQ(a.size(), b.size());
+        // The last output frames of a converted rate lean toward the next sample, which for a
+        // loop is its first one: they are left out.
+        size_t differ = 0;
+        for (size_t i = 0; i + 8 < a.size(); ++i) differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0u) << "the streamed sound differs in " << differ << " samples";
+        // Round again: the loop starts over at once, with the sound's first frames.
+        std::vector<int16_t> again = layer->Mix(2000);
+        EXPECT_FALSE(kxtest::Silent(again, 0, 40)) << "a gap at the loop's seam";
+        sound->Kill();
+    }
 }
 
 }  // namespace

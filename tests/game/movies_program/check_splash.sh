@@ -22,6 +22,10 @@ if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
   mkdir -p "$WORK/noplayer"
   export KESTRELIX_RUFFLE_DIR=$WORK/noplayer
 fi
+# KX_SPLASH_NO_MODULE=1: the movie module cannot be found (as where it is not installed).
+if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then
+  export KESTRELIX_MOVIE_MODULE=$WORK/none/kxmoviewindow.so KX_SPLASH_NO_PLAYER=1
+fi
 export WORK HERE SHOTS
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u
@@ -37,6 +41,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   x0=$X; y0=$Y; x1=$((X + WIDTH)); y1=$((Y + HEIGHT))
   if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
     wait_for 20 "movies are skipped" || fail "the movie window was made without the player files"
+  fi
+  if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then
+    [ "$(grep -c "movies are skipped" "$log")" = 1 ] || fail "not one line on the missing module"
+    grep -q "no movie module" "$log" || fail "the missing module is not what the log says"
+    ! grep -q libwebkit2gtk /proc/$pid/maps || fail "the web view is loaded without the movie module"
   fi
   # poster NAME X0 Y0 X1 Y1 R G B MIN: the poster shows when at least MIN of the box (game
   # window coordinates) is near the colour; waits up to 4 s for it, keeps the screen.

@@ -1,0 +1,131 @@
+#include "core/sound/oggspooler.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/sound/downmix.h"
+#include "core/sound/sounddata.h"
+
+namespace {
+
+size_t ReadBytes(void* ptr, size_t size, size_t count, void* source) {
+    auto* c = static_cast<TOggSpooler::TCursor*>(source);
+    if (size == 0) return 0;
+    size_t left = c->bytes->size() - c->at;
+    size_t items = std::min(count, left / size);
+    std::memcpy(ptr, c->bytes->data() + c->at, items * size);
+    c->at += items * size;
+    return items;
+}
+
+int SeekBytes(void* source, ogg_int64_t offset, int whence) {
+    auto* c = static_cast<TOggSpooler::TCursor*>(source);
+    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(c->at)
+                                        : whence == SEEK_END   ? static_cast<int64_t>(c->bytes->size())
+                                                               : -1;
+    int64_t target = base + offset;
+    if (base < 0 || target < 0 || target > static_cast<int64_t>(c->bytes->size())) return -1;
+    c->at = static_cast<size_t>(target);
+    return 0;
+}
+
+long TellBytes(void* source) { return static_cast<long>(static_cast<TOggSpooler::TCursor*>(source)->at); }
+
+constexpr size_t kScratchFrames = 1024;
+
+}  // namespace
+
+TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data) : mData(data) {
+    if (!data || !data->mEncoded) return;
+    mCursor.bytes = data->mEncoded;
+    auto* file = new OggVorbis_File();
+    const ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
+    if (ov_open_callbacks(&mCursor, file, nullptr, 0, callbacks) < 0) {
+        delete file;
+        return;
+    }
+    const vorbis_info* info = ov_info(file, -1);
+    if (!info || info->channels < 1 || info->rate < 1) {
+        ov_clear(file);
+        delete file;
+        return;
+    }
+    mFile = file;
+    mChannels = info->channels;
+    mOutChannels = std::min(mChannels, 2);
+    mRate = info->rate;
+    mLength = static_cast<float>(data->mDuration);
+    if (mChannels > 2) {
+        mDownmix = std::make_unique<TDownmix>(mChannels);
+        mScratch.resize(kScratchFrames * static_cast<size_t>(mChannels));
+    }
+}
+
+TOggSpooler::~TOggSpooler() {
+    if (mFile) {
+        ov_clear(mFile);
+        delete mFile;
+    }
+}
+
+long TOggSpooler::Decode(char* out, long bytes) {
+    const long frameBytes = 2L * mOutChannels;
+    for (;;) {
+        long room = bytes - bytes % frameBytes;
+        if (room <= 0) return 0;
+        char* target = out;
+        if (mDownmix) {
+            long frames = std::min<long>(room / frameBytes, kScratchFrames);
+            target = reinterpret_cast<char*>(mScratch.data());
+            room = frames * 2 * mChannels;
+        }
+        int section = 0;
+        long got = ov_read(mFile, target, static_cast<int>(std::min<long>(room, 1L << 30)), 0, 2, 1, &section);
+        if (got == OV_HOLE) continue;  // a gap in damaged data: go on after it
+        if (got <= 0) return 0;
+        // A chained part of another format would be played wrongly: it ends the sound.
+        const vorbis_info* link = ov_info(mFile, section);
+        if (!link || link->channels != mChannels || link->rate != mRate) return 0;
+        if (!mDownmix) return got;
+        long frames = got / (2L * mChannels);
+        mDownmix->Mix(mScratch.data(), frames, reinterpret_cast<int16_t*>(out));
+        return frames * frameBytes;
+    }
+}
+
+bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, bool loop) {
+    if (written) *written = 0;
+    if (!mFile || bytes <= 0 || !buffer) return false;
+    auto* out = static_cast<char*>(buffer);
+    std::memset(out, 0, static_cast<size_t>(bytes));
+    long total = 0;
+    bool wrapped = false;  // a loop over a sound that yields nothing must end
+    while (total < bytes) {
+        long got = Decode(out + total, bytes - total);
+        if (got > 0) {
+            total += got;
+            wrapped = false;
+            continue;
+        }
+        if (total + 2L * mOutChannels > bytes) break;  // not one more frame fits
+        if (!loop || wrapped || ov_pcm_seek(mFile, 0) != 0) {
+            if (written) *written = static_cast<unsigned>(total);
+            return false;
+        }
+        wrapped = true;
+    }
+    if (written) *written = static_cast<unsigned>(total);
+    return true;
+}
+
+void TOggSpooler::SetPosition(float seconds) {
+    if (!mFile) return;
+    const ogg_int64_t frames = ov_pcm_total(mFile, -1);
+    double frame = std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds) * static_cast<double>(mRate)) : 0.0;
+    frame = std::clamp(frame, 0.0, static_cast<double>(std::max<ogg_int64_t>(frames, 0)));
+    ov_pcm_seek(mFile, static_cast<ogg_int64_t>(frame));
+}
