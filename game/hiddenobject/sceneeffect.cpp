@@ -43,7 +43,7 @@ double EffectGlobal(TLuaParticleSystem& effect, str name) {
 
 bool EffectHasParticles(const TLuaParticleSystem& effect) {
     const TParticleCollection* particles = effect.GetParticles();
-    return particles && particles->mLiveCount > 0;
+    return particles && particles->GetCount() > 0;
 }
 
 std::shared_ptr<TSound> GetSceneSound(str name, bool flag, int group) {
