@@ -11,6 +11,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "gl/gldisplayhandler.h"
 #include "support/test_support.h"
 
 namespace {
@@ -189,6 +190,24 @@ TEST_F(DisplayTest, AnAnimationWakesEveryFrameAPollingScriptAtTheSlowBeat) {
     EXPECT_FALSE(script->IsFramePaced());
     passesInASecond();
     EXPECT_EQ(passesInASecond(), 10);
+}
+
+// A window showing the playfield at its own size is drawn into directly (no off-screen
+// frame to copy); a frame capture, which reads frames after they were shown, keeps the
+// off-screen frame. Either way the frame reads back as drawn.
+TEST_F(DisplayTest, AnUnscaledWindowIsDrawnIntoDirectly) {
+    platform->SetDisplay(80, 60, false);
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->DrawsIntoWindow());
+    FillRed();
+    EXPECT_EQ(Frame()[80 * 30 + 40], 0xFFFF0000u);
+    platform->GetData()->RetainFrames(true);
+    EXPECT_FALSE(h->DrawsIntoWindow());
+    FillRed();
+    EXPECT_EQ(Frame()[80 * 30 + 40], 0xFFFF0000u);
+    platform->GetData()->RetainFrames(false);
+    EXPECT_TRUE(h->DrawsIntoWindow());
 }
 
 TEST_F(DisplayTest, FullScreenSwitches) {
