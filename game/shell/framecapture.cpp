@@ -32,6 +32,8 @@ FrameCapture::FrameCapture(TPlatform* platform) : mPlatform(platform) {
     mFolder = folder;
     const char* keep = getenv("FERNHOLLOW_CAPTURE_KEEP");
     mKeep = keep && strcmp(keep, "1") == 0;
+    // Frames are read after they were shown: the display keeps them.
+    if (platform && platform->GetData()) platform->GetData()->RetainFrames(true);
     mPreviousHook = gPostDrawFunc;
     sChained = gPostDrawFunc;
     gPostDrawFunc = CountFrame;

@@ -123,6 +123,8 @@ void SampleMain(TPlatform* platform, const char*) {
     if (!started) WriteDbg("sample: the screen script did not start");
 
     const char* dump = getenv("KESTRELIX_SAMPLE_FRAME");
+    // A frame is written after it was shown: the display keeps it.
+    if (dump) platform->GetData()->RetainFrames(true);
     for (;;) {
         if (!started || script->HasFailed()) {
             WriteDbg("sample: the screen script failed; leaving");

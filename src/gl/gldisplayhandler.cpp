@@ -138,10 +138,11 @@ void TGLDisplayHandler::SetDisplay(unsigned width, unsigned height, bool, bool, 
               toupper(static_cast<unsigned char>(renderer[1])) == 'V';
     mNear = 1.0f;
     mFar = -1.0f;
-    bool resize = !mFrameBuffer || mDisplayW != static_cast<int>(width) || mDisplayH != static_cast<int>(height);
+    bool resize = mDisplayW != static_cast<int>(width) || mDisplayH != static_cast<int>(height);
     mDisplayW = static_cast<int>(width);
     mDisplayH = static_cast<int>(height);
-    if (resize) MakeFrameBuffer();
+    if (resize) FreeFrameBuffer();
+    ChooseFrameTarget();
     // A new display starts a new viewport stack: its bottom entry is the display.
     mViewportStack.clear();
     PushViewport(0, 0, mDisplayW, mDisplayH);
@@ -177,24 +178,68 @@ TPoint TGLDisplayHandler::GetMouse() const {
     return p ? p->GetData()->GetMouse() : TPoint(0, 0);
 }
 
-void TGLDisplayHandler::PresentFrame(int windowWidth, int windowHeight, int x, int y, int w, int h) {
-    if (!mFrameBuffer) return;
+void TGLDisplayHandler::SetPresentation(int windowWidth, int windowHeight, int x, int y, int w, int h) {
+    mPresent.windowW = windowWidth;
+    mPresent.windowH = windowHeight;
+    mPresent.x = x;
+    mPresent.y = y;
+    mPresent.w = w;
+    mPresent.h = h;
+    ChooseFrameTarget();
+}
+
+void TGLDisplayHandler::RetainFrames(bool retain) {
+    mRetain = retain;
+    ChooseFrameTarget();
+}
+
+void TGLDisplayHandler::ChooseFrameTarget() {
+    const auto& p = mPresent;
+    const bool direct = !mRetain && p.x == 0 && p.y == 0 && p.w == mDisplayW && p.h == mDisplayH &&
+                        p.windowW == p.w && p.windowH == p.h;
+    if (direct) {
+        // The window is the frame: nothing to copy, nothing to clear around it.
+        FreeFrameBuffer();
+        mDirect = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    mDirect = false;
+    if (mFrameBuffer) return;
+    MakeFrameBuffer();
+    glEnable(GL_SCISSOR_TEST);
+    ApplyScissor(mClip);
+}
+
+void TGLDisplayHandler::PresentFrame() {
+    const auto& p = mPresent;
+    if (mDirect || !mFrameBuffer || p.windowW <= 0 || p.windowH <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
+    // Black bars around the letterbox; the copy covers the rest, which is not cleared.
+    glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, mDisplayW, mDisplayH, x, windowHeight - y - h, x + w, windowHeight - y,
-                      GL_COLOR_BUFFER_BIT, (w == mDisplayW && h == mDisplayH) ? GL_NEAREST : GL_LINEAR);
+    auto bar = [&](int x, int y, int w, int h) {  // window pixels, origin top left
+        if (w <= 0 || h <= 0) return;
+        glScissor(x, p.windowH - y - h, w, h);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    bar(0, 0, p.windowW, p.y);
+    bar(0, p.y + p.h, p.windowW, p.windowH - p.y - p.h);
+    bar(0, p.y, p.x, p.h);
+    bar(p.x + p.w, p.y, p.windowW - p.x - p.w, p.h);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, mDisplayW, mDisplayH, p.x, p.windowH - p.y - p.h, p.x + p.w, p.windowH - p.y,
+                      GL_COLOR_BUFFER_BIT, (p.w == mDisplayW && p.h == mDisplayH) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
     glEnable(GL_SCISSOR_TEST);
-    (void)windowWidth;
+    ApplyScissor(mClip);
 }
 
 bool TGLDisplayHandler::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) {
-    if (!mFrameBuffer) return false;
+    if (!HasFrame()) return false;
     glFinish();
-    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     std::vector<uint32_t> rows(static_cast<size_t>(mDisplayW) * mDisplayH);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, mDisplayW, mDisplayH, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
@@ -210,8 +255,8 @@ bool TGLDisplayHandler::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width
 // --- Frame --------------------------------------------------------------------------------
 
 bool TGLDisplayHandler::BeginDraw(bool) {
-    // The off-screen frame keeps the last frame, so there is nothing to copy from the front.
-    if (mFrameBuffer) glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    // Every frame is drawn whole, so there is nothing to copy from the front.
+    if (HasFrame()) glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
@@ -653,7 +698,7 @@ bool TGLDisplayHandler::BeginRenderTargetSurface(const TGLSurface& surface, TRen
                  surface.width, surface.height, mDisplayW, mDisplayH);
         return false;
     }
-    if (mFrameBuffer) glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    if (HasFrame()) glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     mTarget = surface;
     mTargetMode = mode;
     mTargetActive = true;
@@ -781,15 +826,15 @@ unsigned TGLDisplayHandler::BindTextureFrameBuffer(unsigned texture, bool draw) 
 }
 
 void TGLDisplayHandler::UnbindTextureFrameBuffer(unsigned frameBuffer) {
-    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     GLuint fb = frameBuffer;
     glDeleteFramebuffers(1, &fb);
 }
 
 void TGLDisplayHandler::BlitTexture(unsigned texture, const TRect& source, int x, int y) {
-    if (!mFrameBuffer || source.Width() <= 0 || source.Height() <= 0) return;
+    if (!HasFrame() || source.Width() <= 0 || source.Height() <= 0) return;
     unsigned fb = BindTextureFrameBuffer(texture, false);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFrameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
     const int w = source.Width(), h = source.Height();
     // Texel row 0 is the image's top. A render target keeps its top at the lowest GL row
     // of its corner; the screen keeps its top at the highest GL row.
@@ -816,11 +861,10 @@ void TGLDisplayHandler::CopyTextureToTexture(unsigned source, const TRect& rect,
 
 bool TGLDisplayHandler::CaptureFrame(const std::shared_ptr<TTexture>& texture) {
     TGLSurface s;
-    if (!mFrameBuffer || !LookUpSurface(texture, &s) || s.width > mDisplayW || s.height > mDisplayH) return false;
+    if (!HasFrame() || !LookUpSurface(texture, &s) || s.width > mDisplayW || s.height > mDisplayH) return false;
     glFinish();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
     unsigned fb = BindTextureFrameBuffer(s.texture, true);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameTarget());
     glDisable(GL_SCISSOR_TEST);
     // The frame's top row (the highest GL row) becomes texel row 0.
     glBlitFramebuffer(0, mDisplayH - s.height, s.width, mDisplayH, 0, s.height, s.width, 0, GL_COLOR_BUFFER_BIT,

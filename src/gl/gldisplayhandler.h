@@ -1,8 +1,11 @@
 #pragma once
 // TGLDisplayHandler: the OpenGL back end of the renderer (fixed-function pipeline with
-// client-side vertex arrays). The frame is drawn into an off-screen frame buffer of the
-// playfield's size, which keeps its content between frames and holds the render-target
-// corner; the platform copies it to the window when it swaps.
+// client-side vertex arrays). When the window shows the playfield at its own size, the
+// frame is drawn straight into the window. When the playfield is scaled into a larger
+// window (full screen), or frames are read back after they were shown (RetainFrames), it is
+// drawn into an off-screen frame buffer of the playfield's size, which keeps its content
+// between frames, and the platform copies it into the letterbox when it swaps. Either
+// frame holds the render-target corner.
 
 #include <functional>
 #include <memory>
@@ -48,10 +51,21 @@ public:
     void RebuildDisplay() {}
     TPoint GetMouse() const;
     bool IsNvidia() const { return mNvidia; }
-    // Copies the off-screen frame into the window's frame buffer at {x, y, w, h} (window
-    // pixels, origin top left), black around it.
-    void PresentFrame(int windowWidth, int windowHeight, int x, int y, int w, int h);
-    // The off-screen frame, BGRA words, row 0 at the top.
+    // Where the playfield shows in the window: {x, y, w, h} in window pixels (origin top
+    // left) in a window of windowWidth x windowHeight. At the playfield's own size filling
+    // the window, frames are drawn straight into the window.
+    void SetPresentation(int windowWidth, int windowHeight, int x, int y, int w, int h);
+    // Frames stay readable after they were shown (ReadFrame after the swap): always drawn
+    // off screen then.
+    void RetainFrames(bool retain);
+    // Whether frames are drawn straight into the window.
+    bool DrawsIntoWindow() const { return mDirect; }
+    // Before the swap: the off-screen frame is copied into the letterbox and the bars around
+    // it are cleared (nothing to do when the frame was drawn into the window).
+    void PresentFrame();
+    // The frame, BGRA words, row 0 at the top. Drawn into the window, it is the window's back
+    // buffer: the finished frame until the swap (and after it where the driver keeps it, as
+    // Mesa's software drivers do).
     bool ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height);
 
     // Frame.
@@ -137,6 +151,11 @@ private:
     void UnbindTextureFrameBuffer(unsigned frameBuffer);
     void MakeFrameBuffer();
     void FreeFrameBuffer();
+    // The frame buffer that frames are drawn into: the window's (0) or the off-screen one.
+    unsigned FrameTarget() const { return mDirect ? 0u : mFrameBuffer; }
+    bool HasFrame() const { return mDirect || mFrameBuffer != 0; }
+    // Draws into the window or off screen, after the presentation and RetainFrames.
+    void ChooseFrameTarget();
 
     static TGLDisplayHandler* sInstance;
 
@@ -166,5 +185,8 @@ private:
     bool mDepthWrites = false, mDepthTest = false;
 
     unsigned mFrameBuffer = 0, mColorBuffer = 0, mDepthBuffer = 0;
+    bool mDirect = false;   // drawing straight into the window
+    bool mRetain = false;
+    struct { int windowW = 0, windowH = 0, x = 0, y = 0, w = 0, h = 0; } mPresent;
     unsigned mWhiteTexture = 0;
 };

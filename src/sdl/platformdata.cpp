@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 
@@ -19,6 +20,7 @@
 #include "core/render/renderer.h"
 #include "core/text/fontdata.h"
 #include "core/text/minivecdraw.h"
+#include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "gl/gldisplayhandler.h"
@@ -178,22 +180,46 @@ void TPlatformData::IdlePass() {
         !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS))
         SDL_RaiseWindow(s.window);
     mLastIdlePass = Timer();
+    AdvanceFrameClock();
     mTaskList.DoAll(TTask::kTaskContextIdle);
 }
 
+int TPlatformData::MsUntilNextFrame() const {
+    double left = mNextFrame - static_cast<double>(Timer());
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+void TPlatformData::SetRefreshRate(int hertz) {
+    if (hertz <= 0) hertz = 60;
+    mFramePeriod = 1000.0 / hertz;
+    mFrameInterval = static_cast<unsigned>(std::max(1, 1000 / hertz));
+}
+
+void TPlatformData::AdvanceFrameClock() {
+    // Frames are due every mFramePeriod, kept in fractions of a millisecond so that 60 Hz
+    // gives 60 frames a second (not 62.5 of 16 ms). A pass before the frame is due leaves
+    // the schedule alone; a loop that fell behind starts a new one from now.
+    double now = static_cast<double>(Timer());
+    if (now < mNextFrame) return;
+    mNextFrame += mFramePeriod;
+    if (mNextFrame <= now) mNextFrame = now + mFramePeriod;
+}
+
 int TPlatformData::NextWaitMs() const {
-    const int frame = static_cast<int>(mFrameInterval);
-    int tasks = mTaskList.MsUntilReady(frame);
-    if (mWindowManager) tasks = std::min(tasks, mWindowManager->MsUntilTaskReady(frame));
-    // A task that is ready again as soon as a pass has run it polls (a script waiting for
-    // a message with no time-out). It runs at the passes that drawing and events bring
-    // (a pass follows each event at once, so it sees what the event changed) and on its
-    // own at the loop's slowest beat, ten times a second: an idle screen whose script
-    // polls costs no more wake-ups than one whose script sleeps.
-    if (tasks == 0)
-        tasks = mEventsSinceIdle > 0
-                    ? 0
-                    : std::max(0, static_cast<int>(static_cast<int32_t>(mLastIdlePass + kSlowestBeatMs - Timer())));
+    // Tasks ready at every pass and animations that are due run with the next frame.
+    const int nextFrame = MsUntilNextFrame();
+    // A task that is ready again as soon as a pass has run it, and is no animation, polls
+    // (a script waiting for a message with no time-out). It runs at the passes that frames
+    // and events bring (a pass follows each event at once, so it sees what the event
+    // changed) and on its own at the loop's slowest beat, ten times a second: an idle
+    // screen whose script polls costs no more wake-ups than one whose script sleeps.
+    const int polling = mEventsSinceIdle > 0
+                            ? 0
+                            : std::max(0, static_cast<int>(static_cast<int32_t>(mLastIdlePass + kSlowestBeatMs - Timer())));
+    int tasks = mTaskList.MsUntilReady(nextFrame, polling);
+    // And those of the top layer (the screen on top).
+    if (TModalWindow* top = mWindowManager ? mWindowManager->GetTopModalWindow() : nullptr)
+        tasks = std::min(tasks, top->GetTaskList()->MsUntilReady(nextFrame, polling));
     int wait = std::min(kSlowestBeatMs, tasks);
     if (mWindowManager) wait = std::min(wait, mWindowManager->MsUntilDrawDue());
     // Sounds need no polling: one that ends wakes the loop (WakeFromSound), and the
@@ -257,6 +283,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     // Side effects, once per event.
     if (t.foreground >= 0) mForeground = t.foreground != 0;
     if (t.closeRequested) mClose = true;
+    if (t.checkWindowSize && UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
     if (t.invalidateScreen && mWindowManager) mWindowManager->InvalidateScreen();
     if (t.toggleHud) TRenderer::GetInstance()->ToggleHUD();
     if (t.toggleFullscreen) SetFullscreen(!IsFullscreen());

@@ -18,6 +18,9 @@ struct TPlatformDataState {
     // Letterbox of the playfield in the window: window = playfield * scale + offset.
     float scale = 1.0f;
     int offsetX = 0, offsetY = 0;
+    int boxW = 0, boxH = 0;              // the playfield's size in the window
+    int drawableW = 0, drawableH = 0;    // the window's real drawable size
+    bool retainFrames = false;           // frames are read back after the swap
     bool systemCursorVisible = true;
     bool filledAtStartup = false;
     bool cursorInited = false;

@@ -19,8 +19,10 @@
 #include "core/render/texture.h"
 #include "core/text/minivecdraw.h"
 #include "core/text/textgraphic.h"
+#include "core/window/windowmanager.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/platformdatastate.h"
+#include "sdl/sdldrawablesize.h"
 
 extern char** environ;
 
@@ -92,6 +94,10 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // Frames are drawn straight into the window when it shows the playfield at its own
+        // size: it needs what the off-screen frame has, alpha and a depth buffer.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         s.window = SDL_CreateWindow(mWindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     static_cast<int>(width), static_cast<int>(height),
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -129,24 +135,13 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     // Frames are paced to the display's refresh by the event loop too, for the drivers on
     // which the swap interval has no effect.
     SDL_DisplayMode mode;
-    int refresh = SDL_GetWindowDisplayMode(s.window, &mode) == 0 ? mode.refresh_rate : 0;
-    if (refresh <= 0) refresh = 60;
-    mFrameInterval = static_cast<unsigned>(std::max(1, 1000 / refresh));
+    SetRefreshRate(SDL_GetWindowDisplayMode(s.window, &mode) == 0 ? mode.refresh_rate : 0);
 
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(s.window, &dw, &dh);
-    if (dw <= 0 || dh <= 0) {
-        dw = static_cast<int>(width);
-        dh = static_cast<int>(height);
-    }
-    float scale = fullscreen ? std::min(static_cast<float>(dw) / width, static_cast<float>(dh) / height) : 1.0f;
-    s.scale = scale;
-    s.offsetX = fullscreen ? (dw - static_cast<int>(width * scale)) / 2 : 0;
-    s.offsetY = fullscreen ? (dh - static_cast<int>(height * scale)) / 2 : 0;
-    SDL_WarpMouseInWindow(s.window, s.offsetX + static_cast<int>(width * scale) / 2,
-                          s.offsetY + static_cast<int>(height * scale) / 2);
+    UpdateLetterbox();
+    SDL_WarpMouseInWindow(s.window, s.offsetX + s.boxW / 2, s.offsetY + s.boxH / 2);
 
     Handler()->SetDisplay(width, height, fullscreen, false, false, false);
+    ApplyPresentation();
 
     if (!s.filledAtStartup) {
         s.filledAtStartup = true;
@@ -173,6 +168,45 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     }
 }
 
+bool TPlatformData::UpdateLetterbox() {
+    TPlatformDataState& s = *mState;
+    if (!s.window) return false;
+    int dw = 0, dh = 0;
+    SdlDrawableSize(s.window, &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+        dw = static_cast<int>(s.width);
+        dh = static_cast<int>(s.height);
+    }
+    TSdlLetterbox box = SdlLetterbox(s.width, s.height, dw, dh);
+    bool changed = dw != s.drawableW || dh != s.drawableH || box.scale != s.scale || box.offsetX != s.offsetX ||
+                   box.offsetY != s.offsetY;
+    s.drawableW = dw;
+    s.drawableH = dh;
+    s.scale = box.scale;
+    s.offsetX = box.offsetX;
+    s.offsetY = box.offsetY;
+    s.boxW = box.width;
+    s.boxH = box.height;
+    if (changed) WriteDbg("Display: %dx%d window, the playfield at %dx%d+%d+%d", dw, dh, box.width, box.height,
+                          box.offsetX, box.offsetY);
+    ApplyPresentation();
+    return changed;
+}
+
+void TPlatformData::ApplyPresentation() {
+    const TPlatformDataState& s = *mState;
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    if (!h || !s.context) return;
+    SDL_GL_MakeCurrent(s.window, s.context);
+    h->RetainFrames(s.retainFrames);
+    h->SetPresentation(s.drawableW, s.drawableH, s.offsetX, s.offsetY, s.boxW, s.boxH);
+}
+
+void TPlatformData::RetainFrames(bool retain) {
+    mState->retainFrames = retain;
+    ApplyPresentation();
+}
+
 bool TPlatformData::SetFullscreen(bool on) {
     if (mState->fullscreen == on) return true;
     SetDisplay(mState->width, mState->height, on);
@@ -195,6 +229,7 @@ void TPlatformData::SwapDisplayMode() {
             s.systemCursorVisible = false;
         }
     }
+    if (UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
 }
 
 void TPlatformData::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
@@ -247,11 +282,7 @@ void TPlatformData::SwapBuffers() {
     TPlatformDataState& s = *mState;
     if (!s.window || !s.context) return;
     TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(s.window, &dw, &dh);
-    if (h)
-        h->PresentFrame(dw, dh, s.offsetX, s.offsetY, static_cast<int>(s.width * s.scale),
-                        static_cast<int>(s.height * s.scale));
+    if (h) h->PresentFrame();
     SDL_GL_SwapWindow(s.window);
 }
 

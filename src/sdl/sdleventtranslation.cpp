@@ -1,5 +1,6 @@
 #include "sdl/sdleventtranslation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -165,6 +166,21 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, TSdlInputState& s, TSdlTrans
         default:
             break;
     }
+    // A window manager may grant another size than the one asked for, or none at all, and
+    // tells it late: any of these events may come with a new size.
+    switch (w.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            t.checkWindowSize = true;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -199,6 +215,21 @@ int SdlFunctionKeyLetter(SDL_Keycode sym) {
     }
     if ((sym >= SDLK_F5 && sym <= SDLK_F12) || (sym >= SDLK_F13 && sym <= SDLK_F24)) return 0;
     return -1;
+}
+
+TSdlLetterbox SdlLetterbox(unsigned playfieldW, unsigned playfieldH, int drawableW, int drawableH) {
+    TSdlLetterbox box;
+    box.width = static_cast<int>(playfieldW);
+    box.height = static_cast<int>(playfieldH);
+    if (playfieldW == 0 || playfieldH == 0 || drawableW <= 0 || drawableH <= 0) return box;
+    box.scale = std::min(static_cast<float>(drawableW) / static_cast<float>(playfieldW),
+                         static_cast<float>(drawableH) / static_cast<float>(playfieldH));
+    // The side that fits exactly keeps its whole length (no rounding gap at its edge).
+    box.width = std::min(drawableW, static_cast<int>(std::lround(playfieldW * box.scale)));
+    box.height = std::min(drawableH, static_cast<int>(std::lround(playfieldH * box.scale)));
+    box.offsetX = (drawableW - box.width) / 2;
+    box.offsetY = (drawableH - box.height) / 2;
+    return box;
 }
 
 TPoint SdlWindowToPlayfield(int wx, int wy, float scale, int offsetX, int offsetY) {

@@ -40,6 +40,7 @@ struct TSdlTranslation {
     bool closeRequested = false;
     bool invalidateScreen = false;
     bool rebuildDisplay = false;
+    bool checkWindowSize = false;   // the window may have a new size: the letterbox follows it
     bool minimise = false;          // full screen hides itself when the user switches away
     bool swapDisplayMode = false;
     int foreground = -1;            // 0 or 1: new foreground state
@@ -55,6 +56,15 @@ int SdlSpecialKeyCode(SDL_Keycode sym);
 int SdlFunctionKeyLetter(SDL_Keycode sym);
 // Modifier bits from SDL's modifier state.
 int SdlModsToEventMods(unsigned sdlMods);
+
+// The playfield in the window's drawable: scaled to fit with its shape kept, centred, with
+// black bars on the two sides that it leaves. Window = playfield * scale + offset.
+struct TSdlLetterbox {
+    float scale = 1.0f;
+    int offsetX = 0, offsetY = 0;
+    int width = 0, height = 0;  // the playfield's size in the window
+};
+TSdlLetterbox SdlLetterbox(unsigned playfieldW, unsigned playfieldH, int drawableW, int drawableH);
 
 // Window pixels to playfield pixels, rounded down (a pixel left of the letterbox is
 // outside the playfield, never at 0).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
+#include "gl/gldisplayhandler.h"
 #include "support/test_support.h"
 
 namespace {
@@ -73,6 +75,13 @@ struct StepTask : TAnimTask {
 struct EveryPassTask : TTask {
     bool DoTask() override { return true; }
 };
+struct AnimatedWindow : TWindow {
+    int steps = 0;
+    bool OnTaskAnimate() override {
+        ++steps;
+        return true;
+    }
+};
 }  // namespace
 
 // The event loop sleeps until work is due: a frame once something is invalidated (paced to
@@ -110,7 +119,7 @@ TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
     platform->AdoptTask(step);
     EXPECT_EQ(data->NextWaitMs(), 40);
     wm->GetTopModalWindow()->AdoptTask(new EveryPassTask);
-    EXPECT_EQ(data->NextWaitMs(), frame);
+    EXPECT_EQ(data->NextWaitMs(), data->MsUntilNextFrame());  // with the next frame
     platform->GetWindowManager()->GetTopModalWindow()->GetTaskList()->DestroyAll();
 
     // A task ready again right after each pass (a script polling for messages) wakes the
@@ -123,6 +132,82 @@ TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
     EXPECT_EQ(data->NextWaitMs(), 100);
     timer.Advance(100);
     EXPECT_EQ(data->NextWaitMs(), 0);
+}
+
+// How often the loop wakes with nothing but one task, which is due after every pass: a
+// window animation repeating every frame runs at the display's pace (60 a second when the
+// display does not say), a script polling for messages at the slow beat (10 a second).
+TEST_F(DisplayTest, AnAnimationWakesEveryFrameAPollingScriptAtTheSlowBeat) {
+    kxtest::FakeTimer timer(5000);
+    platform->SetDisplay(80, 60, false);
+    TPlatformData* data = platform->GetData();
+    data->SetRefreshRate(0);  // unknown: 60
+    TWindowManager* wm = platform->GetWindowManager();
+    TModalWindow* top = wm->GetTopModalWindow();
+    ASSERT_NE(top, nullptr);
+    data->SetEventSource([](std::vector<TEvent>&) { return TPlatformData::EWait::kTimeout; });
+    auto passesInASecond = [&] {
+        int passes = 0;
+        const uint32_t end = timer.now + 1000;
+        while (timer.now < end) {
+            int wait = data->NextWaitMs();
+            EXPECT_GE(wait, 0);
+            timer.Advance(static_cast<uint32_t>(std::max(wait, 1)));
+            TEvent e;
+            platform->GetEvent(&e);
+            EXPECT_EQ(e.type, TEvent::kIdle);
+            wm->HandleEvent(&e);
+            ++passes;
+        }
+        return passes;
+    };
+
+    auto* scene = new AnimatedWindow;
+    top->AdoptChild(scene, false);
+    scene->StartWindowAnimation(0, true, true, false);  // as the scene starts its own
+    ASSERT_NE(scene->GetWindowAnim(), nullptr);
+    EXPECT_TRUE(scene->GetWindowAnim()->IsFramePaced());
+    passesInASecond();  // settles on the frame clock
+    scene->steps = 0;
+    EXPECT_EQ(passesInASecond(), 60);
+    EXPECT_EQ(scene->steps, 60);
+    data->SetRefreshRate(75);
+    passesInASecond();
+    EXPECT_EQ(passesInASecond(), 75);
+    data->SetRefreshRate(0);
+    // A scene's script polls beside its animation: the animation keeps the display's pace.
+    auto* sceneScript = new StepTask;
+    sceneScript->SetDelay(0, true, true);
+    top->AdoptTask(sceneScript);
+    passesInASecond();
+    EXPECT_EQ(passesInASecond(), 60);
+    scene->StopWindowAnimation();
+    top->GetTaskList()->DestroyAll();
+
+    auto* script = new StepTask;  // a script task waiting for a message with no time-out
+    script->SetDelay(0, true, true);
+    top->AdoptTask(script);
+    EXPECT_FALSE(script->IsFramePaced());
+    passesInASecond();
+    EXPECT_EQ(passesInASecond(), 10);
+}
+
+// A window showing the playfield at its own size is drawn into directly (no off-screen
+// frame to copy); a frame capture, which reads frames after they were shown, keeps the
+// off-screen frame. Either way the frame reads back as drawn.
+TEST_F(DisplayTest, AnUnscaledWindowIsDrawnIntoDirectly) {
+    platform->SetDisplay(80, 60, false);
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->DrawsIntoWindow());
+    FillRed();
+    EXPECT_EQ(Frame()[80 * 30 + 40], 0xFFFF0000u);
+    platform->GetData()->RetainFrames(true);
+    EXPECT_FALSE(h->DrawsIntoWindow());
+    FillRed();
+    EXPECT_EQ(Frame()[80 * 30 + 40], 0xFFFF0000u);
+    platform->GetData()->RetainFrames(false);
+    EXPECT_TRUE(h->DrawsIntoWindow());
 }
 
 TEST_F(DisplayTest, FullScreenSwitches) {

@@ -212,6 +212,42 @@ TEST(SdlEventTranslation, WindowPixelsRoundDownToThePlayfield) {
     }
 }
 
+// The playfield fits the window's real drawable, centred: a full screen that no window
+// manager granted leaves the 800x600 window as it was, and the playfield fills it.
+TEST(SdlEventTranslation, TheLetterboxFollowsTheDrawableSize) {
+    struct Case {
+        int dw, dh;
+        float scale;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {800, 600, 1.0f, 0, 0, 800, 600},        // a window, or full screen on a bare X server
+        {1920, 1080, 1.8f, 240, 0, 1440, 1080},  // wide screen: bars left and right
+        {1280, 1024, 1.6f, 0, 32, 1280, 960},    // tall screen: bars above and below
+        {1024, 768, 1.28f, 0, 0, 1024, 768},
+        {0, 0, 1.0f, 0, 0, 800, 600},            // no size known: as the playfield
+    };
+    for (const Case& c : cases) {
+        TSdlLetterbox box = SdlLetterbox(800, 600, c.dw, c.dh);
+        EXPECT_FLOAT_EQ(box.scale, c.scale) << c.dw << "x" << c.dh;
+        EXPECT_EQ(box.offsetX, c.x) << c.dw << "x" << c.dh;
+        EXPECT_EQ(box.offsetY, c.y) << c.dw << "x" << c.dh;
+        EXPECT_EQ(box.width, c.w) << c.dw << "x" << c.dh;
+        EXPECT_EQ(box.height, c.h) << c.dw << "x" << c.dh;
+    }
+    // A click in the middle of the screen lands in the middle of the playfield.
+    TSdlLetterbox wide = SdlLetterbox(800, 600, 1920, 1080);
+    TPoint p = SdlWindowToPlayfield(960, 540, wide.scale, wide.offsetX, wide.offsetY);
+    EXPECT_EQ(p.x, 400);
+    EXPECT_EQ(p.y, 300);
+    // Size changes ask for the letterbox to be made again; focus changes do not.
+    TSdlInputState s;
+    for (Uint8 e : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED,
+                    SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MOVED})
+        EXPECT_TRUE(TranslateSdlEvent(Window(e), nullptr, s).checkWindowSize) << int(e);
+    EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), nullptr, s).checkWindowSize);
+}
+
 TEST(SdlEventTranslation, HideAndShowInFullScreen) {
     TSdlInputState s;
     s.fullscreen = true;

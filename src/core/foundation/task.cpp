@@ -13,12 +13,14 @@ bool TTaskList::Contains(TTask* task) const { return Has(mTasks, task); }
 
 void TTaskList::AdoptTask(TTask* task) { mTasks.push_back(task); }
 
-int TTaskList::MsUntilReady(int everyPass) const {
+int TTaskList::MsUntilReady(int nextFrame, int polling) const {
     int soonest = TTask::kNever;
     for (TTask* t : mTasks) {
         if (Has(mPendingOrphans, t)) continue;
         int ms = t->MsUntilReady();
-        soonest = std::min(soonest, ms == TTask::kEveryPass ? everyPass : ms);
+        if (ms == TTask::kEveryPass || ms == TTask::kNextFrame) ms = nextFrame;
+        else if (ms == 0) ms = polling;
+        soonest = std::min(soonest, ms);
     }
     return soonest;
 }
@@ -129,7 +131,8 @@ bool TAnimTask::Ready(ETaskContext ctx) {
 int TAnimTask::MsUntilReady() const {
     if (mReadyTime == kStopped) return kNever;
     int32_t ahead = static_cast<int32_t>(mReadyTime - Now());
-    return ahead > 0 ? ahead : 0;
+    if (ahead > 0) return ahead;
+    return mFramePaced ? kNextFrame : 0;
 }
 
 bool TAnimTask::DoTask() {

@@ -13,9 +13,11 @@ class TClock;
 class TTask {
 public:
     enum ETaskContext { kTaskContextIdle = 0, kTaskContextDraw = 1 };
-    // What MsUntilReady gives for a task ready at every pass, and for one that waits for
+    // What MsUntilReady gives for a task ready at every pass, for one that is due and runs
+    // with the next frame (an animation, paced to the display), and for one that waits for
     // something other than time.
     static constexpr int kEveryPass = -1;
+    static constexpr int kNextFrame = -2;
     static constexpr int kNever = INT_MAX;
     virtual ~TTask() = default;
     virtual bool Ready(ETaskContext) { return true; }
@@ -42,8 +44,9 @@ public:
 
     bool Contains(TTask* task) const;
     // The soonest MsUntilReady of the tasks (kNever for none); a task ready at every pass
-    // counts as `everyPass`.
-    int MsUntilReady(int everyPass) const;
+    // or due with the next frame counts as `nextFrame` (the time until the next frame), one
+    // due now that is no animation (a script polling for messages) as `polling`.
+    int MsUntilReady(int nextFrame, int polling = 0) const;
     size_t Size() const { return mTasks.size(); }
     bool InPass() const { return mInPass; }
 
@@ -64,6 +67,11 @@ public:
     static constexpr uint32_t kStopped = 0xFFFFFFFFu;
 
     explicit TAnimTask(TClock* clock = nullptr);
+    // A frame-paced task that is due reports kNextFrame instead of 0: it animates something
+    // on screen, so the loop wakes it with the next frame. Without it a due task reports 0,
+    // which the loop treats as a script polling for messages (see TPlatformData).
+    void SetFramePaced(bool paced) { mFramePaced = paced; }
+    bool IsFramePaced() const { return mFramePaced; }
     void SetDelay(unsigned ms, bool repeat = false, bool restartFromNow = false, bool catchUp = false);
     void Pause() { mReadyTime = kStopped; }
     bool IsStopped() const { return mReadyTime == kStopped; }
@@ -84,5 +92,6 @@ protected:
     uint32_t mPeriod = 0;
     bool mRestartFromNow = false;
     bool mCatchUp = false;
+    bool mFramePaced = false;
     TClock* mClock;
 };

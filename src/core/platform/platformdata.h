@@ -57,12 +57,18 @@ public:
     void RequestClose() { mClose = true; }
     bool IsQuitting() const { return mQuit; }
     // How long the event wait may sleep: until the next frame is due (something was
-    // invalidated), a task is ready (one ready at every pass: a frame; one ready again
-    // right after a pass: three frames after the last pass), a playing sound needs its notifications
-    // (20 ms), at most 100 ms.
+    // invalidated, or an animation or a task ready at every pass waits for it), until a
+    // timed task is ready, until the slowest beat after the last pass (a script polling
+    // for messages), at most 100 ms.
     int NextWaitMs() const;
-    // The time between two frames: the display's refresh (60 per second when unknown).
+    // The time between two frames in whole milliseconds: the display's refresh (60 per
+    // second when unknown), rounded down.
     unsigned GetFrameInterval() const { return mFrameInterval; }
+    // Milliseconds until the next frame is due on the frame clock (0: now). Idle passes
+    // advance the clock by the display's period.
+    int MsUntilNextFrame() const;
+    // The display's refresh in frames a second (0 or less: unknown, 60 is taken).
+    void SetRefreshRate(int hertz);
     // The last non-zero status given to Exit (0 until then): the process's exit status.
     int GetExitCode() const { return mExitCode; }
     // Appends events in the order GetEvent is to return them.
@@ -106,6 +112,9 @@ public:
     bool SetFullscreen(bool on);
     bool IsFullscreen() const;
     void SwapDisplayMode();
+    // Fits the playfield into the window's real drawable size (asked again now): the
+    // letterbox that drawing and the mouse follow. True when it changed.
+    bool UpdateLetterbox();
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
     bool GetDisplayReady() const { return true; }
     bool GetViewPortScale(float* scale) const;
@@ -136,17 +145,27 @@ public:
     // Seam: the program that opens a web address ("xdg-open").
     static void SetBrowserProgram(const char* program);
 
+    // Frames are to be read back after they were shown (a frame capture): they are then
+    // always drawn off screen and copied into the window, instead of straight into it.
+    void RetainFrames(bool retain);
     // Copies the finished frame (playfield pixels, BGRA, row 0 at the top) for tests and
-    // the sample's frame dump. False before the first display change.
+    // the sample's frame dump. False before the first display change. Without
+    // RetainFrames, call it before the frame is swapped (or where the driver keeps the
+    // back buffer after the swap, as Mesa's software drivers do).
     bool ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) const;
 
 private:
     void IdlePass();
+    void AdvanceFrameClock();
+    // Tells the display handler where the playfield shows in the window.
+    void ApplyPresentation();
     // The system wait: SDL events translated, side effects applied.
     EWait WaitForSystemEvent(std::vector<TEvent>& translated);
 
     TTaskList mTaskList;
     unsigned mFrameInterval = 16;
+    double mFramePeriod = 1000.0 / 60;  // the frame clock: the display's period
+    double mNextFrame = 0;              // and when the next frame is due (Timer ms)
     unsigned mEventsSinceIdle = 0;  // events taken since the last idle pass
     uint32_t mLastIdlePass = 0;     // the time of the last idle pass
     std::vector<TEvent> mQueue;  // a stack: GetEvent takes from the end

@@ -26,10 +26,11 @@ struct TEvent;
 
 // The window animation task: each step calls its window's OnTaskAnimate. It belongs to
 // the task list of the window's modal window; when the list deletes it, it tells the
-// window, so the window never keeps a pointer to a deleted task.
+// window, so the window never keeps a pointer to a deleted task. It animates what is on
+// screen, so when it is due it runs with the next frame.
 class TWindowAnim : public TAnimTask {
 public:
-    explicit TWindowAnim(TWindow* window) : window(window) {}
+    explicit TWindowAnim(TWindow* window) : window(window) { SetFramePaced(true); }
     ~TWindowAnim() override;
     bool Animate() override;
 
