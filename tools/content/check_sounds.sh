@@ -54,8 +54,12 @@ if [ "${1:-}" = --self-test ]; then
   for w in clean clipped click; do oggenc -Q -q 3 --serial 7 -o "$tmp/$w.ogg" "$tmp/$w.wav"; done
   ok=1
   [ -z "$(faults "$tmp/clean.ogg")" ] || { echo "self-test: a clean effect fails: $(faults "$tmp/clean.ogg")"; ok=0; }
-  faults "$tmp/clipped.ogg" | grep -q clipped || { echo "self-test: a clipped effect passes"; ok=0; }
-  faults "$tmp/click.ogg" | grep -q clicks || { echo "self-test: a clicking effect passes"; ok=0; }
+  # Read whole before grep looks: grep -q stops at its first match, and the check's further
+  # lines would then meet a closed pipe.
+  found=$(faults "$tmp/clipped.ogg")
+  grep -q clipped <<< "$found" || { echo "self-test: a clipped effect passes"; ok=0; }
+  found=$(faults "$tmp/click.ogg")
+  grep -q clicks <<< "$found" || { echo "self-test: a clicking effect passes"; ok=0; }
   [ $ok = 1 ] && echo "sound check self-test: a clipped and a clicking effect are caught"
   [ $ok = 1 ]
   exit

@@ -84,7 +84,19 @@ int HexValue(char c) {
 
 std::string FindMovieModule() {
     if (const char* env = getenv("KESTRELIX_MOVIE_MODULE")) return IsFile(env) ? std::string(env) : std::string();
-    return FindNearProgram(kModuleName, "");
+    std::string near = FindNearProgram(kModuleName, "");
+    if (!near.empty()) return near;
+    // An installed program keeps its modules under the prefix: <prefix>/bin/game beside
+    // <prefix>/lib/kestrelix/.
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return std::string();
+    exe[n] = 0;
+    std::string prefix = exe;
+    prefix = prefix.substr(0, prefix.rfind('/'));
+    prefix = prefix.substr(0, prefix.rfind('/'));
+    std::string installed = prefix + "/lib/kestrelix/" + kModuleName;
+    return IsFile(installed) ? installed : std::string();
 }
 
 std::string FindMoviePlayerFolder() {

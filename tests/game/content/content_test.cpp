@@ -111,7 +111,9 @@ void CheckLevel(const std::string& file, Named* named) {
             ++scenery;
         }
     }
-    EXPECT_GE(candidates, 20);
+    // A room's candidates are shared between its two visits, so each visit has its half:
+    // more than the ten the scene lists, so the list still varies from game to game.
+    EXPECT_GE(candidates, 11);
     EXPECT_GE(scenery, 30);
 }
 

@@ -259,7 +259,7 @@ TEST_F(ContentTest, EveryRoomIsFairAndCluttered) {
     std::set<std::string> levels;
     for (const FlowScreen& screen : ReadFlow())
         if (screen.info.find("Level.xml") != std::string::npos) levels.insert(screen.info);
-    EXPECT_EQ(levels.size(), 6u);
+    EXPECT_EQ(levels.size(), 12u);  // six rooms and their revisits
     for (const std::string& level : levels) {
         SCOPED_TRACE(level);
         for (const std::string& fault : RoomFaults(LoadRoom(level))) ADD_FAILURE() << fault;
