@@ -50,6 +50,32 @@ long kx_tell_func(void* file) { return kx_tell(static_cast<TFile*>(file)); }
 namespace {
 int SeekAdapter(void* file, ogg_int64_t offset, int whence) { return kx_seek_func(file, offset, whence); }
 
+// Whether the file ends as an encoder ends one: on a whole page that closes its stream. A
+// file cut short (a copy or a download that stopped) still opens and plays what it holds,
+// so nothing else would say it is damaged. The file's position is restored.
+bool EndsCleanly(TFile* file) {
+    const long size = file->Size();
+    const long kMaxPage = 27 + 255 + 255 * 255;  // a header, a full segment table, full segments
+    const long from = std::max(0L, size - kMaxPage);
+    const long at = kx_tell(file);
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    kx_seek(file, from, kSeekStart);
+    const bool read = kx_read(file, tail.data(), tail.size()) == tail.size();
+    kx_seek(file, at, kSeekStart);
+    if (!read) return false;
+    // The last page header whose page reaches exactly to the end of the file.
+    for (size_t p = tail.rfind("OggS"); p != std::string::npos; p = p ? tail.rfind("OggS", p - 1) : std::string::npos) {
+        if (p + 27 > tail.size()) continue;
+        const auto segments = static_cast<unsigned char>(tail[p + 26]);
+        if (p + 27 + segments > tail.size()) continue;
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(tail[p + 27 + i]);
+        if (p + length != tail.size()) continue;
+        return (static_cast<unsigned char>(tail[p + 5]) & 0x04) != 0;  // the end-of-stream flag
+    }
+    return false;
+}
+
 struct TVorbisFileCloser {
     void operator()(OggVorbis_File* vf) const {
         ov_clear(vf);  // closes the file through kx_close_func
@@ -70,6 +96,7 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name, bool m
         return false;
     }
     std::unique_ptr<OggVorbis_File, TVorbisFileCloser> vf(raw);
+    if (!EndsCleanly(file)) WriteDbg("OGG file %s: the file is cut short; what it holds is played", name ? name : "(unnamed)");
 
     const vorbis_info* info = ov_info(vf.get(), -1);
     const double duration = ov_time_total(vf.get(), -1);

@@ -43,10 +43,17 @@ std::shared_ptr<TMvecFont> TFontData::Get(const str& name) {
 std::shared_ptr<TMvecFont> TFontData::Load(const str& name) {
     if (name == kBuiltInName) return std::shared_ptr<TMvecFont>(TMvecFont::CreateDefault());
     std::vector<uint8_t> bytes;
-    if (mReader && mReader(name, bytes)) return std::make_shared<TMvecFont>(std::move(bytes));
-    // Said once per name: the stand-in is kept under the missing name.
     const bool lastFile = name == kDefaultFontFile;
-    WriteDbg("Font %s is missing; %s stands in", name.c_str(), lastFile ? "the built-in font" : kDefaultFontFile);
+    const char* standIn = lastFile ? "the built-in font" : kDefaultFontFile;
+    if (mReader && mReader(name, bytes)) {
+        auto font = std::make_shared<TMvecFont>(std::move(bytes));
+        if (font->IsUsable()) return font;
+        // A file that is no font, or one cut short: its glyphs cannot be trusted.
+        WriteDbg("Font %s is damaged (no usable glyph table); %s stands in", name.c_str(), standIn);
+        return Get(str(lastFile ? kBuiltInName : kDefaultFontFile));
+    }
+    // Said once per name: the stand-in is kept under the missing name.
+    WriteDbg("Font %s is missing; %s stands in", name.c_str(), standIn);
     return Get(str(lastFile ? kBuiltInName : kDefaultFontFile));
 }
 

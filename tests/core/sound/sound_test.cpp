@@ -231,12 +231,20 @@ TEST_F(SoundTest, SixChannelsAreMixedDownToStereo) {
 TEST_F(SoundTest, DamagedFilesAreRefusedOrCutAndAlwaysClosed) {
     const std::string good = NoiseOgg(22050, 1, 3 * 22050);
 
-    // Cut in the middle of the audio: what is there decodes.
+    // Cut in the middle of the audio: what is there decodes, and the cut is reported; a
+    // whole file says nothing.
     AddFile("cut.ogg", good.substr(0, good.size() * 6 / 10));
-    auto cut = TSound::Get("cut.ogg", true, 0);
-    ASSERT_NE(cut, nullptr);
-    EXPECT_GT(cut->GetData().mDecoded, 22050);
-    EXPECT_LT(cut->GetData().mDecoded, 3 * 22050 * 2);
+    AddFile("whole.ogg", good);
+    {
+        kxtest::DbgCapture log;
+        auto cut = TSound::Get("cut.ogg", true, 0);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_GT(cut->GetData().mDecoded, 22050);
+        EXPECT_LT(cut->GetData().mDecoded, 3 * 22050 * 2);
+        EXPECT_TRUE(log.Contains("OGG file cut.ogg: the file is cut short")) << log.Joined();
+        ASSERT_NE(TSound::Get("whole.ogg", true, 0), nullptr);
+        EXPECT_FALSE(log.Contains("whole.ogg")) << log.Joined();
+    }
 
     // Not an Ogg file, or cut inside the headers: refused, logged.
     AddFile("text.ogg", "this is not a sound at all, just text");

@@ -168,6 +168,25 @@ TEST(FontData, MissingNameFallsBackOnceAndIsCached) {
     EXPECT_EQ(dbg.Lines().size(), 2u);  // said once
 }
 
+TEST(FontData, ADamagedFontIsNamedAndTheStandInDraws) {
+    kxtest::DbgCapture dbg;
+    CountingReader files;
+    files.files["fonts/default.mvec"] = kxtest::BoxFont();
+    const std::vector<uint8_t> whole = kxtest::BoxFont();
+    files.files["cut.mvec"] = std::vector<uint8_t>(whole.begin(), whole.begin() + 40);
+    files.files["text.mvec"] = std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'};
+    TFontData fonts;
+    fonts.SetReader(files.Reader());
+    for (const char* name : {"cut.mvec", "text.mvec"}) {
+        TMvecFont* font = fonts.GetMvec(name);
+        EXPECT_EQ(font, fonts.GetMvec("fonts/default.mvec")) << name;
+        EXPECT_TRUE(font->IsUsable()) << name;
+    }
+    EXPECT_EQ(dbg.Lines(), (std::vector<std::string>{
+                               "Font cut.mvec is damaged (no usable glyph table); fonts/default.mvec stands in",
+                               "Font text.mvec is damaged (no usable glyph table); fonts/default.mvec stands in"}));
+}
+
 TEST(FontData, FallbackChain) {
     CountingReader files;
     auto box = kxtest::BoxFont();
