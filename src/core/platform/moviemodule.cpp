@@ -22,18 +22,22 @@ bool IsFile(const std::string& p) {
     return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// `relative` beside the program or up to six folders above it, then in the working folder.
-std::string FindNearProgram(const std::string& relative, const std::string& probe) {
+// The folder the running program lies in; empty when it cannot be told.
+std::string ProgramFolder() {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = 0;
-        std::string up = exe;
+    if (n <= 0) return std::string();
+    exe[n] = 0;
+    std::string folder = exe;
+    return folder.substr(0, folder.rfind('/'));
+}
+
+// `relative` beside the program or up to six folders above it, then in the working folder.
+std::string FindNearProgram(const std::string& relative, const std::string& probe) {
+    std::string up = ProgramFolder();
+    for (int level = 0; level < 7 && !up.empty(); ++level) {
+        if (IsFile(up + "/" + relative + probe)) return up + "/" + relative;
         up = up.substr(0, up.rfind('/'));
-        for (int level = 0; level < 7 && !up.empty(); ++level) {
-            if (IsFile(up + "/" + relative + probe)) return up + "/" + relative;
-            up = up.substr(0, up.rfind('/'));
-        }
     }
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd) && IsFile(std::string(cwd) + "/" + relative + probe))
@@ -88,12 +92,8 @@ std::string FindMovieModule() {
     if (!near.empty()) return near;
     // An installed program keeps its modules under the prefix: <prefix>/bin/game beside
     // <prefix>/lib/kestrelix/.
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return std::string();
-    exe[n] = 0;
-    std::string prefix = exe;
-    prefix = prefix.substr(0, prefix.rfind('/'));
+    std::string prefix = ProgramFolder();
+    if (prefix.empty()) return std::string();
     prefix = prefix.substr(0, prefix.rfind('/'));
     std::string installed = prefix + "/lib/kestrelix/" + kModuleName;
     return IsFile(installed) ? installed : std::string();

@@ -123,13 +123,7 @@ TEST_F(SceneTest, HintsAreSpentNeverBelowZeroAndCappedAt999) {
 
 TEST_F(SceneTest, TheLevelEndsWithTheTimeBonusAndTheStatisticsThenOk) {
     Reveal();
-    int points = 0;
-    for (int slot = 0; slot < 10; ++slot) {
-        now += 2000;  // no quick-find bonus
-        Click(At(slot));
-        points += PointsOf(slot);
-        SettleZoom();
-    }
+    const int points = FindAllSlowly();
     EXPECT_TRUE(scene->GetLevel().AllFound());
     Click(At(0));  // after the tenth find clicks do nothing
     Click(Nowhere());
@@ -388,13 +382,7 @@ TEST_F(ResumeSceneTest, ARoomSavedCompleteLeadsOnWithItsScoreCountedOnce) {
         Scores()->ResetToDefault();
         scene = MakeScene();
         Reveal();
-        int points = 0;
-        for (int slot = 0; slot < 10; ++slot) {
-            now += 2000;  // no quick-find bonus
-            Click(At(slot));
-            points += PointsOf(slot);
-            SettleZoom();
-        }
+        const int points = FindAllSlowly();
         ASSERT_TRUE(scene->GetLevel().AllFound());
         if (bonusGiven)
             for (int i = 0; i < 200 && !scene->IsStatisticsPending(); ++i) Frame();

@@ -119,6 +119,18 @@ struct SceneFixture : datatest::DataFixture {
     void Click(TPoint p) { scene->OnMouseDown(p); }
     // Runs frames until the found object's zoom is over.
     void SettleZoom() { Frames(25); }
+    // Finds the ten listed objects two seconds apart (too slow for a quick-find bonus);
+    // the points they scored.
+    int FindAllSlowly() {
+        int points = 0;
+        for (int slot = 0; slot < 10; ++slot) {
+            now += 2000;
+            Click(At(slot));
+            points += PointsOf(slot);
+            SettleZoom();
+        }
+        return points;
+    }
 
     ScoreManager* Scores() { return ScoreManager::GetScoreMgr(); }
     SavableGameData* Saved() { return SavableGameData::GetInstance(); }
