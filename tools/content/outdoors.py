@@ -206,13 +206,13 @@ def lighthouse(rng, lit):
     return finish(to_pil(s), light_map([(720, 440, 300, 180, 0.35)], 0.75, (1.05, 0.93, 0.9)), rng)
 
 
-def boat(c, cx, wy, L, lantern=True):
+def boat(c, cx, wy, L, lantern=True, hull=('#3a6a8a', '#2a4a62', '#102030')):
     """A clinker-built rowing boat floating on the water line wy, lantern on a pole at the stern."""
     h = L * 0.2
     c.move_to(cx - L / 2, wy - h); c.curve_to(cx - L * 0.3, wy + h * 0.4, cx + L * 0.3, wy + h * 0.4, cx + L / 2, wy - h * 1.2)
     c.line_to(cx + L * 0.46, wy - h * 0.9); c.curve_to(cx + L * 0.2, wy - h * 0.55, cx - L * 0.2, wy - h * 0.55, cx - L * 0.48, wy - h * 0.75)
     c.close_path()
-    fill_stroke(c, lin(0, wy - h, 0, wy + h * 0.4, [(0, rgb('#3a6a8a')), (0.5, rgb('#2a4a62')), (1, rgb('#102030'))]), INK, 1.6)
+    fill_stroke(c, lin(0, wy - h, 0, wy + h * 0.4, [(0, rgb(hull[0])), (0.5, rgb(hull[1])), (1, rgb(hull[2]))]), INK, 1.6)
     for k in (0.35, 0.65):
         c.move_to(cx - L / 2 + 4, wy - h + h * k); c.curve_to(cx - L * 0.3, wy - h * 0.4 + h * k, cx + L * 0.3, wy - h * 0.4 + h * k,
                                                        cx + L / 2 - 4, wy - h * 1.2 + h * k)
