@@ -161,7 +161,7 @@ def flame(c, x, y, h):
     c.set_source(g); c.fill()
 
 
-def _ellipse(c, cx, cy, rx, ry):
+def ellipse(c, cx, cy, rx, ry):
     c.save(); c.translate(cx, cy); c.scale(rx, ry); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
 
 
@@ -189,7 +189,7 @@ def lantern(c, x, by, h, lit=True, paint='#b8322a'):
     c.line_to(x + w * 0.2, gy0); c.curve_to(x + w * 0.5, gy0 + h * 0.1, x + w * 0.5, gy1 - h * 0.1, x + w * 0.24, gy1); c.close_path()
     if lit:
         g = cairo.RadialGradient(x, by - h * 0.42, 2, x, by - h * 0.46, w * 0.55)
-        g.add_color_stop_rgba(0, 1, 0.95, 0.75, 0.95); g.add_color_stop_rgba(1, 1, 0.75, 0.35, 0.8)
+        g.add_color_stop_rgba(0, 1, 0.95, 0.75, 0.9); g.add_color_stop_rgba(0.55, 1, 0.8, 0.45, 0.6); g.add_color_stop_rgba(1, 0.7, 0.45, 0.25, 0.55)
     else:
         g = lin(x - w * 0.5, 0, x + w * 0.5, 0, [(0, (0.35, 0.38, 0.38, 0.6)), (0.3, (0.8, 0.82, 0.8, 0.5)), (1, (0.15, 0.17, 0.2, 0.7))])
     fill_stroke(c, g, (0.2, 0.15, 0.1, 0.7), 1.1)
@@ -217,7 +217,7 @@ def oil_lamp(c, x, by, h):
     c.move_to(x - w * 0.5, by); c.curve_to(x - w * 0.45, by - h * 0.06, x - w * 0.12, by - h * 0.06, x - w * 0.1, by - h * 0.16)
     c.line_to(x + w * 0.1, by - h * 0.16); c.curve_to(x + w * 0.12, by - h * 0.06, x + w * 0.45, by - h * 0.06, x + w * 0.5, by)
     c.close_path(); fill_stroke(c, metal(x - w * 0.5, x + w * 0.5, '#a8782a'), INK, 1.3)
-    _ellipse(c, x, by - h * 0.3, w * 0.5, h * 0.16)
+    ellipse(c, x, by - h * 0.3, w * 0.5, h * 0.16)
     fill_stroke(c, metal(x - w * 0.5, x + w * 0.5, '#a8782a', (0.4, 1.15, 0.7, 0.3)), INK, 1.4)
     c.rectangle(x - w * 0.2, by - h * 0.5, w * 0.4, h * 0.06); fill_stroke(c, metal(x - w * 0.2, x + w * 0.2, '#a87a2a'), INK, 1.2)
     c.move_to(x - w * 0.18, by - h * 0.5); c.curve_to(x - w * 0.34, by - h * 0.6, x - w * 0.3, by - h * 0.7, x - w * 0.12, by - h * 0.76)
@@ -269,7 +269,7 @@ def glass_jar(c, x, by, w, h, fill, lid='#b8322a', level=0.7, rng=None):
         for _ in range(int(w * h / 60)):
             bx = x + float(rng.uniform(-w * 0.44, w * 0.44)); bb = by - float(rng.uniform(2, h * 0.78 * level))
             k = float(rng.uniform(0.6, 1.1))
-            _ellipse(c, bx, bb, 3.2, 2.2); c.set_source_rgba(*[min(1.0, v * k) for v in rgb(fill)[:3]], 0.9); c.fill()
+            ellipse(c, bx, bb, 3.2, 2.2); c.set_source_rgba(*[min(1.0, v * k) for v in rgb(fill)[:3]], 0.9); c.fill()
     c.restore()
     rrect(c, x - w * 0.48, body_top, w * 0.96, h * 0.84, w * 0.14)
     fill_stroke(c, lin(x - w / 2, 0, x + w / 2, 0, [(0, (0.7, 0.8, 0.8, 0.35)), (0.25, (1, 1, 1, 0.18)), (0.7, (0.6, 0.7, 0.7, 0.1)), (1, (0.2, 0.25, 0.25, 0.4))]),

@@ -163,18 +163,21 @@ def great_lantern(rng):
     s, c = v.layer()
     rrect(c, 150, 236, 28, 80, 4)
     fill_stroke(c, lin(150, 0, 178, 0, [(0, rgb('#e8dcc0')), (0.4, rgb('#fff8e8')), (1, rgb('#a89878'))]), INK, 1.2)
-    stilllife._ellipse(c, 164, 318, 44, 11); fill_stroke(c, stilllife.metal(120, 208, '#c8983a'), INK, 1.2)
+    stilllife.ellipse(c, 164, 318, 44, 11); fill_stroke(c, stilllife.metal(120, 208, '#c8983a'), INK, 1.2)
     c.move_to(164, 236); c.line_to(164, 228); c.set_source_rgba(0.1, 0.05, 0.02, 1); c.set_line_width(2); c.stroke()
     stilllife.flame(c, 164, 230, 26)
     v.add(s, 322, lamp=(164, 150), r=0.8)
-    s, c = v.layer()                                       # a box of matches at the front
-    c.move_to(520, 404); c.line_to(640, 396); c.line_to(660, 428); c.line_to(530, 438); c.close_path()
+    s, c = v.layer()                                       # a box of matches, two lying beside it
+    c.move_to(520, 352); c.line_to(640, 344); c.line_to(656, 376); c.line_to(528, 386); c.close_path()
     fill_stroke(c, lin(520, 0, 660, 0, [(0, rgb('#c8402a')), (1, rgb('#8a2a1a'))]), INK, 1.3)
-    c.move_to(530, 438); c.line_to(660, 428); c.line_to(660, 436); c.line_to(530, 446); c.close_path()
+    c.move_to(528, 386); c.line_to(656, 376); c.line_to(656, 384); c.line_to(528, 394); c.close_path()
     fill_stroke(c, rgb('#4a2010'), INK, 1.1)
-    for k in range(3):
-        c.move_to(600 + k * 8, 410 - k); c.line_to(680 + k * 6, 396 + k * 4)
-    c.set_source_rgba(*rgb('#e8d0a0')); c.set_line_width(3); c.stroke()
+    c.move_to(556, 356); c.line_to(620, 352); c.line_to(628, 372); c.line_to(560, 377); c.close_path()
+    fill_stroke(c, rgb('#e8d8b0'), (0.3, 0.2, 0.1, 0.6), 1)
+    for (x0, y0, x1, y1) in ((670, 360, 742, 350), (676, 376, 744, 384)):
+        c.move_to(x0, y0); c.line_to(x1, y1); c.set_source_rgba(*INK); c.set_line_width(5); c.stroke()
+        c.move_to(x0, y0); c.line_to(x1, y1); c.set_source_rgba(*rgb('#e8d0a0')); c.set_line_width(3); c.stroke()
+        stilllife.ellipse(c, x1, y1, 5, 4); fill_stroke(c, rgb('#8a1a10'), INK, 1)
     v.add(s, None, cast=0.45)
     return v.done(lamp, reach=(330, 280), ambient=0.42, tint=(1.05, 0.92, 0.8), glows=[(164, 216, 60, (255, 180, 90), 0.45)])
 
@@ -361,19 +364,19 @@ def scribble(n, rng, width=30):
 
 
 def margin_note(rng):
-    """Aunt Wren's lantern book open on the attic table: the drawing of the lantern, the words
-    written slantwise in the margin, the lamp burning beside it."""
+    """Aunt Wren's lantern book open on the attic table: the drawing of the lantern, her words
+    written slantwise in the margin under it, the lamp burning beside the book."""
     v = stilllife.View(room(OUT, 'Attic'), (140, 40, 560, 330), rng, far_blur=8, far_k=0.5)
     lamp = (640, 200)
     s, c = v.layer(); stilllife.tabletop(c, 240, rng, ('#6a4426', '#2e1a0c')); v.paste(stilllife.grained(to_pil(s), rng, (0, 240, W, H)))
     ink = (60, 34, 20, 235)
     body = [(64 + k * 24, ln, 15, ui.SERIF, (70, 50, 35, 200), 0) for k, ln in enumerate(scribble(12, rng))]
-    right = [(70, 'The Lantern', 24, ui.SERIF, ink, 0)] + [(330 + k * 24, ln, 15, ui.SERIF, (70, 50, 35, 200), 0)
-                                                        for k, ln in enumerate(scribble(2, rng))]
-    left = body[:6] + [(238, 'The lantern needs its glass,\nits flame and its song.', 24, HAND, (40, 40, 90, 240), 5)] + body[9:]
+    right = [(62, 'The Lantern', 24, ui.SERIF, ink, 0),
+             (322, 'The lantern needs its glass,\nits flame and its song.', 21, HAND, (40, 40, 90, 240), 4)]
+    left = body
     page = open_book(640, 400, left, right, rng)
     d, c = surface(640, 400)                                  # the drawing of the lantern
-    stilllife.lantern(c, 470, 300, 190, lit=False, paint='#c8b89a')
+    stilllife.lantern(c, 478, 262, 170, lit=False, paint='#c8b89a')
     sketch = to_pil(d).convert('LA').convert('RGBA')
     a = np.asarray(sketch).astype(np.float32); a[..., 3] *= 0.6; a[..., :3] = a[..., :3] * 0.5 + np.array([110, 80, 50]) * 0.5
     page.alpha_composite(Image.fromarray(a.astype(np.uint8), 'RGBA'))
