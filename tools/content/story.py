@@ -260,28 +260,49 @@ def moth_lock(c, x, y, s):
     c.move_to(-22, 6); c.line_to(-22, -34); c.curve_to(-22, -70, 22, -70, 22, -34); c.line_to(22, 6)   # the shackle
     c.set_source_rgba(*INK); c.set_line_width(14); c.stroke_preserve()
     c.set_source(metal_lin(-26, 26, '#b8b4a8')); c.set_line_width(10); c.stroke()
-    brass = '#a87a2a'
+
+    def fore(k):                 # the forewing's outline, k < 1 for the engraved line inside it
+        c.move_to(12, 12); c.curve_to(46, -24 * k, 112 * k, -26 * k, 118 * k, 6 * k)
+        c.curve_to(120 * k, 30 * k, 100 * k, 46 * k, 70 * k, 46 * k); c.curve_to(46, 48 * k, 26, 46, 12, 38); c.close_path()
+
+    def hind():
+        c.move_to(12, 44); c.curve_to(50, 54, 90, 70, 86, 100)
+        c.curve_to(80, 122, 44, 118, 12, 76); c.close_path()
+
     for side in (-1, 1):
         c.save(); c.scale(side, 1)
-        c.move_to(8, 10); c.curve_to(50, -30, 120, -20, 118, 20); c.curve_to(116, 50, 70, 60, 10, 40); c.close_path()
-        fill_stroke(c, lin(0, -30, 110, 50, [(0, rgb('#d8b060')), (0.3, rgb('#8a6020')), (0.65, rgb(brass)), (1, rgb('#3a2408'))]), INK, 2)
-        c.move_to(10, 44); c.curve_to(60, 56, 96, 70, 90, 104); c.curve_to(80, 124, 40, 110, 10, 70); c.close_path()
+        hind()
         fill_stroke(c, lin(0, 40, 90, 120, [(0, rgb('#c89a3a')), (0.5, rgb('#8a5e1a')), (1, rgb('#3a2408'))]), INK, 2)
-        for (a, b) in (((14, 18), (100, -4)), ((14, 24), (110, 20)), ((14, 30), (96, 44)), ((14, 54), (80, 100))):
+        fore(1)
+        fill_stroke(c, lin(0, -30, 110, 50, [(0, rgb('#d8b060')), (0.3, rgb('#8a6020')), (0.65, rgb('#a87a2a')), (1, rgb('#3a2408'))]), INK, 2)
+        fore(0.88); c.set_source_rgba(0.3, 0.18, 0.04, 0.55); c.set_line_width(1.4); c.stroke()
+        for (a, b) in (((16, 18), (96, -6)), ((16, 26), (108, 14)), ((16, 34), (100, 38)), ((16, 56), (76, 96))):
             c.move_to(*a); c.line_to(*b)
-        c.set_source_rgba(0.35, 0.22, 0.05, 0.6); c.set_line_width(1.6); c.stroke()
-        c.arc(80, 14, 11, 0, 2 * math.pi); c.set_source_rgba(0.3, 0.18, 0.05, 0.55); c.set_line_width(3); c.stroke()
+        c.set_source_rgba(0.35, 0.22, 0.05, 0.5); c.set_line_width(1.4); c.stroke()
+        c.move_to(20, 8); c.curve_to(50, -16, 96, -20, 112, 0)                          # the leading edge catches the light
+        c.set_source_rgba(1, 0.93, 0.7, 0.55); c.set_line_width(2.2); c.stroke()
+        c.arc(76, 14, 13, 0, 2 * math.pi)                                                 # eye spot, a boss with a ring
+        c.set_source(rad(72, 10, 1, 14, [(0, rgb('#f4dc98')), (0.6, rgb('#a87a2a')), (1, rgb('#5a3a10'))])); c.fill_preserve()
+        c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+        c.arc(76, 14, 19, 0, 2 * math.pi); c.set_source_rgba(0.3, 0.18, 0.04, 0.6); c.set_line_width(1.6); c.stroke()
+        c.move_to(6, -2); c.curve_to(16, -22, 30, -34, 48, -34)                         # feathered feelers
+        c.set_source_rgba(*INK); c.set_line_width(2.4); c.stroke()
+        for k in range(6):
+            t = 0.3 + k * 0.12
+            px, py = 6 + 42 * t, -2 - 32 * t
+            c.move_to(px, py); c.line_to(px + 6, py - 4); c.move_to(px, py); c.line_to(px + 2, py + 6)
+        c.set_line_width(1); c.stroke()
         c.restore()
     c.move_to(0, 0); c.curve_to(18, 2, 18, 100, 0, 130); c.curve_to(-18, 100, -18, 2, 0, 0); c.close_path()
     fill_stroke(c, metal_lin(-18, 18, '#b0822a'), INK, 2)
+    ellipse = stilllife.ellipse
+    ellipse(c, 0, 6, 12, 9); fill_stroke(c, rad(-3, 3, 1, 12, [(0, rgb('#e8c878')), (1, rgb('#6a4a14'))]), INK, 1.4)   # the head
     for k in range(5):
-        c.move_to(-13, 40 + k * 16); c.curve_to(-5, 44 + k * 16, 5, 44 + k * 16, 13, 40 + k * 16)
+        c.move_to(-13, 44 + k * 16); c.curve_to(-5, 48 + k * 16, 5, 48 + k * 16, 13, 44 + k * 16)
     c.set_source_rgba(0.3, 0.18, 0.05, 0.6); c.set_line_width(1.5); c.stroke()
-    c.arc(0, 26, 6, 0, 2 * math.pi); c.move_to(-3, 28); c.line_to(-4, 42); c.line_to(4, 42); c.line_to(3, 28); c.close_path()
+    c.arc(0, 28, 6, 0, 2 * math.pi); c.move_to(-3, 30); c.line_to(-4, 44); c.line_to(4, 44); c.line_to(3, 30); c.close_path()
     c.set_source_rgba(0.08, 0.04, 0.02, 1); c.fill()
-    for side in (-1, 1):                                           # feelers
-        c.move_to(side * 4, 2); c.curve_to(side * 14, -20, side * 30, -30, side * 44, -28)
-    c.set_source_rgba(*INK); c.set_line_width(3); c.stroke()
+    c.move_to(-6, 20); c.line_to(-7, 110); c.set_source_rgba(1, 0.93, 0.7, 0.45); c.set_line_width(2); c.stroke()
     c.restore()
 
 
@@ -295,15 +316,26 @@ def greenhouse_lock(rng):
     v = stilllife.View(room(OUT, 'Greenhouse'), (200, 40, 600, 340), rng, far_blur=6, far_k=0.85, tint=(0.9, 1.0, 0.92))
     s, c = v.layer()
     white = lin(0, 0, 40, 0, [(0, rgb('#f4f2e8')), (1, rgb('#b8b8a8'))])
-    for x in (60, 330, 600):
+    for x in (60, 600):
         c.rectangle(x, -10, 36, 620); fill_stroke(c, white, INK, 1.6)
     for y in (110, 330):
         c.rectangle(-10, y, 820, 28); fill_stroke(c, lin(0, y, 0, y + 28, [(0, rgb('#f4f2e8')), (1, rgb('#a8a898'))]), INK, 1.6)
-    c.rectangle(300, 0, 30, 600); c.set_source_rgba(0.1, 0.12, 0.08, 0.5); c.fill()          # the gap at the door's edge
-    for x0 in (96, 366, 636):                                      # the glass's sheen
+    for x0 in (96, 440, 636):                                      # the glass's sheen
         c.move_to(x0 + 30, 0); c.line_to(x0 + 150, 600); c.line_to(x0 + 190, 600); c.line_to(x0 + 70, 0); c.close_path()
         c.set_source_rgba(1, 1, 1, 0.08); c.fill()
-    v.add(s, None, cast=0.3)
+    # the frame's post and the door's stile, painted wood, the gap between them in shadow
+    for (x0, x1) in ((170, 302), (328, 440)):
+        c.rectangle(x0, -10, x1 - x0, 620)
+        fill_stroke(c, lin(x0, 0, x1, 0, [(0, rgb('#ece8da')), (0.3, rgb('#f6f4ea')), (1, rgb('#a8a496'))]), INK, 1.8)
+        c.move_to(x0 + 10, -10); c.line_to(x0 + 10, 610); c.set_source_rgba(0.3, 0.3, 0.25, 0.25); c.set_line_width(1.2); c.stroke()
+    c.rectangle(302, -10, 26, 620); c.set_source(lin(302, 0, 328, 0, [(0, (0.08, 0.1, 0.06, 0.95)), (1, (0.2, 0.22, 0.16, 0.9))])); c.fill()
+    for _ in range(14):                                            # where the paint has flaked to the wood
+        x = float(rng.choice([rng.uniform(176, 296), rng.uniform(334, 434)])); y = float(rng.uniform(0, 600))
+        c.save(); c.translate(x, y); c.scale(float(rng.uniform(3, 9)), float(rng.uniform(1.5, 4)))
+        c.new_sub_path(); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+    c.set_source_rgba(*rgb('#8a7a5a', 0.55)); c.fill()
+    door = stilllife.grained(to_pil(s), rng, (160, 0, 450, H), 0.08, base=6, aspect=8)
+    v.add(door, None, cast=0.3)
     s, c = v.layer()                                               # hasp and staple
     rrect(c, 180, 190, 140, 40, 8); fill_stroke(c, stilllife.metal(180, 320, '#6a6a6a'), INK, 1.5)
     rrect(c, 336, 186, 60, 48, 6); fill_stroke(c, stilllife.metal(336, 396, '#6a6a6a'), INK, 1.5)
