@@ -20,7 +20,7 @@ import cairo
 import numpy as np
 from PIL import Image, ImageFilter
 
-from paint import W, H, surface, to_pil, rgb, fbm, texture_multiply, lin, rrect, fill_stroke
+from paint import W, H, surface, to_pil, rgb, fbm, texture_multiply, lin, rad, rrect, fill_stroke
 
 INK = (0.17, 0.10, 0.06, 0.95)
 
@@ -321,3 +321,55 @@ def spring(c, x0, y, x1, r, turns=12, col='#8a8e94'):
         c.move_to(x + step * 0.5, y - r); c.curve_to(x + step * 0.7, y - r * 0.6, x + step * 0.8, y + r * 0.2, x + step, y + r)
         c.set_source_rgba(0.25, 0.25, 0.28, 1); c.set_line_width(r * 0.28); c.stroke()
     c.move_to(x0, y - r * 0.85); c.line_to(x1, y - r * 0.85); c.set_source_rgba(1, 1, 1, 0.25); c.set_line_width(1.5); c.stroke()
+
+
+def moth_lock(c, x, y, s):
+    """A padlock of brass cast as a moth, its wings spread, the keyhole in its body; (x, y) is
+    the top of the body, where the shackle enters."""
+    c.save(); c.translate(x, y); c.scale(s, s)
+    c.move_to(-22, 6); c.line_to(-22, -34); c.curve_to(-22, -70, 22, -70, 22, -34); c.line_to(22, 6)   # the shackle
+    c.set_source_rgba(*INK); c.set_line_width(14); c.stroke_preserve()
+    c.set_source(metal(-26, 26, '#b8b4a8')); c.set_line_width(10); c.stroke()
+
+    def fore(k):                 # the forewing's outline, k < 1 for the engraved line inside it
+        c.move_to(12, 12); c.curve_to(46, -24 * k, 112 * k, -26 * k, 118 * k, 6 * k)
+        c.curve_to(120 * k, 30 * k, 100 * k, 46 * k, 70 * k, 46 * k); c.curve_to(46, 48 * k, 26, 46, 12, 38); c.close_path()
+
+    def hind():
+        c.move_to(12, 44); c.curve_to(50, 54, 90, 70, 86, 100)
+        c.curve_to(80, 122, 44, 118, 12, 76); c.close_path()
+
+    for side in (-1, 1):
+        c.save(); c.scale(side, 1)
+        hind()
+        fill_stroke(c, lin(0, 40, 90, 120, [(0, rgb('#c89a3a')), (0.5, rgb('#8a5e1a')), (1, rgb('#3a2408'))]), INK, 2)
+        fore(1)
+        fill_stroke(c, lin(0, -30, 110, 50, [(0, rgb('#d8b060')), (0.3, rgb('#8a6020')), (0.65, rgb('#a87a2a')), (1, rgb('#3a2408'))]), INK, 2)
+        fore(0.88); c.set_source_rgba(0.3, 0.18, 0.04, 0.55); c.set_line_width(1.4); c.stroke()
+        for (a, b) in (((16, 18), (96, -6)), ((16, 26), (108, 14)), ((16, 34), (100, 38)), ((16, 56), (76, 96))):
+            c.move_to(*a); c.line_to(*b)
+        c.set_source_rgba(0.35, 0.22, 0.05, 0.5); c.set_line_width(1.4); c.stroke()
+        c.move_to(20, 8); c.curve_to(50, -16, 96, -20, 112, 0)                          # the leading edge catches the light
+        c.set_source_rgba(1, 0.93, 0.7, 0.55); c.set_line_width(2.2); c.stroke()
+        c.arc(76, 14, 13, 0, 2 * math.pi)                                                 # eye spot, a boss with a ring
+        c.set_source(rad(72, 10, 1, 14, [(0, rgb('#f4dc98')), (0.6, rgb('#a87a2a')), (1, rgb('#5a3a10'))])); c.fill_preserve()
+        c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+        c.arc(76, 14, 19, 0, 2 * math.pi); c.set_source_rgba(0.3, 0.18, 0.04, 0.6); c.set_line_width(1.6); c.stroke()
+        c.move_to(6, -2); c.curve_to(16, -22, 30, -34, 48, -34)                         # feathered feelers
+        c.set_source_rgba(*INK); c.set_line_width(2.4); c.stroke()
+        for k in range(6):
+            t = 0.3 + k * 0.12
+            px, py = 6 + 42 * t, -2 - 32 * t
+            c.move_to(px, py); c.line_to(px + 6, py - 4); c.move_to(px, py); c.line_to(px + 2, py + 6)
+        c.set_line_width(1); c.stroke()
+        c.restore()
+    c.move_to(0, 0); c.curve_to(18, 2, 18, 100, 0, 130); c.curve_to(-18, 100, -18, 2, 0, 0); c.close_path()
+    fill_stroke(c, metal(-18, 18, '#b0822a'), INK, 2)
+    ellipse(c, 0, 6, 12, 9); fill_stroke(c, rad(-3, 3, 1, 12, [(0, rgb('#e8c878')), (1, rgb('#6a4a14'))]), INK, 1.4)   # the head
+    for k in range(5):
+        c.move_to(-13, 44 + k * 16); c.curve_to(-5, 48 + k * 16, 5, 48 + k * 16, 13, 44 + k * 16)
+    c.set_source_rgba(0.3, 0.18, 0.05, 0.6); c.set_line_width(1.5); c.stroke()
+    c.arc(0, 28, 6, 0, 2 * math.pi); c.move_to(-3, 30); c.line_to(-4, 44); c.line_to(4, 44); c.line_to(3, 30); c.close_path()
+    c.set_source_rgba(0.08, 0.04, 0.02, 1); c.fill()
+    c.move_to(-6, 20); c.line_to(-7, 110); c.set_source_rgba(1, 0.93, 0.7, 0.45); c.set_line_width(2); c.stroke()
+    c.restore()

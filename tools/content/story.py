@@ -3,7 +3,8 @@
 strip. Indoors each frame is a close view of the thing its caption speaks of (the letter on the
 study table, the note on the door, the map among the kitchen jars, the moth lock, the lantern
 book, the log in the trunk, the clockwork on the bench), composed in depth with stilllife.py
-against its room out of focus; outdoors the views of outdoors.py, painted as the rooms are.
+against its room out of focus, its papers and their words drawn by papers.py; outdoors the
+views of outdoors.py, painted as the rooms are.
 
     story.py OUT     needs the rooms under OUT (scenes.py runs first)
 """
@@ -16,11 +17,12 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from paint import W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad, fill_stroke  # noqa
+from paint import W, H, surface, to_pil, to_cairo, rgb, rrect, lin, rad, fill_stroke  # noqa
 from data import STORIES  # noqa: E402
 import ui  # noqa: E402
 import outdoors  # noqa: E402
 import stilllife  # noqa: E402
+import papers  # noqa: E402
 
 INK = (0.17, 0.10, 0.06, 0.95)
 
@@ -55,28 +57,6 @@ def grade(im, k=0.9, warm=(1.0, 0.95, 0.85), vignette=True):
     return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
 
 
-def card(w, h, lines, size, tilt, seal=False):
-    """A parchment card with its words written on it, tilted as a whole: the words lean with
-    the card. lines: (y on the card, text, font size scale)."""
-    s, c = surface(w + 16, h + 16)
-    c.rectangle(10, 12, w, h); c.set_source_rgba(0, 0, 0, 0.4); c.fill()
-    c.rectangle(2, 2, w, h)
-    fill_stroke(c, rad(w * 0.45, h * 0.4, 10, max(w, h) * 0.75, [(0, rgb('#fbf5e4')), (0.7, rgb('#eee0c0')), (1, rgb('#d6c298'))]),
-                (0.35, 0.25, 0.15, 0.8), 1.0)
-    c.move_to(2, 2 + h * 0.5); c.line_to(2 + w, 2 + h * 0.5)           # where it was folded
-    c.set_source_rgba(0.45, 0.35, 0.2, 0.25); c.set_line_width(1.2); c.stroke()
-    paper = texture_multiply(to_pil(s), fbm(h, w, np.random.default_rng(w), base=24, octaves=4), 0.08, (2, 2, w + 2, h + 2))
-    for y, words, k in lines:
-        ui.text(paper, (paper.width / 2 - 4, y), words, ui.font(ui.SERIF, int(size * k)), fill=(60, 30, 20, 255))
-    if seal:
-        s = to_cairo(paper); c = cairo.Context(s)
-        c.arc(w - 46, h - 40, 24, 0, 2 * math.pi)
-        fill_stroke(c, rad(w - 51, h - 45, 2, 26, [(0, rgb('#5aa06a')), (1, rgb('#1a5a2a'))]), INK, 1.2)
-        c.arc(w - 46, h - 40, 15, 0, 2 * math.pi); c.set_source_rgba(0.05, 0.2, 0.08, 0.5); c.set_line_width(1.5); c.stroke()
-        paper = to_pil(s)
-    return paper.rotate(tilt, expand=True, resample=Image.BICUBIC)
-
-
 def study_desk(rng):
     """The far plane of the study's writing table: the window at dusk and the panelled wall,
     out of focus; the table top in front."""
@@ -87,26 +67,12 @@ def study_desk(rng):
     return v
 
 
-def envelope(w, h):
-    """The envelope the letter came in, its flap open and the green wax broken."""
-    s, c = surface(w + 4, h + 4)
-    c.rectangle(2, 2, w, h)
-    fill_stroke(c, lin(0, 2, 0, h, [(0, rgb('#efe4c8')), (1, rgb('#d2c098'))]), (0.35, 0.25, 0.15, 0.8), 1.0)
-    c.move_to(2, 2); c.line_to(w / 2 + 2, h * 0.55); c.line_to(w + 2, 2)
-    c.move_to(2, h + 2); c.line_to(w * 0.42, h * 0.5); c.move_to(w + 2, h + 2); c.line_to(w * 0.58, h * 0.5)
-    c.set_source_rgba(0.4, 0.3, 0.18, 0.45); c.set_line_width(1.2); c.stroke()
-    for k, (dx, dy) in enumerate(((-9, -4), (8, 3))):        # the two halves of the broken seal
-        c.arc(w / 2 + 2 + dx, h * 0.55 + dy, 14, k * math.pi + 0.3, k * math.pi + math.pi + 0.1); c.close_path()
-        fill_stroke(c, rad(w / 2 + dx - 3, h * 0.55 + dy - 4, 1, 16, [(0, rgb('#5aa06a')), (1, rgb('#1a5a2a'))]), INK, 1.0)
-    return texture_multiply(to_pil(s), fbm(h + 4, w + 4, np.random.default_rng(h), base=20, octaves=3), 0.06)
-
-
 def letter(rng):
     v = study_desk(rng)
     lamp = (140, 170)
     s, c = v.layer(); stilllife.oil_lamp(c, 140, 292, 180); v.add(s, 292, lamp=(140, 60), r=1.4)
-    v.flat(envelope(300, 180), [(470, 250), (700, 268), (712, 392), (452, 370)])
-    paper = card(380, 260, [(100, 'Come to Fernhollow.\nQuickly.', 1.0), (200, '- Aunt Wren', 0.76)], 36, 0, seal=True)
+    v.flat(papers.envelope(300, 180), [(470, 250), (700, 268), (712, 392), (452, 370)])
+    paper = papers.card(380, 260, [(100, 'Come to Fernhollow.\nQuickly.', 1.0), (200, '- Aunt Wren', 0.76)], 36, 0, seal=True)
     v.flat(paper, [(262, 246), (584, 226), (642, 424), (214, 440)])
     s, c = v.layer()
     stilllife.quill(c, 716, 262, 772, 104, 18); stilllife.inkwell(c, 716, 290, 38)
@@ -135,7 +101,7 @@ def door_note(rng):
     rrect(c, 606, 376, 28, 56, 8); fill_stroke(c, stilllife.metal(606, 634, '#c8983a'), INK, 1.2)
     c.move_to(620, 392); c.line_to(620, 408); c.set_source_rgba(0.1, 0.06, 0.02, 1); c.set_line_width(5); c.stroke()
     v.add(s, None, cast=0.5)
-    note = card(330, 190, [(70, 'Six rooms keep\nmy secrets.', 1.0), (148, 'Look closely, and look twice.', 0.62)], 30, 3)
+    note = papers.card(330, 190, [(70, 'Six rooms keep\nmy secrets.', 1.0), (148, 'Look closely, and look twice.', 0.62)], 30, 3)
     im_note = Image.new('RGBA', (W, H), (0, 0, 0, 0)); im_note.alpha_composite(note, (236, 120))
     v.add(im_note, None, cast=0.35)
     s, c = v.layer()
@@ -182,58 +148,6 @@ def great_lantern(rng):
     return v.done(lamp, reach=(330, 280), ambient=0.42, tint=(1.05, 0.92, 0.8), glows=[(164, 216, 60, (255, 180, 90), 0.45)])
 
 
-def grounds_map(tilt=-3):
-    """Aunt Wren's map of the grounds, inked on old paper: the house, the greenhouse, the garden
-    paths and the shore, the greenhouse and the attic circled in red."""
-    w, h = 460, 330
-    sf, c = surface(w + 16, h + 16)
-    c.rectangle(10, 12, w, h); c.set_source_rgba(0, 0, 0, 0.45); c.fill()
-    c.rectangle(2, 2, w, h)
-    fill_stroke(c, rad(w * 0.5, h * 0.45, 20, w * 0.7, [(0, rgb('#f4e8c8')), (0.75, rgb('#e0c898')), (1, rgb('#b8945a'))]),
-                (0.35, 0.25, 0.15, 0.8), 1.0)
-    ink = (0.32, 0.2, 0.1, 0.85)
-    # the shore on the right, with hatched water
-    c.move_to(360, 2); c.curve_to(340, 90, 390, 170, 350, 332); c.set_source_rgba(*ink); c.set_line_width(2); c.stroke()
-    for y in range(20, 330, 14):
-        c.move_to(380 + (y % 28) * 0.4, y); c.curve_to(395, y - 4, 410, y + 4, 430, y)
-    c.set_source_rgba(0.2, 0.3, 0.4, 0.5); c.set_line_width(1.2); c.stroke()
-    # the garden paths
-    c.move_to(40, 300); c.curve_to(120, 240, 150, 200, 200, 170); c.curve_to(250, 140, 280, 120, 300, 80)
-    c.move_to(200, 170); c.curve_to(160, 140, 120, 110, 96, 80)
-    c.set_source_rgba(*ink); c.set_line_width(1.4); c.set_dash([6, 4]); c.stroke(); c.set_dash([])
-    # the house: walls, roof, the tower with the attic
-    c.rectangle(250, 70, 70, 40); c.set_source_rgba(*ink); c.set_line_width(1.8); c.stroke()
-    c.move_to(244, 72); c.line_to(268, 48); c.line_to(302, 48); c.line_to(326, 72); c.stroke()
-    c.rectangle(256, 38, 16, 34); c.stroke()
-    c.move_to(252, 40); c.line_to(264, 24); c.line_to(276, 40); c.stroke()
-    # the greenhouse: a glass roof of panes
-    c.rectangle(62, 60, 70, 34); c.stroke()
-    c.move_to(58, 62); c.line_to(97, 40); c.line_to(136, 62); c.stroke()
-    for x in range(72, 132, 12):
-        c.move_to(x, 60); c.line_to(x, 94)
-    c.set_line_width(0.8); c.stroke()
-    # trees, a compass rose
-    for (x, y) in ((60, 190), (90, 220), (150, 270), (300, 230), (240, 280), (40, 140)):
-        c.arc(x, y, 11, 0, 2 * math.pi); c.set_source_rgba(*ink); c.set_line_width(1.3); c.stroke()
-        c.move_to(x, y + 11); c.line_to(x, y + 18); c.stroke()
-    cx, cy = 400, 280
-    for a in range(4):
-        t = a * math.pi / 2
-        c.move_to(cx, cy); c.line_to(cx + 8 * math.cos(t + 0.6), cy + 8 * math.sin(t + 0.6))
-        c.line_to(cx + 30 * math.cos(t), cy + 30 * math.sin(t)); c.close_path()
-        c.set_source_rgba(*ink); c.fill()
-    # circled in red
-    c.set_source_rgba(0.72, 0.1, 0.05, 0.85); c.set_line_width(3)
-    for (x, y, r) in ((97, 70, 50), (264, 42, 30)):
-        c.save(); c.translate(x, y); c.scale(1.0, 0.8); c.arc(0, 0, r, 0.2, 2 * math.pi + 0.5); c.restore(); c.stroke()
-    paper = texture_multiply(to_pil(sf), fbm(h, w, np.random.default_rng(5), base=28, octaves=4), 0.12, (2, 2, w + 2, h + 2))
-    ui.text(paper, (100, 126), 'greenhouse', ui.font(ui.SERIF, 17), fill=(80, 50, 25, 230))
-    ui.text(paper, (300, 128), 'the house', ui.font(ui.SERIF, 17), fill=(80, 50, 25, 230))
-    ui.text(paper, (318, 22), 'attic', ui.font(ui.SERIF, 17), fill=(150, 30, 15, 240))
-    ui.text(paper, (412, 160), 'the sea', ui.font(ui.SERIF, 17), fill=(50, 60, 80, 220))
-    return paper.rotate(tilt, expand=True, resample=Image.BICUBIC)
-
-
 def kitchen_map(rng):
     """The map unfolded on the kitchen counter, the jars it lay behind pushed aside."""
     v = stilllife.View(room(OUT, 'Kitchen'), (60, 20, 520, 300), rng, far_blur=7, far_k=0.7, tint=(1.0, 0.97, 0.9))
@@ -246,68 +160,11 @@ def kitchen_map(rng):
         s, c = v.layer()
         stilllife.glass_jar(c, x, 300, 90, 150, fill, lid, level, rng)
         v.add(s, 300, lamp=lamp, r=1.2 if x in (90, 740) else 0.6)
-    v.flat(grounds_map(0), [(214, 262), (610, 250), (672, 448), (170, 468)], cast=0.5)
+    v.flat(papers.grounds_map(0), [(214, 262), (610, 250), (672, 448), (170, 468)], cast=0.5)
     s, c = v.layer()
     stilllife.glass_jar(c, 60, 620, 150, 250, '#c89a4a', '#3a6a4a', 0.7, rng)
     v.add(s, 620, lamp=lamp, r=5)                         # a jar close to the eye, out of focus
     return v.done(lamp, reach=(520, 420), ambient=0.66, tint=(1.04, 0.98, 0.88))
-
-
-def moth_lock(c, x, y, s):
-    """A padlock of brass cast as a moth, its wings spread, the keyhole in its body; (x, y) is
-    the top of the body, where the shackle enters."""
-    c.save(); c.translate(x, y); c.scale(s, s)
-    c.move_to(-22, 6); c.line_to(-22, -34); c.curve_to(-22, -70, 22, -70, 22, -34); c.line_to(22, 6)   # the shackle
-    c.set_source_rgba(*INK); c.set_line_width(14); c.stroke_preserve()
-    c.set_source(metal_lin(-26, 26, '#b8b4a8')); c.set_line_width(10); c.stroke()
-
-    def fore(k):                 # the forewing's outline, k < 1 for the engraved line inside it
-        c.move_to(12, 12); c.curve_to(46, -24 * k, 112 * k, -26 * k, 118 * k, 6 * k)
-        c.curve_to(120 * k, 30 * k, 100 * k, 46 * k, 70 * k, 46 * k); c.curve_to(46, 48 * k, 26, 46, 12, 38); c.close_path()
-
-    def hind():
-        c.move_to(12, 44); c.curve_to(50, 54, 90, 70, 86, 100)
-        c.curve_to(80, 122, 44, 118, 12, 76); c.close_path()
-
-    for side in (-1, 1):
-        c.save(); c.scale(side, 1)
-        hind()
-        fill_stroke(c, lin(0, 40, 90, 120, [(0, rgb('#c89a3a')), (0.5, rgb('#8a5e1a')), (1, rgb('#3a2408'))]), INK, 2)
-        fore(1)
-        fill_stroke(c, lin(0, -30, 110, 50, [(0, rgb('#d8b060')), (0.3, rgb('#8a6020')), (0.65, rgb('#a87a2a')), (1, rgb('#3a2408'))]), INK, 2)
-        fore(0.88); c.set_source_rgba(0.3, 0.18, 0.04, 0.55); c.set_line_width(1.4); c.stroke()
-        for (a, b) in (((16, 18), (96, -6)), ((16, 26), (108, 14)), ((16, 34), (100, 38)), ((16, 56), (76, 96))):
-            c.move_to(*a); c.line_to(*b)
-        c.set_source_rgba(0.35, 0.22, 0.05, 0.5); c.set_line_width(1.4); c.stroke()
-        c.move_to(20, 8); c.curve_to(50, -16, 96, -20, 112, 0)                          # the leading edge catches the light
-        c.set_source_rgba(1, 0.93, 0.7, 0.55); c.set_line_width(2.2); c.stroke()
-        c.arc(76, 14, 13, 0, 2 * math.pi)                                                 # eye spot, a boss with a ring
-        c.set_source(rad(72, 10, 1, 14, [(0, rgb('#f4dc98')), (0.6, rgb('#a87a2a')), (1, rgb('#5a3a10'))])); c.fill_preserve()
-        c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
-        c.arc(76, 14, 19, 0, 2 * math.pi); c.set_source_rgba(0.3, 0.18, 0.04, 0.6); c.set_line_width(1.6); c.stroke()
-        c.move_to(6, -2); c.curve_to(16, -22, 30, -34, 48, -34)                         # feathered feelers
-        c.set_source_rgba(*INK); c.set_line_width(2.4); c.stroke()
-        for k in range(6):
-            t = 0.3 + k * 0.12
-            px, py = 6 + 42 * t, -2 - 32 * t
-            c.move_to(px, py); c.line_to(px + 6, py - 4); c.move_to(px, py); c.line_to(px + 2, py + 6)
-        c.set_line_width(1); c.stroke()
-        c.restore()
-    c.move_to(0, 0); c.curve_to(18, 2, 18, 100, 0, 130); c.curve_to(-18, 100, -18, 2, 0, 0); c.close_path()
-    fill_stroke(c, metal_lin(-18, 18, '#b0822a'), INK, 2)
-    ellipse = stilllife.ellipse
-    ellipse(c, 0, 6, 12, 9); fill_stroke(c, rad(-3, 3, 1, 12, [(0, rgb('#e8c878')), (1, rgb('#6a4a14'))]), INK, 1.4)   # the head
-    for k in range(5):
-        c.move_to(-13, 44 + k * 16); c.curve_to(-5, 48 + k * 16, 5, 48 + k * 16, 13, 44 + k * 16)
-    c.set_source_rgba(0.3, 0.18, 0.05, 0.6); c.set_line_width(1.5); c.stroke()
-    c.arc(0, 28, 6, 0, 2 * math.pi); c.move_to(-3, 30); c.line_to(-4, 44); c.line_to(4, 44); c.line_to(3, 30); c.close_path()
-    c.set_source_rgba(0.08, 0.04, 0.02, 1); c.fill()
-    c.move_to(-6, 20); c.line_to(-7, 110); c.set_source_rgba(1, 0.93, 0.7, 0.45); c.set_line_width(2); c.stroke()
-    c.restore()
-
-
-def metal_lin(x0, x1, col):
-    return stilllife.metal(x0, x1, col)
 
 
 def greenhouse_lock(rng):
@@ -344,55 +201,13 @@ def greenhouse_lock(rng):
     c.move_to(330, 196); c.curve_to(348, 196, 352, 228, 330, 228); c.set_source_rgba(*INK); c.set_line_width(9); c.stroke()
     c.set_source_rgba(*rgb('#8a8a88')); c.set_line_width(6); c.move_to(330, 196); c.curve_to(348, 196, 352, 228, 330, 228); c.stroke()
     v.add(s, None, cast=0.5)
-    s, c = v.layer(); moth_lock(c, 344, 248, 1.25); v.add(s, None, cast=0.55)
+    s, c = v.layer(); stilllife.moth_lock(c, 344, 248, 1.25); v.add(s, None, cast=0.55)
     s, c = v.layer()
     c.move_to(640, 40); c.curve_to(700, 80, 760, 100, 820, 90); c.curve_to(760, 130, 700, 120, 640, 40)
     c.move_to(680, 600); c.curve_to(700, 520, 760, 470, 820, 460); c.curve_to(780, 520, 730, 560, 720, 600)
     fill_stroke(c, lin(640, 0, 820, 0, [(0, rgb('#6aa04a')), (1, rgb('#2a5a22'))]), INK, 1.4)
     v.add(s, None, r=5)                                            # leaves near the eye
     return v.done((500, 120), reach=(480, 380), ambient=0.7, tint=(0.96, 1.02, 0.94))
-
-
-HAND = ui.FONTDIR + 'LinLibertine_RI.otf'
-
-
-def open_book(w, h, left, right, rng, cover='#5a2a1a'):
-    """An open book seen from above: its cover, two pages of writing, the gutter's shade.
-    left, right: what each page holds, (y, text, size, font, colour, angle) rows."""
-    s, c = surface(w, h)
-    rrect(c, 0, 0, w, h, 10); fill_stroke(c, lin(0, 0, 0, h, [(0, rgb(cover)), (1, tuple(v * 0.6 for v in rgb(cover)[:3]) + (1,))]), INK, 1.5)
-    for side, (x0, x1) in enumerate(((10, w / 2), (w / 2, w - 10))):
-        c.move_to(x0, 14); c.curve_to(x0 + (x1 - x0) * 0.3, 6, x0 + (x1 - x0) * 0.7, 6, x1, 14)
-        c.line_to(x1, h - 10); c.curve_to(x0 + (x1 - x0) * 0.7, h - 18, x0 + (x1 - x0) * 0.3, h - 18, x0, h - 10); c.close_path()
-        gut = [(0, rgb('#f4ead2')), (0.8, rgb('#e8dab8')), (1, rgb('#a89470'))]
-        fill_stroke(c, lin(x0, 0, x1, 0, gut if side == 0 else [(0, rgb('#a89470')), (0.2, rgb('#e8dab8')), (1, rgb('#f4ead2'))]),
-                    (0.35, 0.25, 0.15, 0.7), 1.0)
-    im = texture_multiply(to_pil(s), fbm(h, w, rng, base=24, octaves=4), 0.07)
-    for x_mid, rows in ((w * 0.27, left), (w * 0.73, right)):
-        for (y, words, size, face, fill, angle) in rows:
-            if angle:
-                f = ui.font(face, size)
-                tw = int(f.getlength(max(words.split('\n'), key=len))) + 20
-                t = Image.new('RGBA', (tw, int(size * 1.4 * (words.count('\n') + 1)) + 10), (0, 0, 0, 0))
-                ui.text(t, (t.width / 2, t.height / 2), words, f, fill=fill)
-                t = t.rotate(angle, expand=True, resample=Image.BICUBIC)
-                im.alpha_composite(t, (int(x_mid - t.width / 2), int(y - t.height / 2)))
-            else:
-                ui.text(im, (x_mid, y), words, ui.font(face, size), fill=fill)
-    return im
-
-
-def scribble(n, rng, width=30):
-    """Lines of small handwriting that the eye reads as a page of text."""
-    words = ['wind', 'lamp', 'tide', 'oil', 'glass', 'wick', 'north', 'light', 'stair', 'fog', 'keeper', 'brass',
-             'at', 'the', 'and', 'by', 'of', 'to', 'in', 'a']
-    lines = []
-    for _ in range(n):
-        line = ''
-        while len(line) < width:
-            line += words[int(rng.integers(len(words)))] + ' '
-        lines.append(line.strip())
-    return lines
 
 
 def margin_note(rng):
@@ -402,11 +217,11 @@ def margin_note(rng):
     lamp = (640, 200)
     s, c = v.layer(); stilllife.tabletop(c, 240, rng, ('#6a4426', '#2e1a0c')); v.paste(stilllife.grained(to_pil(s), rng, (0, 240, W, H)))
     ink = (60, 34, 20, 235)
-    body = [(64 + k * 24, ln, 15, ui.SERIF, (70, 50, 35, 200), 0) for k, ln in enumerate(scribble(12, rng))]
+    body = [(64 + k * 24, ln, 15, ui.SERIF, (70, 50, 35, 200), 0) for k, ln in enumerate(papers.scribble(12, rng))]
     right = [(62, 'The Lantern', 24, ui.SERIF, ink, 0),
-             (322, 'The lantern needs its glass,\nits flame and its song.', 21, HAND, (40, 40, 90, 240), 4)]
+             (322, 'The lantern needs its glass,\nits flame and its song.', 21, papers.HAND, (40, 40, 90, 240), 4)]
     left = body
-    page = open_book(640, 400, left, right, rng)
+    page = papers.open_book(640, 400, left, right, rng)
     d, c = surface(640, 400)                                  # the drawing of the lantern
     stilllife.lantern(c, 478, 262, 170, lit=False, paint='#c8b89a')
     sketch = to_pil(d).convert('LA').convert('RGBA')
@@ -457,10 +272,10 @@ def trunk_log(rng):
     c.set_source_rgba(0.08, 0.04, 0.02, 1); c.fill()
     c.rectangle(20, 330, 760, 6); c.set_source_rgba(1, 0.85, 0.6, 0.3); c.fill()
     v.add(stilllife.grained(to_pil(s), rng, (0, 0, W, H), 0.14, base=10, aspect=0.3), None, cast=0)
-    log = [(70 + k * 22, ln, 14, ui.SERIF, (70, 50, 35, 190), 0) for k, ln in enumerate(scribble(5, rng))]
-    right = [(60, '14th of October', 18, HAND, (40, 40, 90, 230), 0),
-             (150, 'The last piece\nwaits by the sea.', 30, HAND, (40, 40, 90, 245), -2), (250, '- W.', 22, HAND, (40, 40, 90, 230), 0)]
-    page = open_book(560, 330, log + [(230, 'Lamp oil, wicks, a\nnew chimney glass.', 17, HAND, (40, 40, 90, 220), 0)], right, rng,
+    log = [(70 + k * 22, ln, 14, ui.SERIF, (70, 50, 35, 190), 0) for k, ln in enumerate(papers.scribble(5, rng))]
+    right = [(60, '14th of October', 18, papers.HAND, (40, 40, 90, 230), 0),
+             (150, 'The last piece\nwaits by the sea.', 30, papers.HAND, (40, 40, 90, 245), -2), (250, '- W.', 22, papers.HAND, (40, 40, 90, 230), 0)]
+    page = papers.open_book(560, 330, log + [(230, 'Lamp oil, wicks, a\nnew chimney glass.', 17, papers.HAND, (40, 40, 90, 220), 0)], right, rng,
                      cover='#2a4a3a')
     v.flat(page, [(170, 206), (640, 196), (700, 420), (120, 432)], cast=0.6)
     return v.done(lamp, reach=(520, 420), ambient=0.5, tint=(1.05, 0.93, 0.8))
