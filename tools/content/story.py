@@ -38,7 +38,7 @@ def room(out, name):
 
 def caption(im, text):
     """The caption sits on a parchment strip in the lower part of the frame; the top of the
-    frame darkens a little under the story screen's row of buttons (y 10..60)."""
+    frame darkens a little under the story screen's row of buttons (BUTTON_ROW)."""
     s = to_cairo(im); c = cairo.Context(s)
     c.rectangle(0, 0, W, 80); c.set_source(lin(0, 0, 0, 80, [(0, (0.04, 0.02, 0.01, 0.6)), (1, (0, 0, 0, 0))])); c.fill()
     im.paste(to_pil(s))
@@ -356,6 +356,18 @@ def homecoming(rng):
     return v.done((520, 350), reach=(380, 280), ambient=0.78, tint=(1.02, 0.95, 0.94), glows=[(566, 370, 70, (255, 190, 100), 0.35)])
 
 
+BUTTON_ROW = (10, 64)       # the story screen's buttons cover y 10..64 across the frame's top
+
+
+def title_card(rng, logo=True):
+    """The last picture: the house with every window lit, the game's title in the sky beside
+    the tower, clear of the buttons above it."""
+    im = outdoors.house(rng, lit=True)
+    if logo:
+        im.alpha_composite(ui.logo(340, 132), (448, BUTTON_ROW[1] + 6))
+    return im
+
+
 OUT = 'assets'
 
 
@@ -363,8 +375,7 @@ def frames():
     """Each frame draws from its own seeded generator, so changing one leaves the others be."""
     def r(seed):
         return np.random.default_rng(seed)
-    lit_house = outdoors.house(r(18), lit=True)
-    lit_house.alpha_composite(ui.logo(350, 136), (440, 12))      # in the sky beside the tower
+    lit_house = title_card(r(18))
     return {
         'Opening': [letter(r(11)), outdoors.house(r(12), lit=False), door_note(r(13)), great_lantern(r(14))],
         'ActOne': [kitchen_map(r(21)), greenhouse_lock(r(22)), margin_note(r(23))],
