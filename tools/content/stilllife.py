@@ -47,6 +47,8 @@ def perspective_coeffs(quad, w, h):
 
 
 class View:
+    """A close view being composed: the picture so far, far plane first."""
+
     def __init__(self, room, box, rng, far_blur=7, far_k=0.62, tint=(1.0, 0.95, 0.86)):
         self.rng = rng
         far = room.convert('RGBA').crop(box).resize((W, H), Image.LANCZOS)
@@ -54,8 +56,7 @@ class View:
 
     @staticmethod
     def layer():
-        s, c = surface()
-        return s, c
+        return surface()
 
     def paste(self, im, r=0):
         self.im.alpha_composite(blur(im, r))
@@ -63,8 +64,8 @@ class View:
     def add(self, s, base=None, lamp=(400, 0), cast=0.5, reach=0.45, r=0, contact=0.55):
         """Puts a painted layer into the view. base: the y where the thing meets the surface
         it stands on (None for a thing lying flat: only a soft shadow just under it). Its cast
-        shadow falls away from the lamp, across the surface, flattened and softening with
-        distance; r blurs the thing (nearer or farther than the focus)."""
+        shadow falls away from the lamp, back across the surface, flattened and soft; r blurs
+        the thing (nearer or farther than the focus)."""
         im = to_pil(s) if isinstance(s, cairo.ImageSurface) else s
         a = im.getchannel('A')
         if base is None:
@@ -120,13 +121,11 @@ class View:
 
 
 # ------------------------------------------------------------------ surfaces
-def tabletop(c, y_back, rng, tones=('#8a5a30', '#5a3418'), vp=(400, -420), boards=9, cloth=None):
+def tabletop(c, y_back, rng, tones=('#8a5a30', '#5a3418'), vp=(400, -420), boards=9):
     """A wooden table top from its far edge at y_back to the bottom of the frame, its boards
     running away from the viewer towards the vanishing point."""
     c.rectangle(0, y_back, W, H - y_back)
     c.set_source(lin(0, y_back, 0, H, [(0, rgb(tones[1])), (0.4, rgb(tones[0])), (1, rgb(tones[1]))])); c.fill()
-    if cloth:
-        return
     for k in range(-boards, boards * 2):
         x = W / 2 + (k - boards / 2) * (W / boards) * 1.6
         t = (y_back - vp[1]) / (H - vp[1])
