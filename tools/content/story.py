@@ -323,7 +323,7 @@ def homecoming(rng):
     c.move_to(20, 318); c.curve_to(100, 290, 220, 284, 330, 304); c.line_to(330, 316); c.line_to(20, 316); c.close_path()
     c.set_source_rgba(*rgb('#2a2a3a')); c.fill()
     outdoors.lighthouse_tower(c, 200, 300, 90)
-    outdoors.beam(c, 200, 240, 800, 70, 0.3)
+    outdoors.beam(c, outdoors.lamp_room(200, 300, 90), 800, 70, 0.3)
     v = stilllife.View(to_pil(s), (0, 0, W, H), rng, far_blur=2.2, far_k=0.95, tint=(1.0, 0.96, 0.95))
     s, c = v.layer()
     outdoors.boat(c, 250, 420, 300, lantern=False, hull=('#e8e0cc', '#b8ac94', '#4a4438'))
