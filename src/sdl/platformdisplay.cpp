@@ -120,6 +120,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     }
     SDL_ShowWindow(s.window);
     SDL_RaiseWindow(s.window);
+    if (fullscreen) SdlCoverDisplayWithoutWindowManager(s.window);
     if (fullscreen && s.systemCursorVisible && IsMouseInContent()) {
         SDL_ShowCursor(SDL_DISABLE);
         s.systemCursorVisible = false;
@@ -144,6 +145,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     ApplyPresentation();
 
     if (!s.filledAtStartup) {
+        // The frame starts out cleared, but is not shown: the first frame a player sees is
+        // the first screen's, not a black one before it.
         s.filledAtStartup = true;
         TPlatform* platform = TPlatform::GetInstance();
         if (platform) platform->ShowCursor(false);
@@ -152,7 +155,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         r->Begin2d();
         r->FillRect(TURect(0, 0, width, height), TColor(0, 0, 0, 0));
         r->End2d();
-        r->EndDraw(true);
+        r->EndDraw(false);
         if (platform) platform->ShowCursor(true);
     }
     if (!s.cursorInited) {
@@ -224,6 +227,7 @@ void TPlatformData::SwapDisplayMode() {
     } else {
         SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(s.window);
+        SdlCoverDisplayWithoutWindowManager(s.window);
         if (s.systemCursorVisible && IsMouseInContent()) {
             SDL_ShowCursor(SDL_DISABLE);
             s.systemCursorVisible = false;

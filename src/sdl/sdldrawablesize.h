@@ -1,5 +1,6 @@
 #pragma once
-// The real size in pixels of a window's drawable.
+// The real size in pixels of a window's drawable, and full screen where no window manager
+// acts on the request.
 
 #include <SDL.h>
 
@@ -7,3 +8,12 @@
 // screen window is never resized, yet SDL reports the screen's size as if it had been.
 // Falls back to SDL's answer when the X server cannot be asked.
 void SdlDrawableSize(SDL_Window* window, int* width, int* height);
+
+// Whether a window manager runs on the window's X server (one that announces itself as
+// window managers do). True off X11, where the system always places windows.
+bool SdlHasWindowManager(SDL_Window* window);
+
+// A full-screen request is carried out by the window manager. On an X server without one
+// nobody would act on it and the window would keep its windowed size: it is then placed
+// over its display's bounds here. True when the window was moved.
+bool SdlCoverDisplayWithoutWindowManager(SDL_Window* window);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/foundation/task.h"
+#include "core/platform/flashhost.h"
+#include "core/platform/moviemodule.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
@@ -34,6 +36,24 @@ struct DisplayTest : ::testing::Test {
         EXPECT_EQ(w, 80u);
         EXPECT_EQ(h, 60u);
         return px;
+    }
+    // Idle passes of the event loop over one second of the fake clock, each after the wait
+    // the loop would sleep; every pass is handed to the window manager as the game does.
+    int PassesInASecond(kxtest::FakeTimer& timer) {
+        TPlatformData* data = platform->GetData();
+        int passes = 0;
+        const uint32_t end = timer.now + 1000;
+        while (timer.now < end) {
+            int wait = data->NextWaitMs();
+            EXPECT_GE(wait, 0);
+            timer.Advance(static_cast<uint32_t>(std::max(wait, 1)));
+            TEvent e;
+            platform->GetEvent(&e);
+            EXPECT_EQ(e.type, TEvent::kIdle);
+            platform->GetWindowManager()->HandleEvent(&e);
+            ++passes;
+        }
+        return passes;
     }
     void FillRed() {
         TRenderer* r = TRenderer::GetInstance();
@@ -146,21 +166,7 @@ TEST_F(DisplayTest, AnAnimationWakesEveryFrameAPollingScriptAtTheSlowBeat) {
     TModalWindow* top = wm->GetTopModalWindow();
     ASSERT_NE(top, nullptr);
     data->SetEventSource([](std::vector<TEvent>&) { return TPlatformData::EWait::kTimeout; });
-    auto passesInASecond = [&] {
-        int passes = 0;
-        const uint32_t end = timer.now + 1000;
-        while (timer.now < end) {
-            int wait = data->NextWaitMs();
-            EXPECT_GE(wait, 0);
-            timer.Advance(static_cast<uint32_t>(std::max(wait, 1)));
-            TEvent e;
-            platform->GetEvent(&e);
-            EXPECT_EQ(e.type, TEvent::kIdle);
-            wm->HandleEvent(&e);
-            ++passes;
-        }
-        return passes;
-    };
+    auto passesInASecond = [&] { return PassesInASecond(timer); };
 
     auto* scene = new AnimatedWindow;
     top->AdoptChild(scene, false);
@@ -190,6 +196,31 @@ TEST_F(DisplayTest, AnAnimationWakesEveryFrameAPollingScriptAtTheSlowBeat) {
     EXPECT_FALSE(script->IsFramePaced());
     passesInASecond();
     EXPECT_EQ(passesInASecond(), 10);
+}
+
+// The movie window's toolkit is pumped in the idle passes: at the display's pace while a
+// movie shows, and only at the slow beat once it has gone, so a menu standing still after
+// the splash movies is not woken every frame.
+TEST_F(DisplayTest, TheMovieWindowIsPumpedEveryFrameOnlyWhileAMovieShows) {
+    kxtest::FakeTimer timer(5000);
+    platform->SetDisplay(80, 60, false);
+    TPlatformData* data = platform->GetData();
+    data->SetRefreshRate(0);  // unknown: 60
+    data->SetEventSource([](std::vector<TEvent>&) { return TPlatformData::EWait::kTimeout; });
+    int pumps = 0;
+    platform->AdoptTask(NewMovieIdleTask([](void* n) { ++*static_cast<int*>(n); }, &pumps));
+    struct Playing {
+        explicit Playing(bool on) { gbFlashPlaying = on; }
+        ~Playing() { gbFlashPlaying = false; }
+    };
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "a movie shows" : "no movie");
+        Playing flag(playing);
+        PassesInASecond(timer);  // settles on the frame clock
+        pumps = 0;
+        EXPECT_EQ(PassesInASecond(timer), playing ? 60 : 10);
+        EXPECT_EQ(pumps, playing ? 60 : 10);
+    }
 }
 
 // A window showing the playfield at its own size is drawn into directly (no off-screen

@@ -45,10 +45,13 @@ std::string FindNearProgram(const std::string& relative, const std::string& prob
     return std::string();
 }
 
-// Runs a module's function in every idle pass.
+// Runs a module's function in the idle passes: every pass, at the display's pace, while
+// its movie window is up; once the movie has gone, at the passes that events bring and at
+// the loop's slow beat, so a game standing still is not woken every frame for it.
 class TModuleIdleTask : public TTask {
 public:
     TModuleIdleTask(void (*fn)(void*), void* arg) : mFn(fn), mArg(arg) {}
+    int MsUntilReady() const override { return gbFlashPlaying ? kEveryPass : 0; }
     bool DoTask() override {
         mFn(mArg);
         return true;
@@ -74,7 +77,7 @@ void ServiceExit() {
 }
 
 void ServiceEveryIdlePass(void (*fn)(void*), void* arg) {
-    if (TPlatform* p = TPlatform::GetInstance(); p && fn) p->AdoptTask(new TModuleIdleTask(fn, arg));
+    if (TPlatform* p = TPlatform::GetInstance(); p && fn) p->AdoptTask(NewMovieIdleTask(fn, arg));
 }
 
 int HexValue(char c) {
@@ -85,6 +88,8 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+TTask* NewMovieIdleTask(void (*fn)(void*), void* arg) { return new TModuleIdleTask(fn, arg); }
 
 std::string FindMovieModule() {
     if (const char* env = getenv("KESTRELIX_MOVIE_MODULE")) return IsFile(env) ? std::string(env) : std::string();

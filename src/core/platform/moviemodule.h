@@ -11,6 +11,7 @@
 #include <string>
 
 class TFlashWindow;
+class TTask;
 
 struct TMovieModuleServices {
     int version = 1;
@@ -24,7 +25,8 @@ struct TMovieModuleServices {
     std::string (*schemePath)(const std::string& uriPath) = nullptr;
     // Asks the engine to end the run (the window's close box).
     void (*requestExit)() = nullptr;
-    // Runs fn(arg) in every idle pass of the engine's event loop from now on.
+    // Runs fn(arg) in the idle passes of the engine's event loop from now on (see
+    // NewMovieIdleTask).
     void (*everyIdlePass)(void (*fn)(void*), void* arg) = nullptr;
     // Where the movie player's files are.
     std::string playerFolder;
@@ -35,6 +37,11 @@ constexpr int kMovieModuleVersion = 1;
 // window, or null when it cannot be had; the services outlive the window.
 #define KX_MOVIE_MODULE_ENTRY "KxMovieWindowCreate"
 using TMovieModuleEntry = TFlashWindow* (*)(const TMovieModuleServices*);
+
+// The task that runs a module's fn(arg) in the engine's idle passes: at every pass (the
+// display's pace) while a movie window is up, else only at the passes events bring and at
+// the loop's slow beat.
+TTask* NewMovieIdleTask(void (*fn)(void*), void* arg);
 
 // Opens the module and makes its window; null when there is none, with the reason (one
 // line for the log, ending in "movies are skipped") in `why`.

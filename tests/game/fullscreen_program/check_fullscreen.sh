@@ -2,10 +2,10 @@
 # check_fullscreen.sh PROGRAM WM SHOTS FH_STATE
 # A first start (no player yet: full screen) on a 1920x1080 virtual X server, with no
 # window manager (WM=none) or under openbox (WM=openbox; exit 77 when it is missing). The
-# screen, read from the X server itself, must show the playfield letterboxed in the middle
-# of the game window, with the window in the middle of the screen (a bare X server leaves
-# the 800x600 window as it was: it is centred, and the playfield fills it), black around
-# it; a name typed and a click where the OK button shows must create the player.
+# game window must cover the screen, and the screen, read from the X server itself, must
+# show the playfield scaled up to the screen's height and letterboxed in its middle, black
+# around it (with no window manager to enlarge it, the game sizes the window itself); a
+# name typed and a click where the OK button shows must create the player.
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
 PROGRAM=$1 WM=$2
@@ -44,13 +44,17 @@ done
 [ -n "$FH_WID" ] || { fh_fail "no game window"; stop_wm; exit 1; }
 sleep 3
 
-# The window as the X server has it; where the playfield must show in it.
+# The window as the X server has it, and where the playfield must show: scaled to fill
+# the screen's height, in its middle.
 eval "$(xdotool getwindowgeometry --shell "$FH_WID")"   # X Y WIDTH HEIGHT
+read -r SW SH < <(xdotool getdisplaygeometry)
 read -r BX BY BW BH SCALE < <(python3 -c "
-s = min($WIDTH / 800, $HEIGHT / 600)
+s = min($SW / 800, $SH / 600)
 w, h = round(800 * s), round(600 * s)
-print($X + ($WIDTH - w) // 2, $Y + ($HEIGHT - h) // 2, w, h, s)")
-echo "window ${WIDTH}x${HEIGHT}+$X+$Y; the playfield must show at ${BW}x${BH}+$BX+$BY on the screen"
+print(($SW - w) // 2, ($SH - h) // 2, w, h, s)")
+echo "window ${WIDTH}x${HEIGHT}+$X+$Y on a ${SW}x${SH} screen; the playfield must show at ${BW}x${BH}+$BX+$BY"
+covers=1
+[ "$WIDTH" = "$SW" ] && [ "$HEIGHT" = "$SH" ] && [ "$X" = 0 ] && [ "$Y" = 0 ] || covers=0
 shot=$SHOTS/fullscreen-$WM
 xwd -root -silent > "$shot.xwd" || { fh_fail "no screen image"; stop_wm; exit 1; }
 python3 - "$shot.xwd" "$shot.png" "$BX" "$BY" "$BW" "$BH" <<'PY' || { fh_fail "the playfield is not letterboxed in the middle"; stop_wm; exit 1; }
@@ -88,6 +92,7 @@ print('lit in the quarters of the playfield: ' + ' '.join(f'{q:.0%}' for q in qu
 sys.exit(0 if min(quarters) > 0.5 and lit_out == 0 else 1)
 PY
 rm -f "$shot.xwd"
+[ $covers = 1 ] || { fh_fail "the full-screen window does not cover the screen (screen in $shot.png)"; stop_wm; exit 1; }
 
 # A name, then a click where the OK button shows (its centre at 400, 391 of the playfield).
 xdotool type --delay 60 --window "$FH_WID" "Kiosk"

@@ -35,11 +35,7 @@ for kind in returning new; do
 GdkPixbuf.Pixbuf.new_from_file(sys.argv[1]).savev(sys.argv[2], 'png', [], [])" "$out.ppm" "$SHOTS/first-frame-$kind.png" ||
     cp "$out.ppm" "$SHOTS/first-frame-$kind.ppm"
   grep -q "first_content_ms" "$out" || { echo "first frame: no frame with content ($kind player)"; exit 1; }
-  if ! grep -q "first_frame_black 0" "$out"; then
-    # KX_FIRST_FRAME_ALLOW_BLACK=1: the display's own start-up fill may still show first.
-    [ "${KX_FIRST_FRAME_ALLOW_BLACK:-0}" = 1 ] || { echo "first frame: the first frame shown is black ($kind player)"; exit 1; }
-    echo "first frame: $kind player: the first frame shown is black (allowed here)"
-  fi
+  grep -q "first_frame_black 0" "$out" || { echo "first frame: the first frame shown is black ($kind player)"; exit 1; }
   grep -q "movie_libs_mapped 0" "$out" || { echo "first frame: the web view was loaded before the first frame ($kind player)"; exit 1; }
   echo "first frame: $kind player: the first frame has content, without the web view loaded"
 done
