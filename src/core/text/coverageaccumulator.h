@@ -51,7 +51,13 @@ public:
                 ++x;
                 continue;
             }
+            // Clear cells (all bits 0) are skipped four at a time.
             int end = x + 1;
+            for (uint64_t a, b; end + 4 <= mWidth; end += 4) {
+                std::memcpy(&a, cells + end, 8);
+                std::memcpy(&b, cells + end + 2, 8);
+                if (a | b) break;
+            }
             while (end < mWidth && cells[end] == 0) ++end;
             run(x, end, Fold(sum, rule));
             x = end;
