@@ -2,7 +2,8 @@
 // FreeType loading and rendering the same glyphs of the same font at the same size to a
 // bitmap (FT_Render_Glyph). Prints the time ratios at the end.
 //
-//   kx_text_bench [--font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf] [benchmark flags]
+//   kx_text_bench [--font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf] [--iterations=N]
+//                 [benchmark flags]
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -114,11 +116,19 @@ void BM_FreeType(benchmark::State& state) {
     FT_Done_FreeType(lib);
 }
 
-BENCHMARK_CAPTURE(BM_MiniVecDraw, cold, false, kPixels)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK_CAPTURE(BM_MiniVecDraw, warm, true, kPixels)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK_CAPTURE(BM_MiniVecDraw, warm_lines, true, kLines)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK_CAPTURE(BM_MiniVecDraw, warm_renderer, true, kRenderer)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK(BM_FreeType)->Arg(16)->Arg(32)->Arg(64);
+// Registered at start-up so that --iterations=N can fix the iteration count (instruction
+// counts under callgrind then compare runs of N and 3N iterations, free of start-up costs).
+void RegisterAll(int iterations) {
+    auto sizes = [&](benchmark::internal::Benchmark* b) {
+        b->Arg(16)->Arg(32)->Arg(64);
+        if (iterations > 0) b->Iterations(iterations);
+    };
+    sizes(benchmark::RegisterBenchmark("BM_MiniVecDraw/cold", BM_MiniVecDraw, false, kPixels));
+    sizes(benchmark::RegisterBenchmark("BM_MiniVecDraw/warm", BM_MiniVecDraw, true, kPixels));
+    sizes(benchmark::RegisterBenchmark("BM_MiniVecDraw/warm_lines", BM_MiniVecDraw, true, kLines));
+    sizes(benchmark::RegisterBenchmark("BM_MiniVecDraw/warm_renderer", BM_MiniVecDraw, true, kRenderer));
+    sizes(benchmark::RegisterBenchmark("BM_FreeType", BM_FreeType));
+}
 
 // Keeps each run's time per iteration so that the ratios can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -126,7 +136,11 @@ public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) {
+                std::string name = r.benchmark_name();
+                name = name.substr(0, name.find("/iterations:"));
+                times[name] = r.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -134,8 +148,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
+    int iterations = 0;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--font=", 7) == 0) gFontPath = argv[i] + 7;
+        if (std::strncmp(argv[i], "--iterations=", 13) == 0) iterations = std::atoi(argv[i] + 13);
+    }
+    RegisterAll(iterations);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -92,14 +92,15 @@ TEST_F(TextGLTest, ACalibrationThatCannotDrawFallsBack) {
 }
 
 // The coverage goldens of the rasteriser, on screen: a 2 x 2 pixel square at the four x
-// phases spreads over the pixel columns by quarter columns and over three rows by 3, 4
-// and 1 quarter rows; one covered sixteenth of a pixel gets alpha A x 16 / 256. White (or
+// phases spreads over the pixel columns by quarter columns and over three rows by 3.5, 4
+// and 0.5 quarter rows (the pixel grid lies half a quarter row down), each pixel's area in
+// sixteenths rounded; one covered sixteenth of a pixel gets alpha A x 16 / 256. White (or
 // red) over black shows the alpha in the red channel.
 TEST_F(TextGLTest, CoverageGoldensOnScreen) {
     TKxMiniVecDraw raster;
     raster.Calibrate();
     auto square = OneGlyph(kxtest::GlyphProgram().Box(0, -8, 8, 0).End().Bytes());
-    const int rowQuarters[3] = {3, 4, 1};
+    const double rowQuarters[3] = {3.5, 4, 0.5};
     for (int phase = 0; phase < 4; ++phase) {
         Frame([&] {
             raster.SetColor(TKxMiniVecDraw::kTextSlot, TColor(1, 1, 1, 1));
@@ -110,13 +111,13 @@ TEST_F(TextGLTest, CoverageGoldensOnScreen) {
         const int colQuarters[5] = {0, 4 - phase, 4, phase, 0};
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 5; ++col) {
-                int covered = (row >= 1 && row <= 3 ? rowQuarters[row - 1] : 0) * colQuarters[col];
+                int covered = int((row >= 1 && row <= 3 ? rowQuarters[row - 1] : 0) * colQuarters[col] + 0.5);
                 int expected = covered ? (255 * 16 * covered) >> 8 : 0;
                 EXPECT_NEAR(Red(At(39 + col, 27 + row)), expected, 1)
                     << "phase " << phase << " pixel " << col << "," << row;
             }
     }
-    auto sixteenth = OneGlyph(kxtest::GlyphProgram().Box(0, -1, 1, 0).End().Bytes());
+    auto sixteenth = OneGlyph(kxtest::GlyphProgram().Box(0, -0.5f, 1, 0.5f).End().Bytes());
     for (float a : {1.0f, 0.5f}) {
         Frame([&] {
             raster.SetColor(TKxMiniVecDraw::kTextSlot, TColor(1, 0, 0, a));

@@ -8,6 +8,7 @@
 
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
+#include "core/text/blendover.h"
 #include "core/text/mvecfont.h"
 #include "core/text/roundhalf.h"
 
@@ -21,6 +22,12 @@ const int kQuarterHigh = 4 * (TKxMiniVecDraw::kCoverageWidth / 2) - 1;
 const int kCoverageSlack = 2;  // counters past the last pixel take the closing deltas
 
 int16_t ReadI16(const unsigned char* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
+
+// floor for |v| well inside the int range, without a library call.
+int FloorToInt(float v) {
+    int t = int(v);
+    return t - (float(t) > v);
+}
 
 
 // Float to int for positions handed in by callers; out-of-range values are clamped.
@@ -171,26 +178,8 @@ void TKxMiniVecDraw::BlendSpan(long long x0, long long x1, long long row, TColor
             for (int k = 0; k < 3; ++k) p[k] = uint8_t(src[k]);
             p[3] = uint8_t(ca);
         }
-    } else if (ca == 0) {
-        // (p x 255 + 0) / 255 = p: nothing changes.
-    } else if (ca == 255) {
-        // Full coverage of an opaque colour (the inside of a glyph): the colour itself,
-        // alpha kept.
-        const uint32_t colourBytes = src[0] | src[1] << 8 | src[2] << 16;
-        for (long long x = x0; x < x1; ++x, p += 4) {
-            uint32_t pixel;
-            std::memcpy(&pixel, p, 4);
-            pixel = (pixel & 0xFF000000u) | colourBytes;
-            std::memcpy(p, &pixel, 4);
-        }
     } else {
-        // Alpha is kept: (a x 255 + 0) / 255 = a, so all four bytes take one formula,
-        // which the compiler turns into vector code.
-        const unsigned keep = 255 - ca;
-        const unsigned mul[4] = {keep, keep, keep, 255};
-        const unsigned add[4] = {src[0] * ca, src[1] * ca, src[2] * ca, 0};
-        for (long long x = x0; x < x1; ++x, p += 4)
-            for (int k = 0; k < 4; ++k) p[k] = uint8_t((p[k] * mul[k] + add[k]) / 255);
+        TKxBlendOver(colour).Run(p, x1 - x0);
     }
 }
 
@@ -288,6 +277,9 @@ void TKxMiniVecDraw::Rasterise(const unsigned char* program, size_t length,
     ++mRasterised;
     mRecord = record;
     mDroppedEdge = false;
+    // Without outlines a glyph may take the exact scan, which needs no row buckets: they
+    // are only filled once the glyph turns out to need the quarter-row scan.
+    mLinkLater = mExactCoverage && mOutline[0] == 0;
     float sy = std::fabs(mScaleY);
     long long needed = std::isfinite(sy) && sy < float(kMaxRows) ? (long long)(1.0f + sy) * 1024
                                                                   : (long long)kMaxRows;
@@ -301,12 +293,21 @@ void TKxMiniVecDraw::Rasterise(const unsigned char* program, size_t length,
     }
     if (mDroppedEdge)
         WriteDbg("TKxMiniVecDraw: glyph too large to rasterise; some edges were dropped");
-    ScanConvert();
+    if (mLinkLater && mSingleFill > 0) {
+        ScanConvertExact();
+    } else {
+        // The quarter-row scan walks the edges by the row where each starts, in the order
+        // they were made.
+        if (mLinkLater)
+            for (size_t i = 0; i < mEdges.size(); ++i) LinkEdge(i);
+        ScanConvert();
+    }
     mRecord = nullptr;
 }
 
 bool TKxMiniVecDraw::Interpret(const unsigned char* p, size_t length) {
     mEdges.clear();
+    mSingleFill = -1;
     mLowestRow = LLONG_MAX;
     mHighestRow = LLONG_MIN;
     mMaxShape = 3;
@@ -429,27 +430,43 @@ bool TKxMiniVecDraw::SetEdge(float x0, float y0, float x1, float y1, const int* 
     }
     int fill = fills[0] ? fills[0] : fills[1];
     if (shape < 2 && !swapped) fill = 0;
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+    // x - x is 0 for a finite x, NaN for an infinite one or NaN.
+    if (!((x0 - x0) + (y0 - y0) + (x1 - x1) + (y1 - y1) == 0)) {
         mDroppedEdge = true;
         return true;
     }
+    // An edge within one quarter row crosses no sample line, but its area counts for the
+    // exact scan; a level edge has neither.
+    if (y0 == y1) return true;
     // Rows are bounded before any conversion to int: the grid grows (and the glyph starts
-    // again) while it can, and edges beyond the largest grid are dropped.
-    double r0 = std::floor(double(y0)), r1 = std::floor(double(y1));
-    if (r0 == r1) return true;
-    double reach = std::max(std::fabs(r0), std::fabs(r1)) + 2;
-    if (reach >= double(mCentre) || r1 + mCentre >= double(mBuckets.size())) {
+    // again) while it can, and edges beyond the largest grid are dropped. An edge stays
+    // inside while |floor(y)| + 2 < centre for both ends and floor(y1) + centre < grid size,
+    // which for integer bounds reads as below (exact in float: the bounds are below 2^24).
+    const long long inner = mCentre - 2, below = (long long)mBuckets.size() - mCentre;
+    if (!(y1 < float(inner) && y0 >= float(1 - inner) && y1 < float(below))) {
+        double r0 = std::floor(double(y0)), r1 = std::floor(double(y1));
+        double reach = std::max(std::fabs(r0), std::fabs(r1)) + 2;
         if (reach * 2 + 2 <= double(kMaxRows) && GrowBuckets((long long)(reach * 2) + 2)) return false;
         mDroppedEdge = true;
         return true;
     }
-    long long row0 = (long long)r0 + mCentre, row1 = (long long)r1 + mCentre;
-    TEdge e{x0, y0, x1, y1, mBuckets[size_t(row0)], uint8_t(fill), uint8_t(shape)};
-    mBuckets[size_t(row0)] = int(mEdges.size());
-    mEdges.push_back(e);
+    // The one fill of all edges, or 0 once they differ.
+    const int single = (shape < 2) ? 0 : fill;
+    if (mSingleFill != single) mSingleFill = mSingleFill < 0 ? single : 0;
+    mEdges.push_back({x0, y0, x1, y1, -1, uint8_t(fill), uint8_t(shape), swapped});
+    if (!mLinkLater) LinkEdge(mEdges.size() - 1);
+    return true;
+}
+
+void TKxMiniVecDraw::LinkEdge(size_t index) {
+    TEdge& e = mEdges[index];
+    const long long r0 = FloorToInt(e.y0), r1 = FloorToInt(e.y1);
+    if (r0 == r1) return;
+    const long long row0 = r0 + mCentre, row1 = r1 + mCentre;
+    e.nextInRow = mBuckets[size_t(row0)];
+    mBuckets[size_t(row0)] = int(index);
     mLowestRow = std::min(mLowestRow, row0);
     mHighestRow = std::max(mHighestRow, row1);
-    return true;
 }
 
 void TKxMiniVecDraw::ScanConvert() {
@@ -597,10 +614,12 @@ void TKxMiniVecDraw::HLineBatchFlush(int row) {
 }
 
 void TKxMiniVecDraw::EmitSpan(int x0, int x1, int row, int level, int table) {
+    EmitGlyphSpan(x0 - kCoverageWidth / 2, x1 - kCoverageWidth / 2, row, level, table);
+}
+
+void TKxMiniVecDraw::EmitGlyphSpan(int x0, int x1, int row, int level, int table) {
     // The coverage sum indexes a 32-entry table: sums past full coverage stay full.
     level = std::min(level, 31);
-    x0 -= kCoverageWidth / 2;
-    x1 -= kCoverageWidth / 2;
     if (mRecord) mRecord->push_back({int16_t(x0), int16_t(x1), int16_t(row), uint8_t(level), uint8_t(table)});
     PutSpan(mGlyphX + x0, mGlyphX + x1, mGlyphY + row, mTables[table][level]);
 }

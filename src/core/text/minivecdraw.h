@@ -13,8 +13,13 @@
 // Each shape fills even-odd; the highest shape with a fill gives a stretch its colour.
 // Up to two outlines can be drawn round every edge (colour slots 255 and 254).
 //
-// Glyphs are scan-converted at quarter-pixel resolution into anti-aliased horizontal
-// spans of one coverage level each (1 to 16 sixteenths of a pixel). Spans are kept in a
+// Glyphs are turned into anti-aliased horizontal spans of one coverage level each (1 to 16
+// sixteenths of a pixel). A glyph filled with one colour and no outline (every glyph of
+// plain text) gets the exact area each pixel has inside it, in one pass per edge
+// (TKxCoverageAccumulator); other glyphs are scan-converted at quarter-pixel resolution,
+// every quarter row sampled, so that layers and outlines keep their stacking. The pixel
+// grid of the exact area lies half a quarter row lower than the glyph's quarter rows, where
+// the sampled rows' areas lie, so both ways place a glyph alike. Spans are kept in a
 // bounded cache keyed by the font, the glyph and everything that changes its shape, so a
 // glyph drawn again only replays them, in whatever colours the slots hold now.
 //
@@ -38,6 +43,7 @@
 
 #include "core/foundation/color.h"
 #include "core/render/vertexset.h"
+#include "core/text/coverageaccumulator.h"
 
 class TMvecFont;
 class TTexture;
@@ -81,6 +87,8 @@ public:
     static constexpr size_t kMaxCachedSpans = 1u << 20;
     // Row buckets (quarter-pixel rows) never grow beyond this; edges beyond are dropped.
     static constexpr int kMaxRows = 1 << 18;
+    // Cells of exact coverage worked on at once; taller glyphs are done in bands.
+    static constexpr int kBandCells = 1 << 16;
 
     TKxMiniVecDraw();
     virtual ~TKxMiniVecDraw();
@@ -163,6 +171,9 @@ public:
     void HLine(int x1, int x2, int y);
 
     // For tests and statistics.
+    // False scans every glyph by quarter rows, as glyphs with outlines or several colours
+    // always are (the reference the exact scan is compared with).
+    void SetExactCoverage(bool exact) { mExactCoverage = exact; }
     size_t GetCacheEntryCount() const { return mCacheList.size(); }
     size_t GetCachedSpanCount() const { return mCachedSpans; }
     uint64_t GetRasterisedCount() const { return mRasterised; }
@@ -173,6 +184,7 @@ private:
         float x0, y0, x1, y1;  // upper and lower end, quarter pixels
         int nextInRow;
         uint8_t fill, shape;
+        bool up;  // drawn from the lower end to the upper one
     };
     // An edge crossing the current sample row, kept by value so the scan walks one array.
     struct TActiveEdge {
@@ -211,11 +223,18 @@ private:
     bool SetEdgeOutline(float x0, float y0, float x1, float y1, int outline);
     bool AddSegment(float x0, float y0, float x1, float y1, const int* fills, int shape);
     void ScanConvert();
+    // The exact-area scan of a glyph whose edges all fill with one slot (any number of
+    // shapes, their union drawn).
+    void ScanConvertExact();
+    // Puts an edge that crosses a sample line into the bucket of the row where it starts.
+    void LinkEdge(size_t index);
     void AddStretch(int slot, int from, int to);
     void FlushStretch();
     void AddSpan(int table, int s, int e);
     void HLineBatchFlush(int row);
     void EmitSpan(int x0, int x1, int row, int level, int table);
+    // A span of pixels [x0, x1) of one row, relative to the glyph's pixel position.
+    void EmitGlyphSpan(int x0, int x1, int row, int level, int table);
     // A span of pixels [x0, x1) of one row, relative to the Start origin: blended straight
     // into the pixel target when there is one, else batched for the line output.
     void PutSpan(int x0, int x1, int row, TColor32 colour);
@@ -245,6 +264,11 @@ private:
     int mCentre = 0;
     long long mLowestRow = 0, mHighestRow = 0;
     bool mDroppedEdge = false;
+    bool mExactCoverage = true;
+    bool mLinkLater = false;  // edges go into the row buckets only before the quarter-row scan
+    // The one fill slot of every edge so far: -1 no edge yet, 0 edges differ (or an edge
+    // fills with nothing, or belongs to an outline).
+    int mSingleFill = -1;
 
     // Glyph being rasterised.
     int mPhaseXGlyph = 0, mPhaseYGlyph = 0, mGlyphX = 0, mGlyphY = 0;
@@ -257,6 +281,10 @@ private:
     int mMaxShape = 3;
     int mPendingSlot = 0, mPendingStart = 0, mPendingEnd = 0;
     bool mPending = false;
+
+    // Exact coverage: the accumulator, the union of the glyph's shapes for one band, a row.
+    TKxCoverageAccumulator mAccumulator;
+    std::vector<float> mBandCoverage, mShapeRow;
 
     // Coverage rows.
     std::vector<uint8_t> mCoverage[4];

@@ -49,15 +49,16 @@ struct Lines {
 }  // namespace
 
 // A 2 x 2 pixel square (8 x 8 quarter pixels, one font unit a quarter pixel) drawn at each
-// sub-pixel phase: coverage is split between the pixels by quarter columns, and the edge
-// rule (a row counts when top < sample <= bottom) puts 3, 4 and 1 quarter rows into the
-// three pixel rows it touches.
+// sub-pixel phase: each pixel gets the area it has inside the square, in sixteenths rounded
+// (halves up), split between the pixels by quarter columns; the pixel grid lies half a
+// quarter row below the glyph's quarter rows, so the three pixel rows hold 3.5, 4 and 0.5
+// quarter rows of it.
 TEST(MiniVecDraw, SquareCoverageAtTheFourPhases) {
     auto font = OneGlyph(GlyphProgram().Box(0, -8, 8, 0).End().Bytes());
     TKxMiniVecDraw draw;
     draw.SetColor(TKxMiniVecDraw::kTextSlot, TColor(1, 1, 1, 1));
     draw.SetCopy(true);
-    const int rowQuarters[3] = {3, 4, 1};
+    const double rowQuarters[3] = {3.5, 4, 0.5};
     for (int phase = 0; phase < 4; ++phase) {
         Canvas c(16, 16);
         draw.Start(4 + phase / 4.0f, 10, c.Target());
@@ -66,7 +67,7 @@ TEST(MiniVecDraw, SquareCoverageAtTheFourPhases) {
         const int colQuarters[4] = {4 - phase, 4, phase, 0};
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col) {
-                int covered = rowQuarters[row] * colQuarters[col];
+                int covered = int(rowQuarters[row] * colQuarters[col] + 0.5);
                 int expected = covered ? (255 * 16 * covered) >> 8 : 0;
                 EXPECT_EQ(c.Alpha(4 + col, 8 + row), expected)
                     << "phase " << phase << " pixel " << col << "," << row;
@@ -77,8 +78,9 @@ TEST(MiniVecDraw, SquareCoverageAtTheFourPhases) {
 }
 
 TEST(MiniVecDraw, QuarterCoveredPixelAlpha) {
-    // One quarter column of one quarter row: 1/16 of the pixel, alpha A x 16 / 256.
-    auto font = OneGlyph(GlyphProgram().Box(0, -1, 1, 0).End().Bytes());
+    // One quarter column of one quarter row (half a quarter row up, where the pixel grid
+    // lies): 1/16 of the pixel, alpha A x 16 / 256.
+    auto font = OneGlyph(GlyphProgram().Box(0, -0.5f, 1, 0.5f).End().Bytes());
     for (float a : {1.0f, 0.5f}) {
         TKxMiniVecDraw draw;
         draw.SetColor(TKxMiniVecDraw::kTextSlot, TColor(1, 0, 0, a));
@@ -384,4 +386,58 @@ TEST(MiniVecDraw, EdgeCrossingsRoundHalfAwayFromZero) {
     EXPECT_EQ(RoundHalfAway(3.0e9f), 100000000);  // clamped to the range every caller can take
     EXPECT_EQ(RoundHalfAway(-INFINITY), 0);
     EXPECT_EQ(RoundHalfAway(NAN), 0);
+}
+
+// Outlines of one shape fill even-odd, so where two overlap they leave a gap; shapes of one
+// colour are drawn as their union, the overlap filled once.
+TEST(MiniVecDraw, OverlapWithinAShapeAndAcrossShapes) {
+    struct Case {
+        const char* what;
+        bool newShape;
+        int overlapAlpha;
+    };
+    const Case cases[] = {{"one shape", false, 0}, {"two shapes", true, 255}};
+    for (const Case& c : cases) {
+        GlyphProgram program;
+        program.Box(0, -16, 16, 0);
+        if (c.newShape) program.NewShape();
+        program.Box(8, -16, 24, 0);
+        auto bytes = program.End().Bytes();
+        for (bool exact : {true, false}) {
+            TKxMiniVecDraw draw;
+            draw.SetExactCoverage(exact);
+            draw.SetColor(TKxMiniVecDraw::kTextSlot, TColor(1, 1, 1, 1));
+            draw.SetCopy(true);
+            Canvas canvas(8, 12);
+            draw.Start(0, 8, canvas.Target());
+            draw.DrawProgram(bytes.data(), bytes.size(), 0, 0);
+            draw.Stop();
+            SCOPED_TRACE(std::string(c.what) + (exact ? ", exact" : ", sampled"));
+            EXPECT_EQ(canvas.Alpha(0, 6), 255);
+            EXPECT_EQ(canvas.Alpha(5, 6), 255);
+            EXPECT_EQ(canvas.Alpha(2, 6), c.overlapAlpha);
+            EXPECT_EQ(canvas.Alpha(3, 6), c.overlapAlpha);
+        }
+    }
+}
+
+// A glyph taller than the rows worked on at once is done band by band without a seam:
+// 300 pixels square, every row but the partly covered top and bottom ones full.
+TEST(MiniVecDraw, TallGlyphsAreDoneInBands) {
+    auto box = GlyphProgram().Box(0, -100, 100, 0).End().Bytes();
+    ASSERT_GT(300 * 302, TKxMiniVecDraw::kBandCells);
+    TKxMiniVecDraw draw;
+    draw.SetColor(TKxMiniVecDraw::kTextSlot, TColor(1, 1, 1, 1));
+    draw.SetCopy(true);
+    draw.SetScale(12, 12);
+    Canvas c(310, 310);
+    draw.Start(2, 304, c.Target());
+    draw.DrawProgram(box.data(), box.size(), 0, 0);
+    draw.Stop();
+    int full = 0;
+    for (int y = 0; y < 310; ++y)
+        for (int x = 0; x < 310; ++x) full += c.Alpha(x, y) == 255;
+    EXPECT_EQ(full, 300 * 299);
+    for (int y = 5; y < 304; ++y) ASSERT_EQ(c.Alpha(150, y), 255) << y;
+    EXPECT_EQ(c.Alpha(150, 4), (255 * 16 * 14) >> 8);  // 3.5 of 4 quarter rows
 }
