@@ -109,15 +109,19 @@ bool FVec::ProcessBatch(TParticleBatch& b) {
 
 bool FAlpha::ProcessBatch(TParticleBatch& b) {
     if (b.OperandCount() < 2 || b.OperandSize(1) < 3 || b.OperandSize(2) < 1) return false;
-    const unsigned n = b.OperandSize(1), m = b.OperandSize(2);
     const float* c = b.Operand(1);
     const float* alpha = b.Operand(2);
-    float* r = b.Scratch();
+    const size_t sc = b.OperandStep(1), sa = b.OperandStep(2);
+    if (sc == 0 && sa == 0) {
+        const float r[4] = {c[0], c[1], c[2], alpha[0]};
+        return b.PushShared(r, 4);
+    }
+    float* r = b.Result(4);
     for (unsigned p = 0, count = b.Count(); p < count; ++p) {
-        r[p * 4] = c[p * n];
-        r[p * 4 + 1] = c[p * n + 1];
-        r[p * 4 + 2] = c[p * n + 2];
-        r[p * 4 + 3] = alpha[p * m];
+        r[p * 4] = c[p * sc];
+        r[p * 4 + 1] = c[p * sc + 1];
+        r[p * 4 + 2] = c[p * sc + 2];
+        r[p * 4 + 3] = alpha[p * sa];
     }
     return b.Push(r, 4);
 }
