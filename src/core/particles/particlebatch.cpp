@@ -129,6 +129,8 @@ float* TParticleBatch::Result(unsigned n) const {
     // Entry base's room may take the result unless it holds an operand's values that are
     // still to be read: operand 1 may be overwritten value by value when it is no
     // narrower than the result (each particle's value is read before it is written).
+    // A result that does not fit is built apart; its push reports the overflow.
+    if (mBase >= kMaxEntries || mOffsets[mBase] + n > kMaxFloats) return mScratch;
     const float* begin = Room(mBase);
     const float* end = begin + static_cast<size_t>(n) * mCount;
     for (unsigned e = mBase; e < mTop; ++e) {

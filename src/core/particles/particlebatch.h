@@ -66,9 +66,9 @@ public:
     bool Shared(unsigned j) const { return mSteps[mBase + j - 1] == 0; }
     // Room for a result of n floats per particle (n at most 255), apart from the stack.
     float* Scratch() const { return mScratch; }
-    // Where a result of n floats per particle can be built while the operands are read:
-    // the stack's own room for it when no operand still to be read lies there, else the
-    // scratch room.
+    // Where a result of n floats per particle (at most 255) can be built while the
+    // operands are read: the stack's own room for it when it fits there and no operand
+    // still to be read lies there, else the scratch room.
     float* Result(unsigned n) const;
     // The stack's own room for the result (entry base), n floats per particle; a result
     // no larger than operand 1 may be computed here while the operands are read. Null

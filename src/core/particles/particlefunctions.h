@@ -93,7 +93,7 @@ public:
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(FDistance, 1);
 
 // "fRange" (a, b), equal sizes: a random point between a and b, per component.
-KX_DECLARE_PARTICLE_FUNCTION(FRange, KX_PER_PARTICLE);
+KX_DECLARE_PARTICLE_FUNCTION(FRange, KX_PER_PARTICLE KX_BATCHED_SHARED);
 
 // "fPick" (one or more): a copy of one operand chosen at random.
 KX_DECLARE_PARTICLE_FUNCTION(FPick, KX_PER_PARTICLE);
@@ -141,7 +141,7 @@ public:
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAlpha, 4, KX_BATCHED_SHARED);
 
 // "f2dRadius" (radius [, centre]): a point at that distance in a random direction.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRadius, 2, KX_PER_PARTICLE);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRadius, 2, KX_PER_PARTICLE KX_BATCHED_SHARED);
 
 // "f2dRotation" (angle): (cos angle, sin angle), angle in radians.
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRotation, 2);
