@@ -3,7 +3,9 @@
 // of a program runs over every particle of the batch before the next one starts, so its
 // dispatch and its checks are paid once per batch and the loops over the particles are
 // plain array loops. A value stack entry holds one value of a fixed size for every
-// particle of the batch, particle after particle. The result is what running the program
+// particle of the batch: laid out particle after particle in the stack, or one value
+// shared by all of them (a constant), or a view of a member in the records (read where it
+// lies until a function writes records). The result is what running the program
 // over each particle in turn gives: a particle whose program stops skips the rest of it,
 // the others go on.
 //
