@@ -8,6 +8,7 @@
 #include "core/particles/2dparticlerenderer.h"
 #include "core/particles/particlebatch.h"
 #include "core/particles/particlecollection.h"
+#include "core/particles/particlefusion.h"
 #include "core/particles/particlefunctions.h"
 #include "core/particles/particlerandom.h"
 #include "core/particles/particlerenderer.h"
@@ -71,6 +72,8 @@ void TLuaParticleSystem::NewScript() {
     mStatement.clear();
     mAnimProgram.clear();
     mInitProgram.clear();
+    mFusedAnim = FusedProgram();
+    mFusedInit = FusedProgram();
     mMemberSizes.clear();
     mParticles->Reset();
     delete[] mRecordBlock;
@@ -222,9 +225,10 @@ void TLuaParticleSystem::ProcessParticles(int ms) {
     TParticleState state;
     PrepareState(state, static_cast<unsigned>(ms));
     mAliveFlags.assign(static_cast<size_t>(live), 1);
-    TParticleBatch::Run(mAnimProgram, mParticles->GetLive(), static_cast<unsigned>(live),
+    TParticleBatch::Run(Fused(mFusedAnim, mAnimProgram, state.mRecordFloats), mParticles->GetLive(),
+                        static_cast<unsigned>(live),
                         static_cast<unsigned>(mParticles->GetStrideFloats()), state, mAliveFlags.data());
-    if (std::find(mAliveFlags.begin(), mAliveFlags.end(), 0) != mAliveFlags.end())
+    if (std::memchr(mAliveFlags.data(), 0, mAliveFlags.size()))
         mParticles->RemoveDead(mAliveFlags.data());
 }
 
@@ -265,7 +269,8 @@ void TLuaParticleSystem::CreateParticles(float count) {
     // Particles made here are alive whatever their init program does; an fExpire in it
     // takes effect at the next update, as the anim program runs.
     mAliveFlags.assign(static_cast<size_t>(made), 1);
-    TParticleBatch::Run(mInitProgram, first, static_cast<unsigned>(made), stride, state, mAliveFlags.data());
+    TParticleBatch::Run(Fused(mFusedInit, mInitProgram, state.mRecordFloats), first, static_cast<unsigned>(made), stride,
+                        state, mAliveFlags.data());
 }
 
 void TLuaParticleSystem::Draw(const TVec3& offset) {
@@ -348,11 +353,24 @@ int TLuaParticleSystem::GetParticleMemberParts(lua_State* L) {
 void TLuaParticleSystem::AccumulateInitStream() {
     mInitProgram.insert(mInitProgram.end(), mStatement.begin(), mStatement.end());
     mStatement.clear();
+    mFusedInit.stale = true;
 }
 
 void TLuaParticleSystem::AccumulateAnimStream() {
     mAnimProgram.insert(mAnimProgram.end(), mStatement.begin(), mStatement.end());
     mStatement.clear();
+    mFusedAnim.stale = true;
+}
+
+const std::vector<TLuaParticleSystem::PInstruction>& TLuaParticleSystem::Fused(
+    FusedProgram& fused, const std::vector<PInstruction>& program, unsigned recordFloats) {
+    if (fused.stale || fused.sourceSize != program.size() || fused.recordFloats != recordFloats) {
+        fused.program = TParticleFusion::Fuse(program, recordFloats);
+        fused.sourceSize = program.size();
+        fused.recordFloats = recordFloats;
+        fused.stale = false;
+    }
+    return fused.program;
 }
 
 void TLuaParticleSystem::RegisterFunction(str name, TParticleFunctionFactory factory) {

@@ -108,6 +108,17 @@ private:
     // Fills the particle state for a program run over records of the pool.
     void PrepareState(TParticleState& state, unsigned elapsed) const;
 
+    // A program in the fused form that runs it (TParticleFusion), made again when the
+    // program or the record size has changed.
+    struct FusedProgram {
+        std::vector<PInstruction> program;
+        size_t sourceSize = 0;
+        unsigned recordFloats = 0;
+        bool stale = true;
+    };
+    const std::vector<PInstruction>& Fused(FusedProgram& fused, const std::vector<PInstruction>& program,
+                                           unsigned recordFloats);
+
     bool mOwnsRenderer = false;
     TParticleRenderer* mRenderer = nullptr;
     TParticleCollection* mParticles = nullptr;
@@ -121,6 +132,8 @@ private:
     std::vector<PInstruction> mInitProgram;
     std::vector<PInstruction> mAnimProgram;
     std::vector<PInstruction> mStatement;
+    FusedProgram mFusedInit;
+    FusedProgram mFusedAnim;
     float mAlpha = 1.0f;
     bool mDone = false;
     float mAccumulator = 0.0f;

@@ -72,8 +72,10 @@ void TParticleCollection::RemoveDead(const unsigned char* alive) {
     alive += lead;
     const size_t bytes = static_cast<size_t>(GetStrideFloats()) * sizeof(float);
     float* live = GetLive();
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
+    // The records before the first dead one after them stay where they are.
+    const void* dead = count > 0 ? std::memchr(alive, 0, static_cast<size_t>(count)) : nullptr;
+    int kept = dead ? static_cast<int>(static_cast<const unsigned char*>(dead) - alive) : count;
+    for (int i = kept; i < count; ++i) {
         if (!alive[i]) continue;
         if (kept != i) std::memcpy(live + kept * (bytes / sizeof(float)), live + i * (bytes / sizeof(float)), bytes);
         ++kept;

@@ -5,17 +5,6 @@
 #include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
 
-namespace {
-// Copies n floats at offset of every particle's record into r, particle after particle.
-template <unsigned N>
-void LoadMember(TParticleBatch& b, float* r, unsigned n, unsigned offset) {
-    const unsigned width = N ? N : n;
-    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
-        const float* from = b.Record(p) + offset;
-        for (unsigned i = 0; i < width; ++i) r[p * width + i] = from[i];
-    }
-}
-}  // namespace
 
 std::shared_ptr<TParticleFunction> TParticleFunctionDynamicCreate() { return nullptr; }
 
@@ -37,11 +26,7 @@ FPush<T>::FPush(const T& value) {
 
 template <class T>
 bool FPush<T>::ProcessBatch(TParticleBatch& batch) {
-    float* r = batch.Reserve(kSize);
-    if (!r) return false;
-    for (unsigned p = 0, count = batch.Count(); p < count; ++p)
-        for (unsigned i = 0; i < kSize; ++i) r[p * kSize + i] = mValue[i];
-    return batch.Push(r, kSize);
+    return batch.PushShared(mValue, kSize);
 }
 
 template class FPush<float>;
@@ -62,15 +47,8 @@ bool FGetParticleParam::ProcessBatch(TParticleBatch& batch) {
         KX_PARTICLE_FAILURE("Member out of range at offset %u, size %u", unsigned(mOffset), unsigned(mSize));
         return false;
     }
-    float* r = batch.Reserve(mSize);
-    if (!r) return false;
-    switch (mSize) {
-    case 1: LoadMember<1>(batch, r, mSize, mOffset); break;
-    case 2: LoadMember<2>(batch, r, mSize, mOffset); break;
-    case 4: LoadMember<4>(batch, r, mSize, mOffset); break;
-    default: LoadMember<0>(batch, r, mSize, mOffset); break;
-    }
-    return batch.Push(r, mSize);
+    // Read where it lies until a function writes the records.
+    return batch.PushMember(mOffset, mSize);
 }
 
 bool TParticleFunction::ProcessBatch(TParticleBatch& batch) {
@@ -78,7 +56,7 @@ bool TParticleFunction::ProcessBatch(TParticleBatch& batch) {
     const unsigned k = batch.OperandCount();
     TParticleValueStack stack;
     TParticleMachineState machine;
-    TParticleState state = batch.State();
+    TParticleState& state = batch.State();
     float* results = batch.Scratch();
     int resultSize = -1;  // -1: none yet; -2: the function pushes nothing
     for (unsigned p = 0; p < count; ++p) {

@@ -40,8 +40,25 @@ public:
     // (random numbers, debug lines, results of varying size): its programs run one
     // particle at a time.
     virtual bool RunsPerParticle() const { return false; }
+    // True for a function whose batch form reads its operands at their steps (shared
+    // values and record views as they are); the others get every operand laid out per
+    // particle.
+    virtual bool ReadsSharedOperands() const { return false; }
+    // True for a function that writes particle records.
+    virtual bool WritesRecords() const { return false; }
+
+    // The two answers above as flags, asked once.
+    enum : unsigned { kReadsShared = 1, kWritesRecords = 2, kTraitsKnown = 4 };
+    unsigned Traits() const {
+        if (!(mTraits & kTraitsKnown))
+            mTraits = kTraitsKnown | (ReadsSharedOperands() ? kReadsShared : 0u) | (WritesRecords() ? kWritesRecords : 0u);
+        return mTraits;
+    }
 
     str mName;
+
+private:
+    mutable unsigned mTraits = 0;
 };
 
 // The identity members of a function class Name, whose factory NameDynamicCreate is

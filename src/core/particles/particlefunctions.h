@@ -35,43 +35,49 @@
     }
 
 #define KX_BATCHED bool ProcessBatch(TParticleBatch& batch) override;
+// A batch form that reads shared operands and record views as they are.
+#define KX_BATCHED_SHARED \
+    KX_BATCHED            \
+    bool ReadsSharedOperands() const override { return true; }
+#define KX_WRITES_RECORDS \
+    bool WritesRecords() const override { return true; }
 #define KX_PER_PARTICLE \
     bool RunsPerParticle() const override { return true; }
 
 // "assign" (value, member offset, member size): copies the value into the record at the
 // offset; pushes nothing. A write that would leave the record is reported and stops.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAssign, 0, KX_BATCHED);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAssign, 0, KX_BATCHED_SHARED KX_WRITES_RECORDS);
 
 // "add", "sub" (a, b): component by component over a's size.
-KX_DECLARE_PARTICLE_FUNCTION(FAdd, KX_BATCHED);
-KX_DECLARE_PARTICLE_FUNCTION(FSub, KX_BATCHED);
+KX_DECLARE_PARTICLE_FUNCTION(FAdd, KX_BATCHED_SHARED);
+KX_DECLARE_PARTICLE_FUNCTION(FSub, KX_BATCHED_SHARED);
 
 // "mul", "div" (a, b): every component of a by the first float of b.
-KX_DECLARE_PARTICLE_FUNCTION(FMul, KX_BATCHED);
-KX_DECLARE_PARTICLE_FUNCTION(FDiv, KX_BATCHED);
+KX_DECLARE_PARTICLE_FUNCTION(FMul, KX_BATCHED_SHARED);
+KX_DECLARE_PARTICLE_FUNCTION(FDiv, KX_BATCHED_SHARED);
 
 // "unm" (a): every component negated.
-KX_DECLARE_PARTICLE_FUNCTION(FUnm, KX_BATCHED);
+KX_DECLARE_PARTICLE_FUNCTION(FUnm, KX_BATCHED_SHARED);
 
 // "lt"/"fLess", "le"/"fLessEqual" (a, b), single floats: 1 when a < b (a <= b), else 0.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLt, 1, KX_BATCHED);
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLe, 1, KX_BATCHED);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLt, 1, KX_BATCHED_SHARED);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FLe, 1, KX_BATCHED_SHARED);
 
 // "index" (member offset, index): the record's float at offset + index - 1 (1-based
 // index). A position outside the record is reported and stops.
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(FIndex, 1);
 
 // "newindex" (member offset, index, value): sets that float and pushes the value.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FNewIndex, 1);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FNewIndex, 1, KX_WRITES_RECORDS);
 
 // "fTimeScale" (a): a per-second rate as the amount for this update (elapsed x a / 1000).
-KX_DECLARE_PARTICLE_FUNCTION(FTimeScale, KX_BATCHED);
+KX_DECLARE_PARTICLE_FUNCTION(FTimeScale, KX_BATCHED_SHARED);
 
 // "fAge" (): the milliseconds of the current update (0 in the init program).
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAge, 1, KX_BATCHED);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAge, 1, KX_BATCHED_SHARED);
 
 // "fExpire" (a): a nonzero kills the particle (pushes 1), zero pushes 0.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FExpire, 1, KX_BATCHED);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FExpire, 1, KX_BATCHED_SHARED);
 
 // "fVec" (1 to 4 operands): the first k floats of the operands as one k-vector.
 KX_DECLARE_PARTICLE_FACTORY(FVec);
@@ -87,7 +93,7 @@ public:
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(FDistance, 1);
 
 // "fRange" (a, b), equal sizes: a random point between a and b, per component.
-KX_DECLARE_PARTICLE_FUNCTION(FRange, KX_PER_PARTICLE);
+KX_DECLARE_PARTICLE_FUNCTION(FRange, KX_PER_PARTICLE KX_BATCHED_SHARED);
 
 // "fPick" (one or more): a copy of one operand chosen at random.
 KX_DECLARE_PARTICLE_FUNCTION(FPick, KX_PER_PARTICLE);
@@ -128,14 +134,14 @@ public:
     KX_PARTICLE_FUNCTION(FFade)
     unsigned GetReturnSize(int operandCount, const unsigned char* operandSizes) const override;
     bool Process(TParticleState& state, TParticleMachineState& machine) override;
-    KX_BATCHED
+    KX_BATCHED_SHARED
 };
 
 // "fAlpha" (colour, alpha): the colour's red, green and blue with that alpha.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAlpha, 4, KX_BATCHED);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(FAlpha, 4, KX_BATCHED_SHARED);
 
 // "f2dRadius" (radius [, centre]): a point at that distance in a random direction.
-KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRadius, 2, KX_PER_PARTICLE);
+KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRadius, 2, KX_PER_PARTICLE KX_BATCHED_SHARED);
 
 // "f2dRotation" (angle): (cos angle, sin angle), angle in radians.
 KX_DECLARE_SIZED_PARTICLE_FUNCTION(F2dRotation, 2);
@@ -180,6 +186,11 @@ private:
     uint16_t mOffset;
     uint8_t mSize;
 };
+
+// Copies operand 1 of the current function into the records of the batch's running
+// particles at offset. A negative offset (no member) or a write that would leave the
+// record (reported for each particle) stops the particles' programs instead.
+void StoreMemberValue(TParticleBatch& batch, int offset);
 
 #define KX_DEFINE_PARTICLE_FACTORY(Name) \
     std::shared_ptr<TParticleFunction> Name##DynamicCreate() { return std::make_shared<Name>(); }

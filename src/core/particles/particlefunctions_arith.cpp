@@ -4,6 +4,7 @@
 
 #include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
+#include "core/particles/particlelanes.h"
 
 KX_DEFINE_PARTICLE_FACTORY(FAdd)
 KX_DEFINE_PARTICLE_FACTORY(FSub)
@@ -90,40 +91,64 @@ bool FDistance::Process(TParticleState&, TParticleMachineState& m) {
 }
 
 namespace {
-// The batch forms, computed in place over the first operand.
+// The batch forms. Operands shared by every particle give a shared result, computed once.
 template <class Op>
 bool ComponentwiseBatch(TParticleBatch& b, Op op) {
     if (b.OperandCount() != 2) return false;
     const unsigned n = b.OperandSize(1), m = b.OperandSize(2), count = b.Count();
-    float* a = b.Operand(1);
+    const float* a = b.Operand(1);
     const float* c = b.Operand(2);
-    if (n == m) {
-        for (size_t i = 0, end = size_t(n) * count; i < end; ++i) a[i] = op(a[i], c[i]);
+    const unsigned sa = b.OperandStep(1), sc = b.OperandStep(2);
+    if (sa == 0 && sc == 0 && n <= 4) {
+        float r[4];
+        for (unsigned i = 0; i < n; ++i) r[i] = op(a[i], i < m ? c[i] : 0.0f);
+        return b.PushShared(r, n);
+    }
+    float* r = b.Reserve(n);
+    if (!r) return false;
+    if (m >= n) {
+        particlelanes::Zip<false>(r, n, a, sa, c, sc, count, op);
     } else {
         for (unsigned p = 0; p < count; ++p)
-            for (unsigned i = 0; i < n; ++i) a[p * n + i] = op(a[p * n + i], i < m ? c[p * m + i] : 0.0f);
+            for (unsigned i = 0; i < n; ++i)
+                r[p * n + i] = op(a[size_t(p) * sa + i], i < m ? c[size_t(p) * sc + i] : 0.0f);
     }
-    return b.Push(a, n);
+    return b.Push(r, n);
 }
 
 template <class Op>
 bool ByScalarBatch(TParticleBatch& b, Op op) {
     if (b.OperandCount() != 2 || b.OperandSize(2) < 1) return false;
-    const unsigned n = b.OperandSize(1), m = b.OperandSize(2), count = b.Count();
-    float* a = b.Operand(1);
+    const unsigned n = b.OperandSize(1), count = b.Count();
+    const float* a = b.Operand(1);
     const float* c = b.Operand(2);
-    for (unsigned p = 0; p < count; ++p)
-        for (unsigned i = 0; i < n; ++i) a[p * n + i] = op(a[p * n + i], c[p * m]);
-    return b.Push(a, n);
+    const unsigned sa = b.OperandStep(1), sc = b.OperandStep(2);
+    if (sa == 0 && sc == 0 && n <= 4) {
+        float r[4];
+        for (unsigned i = 0; i < n; ++i) r[i] = op(a[i], c[0]);
+        return b.PushShared(r, n);
+    }
+    float* r = b.Reserve(n);
+    if (!r) return false;
+    particlelanes::Zip<true>(r, n, a, sa, c, sc, count, op);
+    return b.Push(r, n);
 }
 
 template <class Op>
 bool CompareBatch(TParticleBatch& b, Op op) {
     if (b.OperandCount() != 2 || b.OperandSize(1) != 1 || b.OperandSize(2) != 1) return false;
-    float* a = b.Operand(1);
+    const float* a = b.Operand(1);
     const float* c = b.Operand(2);
-    for (unsigned p = 0, count = b.Count(); p < count; ++p) a[p] = op(a[p], c[p]) ? 1.0f : 0.0f;
-    return b.Push(a, 1);
+    const unsigned sa = b.OperandStep(1), sc = b.OperandStep(2);
+    auto test = [op](float x, float y) { return op(x, y) ? 1.0f : 0.0f; };
+    if (sa == 0 && sc == 0) {
+        const float r = test(a[0], c[0]);
+        return b.PushShared(&r, 1);
+    }
+    float* r = b.Reserve(1);
+    if (!r) return false;
+    particlelanes::Zip<false>(r, 1, a, sa, c, sc, b.Count(), test);
+    return b.Push(r, 1);
 }
 }  // namespace
 
@@ -145,10 +170,7 @@ bool FDiv::ProcessBatch(TParticleBatch& b) {
 
 bool FUnm::ProcessBatch(TParticleBatch& b) {
     if (b.OperandCount() != 1) return false;
-    const unsigned n = b.OperandSize(1);
-    float* a = b.Operand(1);
-    for (size_t i = 0, end = size_t(n) * b.Count(); i < end; ++i) a[i] = -a[i];
-    return b.Push(a, n);
+    return b.PushMapped([](float x) { return -x; });
 }
 
 bool FLt::ProcessBatch(TParticleBatch& b) {

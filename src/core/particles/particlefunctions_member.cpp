@@ -63,53 +63,72 @@ bool FNewIndex::Process(TParticleState& state, TParticleMachineState& m) {
 }
 
 namespace {
-// Copies n floats of every particle's value into its record at offset.
+// Copies n floats of every particle's value (step floats apart, 0 when shared) into its
+// record at offset.
 template <unsigned N>
-void StoreMember(TParticleBatch& b, const float* values, unsigned n, unsigned offset) {
+void StoreMember(TParticleBatch& b, const float* values, size_t step, unsigned n, unsigned offset) {
     const unsigned width = N ? N : n;
     for (unsigned p = 0, count = b.Count(); p < count; ++p) {
         float* to = b.Record(p) + offset;
-        const float* from = values + static_cast<size_t>(p) * width;
+        const float* from = values + p * step;
         for (unsigned i = 0; i < width; ++i) to[i] = from[i];
     }
 }
 }  // namespace
 
+namespace {
+// Stores particle p's value of operand 1 at offset of its record; a negative offset (no
+// member) or a write that would leave the record (reported) stops its program instead.
+void StoreOne(TParticleBatch& b, unsigned p, int offset) {
+    const unsigned n = b.OperandSize(1);
+    if (offset < 0) {
+        b.Stop(p);
+        return;
+    }
+    if (static_cast<unsigned long long>(offset) + n > b.RecordFloats()) {
+        KX_PARTICLE_FAILURE("Out of range assignment of %u floats at offset %d", n, offset);
+        b.Stop(p);
+        return;
+    }
+    float* to = b.Record(p) + offset;
+    const float* from = b.Operand(1) + static_cast<size_t>(p) * b.OperandStep(1);
+    for (unsigned i = 0; i < n; ++i) to[i] = from[i];
+}
+}  // namespace
+
+void StoreMemberValue(TParticleBatch& b, int offset) {
+    const unsigned n = b.OperandSize(1);
+    const bool inside = offset >= 0 && static_cast<unsigned long long>(offset) + n <= b.RecordFloats();
+    if (inside && b.AllRunning()) {
+        const float* values = b.Operand(1);
+        const size_t step = b.OperandStep(1);
+        switch (n) {
+        case 1: StoreMember<1>(b, values, step, n, unsigned(offset)); break;
+        case 2: StoreMember<2>(b, values, step, n, unsigned(offset)); break;
+        case 4: StoreMember<4>(b, values, step, n, unsigned(offset)); break;
+        default: StoreMember<0>(b, values, step, n, unsigned(offset)); break;
+        }
+        return;
+    }
+    for (unsigned p = 0, count = b.Count(); p < count; ++p)
+        if (b.Running(p)) StoreOne(b, p, offset);
+}
+
 bool FAssign::ProcessBatch(TParticleBatch& b) {
     if (b.OperandCount() != 3 || b.OperandSize(2) < 1) return false;
-    const unsigned n = b.OperandSize(1), m = b.OperandSize(2), count = b.Count();
-    const float* values = b.Operand(1);
+    const unsigned count = b.Count();
     const float* offsets = b.Operand(2);
-    // The usual case: one member offset for every particle (a constant), all running.
-    bool same = b.AllRunning();
-    for (unsigned p = 1; p < count && same; ++p) same = std::memcmp(&offsets[p * m], &offsets[0], sizeof(float)) == 0;
+    const size_t offsetStep = b.OperandStep(2);
+    // The usual case: one member offset for every particle (a constant).
+    bool same = true;
+    if (offsetStep)
+        for (unsigned p = 1; p < count && same; ++p)
+            same = std::memcmp(&offsets[p * offsetStep], &offsets[0], sizeof(float)) == 0;
     if (same) {
-        const int offset = MemberOffset(offsets[0]);
-        if (offset >= 0 && static_cast<unsigned long long>(offset) + n <= b.RecordFloats()) {
-            switch (n) {
-            case 1: StoreMember<1>(b, values, n, unsigned(offset)); break;
-            case 2: StoreMember<2>(b, values, n, unsigned(offset)); break;
-            case 4: StoreMember<4>(b, values, n, unsigned(offset)); break;
-            default: StoreMember<0>(b, values, n, unsigned(offset)); break;
-            }
-            return true;
-        }
+        StoreMemberValue(b, MemberOffset(offsets[0]));
+        return true;
     }
-    for (unsigned p = 0; p < count; ++p) {
-        if (!b.Running(p)) continue;
-        int offset = MemberOffset(offsets[p * m]);
-        if (offset < 0) {
-            b.Stop(p);
-            continue;
-        }
-        if (static_cast<unsigned long long>(offset) + n > b.RecordFloats()) {
-            KX_PARTICLE_FAILURE("Out of range assignment of %u floats at offset %d", n, offset);
-            b.Stop(p);
-            continue;
-        }
-        float* to = b.Record(p) + offset;
-        const float* from = values + static_cast<size_t>(p) * n;
-        for (unsigned i = 0; i < n; ++i) to[i] = from[i];
-    }
+    for (unsigned p = 0; p < count; ++p)
+        if (b.Running(p)) StoreOne(b, p, MemberOffset(offsets[p * offsetStep]));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/foundation/str.h"
 #include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
+#include "core/particles/particlelanes.h"
 #include "core/particles/particlerandom.h"
 
 KX_DEFINE_PARTICLE_FACTORY(FVec)
@@ -15,6 +16,25 @@ KX_DEFINE_PARTICLE_FACTORY(FAlpha)
 KX_DEFINE_PARTICLE_FACTORY(F2dRadius)
 KX_DEFINE_PARTICLE_FACTORY(F2dRotation)
 KX_DEFINE_PARTICLE_FACTORY(FDebug)
+
+namespace {
+// r[i] = a[i] + u x (b[i] - a[i]) with a fresh random u for each component, in order.
+void RandomBetween(float* r, const float* a, const float* b, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) r[i] = a[i] + ParticleRandomUnit() * (b[i] - a[i]);
+}
+
+// A point at distance radius from centre (the origin when null), in a random direction.
+void PointOnCircle(float* r, float radius, const float* centre) {
+    float u = ParticleRandomUnit();
+    float angle = (u + u) * 3.1415927f;
+    r[0] = static_cast<float>(double(radius) * std::cos(double(angle)));
+    r[1] = static_cast<float>(double(radius) * std::sin(double(angle)));
+    if (centre) {
+        r[0] += centre[0];
+        r[1] += centre[1];
+    }
+}
+}  // namespace
 
 unsigned FVec::GetReturnSize(int operandCount, const unsigned char*) const {
     return operandCount >= 1 && operandCount <= 4 ? static_cast<unsigned>(operandCount) : 0;
@@ -31,9 +51,7 @@ bool FRange::Process(TParticleState&, TParticleMachineState& m) {
     if (m.mOperandCount != 2 || m.OperandSize(1) != m.OperandSize(2)) return false;
     float* r = m.mStack->mScratch;
     unsigned n = m.OperandSize(1);
-    const float* a = m.Operand(1);
-    const float* b = m.Operand(2);
-    for (unsigned i = 0; i < n; ++i) r[i] = a[i] + ParticleRandomUnit() * (b[i] - a[i]);
+    RandomBetween(r, m.Operand(1), m.Operand(2), n);
     return m.Push(r, n);
 }
 
@@ -56,15 +74,8 @@ bool F2dRadius::Process(TParticleState&, TParticleMachineState& m) {
     unsigned k = m.mOperandCount;
     if (k < 1 || k > 2 || m.OperandSize(1) != 1) return false;
     if (k == 2 && m.OperandSize(2) != 2) return false;
-    float u = ParticleRandomUnit();
-    float angle = (u + u) * 3.1415927f;
-    double radius = m.Operand(1)[0];
-    float r[2] = {static_cast<float>(radius * std::cos(double(angle))),
-                  static_cast<float>(radius * std::sin(double(angle)))};
-    if (k == 2) {
-        r[0] += m.Operand(2)[0];
-        r[1] += m.Operand(2)[1];
-    }
+    float r[2];
+    PointOnCircle(r, m.Operand(1)[0], k == 2 ? m.Operand(2) : nullptr);
     return m.Push(r, 2);
 }
 
@@ -109,15 +120,52 @@ bool FVec::ProcessBatch(TParticleBatch& b) {
 
 bool FAlpha::ProcessBatch(TParticleBatch& b) {
     if (b.OperandCount() < 2 || b.OperandSize(1) < 3 || b.OperandSize(2) < 1) return false;
-    const unsigned n = b.OperandSize(1), m = b.OperandSize(2);
     const float* c = b.Operand(1);
     const float* alpha = b.Operand(2);
-    float* r = b.Scratch();
-    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
-        r[p * 4] = c[p * n];
-        r[p * 4 + 1] = c[p * n + 1];
-        r[p * 4 + 2] = c[p * n + 2];
-        r[p * 4 + 3] = alpha[p * m];
+    const size_t sc = b.OperandStep(1), sa = b.OperandStep(2);
+    if (sc == 0 && sa == 0) {
+        const float r[4] = {c[0], c[1], c[2], alpha[0]};
+        return b.PushShared(r, 4);
     }
+    float* r = b.Result(4);
+    // Usually a constant colour with an alpha computed per particle.
+    particlelanes::WithStep<4>(unsigned(sc), [&](auto colourStep) {
+        particlelanes::WithStep<1>(unsigned(sa), [&](auto alphaStep) {
+            for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+                const float* from = c + size_t(p) * colourStep;
+                r[p * 4] = from[0];
+                r[p * 4 + 1] = from[1];
+                r[p * 4 + 2] = from[2];
+                r[p * 4 + 3] = alpha[size_t(p) * alphaStep];
+            }
+        });
+    });
     return b.Push(r, 4);
+}
+
+// The random functions draw for the running particles in order, as one particle at a
+// time would (their programs run a particle at a time, see RunsPerParticle).
+bool FRange::ProcessBatch(TParticleBatch& b) {
+    if (b.OperandCount() != 2 || b.OperandSize(1) != b.OperandSize(2)) return false;
+    const unsigned n = b.OperandSize(1);
+    const float* a = b.Operand(1);
+    const float* c = b.Operand(2);
+    const size_t sa = b.OperandStep(1), sc = b.OperandStep(2);
+    float* r = b.Result(n);
+    for (unsigned p = 0, count = b.Count(); p < count; ++p)
+        if (b.Running(p)) RandomBetween(r + static_cast<size_t>(p) * n, a + p * sa, c + p * sc, n);
+    return b.Push(r, n);
+}
+
+bool F2dRadius::ProcessBatch(TParticleBatch& b) {
+    const unsigned k = b.OperandCount();
+    if (k < 1 || k > 2 || b.OperandSize(1) != 1) return false;
+    if (k == 2 && b.OperandSize(2) != 2) return false;
+    const float* radius = b.Operand(1);
+    const float* centre = k == 2 ? b.Operand(2) : nullptr;
+    const size_t sr = b.OperandStep(1), sc = k == 2 ? b.OperandStep(2) : 0;
+    float* r = b.Result(2);
+    for (unsigned p = 0, count = b.Count(); p < count; ++p)
+        if (b.Running(p)) PointOnCircle(r + static_cast<size_t>(p) * 2, radius[p * sr], centre ? centre + p * sc : nullptr);
+    return b.Push(r, 2);
 }

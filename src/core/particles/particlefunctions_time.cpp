@@ -4,6 +4,7 @@
 
 #include "core/particles/particlebatch.h"
 #include "core/particles/particlefunctions.h"
+#include "core/particles/particlelanes.h"
 
 KX_DEFINE_PARTICLE_FACTORY(FTimeScale)
 KX_DEFINE_PARTICLE_FACTORY(FAge)
@@ -86,34 +87,31 @@ bool TParticleCycle::Step(TParticleMachineState& m, bool closed) {
 
 bool FTimeScale::ProcessBatch(TParticleBatch& b) {
     if (b.OperandCount() != 1) return false;
-    const unsigned n = b.OperandSize(1);
-    float* a = b.Operand(1);
     const float elapsed = static_cast<float>(b.Elapsed());
-    for (size_t i = 0, end = size_t(n) * b.Count(); i < end; ++i) a[i] = elapsed * a[i] / 1000.0f;
-    return b.Push(a, n);
+    return b.PushMapped([elapsed](float x) { return elapsed * x / 1000.0f; });
 }
 
 bool FAge::ProcessBatch(TParticleBatch& b) {
     if (b.OperandCount() != 0) return false;
-    float* r = b.Reserve(1);
-    if (!r) return false;
     const float elapsed = static_cast<float>(b.Elapsed());
-    for (unsigned p = 0, count = b.Count(); p < count; ++p) r[p] = elapsed;
-    return b.Push(r, 1);
+    return b.PushShared(&elapsed, 1);
 }
 
 bool FExpire::ProcessBatch(TParticleBatch& b) {
     if (b.OperandCount() != 1 || b.OperandSize(1) != 1) return false;
-    float* a = b.Operand(1);
+    const float* a = b.Operand(1);
+    const unsigned step = b.OperandStep(1);
+    float* r = b.Reserve(1);
+    if (!r) return false;
     for (unsigned p = 0, count = b.Count(); p < count; ++p) {
-        if (a[p] != 0.0f) {
+        if (a[size_t(p) * step] != 0.0f) {
             if (b.Running(p)) b.Kill(p);
-            a[p] = 1.0f;
+            r[p] = 1.0f;
         } else {
-            a[p] = 0.0f;
+            r[p] = 0.0f;
         }
     }
-    return b.Push(a, 1);
+    return b.Push(r, 1);
 }
 
 bool FFade::ProcessBatch(TParticleBatch& b) {
@@ -123,45 +121,66 @@ bool FFade::ProcessBatch(TParticleBatch& b) {
     for (unsigned j = 2; j <= n; ++j)
         if (j % 2 == 0 ? b.OperandSize(j) != size : b.OperandSize(j) < 1) return false;
 
-    // The operands' values and the strides between particles, looked up once.
+    // The operands' values and their steps between particles, looked up once.
     constexpr unsigned kMaxOperands = TParticleValueStack::kMaxEntries;
     const float* values[kMaxOperands + 1];
-    unsigned strides[kMaxOperands + 1];
+    size_t steps[kMaxOperands + 1];
     for (unsigned j = 1; j <= n; ++j) {
         values[j] = b.Operand(j);
-        strides[j] = b.OperandSize(j);
+        steps[j] = b.OperandStep(j);
     }
-    float* r = b.Scratch();
+    float* r = b.Result(size);
+    if (n == 4 && steps[2] == 0 && steps[3] == 0 && steps[4] == 0) {
+        // The usual fade, between constants over a constant duration: from a to c over d.
+        const float *a = values[2], *c = values[4];
+        const float d = values[3][0];
+        const float* ts = values[1];
+        particlelanes::WithWidth(size, [&](auto width) {
+            constexpr unsigned W = decltype(width)::value;
+            const unsigned w = W ? W : size;
+            particlelanes::WithStep<1>(unsigned(steps[1]), [&](auto st) {
+                for (unsigned p = 0, count = b.Count(); p < count; ++p) {
+                    float t = ts[size_t(p) * st];
+                    if (t < 0.0f) t = 0.0f;
+                    const bool moving = d > t;
+                    for (unsigned i = 0; i < w; ++i) r[p * w + i] = moving ? a[i] + (c[i] - a[i]) * (t / d) : c[i];
+                }
+            });
+        });
+        return b.Push(r, size);
+    }
     if (n == 4) {
-        // One step, from a to c over d: the usual fade.
-        const float* a = values[2];
-        const float* c = values[4];
+        // One step, from a to c over d.
+        const float *a = values[2], *c = values[4];
+        const size_t sa = steps[2], sc = steps[4];
         for (unsigned p = 0, count = b.Count(); p < count; ++p) {
-            float t = values[1][p * strides[1]];
+            float t = values[1][p * steps[1]];
             if (t < 0.0f) t = 0.0f;
-            const float d = values[3][p * strides[3]];
-            const size_t at = static_cast<size_t>(p) * size;
+            const float d = values[3][p * steps[3]];
+            float* out = r + static_cast<size_t>(p) * size;
+            const float* from = a + p * sa;
+            const float* to = c + p * sc;
             if (d > t)
-                for (unsigned i = 0; i < size; ++i) r[at + i] = a[at + i] + (c[at + i] - a[at + i]) * (t / d);
+                for (unsigned i = 0; i < size; ++i) out[i] = from[i] + (to[i] - from[i]) * (t / d);
             else
-                for (unsigned i = 0; i < size; ++i) r[at + i] = c[at + i];
+                for (unsigned i = 0; i < size; ++i) out[i] = to[i];
         }
         return b.Push(r, size);
     }
     for (unsigned p = 0, count = b.Count(); p < count; ++p) {
         float* out = r + static_cast<size_t>(p) * size;
-        float t = values[1][p * strides[1]];
+        float t = values[1][p * steps[1]];
         if (t < 0.0f) t = 0.0f;
         unsigned k = 2;  // the operand of the current value
         const float* hold = nullptr;
         for (;;) {
             if (k + 1 > n) break;
-            float d = values[k + 1][p * strides[k + 1]];
+            float d = values[k + 1][p * steps[k + 1]];
             bool hasNext = k + 2 <= n;
             if (d > t) {
                 if (!hasNext) break;
-                const float* a = values[k] + static_cast<size_t>(p) * size;
-                const float* c = values[k + 2] + static_cast<size_t>(p) * size;
+                const float* a = values[k] + p * steps[k];
+                const float* c = values[k + 2] + p * steps[k + 2];
                 for (unsigned i = 0; i < size; ++i) out[i] = a[i] + (c[i] - a[i]) * (t / d);
                 hold = out;
                 break;
@@ -171,7 +190,7 @@ bool FFade::ProcessBatch(TParticleBatch& b) {
             k += 2;
         }
         if (!hold) {
-            const float* a = values[k] + static_cast<size_t>(p) * size;
+            const float* a = values[k] + p * steps[k];
             for (unsigned i = 0; i < size; ++i) out[i] = a[i];
         }
     }

@@ -1,6 +1,7 @@
-// Every shipped particle effect gives the same particles on the batch machine as on the
-// machine it replaced (each particle running its whole program in turn, live particles in
-// a list), step after step from the same random seed: same count, same order, same floats.
+// Every shipped particle effect, and effects written for the forms the batch machine runs
+// differently, give the same particles on the batch machine as on the machine it replaced
+// (each particle running its whole program in turn, live particles in a list), step after
+// step from the same random seed: same count, same order, same floats.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,44 @@ const char kSwitchOff[] =
     "gActive = false; display = false; isDrawing = false; grow = false; draw = false; isDis = false; "
     "globalDraw = false; sparksPerSecond = 0";
 
+// Effects written for the forms the batch machine runs differently: member updates with
+// each operator and with values narrower or wider than the member, stores of shared
+// values, particles whose program stops before an update, and values that write the
+// member they are added to. Named "written:" and the case's name.
+const char kWrittenEffect[] = R"(
+    pVelocity = Allocate(2); pAge = Allocate(1); pA = Allocate(2); pB = Allocate(1)
+    SetNumParticles(300)
+    pPosition:Init(f2dRadius(fRange(0, 20)))
+    pVelocity:Init(f2dRadius(fRange(20, 70)))
+    pA:Init(Vec2(fRange(-1, 1), fRange(1, 2)))
+    pB:Init(fRange(0.5, 2))
+    pA:Init(pA * 3)
+    pAge:Anim(pAge + fAge())
+    Anim(fExpire(fLess(600, pAge)))
+    %s
+    function Update(s) if gActive then CreateParticles(200 * s) end end
+)";
+
+const std::map<std::string, std::string> kWrittenCases = {
+    {"Operators", "pA:Anim(pA - fTimeScale(pVelocity)) pB:Anim(pB * 1.01) pScale:Anim(pScale / pB) "
+                  "pA:Anim(pA * pB) pPosition:Anim(pPosition + fTimeScale(pVelocity))"},
+    {"Widths", "pA:Anim(pA + pB) pB:Anim(pB + pA) pColor:Anim(pColor + Vec2(0.01, 0.02)) pUp:Anim(pUp + 1)"},
+    {"SharedValues", "pScale:Anim(0.5) pColor:Anim(Color(1, 0.5, 0.25, 1)) pA:Anim(pA + fTimeScale(Vec2(3, 4)))"},
+    // Particles with pB below 1 stop at the assignment to a per-particle offset (-1 or
+    // -2) and skip the statements after it.
+    {"StoppedParticles", "Anim(CreateValue('assign', {pB, pB * 2 - 3, 1})) pA:Anim(pA + pVelocity) pScale:Anim(0.25)"},
+    {"ValueWritesTheMember", "local a, b = GetParticleMemberParts(pA), GetParticleMemberParts(pB) "
+                             "pB:Anim(pB + CreateValue('newindex', {b, 1, 5})) "
+                             "pA:Anim(pA + CreateValue('newindex', {a, 2, pAge}))"},
+};
+
+// What Init loads: an effect file's name, or the text of a written effect.
+std::string EffectSource(const std::string& name) {
+    const std::string prefix = "written:";
+    if (name.compare(0, prefix.size(), prefix) != 0) return name;
+    return str::getFormatted(kWrittenEffect, kWrittenCases.at(name.substr(prefix.size())).c_str()).c_str();
+}
+
 // Frame lengths of a run: steady, uneven and a long stall.
 int FrameMs(int step) { return step % 37 == 36 ? 250 : 10 + (step * 7) % 25; }
 constexpr int kSteps = 160;
@@ -101,7 +141,7 @@ std::vector<Particles> RunEffect(const std::string& file, bool reference) {
     std::vector<Particles> steps;
     kxtest::EffectRun e;
     SeedParticleRandom(1234);
-    if (!e.effect.Init(file.c_str())) return steps;
+    if (!e.effect.Init(EffectSource(file).c_str())) return steps;
     std::unique_ptr<ReferenceRuntime> old;
     if (reference) old = std::make_unique<ReferenceRuntime>(e.effect);
     e.Run(kSwitchOn);
@@ -154,16 +194,17 @@ TEST_P(BatchEquivalence, SameParticlesAsOneParticleAtATime) {
     EXPECT_TRUE(batch.back().empty());  // switched off, every particle has died
 }
 
-std::vector<std::string> ShippedEffects() {
+std::vector<std::string> EffectsToCompare() {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(fs::path(KX_SOURCE_DIR) / "assets/ParticleEffectsLibrary"))
         if (entry.path().extension() == ".lua") files.push_back("ParticleEffectsLibrary/" + entry.path().filename().string());
     std::sort(files.begin(), files.end());
     files.push_back("fx/sparks.lua");
+    for (const auto& written : kWrittenCases) files.push_back("written:" + written.first);
     return files;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, BatchEquivalence, ::testing::ValuesIn(ShippedEffects()),
+INSTANTIATE_TEST_SUITE_P(Shipped, BatchEquivalence, ::testing::ValuesIn(EffectsToCompare()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = fs::path(info.param).stem().string();
                              name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/particles/luaparticlesystem.h"
+#include "core/particles/particlefunctions.h"
 #include "core/particles/particlecollection.h"
 #include "core/particles/particlerenderer.h"
 #include "core/script/script.h"
@@ -42,6 +43,22 @@ public:
     std::vector<std::shared_ptr<TTexture>> textures;
     std::vector<std::string> options;
 };
+
+// "Type(operands)" for every instruction of a program; members as "@offset:size", number
+// constants as their integer part.
+inline std::string Describe(const std::vector<TParticleInstruction>& program) {
+    std::string out;
+    for (const TParticleInstruction& in : program) {
+        if (!out.empty()) out += " ";
+        if (auto* member = dynamic_cast<FGetParticleParam*>(in.mFunction.get()))
+            out += "@" + std::to_string(member->GetOffset()) + ":" + std::to_string(member->GetSize());
+        else if (auto* number = dynamic_cast<FPush<float>*>(in.mFunction.get()))
+            out += std::to_string(int(number->Values()[0]));
+        else
+            out += std::string(in.mFunction->GetTypeName()) + "(" + std::to_string(in.mOperandCount) + ")";
+    }
+    return out;
+}
 
 struct EffectRun {
     DbgCapture log;

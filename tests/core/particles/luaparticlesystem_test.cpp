@@ -17,27 +17,11 @@
 using kxtest::EffectRun;
 using V = std::vector<float>;
 
-namespace {
-// "Type(operands)" for every instruction of a program; members as "@offset:size".
-std::string Describe(const std::vector<TParticleInstruction>& program) {
-    std::string out;
-    for (const TParticleInstruction& in : program) {
-        if (!out.empty()) out += " ";
-        if (auto* member = dynamic_cast<FGetParticleParam*>(in.mFunction.get()))
-            out += "@" + std::to_string(member->GetOffset()) + ":" + std::to_string(member->GetSize());
-        else if (auto* number = dynamic_cast<FPush<float>*>(in.mFunction.get()))
-            out += std::to_string(int(number->Values()[0]));
-        else
-            out += std::string(in.mFunction->GetTypeName()) + "(" + std::to_string(in.mOperandCount) + ")";
-    }
-    return out;
-}
-}  // namespace
 
 TEST(LuaParticleSystem, StatementCompilesToPostfixInstructions) {
     EffectRun e;
     e.Run("pVelocity = Allocate(2); pPosition:Anim(pPosition + fTimeScale(pVelocity))");
-    EXPECT_EQ(Describe(e.effect.GetAnimProgram()), "@0:2 @10:2 FTimeScale(1) FAdd(2) 0 2 FAssign(3)");
+    EXPECT_EQ(kxtest::Describe(e.effect.GetAnimProgram()), "@0:2 @10:2 FTimeScale(1) FAdd(2) 0 2 FAssign(3)");
     EXPECT_TRUE(e.effect.GetInitProgram().empty());
     EXPECT_EQ(e.effect.GetAnimProgram()[3].mOperandSizes, (std::vector<unsigned char>{2, 2}));
     EXPECT_EQ(e.effect.GetRecordSize(), 12u);
@@ -183,7 +167,7 @@ TEST(LuaParticleSystem, CompileFailuresAreReported) {
     e.Run("pScale:Anim(CreateValue('nosuch', {1, 2}))");
     EXPECT_TRUE(e.log.Contains("Type not found: nosuch"));
     // The unknown function's operands were dropped with it.
-    EXPECT_EQ(Describe(e.effect.GetAnimProgram()), "4 1 FAssign(3)");
+    EXPECT_EQ(kxtest::Describe(e.effect.GetAnimProgram()), "4 1 FAssign(3)");
     e.Run("SetNumParticles(1); CreateParticles(1)");
     e.log.Clear();
     e.effect.Update(16);
@@ -200,8 +184,8 @@ TEST(LuaParticleSystem, CompileFailuresAreReported) {
 TEST(LuaParticleSystem, GlobalInitStatementsJoinTheAnimProgram) {
     EffectRun e;
     e.Run("Init(fDebug(pScale)); Anim(fDebug(pFrame)); pFrame:Init(3)");
-    EXPECT_EQ(Describe(e.effect.GetAnimProgram()), "@4:1 FDebug(1) @9:1 FDebug(1)");
-    EXPECT_NE(Describe(e.effect.GetInitProgram()).find("FAssign"), std::string::npos);
+    EXPECT_EQ(kxtest::Describe(e.effect.GetAnimProgram()), "@4:1 FDebug(1) @9:1 FDebug(1)");
+    EXPECT_NE(kxtest::Describe(e.effect.GetInitProgram()).find("FAssign"), std::string::npos);
 }
 
 TEST(LuaParticleSystem, AStatementThatFailsPartWayLeavesNothingBehind) {
@@ -211,7 +195,7 @@ TEST(LuaParticleSystem, AStatementThatFailsPartWayLeavesNothingBehind) {
           "pScale:Anim(CreateValue('add', { 1, CreateValue('add', bad) }))");
     EXPECT_TRUE(e.log.Contains("broken operand"));
     e.Run("pFrame:Anim(2)");
-    EXPECT_EQ(Describe(e.effect.GetAnimProgram()), "2 9 1 FAssign(3)");
+    EXPECT_EQ(kxtest::Describe(e.effect.GetAnimProgram()), "2 9 1 FAssign(3)");
 }
 
 TEST(LuaParticleSystem, DrawHandsTheLiveListToTheRenderer) {
