@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/foundation/debug.h"
@@ -136,6 +137,9 @@ void TGLDisplayHandler::SetDisplay(unsigned width, unsigned height, bool, bool, 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     mNvidia = renderer && toupper(static_cast<unsigned char>(renderer[0])) == 'N' &&
               toupper(static_cast<unsigned char>(renderer[1])) == 'V';
+    // Textures of any size are core from OpenGL 2.0 on.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    mAnySizeSupported = version && atoi(version) >= 2;
     mNear = 1.0f;
     mFar = -1.0f;
     bool resize = mDisplayW != static_cast<int>(width) || mDisplayH != static_cast<int>(height);
@@ -535,12 +539,53 @@ void TGLDisplayHandler::DrawIndexedVertices(TRenderer::EDrawType type, const TVe
     Draw(type, verts, indices, indexCount);
 }
 
+bool TGLDisplayHandler::DrawShowingParts(TRenderer::EDrawType type, const TVertexSet& verts,
+                                         const unsigned short* indices) {
+    // Texels of alpha 0 leave the frame as it was under these blend modes (their colour is
+    // weighed by their alpha), so only the parts of the quad where the picture shows are drawn.
+    const TTextureCoverage* picture = mHaveSurface ? mSurface.coverage : nullptr;
+    if (!picture || !picture->HasClearTiles() || indices || type != TRenderer::kDrawTriangleFan ||
+        verts.GetCount() != 4 || verts.GetType() != TVertexSet::kTransformedLitVert || mSurface.mipmapped ||
+        (mBlendMode != TRenderer::kBlendNormal && mBlendMode != TRenderer::kBlendAdditive) ||
+        (mTargetActive && mTargetMode == TRenderer::kTargetCoverage) || mMapU != TRenderer::kMapClamp ||
+        mMapV != TRenderer::kMapClamp)
+        return false;
+    TTransformedLitVert quad[4];
+    memcpy(quad, verts.GetData(), sizeof quad);
+    mParts.clear();
+    if (!picture->ShowingParts(quad, &mParts)) return false;
+    if (!mParts.empty()) {
+        TVertexSet parts(mParts.data(), static_cast<unsigned>(mParts.size()));
+        Draw(TRenderer::kDrawTriangles, parts, nullptr, 0);
+    }
+    return true;
+}
+
+bool TGLDisplayHandler::DrawsOpaque(TRenderer::EDrawType type, const TVertexSet& verts, bool coverage) const {
+    // Normal blending of a fully opaque picture with opaque vertex colours writes the
+    // picture's own colour: the same pixels without reading the frame back.
+    const TTextureCoverage* picture = mHaveSurface ? mSurface.coverage : nullptr;
+    if (!picture || !picture->Opaque() || coverage || mBlendMode != TRenderer::kBlendNormal ||
+        verts.GetType() == TVertexSet::kVert || type == TRenderer::kDrawUntexturedPoints ||
+        type == TRenderer::kDrawLines || type == TRenderer::kDrawLineStrip)
+        return false;
+    const uint8_t* base = static_cast<const uint8_t*>(verts.GetData());
+    for (unsigned i = 0; i < verts.GetCount(); ++i) {
+        uint32_t c;
+        memcpy(&c, base + i * TVertexSet::kStride + 16, 4);
+        if (TColor32(c).Alpha() != 255) return false;
+    }
+    return true;
+}
+
 void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts, unsigned short* indices,
                              int indexCount) {
+    if (DrawShowingParts(type, verts, indices)) return;
     const bool indexed = indices != nullptr;
     const bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
     const GLenum primitive = Primitive(type);
     ApplyBlendMode();
+    if (DrawsOpaque(type, verts, coverage)) glDisable(GL_BLEND);
 
     bool untextured = type == TRenderer::kDrawUntexturedPoints || type == TRenderer::kDrawLines ||
                       type == TRenderer::kDrawLineStrip || !mHaveSurface;
@@ -688,6 +733,7 @@ bool TGLDisplayHandler::BeginRenderTarget(std::shared_ptr<TTexture> texture, TRe
         return false;
     }
     if (!BeginRenderTargetSurface(s, mode)) return false;
+    texture->GetData()->ForgetCoverage();
     mTargetTexture = std::move(texture);
     return true;
 }
@@ -862,6 +908,7 @@ void TGLDisplayHandler::CopyTextureToTexture(unsigned source, const TRect& rect,
 bool TGLDisplayHandler::CaptureFrame(const std::shared_ptr<TTexture>& texture) {
     TGLSurface s;
     if (!HasFrame() || !LookUpSurface(texture, &s) || s.width > mDisplayW || s.height > mDisplayH) return false;
+    if (TTextureData* data = texture->GetData()) data->ForgetCoverage();
     glFinish();
     unsigned fb = BindTextureFrameBuffer(s.texture, true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameTarget());
@@ -880,10 +927,12 @@ void TGLDisplayHandler::SetOption(str key, str value) {
     if (key == "x") mOptionX = value.to_int();
     else if (key == "y") mOptionY = value.to_int();
     else if (key == "texture_rectangle") mSquareOnly = value.to_int() == 0;
+    else if (key == "texture_any_size") mAnySize = value.to_int() != 0;
 }
 
 str TGLDisplayHandler::GetOption(str key) const {
     if (key == "texture_rectangle") return mSquareOnly ? "0" : "1";
+    if (key == "texture_any_size") return TakesAnySize() ? "1" : "0";
     if (key == "gl_renderer") {
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         return str(name ? name : "");

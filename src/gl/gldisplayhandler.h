@@ -13,8 +13,10 @@
 
 #include "core/foundation/matrix.h"
 #include "core/render/displayhandler.h"
+#include "core/render/vertexset.h"
 
 class TTexture;
+class TTextureCoverage;
 
 struct TMaterial {
     TColor diffuse, ambient, specular, emissive;
@@ -32,6 +34,7 @@ public:
         int textureWidth = 0, textureHeight = 0;  // the GL texture (power-of-two)
         bool hasAlpha = true;
         bool mipmapped = false;
+        const TTextureCoverage* coverage = nullptr;  // where the picture shows, when known
     };
     // Maps a texture to its GL surface (false for a texture without one). Without a lookup
     // set, a texture's own TGLTextureData is used; tests set one to draw with bare GL
@@ -110,6 +113,10 @@ public:
 
     bool IsSquareOnly() const { return mSquareOnly; }
     bool GetTextureSquareFlag() const override { return mSquareOnly; }
+    // Whether textures are made at the picture's own size (each side rounded up to even)
+    // rather than padded to powers of two: where the GL takes such textures, unless the
+    // option "texture_any_size" is "0". A padded 800 x 600 picture would hold 1024 x 1024.
+    bool TakesAnySize() const { return mAnySize && mAnySizeSupported; }
     void SetOption(str key, str value) override;
     str GetOption(str key) const override;
 
@@ -139,6 +146,10 @@ private:
     void Load2dProjection(const TRect& r);
     void Rebuild2dProjection();
     void Draw(TRenderer::EDrawType type, const TVertexSet& verts, unsigned short* indices, int indexCount);
+    // Draws a quad of a picture as the parts where it shows; false when it must be drawn whole.
+    bool DrawShowingParts(TRenderer::EDrawType type, const TVertexSet& verts, const unsigned short* indices);
+    // Whether this draw, blended as asked, would write exactly the picture's colours.
+    bool DrawsOpaque(TRenderer::EDrawType type, const TVertexSet& verts, bool coverage) const;
     void DrawSurfaceImage(const TGLSurface& surface);
     void MakeTargetOpaque();
     void CopyCoverageToAlpha();
@@ -170,6 +181,7 @@ private:
     TRenderer::ECullMode mCullMode = TRenderer::kCullNone;
     TMat4 mWorld, mView, mProjection, mWorldView;
     bool mSquareOnly = true;
+    bool mAnySize = true, mAnySizeSupported = false;
     TRenderer::EBlendMode mBlendMode = TRenderer::kBlendNormal;
     unsigned mFilteringMode = 1;
     TRenderer::ETextureMapMode mMapU = TRenderer::kMapClamp, mMapV = TRenderer::kMapClamp;
@@ -189,4 +201,5 @@ private:
     bool mRetain = false;
     struct { int windowW = 0, windowH = 0, x = 0, y = 0, w = 0, h = 0; } mPresent;
     unsigned mWhiteTexture = 0;
+    std::vector<TTransformedLitVert> mParts;  // scratch of DrawShowingParts
 };

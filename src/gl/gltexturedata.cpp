@@ -77,13 +77,22 @@ bool TGLTextureData::GetGLSurface(TGLDisplayHandler::TGLSurface* out) const {
     out->textureHeight = static_cast<int>(mSurfaceHeight);
     out->hasAlpha = HasFlag(kAlpha);
     out->mipmapped = HasFlag(kMipmap);
+    out->coverage = HasFlag(kMipmap) ? nullptr : Coverage();
     return true;
 }
 
+bool TGLTextureData::TakesAnySize(unsigned width) const {
+    const TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    return h && h->TakesAnySize() && !HasFlag(kSlow) && !HasFlag(kMipmap) && !GoesSlow(width);
+}
+
+bool TGLTextureData::GoesSlow(unsigned width) const { return width > DisplayWidth() && HasFlag(kSimple); }
+
 bool TGLTextureData::CreateSurface(unsigned w, unsigned h, bool clear) {
+    ForgetCoverage();
     mMipLevel = 0;
     // A simple picture wider than the display never goes to the card.
-    if (w > DisplayWidth() && HasFlag(kSimple)) SetFlag(kSlow, true);
+    if (GoesSlow(w)) SetFlag(kSlow, true);
     if (HasFlag(kSlow)) {
         if (!SetSurfaceSize(w, h, false)) return false;
         mSurfaceWidth = w;
@@ -93,7 +102,7 @@ bool TGLTextureData::CreateSurface(unsigned w, unsigned h, bool clear) {
         mPixels.Allocate(w, h);
         return true;  // allocated cleared
     }
-    if (!SetSurfaceSize(w, h, SquareOnly())) return false;
+    if (!(TakesAnySize(w) ? SetEvenSurfaceSize(w, h) : SetSurfaceSize(w, h, SquareOnly()))) return false;
     NewTexture(GL_LINEAR, HasFlag(kAlpha) ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -110,6 +119,7 @@ bool TGLTextureData::CreateSurface(unsigned w, unsigned h, bool clear) {
 }
 
 bool TGLTextureData::FillSurface(unsigned w, unsigned h, const TColor32* pixels) {
+    ForgetCoverage();
     if (!pixels) return false;
     if (HasFlag(kSlow)) {
         mPixels.CopyFrom(pixels, std::min(w, mWidth), std::min(h, mHeight), w);
@@ -129,6 +139,7 @@ bool TGLTextureData::FillSurface(unsigned w, unsigned h, const TColor32* pixels)
 }
 
 bool TGLTextureData::Lock(TColor32** pixels, unsigned* pitch) {
+    ForgetCoverage();
     if (!pixels || !pitch) return false;
     *pitch = mSurfaceWidth;
     if (HasFlag(kSlow)) {
@@ -162,6 +173,7 @@ void TGLTextureData::Unlock() {
 }
 
 void TGLTextureData::FillRect(int left, int top, int right, int bottom, const TColor& color) {
+    ForgetCoverage();
     TColor c = color;
     if (!HasFlag(kAlpha)) c.a = 1.0f;
     const TColor32 pixel(c);
@@ -179,6 +191,7 @@ void TGLTextureData::FillRect(int left, int top, int right, int bottom, const TC
 }
 
 void TGLTextureData::Clear() {
+    ForgetCoverage();
     if (HasFlag(kSlow)) {
         mPixels.Clear();
         return;
@@ -230,6 +243,7 @@ void TGLTextureData::CopyPixels(int x, int y, const TRect* source, std::shared_p
 
     TGLTextureData* target = Of(destination);
     if (!target || target->IsSlow() || target->mTexture == kNoTexture) return;
+    target->ForgetCoverage();
     if (HasFlag(kSlow)) {
         // Into the destination's image only.
         if (!ClipCopy(&rect, &x, &y, sourceW, sourceH, target->mWidth, target->mHeight)) return;

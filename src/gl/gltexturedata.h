@@ -1,6 +1,8 @@
 #pragma once
 // TGLTextureData: a texture surface of the OpenGL back end. Normally an OpenGL texture of
-// power-of-two size (square when the display handler asks for it); a "slow" picture, or a
+// the image's own size, each side rounded up to even, where the GL takes that; else of
+// power-of-two size (square when the display handler asks for it). Mipmapped pictures are
+// always padded to powers of two. A "slow" picture, or a
 // simple one wider than the display, keeps its pixels in memory instead and reaches the
 // card only when copied. Uploads and read-backs use the card's BGRA order.
 
@@ -32,6 +34,7 @@ public:
     void Unlock() override;
     void FillRect(int left, int top, int right, int bottom, const TColor& color) override;
     TClassId BackEnd() const override { return ClassId(); }
+    bool TakesAnySize(unsigned width) const override;
 
     bool IsSlow() const { return HasFlag(kSlow); }
     // The GL texture name, kNoTexture for a slow surface or before CreateSurface.
@@ -46,6 +49,8 @@ public:
     }
 
 private:
+    // A simple picture wider than the display is kept in memory.
+    bool GoesSlow(unsigned width) const;
     // Replaces the GL texture by a new, bound one with these filters.
     void NewTexture(int minFilter, int magFilter);
     void DeleteTexture();

@@ -54,7 +54,7 @@ TGLTextureData* GL(const std::shared_ptr<TTexture>& t) { return TGLTextureData::
 
 }  // namespace
 
-TEST_F(GLTextureTest, SurfaceSizesAndPadding) {
+TEST_F(GLTextureTest, PowerOfTwoSurfaceSizesAndPadding) {
     struct Case {
         unsigned w, h;
         bool square;
@@ -65,6 +65,7 @@ TEST_F(GLTextureTest, SurfaceSizesAndPadding) {
         {64, 64, true, 64, 64, 0, 0},     {64, 32, true, 64, 64, 0, 16},     {64, 32, false, 64, 32, 0, 0},
         {1, 1, true, 1, 1, 0, 0},         {1, 1, false, 1, 1, 0, 0},
     };
+    r->SetOption("texture_any_size", "0");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.square ? " square" : ""));
         r->SetOption("texture_rectangle", c.square ? "0" : "1");
@@ -82,6 +83,45 @@ TEST_F(GLTextureTest, SurfaceSizesAndPadding) {
         EXPECT_EQ(gw, static_cast<GLint>(c.sw));
         EXPECT_EQ(gh, static_cast<GLint>(c.sh));
     }
+}
+
+TEST_F(GLTextureTest, SurfacesOfThePicturesOwnSize) {
+    // Where the GL takes any size, a surface is the image with each side rounded up to
+    // even, made or loaded alike; mipmapped pictures keep power-of-two sides.
+    EXPECT_EQ(r->GetOption("texture_any_size"), str("1"));
+    box.Write("assets/odd.png", kxtest::EncodePng(kxtest::RgbaPng(37, 21, 1, 2, 3, 255)));
+    box.Write("assets/dot.png", kxtest::EncodePng(kxtest::RgbaPng(1, 1, 4, 5, 6, 255)));
+    TFile::ScanForResources();
+    struct Case {
+        std::shared_ptr<TTexture> texture;
+        unsigned sw, sh;
+    };
+    const Case cases[] = {
+        {TTexture::Create(100, 50, true), 100, 50}, {TTexture::Create(101, 51, false), 102, 52},
+        {TTexture::Get("odd.png", 0), 38, 22},      {TTexture::Get("dot.png", 0), 2, 2},
+        {TTexture::Get("odd.png", TTexture::kMipmap), 64, 64},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.texture, nullptr);
+        SCOPED_TRACE(testing::Message() << c.texture->GetWidth() << "x" << c.texture->GetHeight());
+        const TTextureData& d = *c.texture->GetData();
+        EXPECT_EQ(d.mSurfaceWidth, c.sw);
+        EXPECT_EQ(d.mSurfaceHeight, c.sh);
+        EXPECT_EQ(c.texture->GetInternalSize(), TPoint(static_cast<int>(c.sw), static_cast<int>(c.sh)));
+        GLint gw = 0, gh = 0;
+        glBindTexture(GL_TEXTURE_2D, GL(c.texture)->GetTextureName());
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &gw);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &gh);
+        EXPECT_EQ(gw, static_cast<GLint>(c.sw));
+        EXPECT_EQ(gh, static_cast<GLint>(c.sh));
+    }
+    // The extra column and row of an odd picture are clear; the picture is whole.
+    std::shared_ptr<TTexture> odd = cases[2].texture, dot = cases[3].texture;
+    EXPECT_EQ(PixelOf(odd, 36, 20), TColor32(1, 2, 3, 255));
+    EXPECT_EQ(PixelOf(odd, 37, 20), TColor32(0u));
+    EXPECT_EQ(PixelOf(odd, 36, 21), TColor32(0u));
+    EXPECT_EQ(PixelOf(dot, 0, 0), TColor32(4, 5, 6, 255));
+    EXPECT_EQ(PixelOf(dot, 1, 1), TColor32(0u));
 }
 
 TEST_F(GLTextureTest, ASimplePictureWiderThanTheDisplayStaysInMemory) {

@@ -82,6 +82,14 @@ bool TTextureData::SetSurfaceSize(unsigned w, unsigned h, bool square) {
     return true;
 }
 
+bool TTextureData::SetEvenSurfaceSize(unsigned w, unsigned h) {
+    if (!SetSurfaceSize(w, h, false)) return false;
+    mSurfaceWidth = w + (w & 1u);
+    mSurfaceHeight = h + (h & 1u);
+    mPaddingX = mPaddingY = 0;
+    return true;
+}
+
 bool TTextureData::LoadFile(const char* nameArg, const char* maskArg) {
     str name(nameArg ? nameArg : "");
     str mask(maskArg ? maskArg : "");
@@ -149,18 +157,31 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg) {
 
     mFileName = str(nameArg ? nameArg : "");
     mMaskName = mask;
-    bool made = CreateSurface(p, s, false);
-    mPaddingX = (p - picture.width) / 2;
-    mPaddingY = (s - picture.height) / 2;
+    bool made;
+    const bool exact = TakesAnySize(picture.width);
+    if (exact) {
+        // The block's zero bytes right of and below the image fill an odd side's extra
+        // texel, except in a block of one pixel a side, which the clear covers.
+        const bool beyondBlock = picture.width + (picture.width & 1u) > p || picture.height + (picture.height & 1u) > s;
+        made = CreateSurface(picture.width, picture.height, beyondBlock);
+    } else {
+        made = CreateSurface(p, s, false);
+        mPaddingX = (p - picture.width) / 2;
+        mPaddingY = (s - picture.height) / 2;
+    }
     mWidth = picture.width;
     mHeight = picture.height;
-    // A surface that cannot be made keeps its size and draws nothing.
-    if (made) FillSurface(p, s, reinterpret_cast<const TColor32*>(picture.pixels));
+    // A surface that cannot be made keeps its size and draws nothing. The upload is cut
+    // to the surface; the block's rows are p pixels apart.
+    const TColor32* pixels = reinterpret_cast<const TColor32*>(picture.pixels);
+    if (made && FillSurface(p, s, pixels) && exact)
+        mCoverage = std::make_unique<TTextureCoverage>(pixels, p, p, s, mSurfaceWidth, mSurfaceHeight);
     return true;
 }
 
 void TTextureData::ProcessColor() {
     if (mColorKeyed) return;
+    ForgetCoverage();
     mColorKeyed = true;
     SetFlag(kAlpha, true);
     TColor32* pixels = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // TTextureData: the pixel surface behind a texture, made by the display handler: an
-// OpenGL texture of power-of-two size, a block of memory for "slow" pictures, or plain
+// OpenGL texture (of power-of-two size, or of the image's own size where the GL takes
+// that), a block of memory for "slow" pictures, or plain
 // memory when no graphics back end runs. Also the texture cache key and the loading of a
 // picture file (with its options and alpha mask) into a surface.
 //
@@ -15,6 +16,7 @@
 #include "core/foundation/color.h"
 #include "core/foundation/rect.h"
 #include "core/foundation/str.h"
+#include "core/render/texturecoverage.h"
 
 class TTexture;
 
@@ -57,6 +59,12 @@ public:
     virtual void FillRect(int left, int top, int right, int bottom, const TColor& color) = 0;
     // The class id of the back end that made the surface.
     virtual TClassId BackEnd() const = 0;
+    // Whether a surface for an image this wide is made at the image's own size (each side
+    // rounded up to even) instead of being padded to powers of two.
+    virtual bool TakesAnySize(unsigned width) const {
+        (void)width;
+        return false;
+    }
 
     // The cache key of a picture: backslashes become "/", then ":a" (alpha), ":m" (mipmap),
     // ":s" (simple) and ":tex".
@@ -76,6 +84,11 @@ public:
     // Once per surface: magenta pixels become transparent, all others opaque.
     void ProcessColor();
 
+    // Where the picture shows, measured when it was loaded from a file; null when it was
+    // not measured or anything may have written into the surface since.
+    const TTextureCoverage* Coverage() const { return mCoverage.get(); }
+    void ForgetCoverage() { mCoverage.reset(); }
+
     bool HasFlag(uint8_t flag) const { return (mFlags & flag) != 0; }
     void SetFlag(uint8_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
 
@@ -91,4 +104,8 @@ protected:
     // Sets the image size, the surface size (powers of two, both sides the larger one when
     // square) and the padding; false (with a debug line) when a side is too large.
     bool SetSurfaceSize(unsigned w, unsigned h, bool square);
+    // The same at the image's own size, each side rounded up to even (no padding).
+    bool SetEvenSurfaceSize(unsigned w, unsigned h);
+
+    std::unique_ptr<TTextureCoverage> mCoverage;
 };
