@@ -582,15 +582,14 @@ def harbour(r):
     c.set_source_rgba(*rgb('#c8b080')); c.set_line_width(2.5); c.stroke()
     c.rectangle(326, 362, 22, 26); fill_stroke(c, lin(326, 0, 348, 0, [(0, rgb('#4a4a4a')), (0.4, rgb('#7a7a7a')), (1, rgb('#2a2a2a'))]), INK, 1.3)
     c.save(); c.translate(337, 362); c.scale(16, 5); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore(); fill_stroke(c, rgb('#6a6a6a'), INK, 1.2)
-    # crates stacked against the outer posts, a barrel beside each stack
+    # crates stacked against the left post, one under the nets on the right, a barrel beside each
     r.surfaces += crate(c, 38, 386, 136, 86, col='#8a6a4a')
     r.surfaces += crate(c, 52, 316, 104, 70)
-    r.surfaces += crate(c, 614, 382, 146, 90)
-    r.surfaces += crate(c, 646, 318, 100, 64, col='#8a6a4a')
+    r.surfaces += crate(c, 622, 396, 138, 76)
     r.surfaces += barrel(c, 222, 474, 32, 84, col='#7a4a2a')
     r.surfaces += barrel(c, 566, 470, 30, 76)
     r.surfaces += [(20, 780, 408, 498), (20, 780, 408, 498)]
-    r.walls = [(50, 220, 296, 306), (580, 750, 296, 306), (50, 220, 330, 338), (580, 750, 330, 338)]
+    r.walls = [(580, 750, 296, 304), (580, 750, 330, 336)]   # the nets dry on the right-hand rails
     r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sea=(392, '#3a5a7a', '#1a3048'))
     r.sun = (590, 380, 34, '#ffd890', 392)
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
@@ -636,7 +635,7 @@ ROOMS = {
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
                 ['hat', 'pineapple', 'banana', 'lemon', 'cherries', 'barrel'],
-                {'crate': 6, 'pbottle': 10, 'lobsterpot': 8, 'rope': 8, 'drapednet': 14, 'bucket': 6, 'scroll': 6}),
+                {'crate': 6, 'pbottle': 12, 'lobsterpot': 10, 'rope': 10, 'drapednet': 12, 'bucket': 6, 'scroll': 6}),
 }
 
 
