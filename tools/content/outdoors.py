@@ -158,15 +158,24 @@ def lighthouse_tower(c, x, by, h, glow=True):
     g = by - h
     c.rectangle(x - w1 * 0.8, g - 6, w1 * 1.6, 6); fill_stroke(c, rgb('#3a3430'), INK, 1.2)
     if glow:
-        c.arc(x, g - 18, h * 0.5, 0, 2 * math.pi)
-        c.set_source(rad(x, g - 18, 4, h * 0.5, [(0, (1, 0.95, 0.7, 0.8)), (0.3, (1, 0.85, 0.5, 0.3)), (1, (1, 0.8, 0.4, 0))])); c.fill()
+        lx, ly = lamp_room(x, by, h)
+        c.arc(lx, ly, h * 0.5, 0, 2 * math.pi)
+        c.set_source(rad(lx, ly, 4, h * 0.5, [(0, (1, 0.95, 0.7, 0.8)), (0.3, (1, 0.85, 0.5, 0.3)), (1, (1, 0.8, 0.4, 0))])); c.fill()
     c.rectangle(x - w1 * 0.45, g - 30, w1 * 0.9, 24)
     fill_stroke(c, rgb('#fff2b0') if glow else rgb('#3a4050'), INK, 1.4)
     c.move_to(x - w1 * 0.6, g - 30); c.line_to(x, g - 46); c.line_to(x + w1 * 0.6, g - 30); c.close_path()
     fill_stroke(c, rgb('#a03424'), INK, 1.4)
 
 
-def beam(c, x, y, to_x, spread, alpha=0.5):
+def lamp_room(x, by, h):
+    """The middle of the lamp room of the tower lighthouse_tower(c, x, by, h) draws: where its
+    glow and its beam start."""
+    return x, by - h - 18
+
+
+def beam(c, lamp, to_x, spread, alpha=0.5):
+    """The lamp's beam from lamp (x, y), widening out to to_x."""
+    x, y = lamp
     c.move_to(x, y); c.line_to(to_x, y - spread); c.line_to(to_x, y + spread * 0.7); c.close_path()
     c.set_source(lin(x, 0, to_x, 0, [(0, (1, 0.95, 0.7, alpha)), (1, (1, 0.95, 0.7, 0))])); c.fill()
 
@@ -176,7 +185,7 @@ def lighthouse(rng, lit):
     im = backdrop(rng, '#1a2450', '#6a5a8a', '#f0a070', sea=(470, '#3a5a7a', '#0e1e30'), sun=(720, 470, 30, '#ffe0a0'))
     s = to_cairo(im); c = cairo.Context(s)
     if lit:
-        beam(c, 250, 142, 800, 90, 0.35)
+        beam(c, lamp_room(250, 236, 110), 800, 90, 0.35)
     # the headland, a grassy top over rock, painted on its own layer so its grain stays on it
     im = to_pil(s)
     s2 = to_cairo(Image.new('RGBA', (W, H), (0, 0, 0, 0))); c = cairo.Context(s2)
@@ -206,13 +215,13 @@ def lighthouse(rng, lit):
     return finish(to_pil(s), light_map([(720, 440, 300, 180, 0.35)], 0.75, (1.05, 0.93, 0.9)), rng)
 
 
-def boat(c, cx, wy, L, lantern=True):
+def boat(c, cx, wy, L, lantern=True, hull=('#3a6a8a', '#2a4a62', '#102030')):
     """A clinker-built rowing boat floating on the water line wy, lantern on a pole at the stern."""
     h = L * 0.2
     c.move_to(cx - L / 2, wy - h); c.curve_to(cx - L * 0.3, wy + h * 0.4, cx + L * 0.3, wy + h * 0.4, cx + L / 2, wy - h * 1.2)
     c.line_to(cx + L * 0.46, wy - h * 0.9); c.curve_to(cx + L * 0.2, wy - h * 0.55, cx - L * 0.2, wy - h * 0.55, cx - L * 0.48, wy - h * 0.75)
     c.close_path()
-    fill_stroke(c, lin(0, wy - h, 0, wy + h * 0.4, [(0, rgb('#3a6a8a')), (0.5, rgb('#2a4a62')), (1, rgb('#102030'))]), INK, 1.6)
+    fill_stroke(c, lin(0, wy - h, 0, wy + h * 0.4, [(0, rgb(hull[0])), (0.5, rgb(hull[1])), (1, rgb(hull[2]))]), INK, 1.6)
     for k in (0.35, 0.65):
         c.move_to(cx - L / 2 + 4, wy - h + h * k); c.curve_to(cx - L * 0.3, wy - h * 0.4 + h * k, cx + L * 0.3, wy - h * 0.4 + h * k,
                                                        cx + L / 2 - 4, wy - h * 1.2 + h * k)
@@ -239,16 +248,16 @@ def night_sea(rng):
     c.move_to(540, 306); c.curve_to(620, 284, 720, 280, 800, 290); c.line_to(800, 310); c.line_to(540, 310); c.close_path()
     c.set_source_rgba(*rgb('#141a2c')); c.fill()
     lighthouse_tower(c, 700, 292, 60)
-    beam(c, 700, 256, 0, 70, 0.4)
+    beam(c, lamp_room(700, 292, 60), 0, 70, 0.4)
     # the moon's and the lantern's paths on the water
     for k in range(40):
         y = 312 + k * 7 + float(rng.uniform(-2, 2)); w = 10 + k * 2.2
         x = 260 + float(rng.uniform(-18, 18))
         c.move_to(x - w / 2, y); c.line_to(x + w / 2, y)
     c.set_source_rgba(1, 0.95, 0.8, 0.35); c.set_line_width(1.6); c.stroke()
-    boat(c, 360, 430, 230)
+    boat(c, 340, 404, 180)
     for k in range(5):
-        c.move_to(230 - k * 30, 440 + k * 6); c.curve_to(260, 446 + k * 6, 460, 446 + k * 6, 500 + k * 30, 438 + k * 6)
+        c.move_to(240 - k * 26, 412 + k * 6); c.curve_to(270, 418 + k * 6, 420, 418 + k * 6, 450 + k * 26, 410 + k * 6)
     c.set_source_rgba(0.7, 0.8, 0.95, 0.25); c.set_line_width(1.4); c.stroke()
     im = textured(to_pil(s), rng, (0, 300, W, H), 0.16)
     return finish(im, light_map([(460, 340, 200, 160, 0.35), (200, 180, 200, 200, 0.2)], 0.78, (0.92, 0.95, 1.08)), rng)
