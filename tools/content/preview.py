@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Contact pictures for looking at the content as a player would: each room with its head-up
-display, names and hint button laid out as the game lays them out.
+"""Contact pictures for looking at the content as a player would: each room, and each room
+as it is visited again, with its head-up display, names and hint button laid out as the game
+lays them out.
 
-    preview.py ASSETS OUTDIR
+    preview.py ASSETS OUTDIR      writes OUTDIR/hud_<Room>.png and hud_<Room>_revisit.png
 """
 import os
 import re
@@ -29,8 +30,8 @@ def load(assets, name):
     raise FileNotFoundError(name)
 
 
-def scene(assets, room, out):
-    lvl = os.path.join(assets, 'HiddenObject/Levels', room, 'Level.xml')
+def scene(assets, room, out, visit='Levels'):
+    lvl = os.path.join(assets, 'HiddenObject', visit, room, 'Level.xml')
     text = open(lvl).read()
     layers = re.findall(r'<Texture>(.*?)</Texture>', text)
     im = Image.new('RGBA', (800, 600), (0, 0, 0, 255))
@@ -40,7 +41,7 @@ def scene(assets, room, out):
             l = l.resize((800, 600), Image.LANCZOS)
         im.alpha_composite(l)
     names = dict(re.findall(r'<Data ss:Type="String">(.*?)</Data></Cell><Cell><Data ss:Type="String">(.*?)</Data>',
-                            open(os.path.join(assets, 'HiddenObject/Levels', room, 'objectNameList.xml')).read()))
+                            open(os.path.join(assets, 'HiddenObject', visit, room, 'objectNameList.xml')).read()))
     listed = []
     for obj, cand, x, y, f in level_objects(lvl):
         sp = load(assets, f)
@@ -80,7 +81,7 @@ def scene(assets, room, out):
     d.text((720, 555), 'Hint', font=ImageFont.truetype(FONT_SB, 24), fill=(130, 166, 184))
     pb = load(assets, 'HiddenObject/UI/Button/pause_normal')
     im.alpha_composite(pb, (62 - pb.width // 2, 553 - pb.height // 2))
-    im.convert('RGB').save(os.path.join(out, f'hud_{room}.png'))
+    im.convert('RGB').save(os.path.join(out, f'hud_{room}{"_revisit" if visit == "Revisits" else ""}.png'))
 
 
 def main():
@@ -88,6 +89,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     for room in ('Study', 'Kitchen', 'Greenhouse', 'Attic', 'Workshop', 'Harbour'):
         scene(assets, room, out)
+        if os.path.isfile(os.path.join(assets, 'HiddenObject/Revisits', room, 'Level.xml')):
+            scene(assets, room, out, 'Revisits')
 
 
 if __name__ == '__main__':

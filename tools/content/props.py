@@ -1,7 +1,7 @@
 """Everyday clutter painted here rather than taken from clip art: jars, books, pots, crates and
 the like that fill a room's shelves, walls and floor around the things to find. Each prop is
 (shown name, painter, height in pixels, how it rests: 'stand' on a surface or 'hang' on a
-wall); a painter draws into a cairo context of the given size with a generator for its
+wall or rail); a painter draws into a cairo context of the given size with a generator for its
 variations."""
 import math
 
@@ -22,17 +22,36 @@ def _body(c, x0, x1, col, y0=0, y1=None):
     return lin(x0, 0, x1, 0, [(0, _shade(col, 0.65)), (0.35, _shade(col, 1.15)), (1, _shade(col, 0.55))])
 
 
+def _box(rng, w, h, lo=0.6):
+    """A narrower or lower part of the w x h box, its foot on the bottom edge: the props of one
+    kind differ in shape as well as colour."""
+    bw = w * float(rng.uniform(lo, 1.0)); bh = h * float(rng.uniform(lo + 0.1, 1.0))
+    return (w - bw) / 2, h - bh, bw, bh
+
+
 def jar(c, w, h, rng):
     col = _pick(rng, ['#c0392b', '#e67e22', '#8e44ad', '#d4ac0d', '#6e2c00', '#27ae60'])
-    rrect(c, 2, h * 0.22, w - 4, h * 0.76, w * 0.18)
+    x, y, w, h = _box(rng, w, h)
+    c.translate(x, y)
+    neck = float(rng.uniform(0, 0.2)) * w
+    rrect(c, 2, h * 0.22, w - 4, h * 0.76, w * float(rng.uniform(0.08, 0.3)))
     fill_stroke(c, _body(c, 2, w - 2, col), INK, 1.2)
-    rrect(c, 1, h * 0.08, w - 2, h * 0.16, 2); fill_stroke(c, _body(c, 1, w - 1, _pick(rng, ['#d8c8a0', '#b03a2e', '#e8e0d0'])), INK, 1.1)
-    c.rectangle(w * 0.22, h * 0.45, w * 0.56, h * 0.24); fill_stroke(c, rgb('#f2ead8'), INK, 0.8)
+    if rng.random() < 0.5:      # a screw lid, or a cloth tied over the mouth
+        rrect(c, 1 + neck, h * 0.08, w - 2 - 2 * neck, h * 0.16, 2)
+        fill_stroke(c, _body(c, 1, w - 1, _pick(rng, ['#d8c8a0', '#b03a2e', '#e8e0d0', '#5a6a7a'])), INK, 1.1)
+    else:
+        c.move_to(neck - 2, h * 0.3); c.curve_to(neck, h * 0.02, w - neck, h * 0.02, w - neck + 2, h * 0.3)
+        c.line_to(w - neck - 3, h * 0.24); c.line_to(neck + 3, h * 0.24); c.close_path()
+        fill_stroke(c, _pick(rng, ['#e8e0d0', '#c0463a', '#d8c090']), INK, 1.0)
+    if rng.random() < 0.7:
+        c.rectangle(w * 0.22, h * 0.45, w * 0.56, h * 0.24); fill_stroke(c, rgb('#f2ead8'), INK, 0.8)
     c.rectangle(w * 0.2, h * 0.28, w * 0.1, h * 0.6); c.set_source_rgba(1, 1, 1, 0.35); c.fill()
 
 
 def bottle(c, w, h, rng):
     col = _pick(rng, ['#1e5631', '#2e4053', '#7b241c', '#a04000', '#196f3d'])
+    x, y, w, h = _box(rng, w, h, 0.7)
+    c.translate(x, y)
     c.move_to(w * 0.38, 1); c.line_to(w * 0.62, 1); c.line_to(w * 0.62, h * 0.3)
     c.curve_to(w - 1, h * 0.36, w - 1, h * 0.42, w - 1, h * 0.5); c.line_to(w - 1, h - 2); c.line_to(1, h - 2)
     c.line_to(1, h * 0.5); c.curve_to(1, h * 0.42, 1, h * 0.36, w * 0.38, h * 0.3); c.close_path()
@@ -70,6 +89,8 @@ def bookrow(c, w, h, rng):
 
 def vase(c, w, h, rng):
     col = _pick(rng, ['#2e86c1', '#a93226', '#117a65', '#d4ac0d', '#6c3483'])
+    x, y, w, h = _box(rng, w, h, 0.55)
+    c.translate(x, y)
     c.move_to(w * 0.3, 1); c.line_to(w * 0.7, 1); c.curve_to(w * 0.6, h * 0.25, w, h * 0.45, w * 0.9, h * 0.75)
     c.curve_to(w * 0.85, h - 1, w * 0.15, h - 1, w * 0.1, h * 0.75); c.curve_to(0, h * 0.45, w * 0.4, h * 0.25, w * 0.3, 1)
     c.close_path(); fill_stroke(c, _body(c, 0, w, col), INK, 1.2)
@@ -92,8 +113,11 @@ def pot(c, w, h, rng):
     rrect(c, w * 0.04, h * 0.47, w * 0.92, h * 0.1, 2); fill_stroke(c, rgb('#d07a48'), INK, 1)
 
 
-def tin(c, w, h, rng):
+def tin(c, w, h, rng, fit=True):
     col = _pick(rng, ['#9aa5ad', '#b03a2e', '#2e4053', '#d4ac0d', '#1e8449'])
+    if fit:
+        x, y, w, h = _box(rng, w, h, 0.55)
+        c.translate(x, y)
     c.rectangle(1, h * 0.1, w - 2, h * 0.88); fill_stroke(c, _body(c, 1, w - 1, col), INK, 1.1)
     c.save(); c.translate(w / 2, h * 0.1); c.scale((w - 2) / 2, h * 0.07); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
     fill_stroke(c, _shade(rgb('#c8ccd0'), 1.0), INK, 0.9)
@@ -118,6 +142,8 @@ def bowl(c, w, h, rng):
 
 def sack(c, w, h, rng):
     col = _pick(rng, ['#c8b088', '#b89a6a', '#d8c8a0'])
+    x, y, w, h = _box(rng, w, h, 0.7)
+    c.translate(x, y)
     c.move_to(w * 0.25, h * 0.12); c.curve_to(w * 0.02, h * 0.5, 0, h * 0.9, w * 0.12, h - 1)
     c.line_to(w * 0.88, h - 1); c.curve_to(w, h * 0.9, w * 0.98, h * 0.5, w * 0.75, h * 0.12)
     c.curve_to(w * 0.6, h * 0.2, w * 0.4, h * 0.2, w * 0.25, h * 0.12); c.close_path()
@@ -127,6 +153,8 @@ def sack(c, w, h, rng):
 
 def crate(c, w, h, rng):
     col = _pick(rng, ['#9a6a3a', '#8a6a4a', '#a8783a'])
+    x, y, w, h = _box(rng, w, h, 0.6)
+    c.translate(x, y)
     c.rectangle(1, 1, w - 2, h - 2); fill_stroke(c, lin(0, 0, w, h, [(0, _shade(col, 1.15)), (1, _shade(col, 0.75))]), INK, 1.3)
     for k in range(1, 3):
         c.move_to(1, h * k / 3); c.line_to(w - 1, h * k / 3); c.set_source_rgba(*INK[:3], 0.5); c.set_line_width(1); c.stroke()
@@ -136,7 +164,9 @@ def crate(c, w, h, rng):
 
 def paintcan(c, w, h, rng):
     col = _pick(rng, ['#c0392b', '#2874a6', '#f1c40f', '#27ae60', '#f0f0e8'])
-    tin(c, w, h, rng)
+    x, y, w, h = _box(rng, w, h, 0.65)
+    c.translate(x, y)
+    tin(c, w, h, rng, fit=False)
     c.move_to(1, h * 0.1); c.line_to(1, h * 0.3); c.set_source_rgba(*col); c.set_line_width(3); c.stroke()
     c.rectangle(w * 0.3, h * 0.45, w * 0.4, h * 0.14); c.set_source_rgba(*col); c.fill()
     c.arc(w / 2, h * 0.1, w * 0.45, math.pi * 1.1, math.pi * 1.9); c.set_source_rgba(*rgb('#555555')); c.set_line_width(1.2); c.stroke()
@@ -152,12 +182,6 @@ def frame(c, w, h, rng):
     c.move_to(m, h * 0.6); c.curve_to(w * 0.4, h * 0.45, w * 0.6, h * 0.7, w - m, h * 0.55); c.line_to(w - m, h - m); c.line_to(m, h - m)
     c.close_path(); c.set_source_rgba(*land); c.fill()
 
-
-def oar(c, w, h, rng):
-    """An oar or a plank leaning on the wall (tall and thin)."""
-    col = _pick(rng, ['#a8783a', '#8a5a2a', '#c89a5a'])
-    c.rectangle(w / 2 - w * 0.12, 1, w * 0.24, h * 0.7); fill_stroke(c, _body(c, 0, w, col), INK, 1)
-    rrect(c, 1, h * 0.66, w - 2, h * 0.33, w * 0.4); fill_stroke(c, _body(c, 0, w, col), INK, 1.1)
 
 
 def buoy(c, w, h, rng):
@@ -240,6 +264,233 @@ def wire(c, w, h, rng):
         c.set_source_rgba(*_shade(col, 0.8 + 0.08 * k)); c.set_line_width(2.2); c.stroke()
 
 
+
+def _ellipse(c, cx, cy, rx, ry):
+    c.save(); c.translate(cx, cy); c.scale(max(0.1, rx), max(0.1, ry)); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+
+
+def inkwell(c, w, h, rng):
+    """A squat glass ink bottle, its pen rest at the front."""
+    col = _pick(rng, ['#1f2a44', '#2c1a3a', '#1a3a2a', '#3a2a1a'])
+    rrect(c, 1, h * 0.35, w - 2, h * 0.63, w * 0.15); fill_stroke(c, _body(c, 1, w - 1, col), INK, 1.1)
+    c.rectangle(w * 0.32, h * 0.12, w * 0.36, h * 0.25); fill_stroke(c, _body(c, w * 0.3, w * 0.7, col), INK, 1)
+    rrect(c, w * 0.28, 1, w * 0.44, h * 0.14, 2); fill_stroke(c, rgb('#b8963a'), INK, 1)
+    c.rectangle(w * 0.18, h * 0.45, w * 0.1, h * 0.42); c.set_source_rgba(1, 1, 1, 0.3); c.fill()
+
+
+def scroll(c, w, h, rng):
+    """A rolled map or chart lying down, tied with a ribbon."""
+    col = _pick(rng, ['#e8d8b0', '#dcc89a', '#f0e4c4'])
+    r = h / 2 - 1
+    rrect(c, 1, 1, w - 2, h - 2, r); fill_stroke(c, lin(0, 0, 0, h, [(0, _shade(col, 1.05)), (0.5, col), (1, _shade(col, 0.7))]), INK, 1.1)
+    _ellipse(c, w - 1 - r * 0.5, h / 2, r * 0.5, r); fill_stroke(c, _shade(col, 0.85), INK, 1)
+    _ellipse(c, w - 1 - r * 0.5, h / 2, r * 0.18, r * 0.4); c.set_source_rgba(*INK[:3], 0.6); c.fill()
+    x = w * float(rng.uniform(0.35, 0.6))
+    c.rectangle(x, 0.5, w * 0.06, h - 1); fill_stroke(c, _pick(rng, ['#a02a2a', '#2a4a8a', '#2a6a3a']), INK, 0.8)
+
+
+def papers(c, w, h, rng):
+    """A stack of loose papers and letters, a little askew."""
+    n = max(3, int(h // 3))
+    for i in range(n):
+        dx = float(rng.uniform(-0.06, 0.06)) * w
+        y = h - (i + 1) * h / n
+        c.rectangle(w * 0.08 + dx, y, w * 0.84, h / n + 0.5)
+        fill_stroke(c, _pick(rng, ['#f4eedc', '#ece2c8', '#f8f4ea', '#e4d8bc']), INK, 0.7)
+    c.move_to(w * 0.2, 2); c.line_to(w * 0.8, 2); c.set_source_rgba(*INK[:3], 0.4); c.set_line_width(0.8); c.stroke()
+
+
+def pencilpot(c, w, h, rng):
+    """A pot of pencils and brushes."""
+    for k in range(5):
+        x = w * (0.25 + 0.12 * k) + float(rng.uniform(-2, 2))
+        top = h * float(rng.uniform(0.0, 0.25))
+        c.move_to(x, h * 0.5); c.line_to(x + float(rng.uniform(-4, 4)), top)
+        c.set_source_rgba(*_pick(rng, ['#d4ac0d', '#c0392b', '#2e86c1', '#27ae60', '#6e2c00'])); c.set_line_width(max(2.0, w * 0.08)); c.stroke()
+    col = _pick(rng, ['#7a4a2a', '#2e4053', '#6a6a6a', '#8a2a2a'])
+    c.rectangle(w * 0.15, h * 0.42, w * 0.7, h * 0.57); fill_stroke(c, _body(c, w * 0.15, w * 0.85, col), INK, 1.1)
+
+
+def jug(c, w, h, rng):
+    """A pottery jug with a handle."""
+    col = _pick(rng, ['#e8dcc0', '#3a5a8a', '#b86a3a', '#6a8a6a'])
+    c.arc(w * 0.78, h * 0.45, w * 0.2, -math.pi / 2, math.pi / 2); c.set_source_rgba(*INK); c.set_line_width(max(3, w * 0.09)); c.stroke()
+    c.move_to(w * 0.2, h * 0.05); c.line_to(w * 0.7, h * 0.05); c.curve_to(w * 0.62, h * 0.3, w * 0.85, h * 0.5, w * 0.78, h * 0.98)
+    c.line_to(w * 0.12, h * 0.98); c.curve_to(w * 0.05, h * 0.5, w * 0.28, h * 0.3, w * 0.2, h * 0.05); c.close_path()
+    fill_stroke(c, _body(c, 0, w * 0.85, col), INK, 1.2)
+    c.move_to(w * 0.12, h * 0.05); c.line_to(w * 0.22, h * 0.12); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
+    c.move_to(w * 0.14, h * 0.62); c.curve_to(w * 0.35, h * 0.55, w * 0.55, h * 0.7, w * 0.76, h * 0.62)
+    c.set_source_rgba(*_pick(rng, ['#2e4a8a', '#f4e4b0', '#8a2a2a'])); c.set_line_width(2); c.stroke()
+
+
+def board(c, w, h, rng):
+    """A chopping board with a hole to hang it by."""
+    col = _pick(rng, ['#c8965a', '#b07a44', '#d8aa6a'])
+    rrect(c, 1, h * 0.18, w - 2, h * 0.81, w * 0.2); fill_stroke(c, lin(0, 0, w, 0, [(0, _shade(col, 0.8)), (0.5, col), (1, _shade(col, 0.75))]), INK, 1.2)
+    rrect(c, w * 0.3, 1, w * 0.4, h * 0.25, w * 0.15); fill_stroke(c, col, INK, 1.1)
+    _ellipse(c, w / 2, h * 0.1, w * 0.08, w * 0.08); c.set_source_rgba(*INK[:3], 0.9); c.fill()
+    for k in range(3):
+        y = h * (0.4 + 0.18 * k)
+        c.move_to(w * 0.2, y); c.curve_to(w * 0.4, y - 3, w * 0.6, y + 3, w * 0.8, y); c.set_source_rgba(*INK[:3], 0.25); c.set_line_width(1); c.stroke()
+
+
+def rollingpin(c, w, h, rng):
+    col = _pick(rng, ['#d8aa6a', '#c8965a', '#e0b880'])
+    rrect(c, 1, h * 0.35, w * 0.14, h * 0.3, 2); fill_stroke(c, _shade(col, 0.8), INK, 1)
+    rrect(c, w * 0.85, h * 0.35, w * 0.14, h * 0.3, 2); fill_stroke(c, _shade(col, 0.8), INK, 1)
+    rrect(c, w * 0.14, 1, w * 0.72, h - 2, h * 0.4); fill_stroke(c, lin(0, 0, 0, h, [(0, _shade(col, 1.1)), (1, _shade(col, 0.7))]), INK, 1.1)
+
+
+def eggs(c, w, h, rng):
+    """A half-open egg box."""
+    c.rectangle(1, h * 0.45, w - 2, h * 0.54); fill_stroke(c, rgb('#b8a890'), INK, 1.1)
+    n = 3 if w < 2.2 * h else 4
+    for k in range(n):
+        x = w * (k + 0.5) / n
+        _ellipse(c, x, h * 0.42, w / n * 0.38, h * 0.36)
+        fill_stroke(c, rad(x - 2, h * 0.32, 1, w / n * 0.5, [(0, rgb('#fbf2e0')), (1, _pick(rng, ['#e8c8a0', '#f4ead8', '#d8a878']))]), INK, 0.9)
+    for k in range(n + 1):
+        c.move_to(w * k / n, h * 0.5); c.line_to(w * k / n, h - 1); c.set_source_rgba(*INK[:3], 0.3); c.set_line_width(1); c.stroke()
+
+
+def wateringcan(c, w, h, rng):
+    col = _pick(rng, ['#5a8a6a', '#9aa5ad', '#3a6a8a', '#b0502a'])
+    c.move_to(w * 0.62, h * 0.7); c.line_to(w * 0.96, h * 0.12); c.set_source_rgba(*INK); c.set_line_width(max(4, w * 0.07)); c.stroke()
+    c.move_to(w * 0.62, h * 0.7); c.line_to(w * 0.96, h * 0.12); c.set_source_rgba(*col); c.set_line_width(max(2.5, w * 0.05)); c.stroke()
+    rrect(c, w * 0.88, h * 0.04, w * 0.11, h * 0.12, 2); fill_stroke(c, _shade(col, 0.9), INK, 1)
+    c.arc(w * 0.36, h * 0.3, w * 0.2, math.pi, 2 * math.pi); c.set_source_rgba(*INK); c.set_line_width(max(3, w * 0.06)); c.stroke()
+    rrect(c, w * 0.08, h * 0.32, w * 0.56, h * 0.66, 4); fill_stroke(c, _body(c, w * 0.08, w * 0.64, col), INK, 1.2)
+    c.rectangle(w * 0.1, h * 0.42, w * 0.52, h * 0.05); c.set_source_rgba(*INK[:3], 0.3); c.fill()
+
+
+def seedtray(c, w, h, rng):
+    """A shallow tray of seedlings."""
+    for k in range(6):
+        x = w * (0.1 + 0.16 * k)
+        c.move_to(x, h * 0.5); c.curve_to(x - 4, h * 0.3, x - 6, h * 0.2, x - 7, h * 0.1)
+        c.move_to(x, h * 0.5); c.curve_to(x + 3, h * 0.3, x + 6, h * 0.2, x + 7, h * 0.12)
+        c.set_source_rgba(*_shade(rgb('#4a8a2a'), float(rng.uniform(0.8, 1.2)))); c.set_line_width(2.5); c.stroke()
+    c.rectangle(1, h * 0.45, w - 2, h * 0.54); fill_stroke(c, lin(0, h * 0.45, 0, h, [(0, rgb('#6a4a2a')), (1, rgb('#3a2a1a'))]), INK, 1.1)
+    c.rectangle(3, h * 0.47, w - 6, h * 0.1); c.set_source_rgba(*rgb('#3a2a1a')); c.fill()
+
+
+def twine(c, w, h, rng):
+    """A ball of garden twine."""
+    col = _pick(rng, ['#c8a868', '#b89858', '#a8884a', '#3a7a3a'])
+    r = min(w, h) / 2 - 1
+    c.arc(w / 2, h / 2, r, 0, 2 * math.pi); fill_stroke(c, rad(w * 0.4, h * 0.4, 1, r * 1.2, [(0, _shade(col, 1.2)), (1, _shade(col, 0.65))]), INK, 1.1)
+    c.save(); c.arc(w / 2, h / 2, r, 0, 2 * math.pi); c.clip()
+    for k in range(-5, 6):
+        c.move_to(w / 2 + k * r * 0.25 - r, 0); c.line_to(w / 2 + k * r * 0.25 + r, h)
+    c.set_source_rgba(*INK[:3], 0.3); c.set_line_width(1); c.stroke(); c.restore()
+    c.move_to(w / 2 + r * 0.7, h / 2 + r * 0.7); c.curve_to(w, h, w * 0.7, h, w, h * 0.85)
+    c.set_source_rgba(*col); c.set_line_width(1.5); c.stroke()
+
+
+def gloves(c, w, h, rng):
+    """A pair of gardening gloves hanging from a nail."""
+    col = _pick(rng, ['#c8a060', '#d86a3a', '#5a8a4a', '#b8b0a0'])
+    c.move_to(w / 2, 1); c.line_to(w / 2, h * 0.12); c.set_source_rgba(*INK); c.set_line_width(1.5); c.stroke()
+    for side, k in ((-1, 0.9), (1, 1.1)):
+        cx = w / 2 + side * w * 0.2
+        rrect(c, cx - w * 0.2, h * 0.1, w * 0.4, h * 0.48, 4); fill_stroke(c, _shade(col, k), INK, 1.1)
+        for f in range(4):
+            rrect(c, cx - w * 0.19 + f * w * 0.095, h * 0.5, w * 0.085, h * float(0.36 + 0.1 * (f in (1, 2))), 3)
+            fill_stroke(c, _shade(col, k), INK, 0.9)
+        c.rectangle(cx - w * 0.2, h * 0.1, w * 0.4, h * 0.1); fill_stroke(c, _shade(col, k * 0.75), INK, 0.9)
+
+
+def hatbox(c, w, h, rng):
+    col = _pick(rng, ['#c86a7a', '#5a8aa8', '#d8c8a0', '#6a8a5a'])
+    c.rectangle(w * 0.05, h * 0.25, w * 0.9, h * 0.73); fill_stroke(c, _body(c, 0, w, col), INK, 1.2)
+    _ellipse(c, w / 2, h * 0.98, w * 0.45, h * 0.05); c.set_source_rgba(*INK[:3], 0.5); c.fill()
+    c.rectangle(1, h * 0.14, w - 2, h * 0.16); fill_stroke(c, _body(c, 0, w, _shade(col, 0.85)), INK, 1.1)
+    _ellipse(c, w / 2, h * 0.14, w / 2 - 1, h * 0.07); fill_stroke(c, _shade(col, 1.15), INK, 1)
+    c.rectangle(w * 0.45, h * 0.14, w * 0.1, h * 0.84); c.set_source_rgba(*_pick(rng, ['#f4e4b0', '#2a2a4a', '#8a1a2a'])); c.fill()
+
+
+
+def letters(c, w, h, rng):
+    """A bundle of old letters tied with string."""
+    for i in range(4):
+        y = h - (i + 1) * h / 4
+        dx = float(rng.uniform(-0.05, 0.05)) * w
+        c.rectangle(1 + dx + w * 0.04, y, w * 0.92 - 2, h / 4 + 0.5)
+        fill_stroke(c, _pick(rng, ['#e8dcc0', '#f0e8d4', '#d8c8a4', '#e4d4b0']), INK, 0.8)
+    c.move_to(w * 0.55, 0); c.line_to(w * 0.55, h); c.move_to(0, h * 0.55); c.line_to(w, h * 0.55)
+    c.set_source_rgba(*rgb('#8a3a2a')); c.set_line_width(1.6); c.stroke()
+
+
+def oilcan(c, w, h, rng):
+    col = _pick(rng, ['#b03a2e', '#2e6a3a', '#3a4a6a', '#c8a02a'])
+    c.move_to(w * 0.5, h * 0.35); c.line_to(w * 0.98, 1); c.set_source_rgba(*INK); c.set_line_width(3); c.stroke()
+    c.move_to(w * 0.5, h * 0.35); c.line_to(w * 0.98, 1); c.set_source_rgba(*rgb('#b8b8b0')); c.set_line_width(1.6); c.stroke()
+    c.move_to(w * 0.05, h * 0.98); c.line_to(w * 0.85, h * 0.98); c.line_to(w * 0.72, h * 0.4); c.line_to(w * 0.18, h * 0.4); c.close_path()
+    fill_stroke(c, _body(c, 0, w * 0.85, col), INK, 1.2)
+    _ellipse(c, w * 0.45, h * 0.38, w * 0.25, h * 0.05); fill_stroke(c, rgb('#c8ccd0'), INK, 1)
+
+
+
+def bucket(c, w, h, rng):
+    col = _pick(rng, ['#9aa5ad', '#7a8a9a', '#b0503a', '#5a7a5a'])
+    c.arc(w / 2, h * 0.2, w * 0.45, math.pi, 2 * math.pi); c.set_source_rgba(*INK); c.set_line_width(1.5); c.stroke()
+    c.move_to(w * 0.05, h * 0.2); c.line_to(w * 0.95, h * 0.2); c.line_to(w * 0.82, h * 0.98); c.line_to(w * 0.18, h * 0.98); c.close_path()
+    fill_stroke(c, _body(c, 0, w, col), INK, 1.2)
+    _ellipse(c, w / 2, h * 0.2, w * 0.45, h * 0.06); fill_stroke(c, _shade(col, 0.5), INK, 1)
+    for y in (0.45, 0.8):
+        c.move_to(w * (0.05 + 0.13 * y), h * y); c.line_to(w * (0.95 - 0.13 * y), h * y); c.set_source_rgba(*INK[:3], 0.4); c.set_line_width(1.2); c.stroke()
+
+
+def lobsterpot(c, w, h, rng):
+    """A creel: a half barrel of netting on a wooden base."""
+    col = _pick(rng, ['#7a5a3a', '#6a4a2a', '#8a6a4a'])
+    c.rectangle(1, h * 0.86, w - 2, h * 0.13); fill_stroke(c, lin(0, h * 0.86, 0, h, [(0, _shade(col, 1.1)), (1, _shade(col, 0.7))]), INK, 1.1)
+    c.move_to(2, h * 0.86); c.curve_to(2, h * 0.1, w - 2, h * 0.1, w - 2, h * 0.86); c.close_path()
+    c.save(); c.clip_preserve()
+    c.set_source_rgba(*_pick(rng, ['#3a5a5a', '#4a4a3a', '#5a3a2a'])[:3], 0.55); c.fill_preserve()
+    for k in range(-6, 14):
+        c.move_to(w * k / 8, h); c.line_to(w * k / 8 + h, 0); c.move_to(w * k / 8, h); c.line_to(w * k / 8 - h, 0)
+    c.set_source_rgba(*rgb('#c8c0a0', 0.8)); c.set_line_width(1.0); c.stroke(); c.restore()
+    for t in (0.25, 0.5, 0.75):
+        c.move_to(w * t, h * 0.86); c.curve_to(w * t, h * (0.3 + abs(t - 0.5) * 0.6), w * t, h * 0.3, w * t, h * (0.3 + abs(t - 0.5) * 0.5))
+        c.set_source_rgba(*_shade(col, 1.2)); c.set_line_width(2.2); c.stroke()
+    c.move_to(2, h * 0.86); c.curve_to(2, h * 0.1, w - 2, h * 0.1, w - 2, h * 0.86)
+    c.set_source_rgba(*_shade(col, 1.2)); c.set_line_width(2.5); c.stroke_preserve(); c.set_source_rgba(*INK); c.set_line_width(0.8); c.stroke()
+    _ellipse(c, w / 2, h * 0.55, w * 0.14, h * 0.12); c.set_source_rgba(*INK[:3], 0.6); c.fill()
+
+
+def rope(c, w, h, rng):
+    """A coil of rope lying on the boards."""
+    col = _pick(rng, ['#c8a868', '#b8985a', '#d8b878', '#9a8a6a'])
+    for k in range(5):
+        ry = h * (0.42 - 0.05 * k); rx = w * (0.48 - 0.05 * k)
+        _ellipse(c, w / 2, h - 1 - ry - k * h * 0.08, rx, ry)
+        c.set_source_rgba(*INK); c.set_line_width(max(3.5, h * 0.16)); c.stroke()
+        _ellipse(c, w / 2, h - 1 - ry - k * h * 0.08, rx, ry)
+        c.set_source_rgba(*_shade(col, 0.85 + 0.06 * k)); c.set_line_width(max(2.5, h * 0.12)); c.stroke()
+    c.move_to(w * 0.9, h * 0.6); c.curve_to(w, h * 0.7, w * 0.95, h * 0.9, w - 1, h - 2)
+    c.set_source_rgba(*col); c.set_line_width(max(2.5, h * 0.1)); c.stroke()
+
+
+def drapednet(c, w, h, rng):
+    """A fishing net hung over a rail to dry, its floats along the hem."""
+    c.move_to(1, 2); c.line_to(w - 1, 2)
+    c.curve_to(w * 0.95, h * 0.5, w * 0.85, h * 0.8, w * 0.8, h - 4)
+    c.curve_to(w * 0.6, h * 0.85, w * 0.4, h - 2, w * 0.2, h * 0.9)
+    c.curve_to(w * 0.12, h * 0.6, w * 0.05, h * 0.3, 1, 2); c.close_path()
+    c.save(); c.clip_preserve()
+    c.set_source_rgba(*_pick(rng, ['#4a6a5a', '#5a6a4a', '#3a5a6a'])[:3], 0.5); c.fill_preserve()
+    for k in range(-10, 20):
+        c.move_to(w * k / 10, 0); c.line_to(w * k / 10 + h * 0.6, h); c.move_to(w * k / 10, 0); c.line_to(w * k / 10 - h * 0.6, h)
+    c.set_source_rgba(*rgb('#d8d0b0', 0.75)); c.set_line_width(1.1); c.stroke()
+    c.restore()
+    c.set_source_rgba(*INK[:3], 0.8); c.set_line_width(1.2); c.stroke()
+    fl = _pick(rng, ['#e8a030', '#d84a2a', '#f0e0b0'])
+    for t in (0.25, 0.5, 0.72):
+        c.arc(w * t, h * (0.86 + 0.06 * math.sin(t * 9)), max(2.5, w * 0.05), 0, 2 * math.pi); fill_stroke(c, fl, INK, 0.8)
+    c.rectangle(0, 0, w, 4); fill_stroke(c, rgb('#c8b080'), INK, 0.8)
+
+
 # id: (shown name, painter, height, width / height, rests)
 PROPS = {
     'jar': ('Jar', jar, 30, 0.75, 'stand'),
@@ -255,7 +506,6 @@ PROPS = {
     'crate': ('Wooden Crate', crate, 46, 1.1, 'stand'),
     'paintcan': ('Paint Tin', paintcan, 30, 0.85, 'stand'),
     'painting': ('Little Painting', frame, 46, 1.25, 'hang'),
-    'oar': ('Oar', oar, 140, 0.18, 'lean'),
     'buoy': ('Float', buoy, 34, 0.8, 'hang'),
     'net': ('Fishing Net', net, 36, 2.0, 'stand'),
     'utensil': ('Ladle', utensil, 50, 0.3, 'hang'),
@@ -266,4 +516,23 @@ PROPS = {
     'towel': ('Tea Towel', clothrag, 40, 0.65, 'hang'),
     'fern': ('Potted Fern', pot, 80, 0.8, 'stand'),
     'wire': ('Coil of Wire', wire, 40, 0.8, 'hang'),
+    'inkwell': ('Inkwell', inkwell, 22, 1.0, 'stand'),
+    'scroll': ('Rolled Chart', scroll, 14, 3.2, 'stand'),
+    'papers': ('Stack of Papers', papers, 16, 1.6, 'stand'),
+    'pencilpot': ('Pencil Pot', pencilpot, 34, 0.6, 'stand'),
+    'jug': ('Jug', jug, 36, 0.85, 'stand'),
+    'board': ('Chopping Board', board, 50, 0.6, 'hang'),
+    'rollingpin': ('Rolling Pin', rollingpin, 12, 4.0, 'stand'),
+    'eggs': ('Egg Box', eggs, 18, 2.2, 'stand'),
+    'wateringcan': ('Watering Can', wateringcan, 40, 1.3, 'stand'),
+    'seedtray': ('Seed Tray', seedtray, 22, 2.0, 'stand'),
+    'twine': ('Ball of Twine', twine, 18, 1.1, 'stand'),
+    'gloves': ('Gardening Gloves', gloves, 36, 0.9, 'hang'),
+    'hatbox': ('Hatbox', hatbox, 34, 1.2, 'stand'),
+    'letters': ('Bundle of Letters', letters, 16, 1.5, 'stand'),
+    'oilcan': ('Oil Can', oilcan, 32, 1.0, 'stand'),
+    'bucket': ('Bucket', bucket, 34, 0.95, 'stand'),
+    'lobsterpot': ('Lobster Pot', lobsterpot, 40, 1.3, 'stand'),
+    'rope': ('Coil of Rope', rope, 24, 1.8, 'stand'),
+    'drapednet': ('Drying Net', drapednet, 60, 0.9, 'hang'),
 }

@@ -18,7 +18,7 @@ from PIL import Image, ImageDraw, ImageEnhance, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad,  # noqa: E402
-                   fill_stroke, apply_light, drop_shadow, solid, lit_from, rest_shadow)
+                   fill_stroke, apply_light, drop_shadow, solid, lit_from, rest_shadow, Finish)
 from svgr import render, trim  # noqa: E402
 from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, kinds  # noqa: E402
 from props import PROPS  # noqa: E402
@@ -31,7 +31,8 @@ JPEG_Q = 87
 CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
 MIN_FREE_PX = 80       # a candidate shows at least this many clickable pixels, uncovered,
 MIN_FREE_SHARE = 0.35  # and at least this share of its own
-SCENERY_COPIES = 3     # each scenery drawing stands in its room this many times
+COPIES = 2             # a drawing stands in its room at most twice, the second time varied
+APART = 200            # and the two copies this far apart (pixels), never side by side
 TILE, CLUTTER_TOP = 32, 224   # the lower room's tiles should all hold some clutter
 
 
@@ -271,6 +272,27 @@ def barrel(c, cx, by, r, h, col='#8a5a2a'):
     return [(cx - r + 6, cx + r - 6, by - h + 2)]
 
 
+def rowing_boat(c, x, y, w):
+    """A rowing boat moored beyond the pier's edge: its hull and thwarts from a little above
+    (the pier, drawn after it, hides its waterline), an oar lying across."""
+    h = w * 0.22
+    c.move_to(x, y + h * 0.35); c.curve_to(x + w * 0.2, y - h * 0.1, x + w * 0.8, y - h * 0.15, x + w, y + h * 0.1)
+    c.curve_to(x + w * 0.9, y + h * 1.2, x + w * 0.2, y + h * 1.3, x, y + h * 0.35); c.close_path()
+    fill_stroke(c, lin(0, y, 0, y + h * 1.3, [(0, rgb('#2a5a6a')), (1, rgb('#183440'))]), INK, 1.6)
+    c.move_to(x + w * 0.06, y + h * 0.36); c.curve_to(x + w * 0.25, y + h * 0.05, x + w * 0.75, y + h * 0.02, x + w * 0.95, y + h * 0.14)
+    c.curve_to(x + w * 0.8, y + h * 0.6, x + w * 0.25, y + h * 0.7, x + w * 0.06, y + h * 0.36); c.close_path()
+    fill_stroke(c, lin(0, y, 0, y + h * 0.7, [(0, rgb('#8a6a48')), (1, rgb('#5a4028'))]), INK, 1.2)
+    for t in (0.3, 0.55, 0.78):
+        c.move_to(x + w * t - 4, y + h * 0.08); c.line_to(x + w * t + 6, y + h * 0.6)
+        c.set_source_rgba(*rgb('#b08a5a')); c.set_line_width(7); c.stroke()
+    c.move_to(x + w * 0.1, y + h * 0.2); c.line_to(x + w * 0.9, y + h * 0.45)
+    c.set_source_rgba(*INK); c.set_line_width(4.5); c.stroke()
+    c.move_to(x + w * 0.1, y + h * 0.2); c.line_to(x + w * 0.9, y + h * 0.45)
+    c.set_source_rgba(*rgb('#c89a5a')); c.set_line_width(3); c.stroke()
+    c.move_to(x, y + h * 0.35); c.curve_to(x + w * 0.2, y - h * 0.1, x + w * 0.8, y - h * 0.15, x + w, y + h * 0.1)
+    c.set_source_rgba(*rgb('#e8e0d0')); c.set_line_width(3); c.stroke()
+
+
 # ====================================================================== rooms
 class Room:
     """Paints a room and collects the surfaces objects can stand on."""
@@ -284,6 +306,8 @@ class Room:
         self.fg = None          # PIL RGBA image of the foreground props
         self.walls = []         # (x0, x1, y0, y1): where things hang (their tops)
         self.lamp = (400, 0)    # where the room's light comes from
+        self.floor = None       # the y where the walls meet the floor
+        self.palette = ('#2a1c12', '#fff0d4')   # the room's dark and light colour (Finish)
 
 
 def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
@@ -383,6 +407,7 @@ def study(r):
     r.sky = sky_layer(rng, '#4f6f9c', '#e8b77a', '#f3d59b')
     r.light = light_map([(470, 260, 170, 140, 0.32), (160, 200, 180, 260, 0.25)], 0.8, (1.06, 0.98, 0.86))
     r.lamp = (160, 150)
+    r.floor, r.palette = 410, ('#1f2a22', '#ffe9c0')
     r.surfaces += [(20, 240, 297), (20, 240, 297)]   # the chair rail
     return s
 
@@ -409,6 +434,7 @@ def kitchen(r):
     r.light = light_map([(400, 200, 220, 200, 0.35), (150, 120, 200, 150, 0.12)], 0.78, (1.04, 1.0, 0.9))
     r.walls = [(40, 240, 252, 262), (560, 760, 252, 262), (40, 250, 342, 350), (550, 760, 342, 350)]
     r.lamp = (400, 200)
+    r.floor, r.palette = 420, ('#3a2c22', '#fff4dc')
     return s
 
 
@@ -447,6 +473,7 @@ def greenhouse(r):
     r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.82, (0.95, 1.04, 0.9))
     r.lamp = (400, 0)
+    r.floor, r.palette = 430, ('#1c3322', '#f4ffe0')
     r.walls = [(30, 300, 354, 362), (500, 770, 354, 362)]   # the benches' aprons
     return s
 
@@ -482,6 +509,7 @@ def attic(r):
     r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.55, (1.0, 0.92, 0.8), vignette=0.7)
     r.walls = [(240, 290, 185, 300), (525, 570, 185, 290), (740, 790, 190, 320), (320, 500, 190, 240)]
     r.lamp = (400, 110)
+    r.floor, r.palette = 440, ('#2a1808', '#ffdca0')
     return s
 
 
@@ -519,6 +547,7 @@ def workshop(r):
     r.walls = [(190, 610, 150, 215), (160, 640, 236, 250)]
     r.surfaces += [(160, 640, 360)]   # the workbench's rail
     r.lamp = (400, 120)
+    r.floor, r.palette = 430, ('#2a1a10', '#ffe0b0')
     return s
 
 
@@ -536,21 +565,36 @@ def harbour(r):
     c.rectangle(0, 330, W, 270); c.set_source(lin(0, 330, 0, 600, [(0, rgb('#2a4a62', 0.0)), (0.2, rgb('#2a4a62', 0.0)), (1, rgb('#1a3040', 0.0))])); c.fill()
     c.move_to(0, 360); c.line_to(W, 360); c.line_to(W, 600); c.line_to(0, 600); c.close_path()
     c.set_source_rgba(*rgb('#6a5038')); c.fill()
+    rowing_boat(c, 300, 318, 250)
     perspective_floor(c, 372, rng, ['#8a6a48', '#7a5c3e', '#947450', '#6e5236'], vp=(400, 120))
+    c.rectangle(0, 368, W, 6); fill_stroke(c, lin(0, 368, 0, 374, [(0, rgb('#a08060')), (1, rgb('#5a4030'))]), INK, 1.1)
     for x in (30, 240, 560, 770):
         c.rectangle(x - 9, 250, 18, 140); fill_stroke(c, lin(x - 9, 0, x + 9, 0, [(0, rgb('#5a4030')), (1, rgb('#2a1a10'))]), INK, 1.4)
         c.save(); c.translate(x, 250); c.scale(9, 3); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore(); fill_stroke(c, rgb('#7a5a40'), INK, 1)
-    c.move_to(30, 290); c.curve_to(130, 320, 150, 320, 240, 290); c.move_to(560, 290); c.curve_to(660, 320, 680, 320, 770, 290)
-    c.set_source_rgba(*rgb('#c8b080')); c.set_line_width(3); c.stroke()
-    r.surfaces += crate(c, 520, 330, 140, 130)
-    r.surfaces += crate(c, 90, 360, 120, 100, col='#8a6a4a')
-    r.surfaces += barrel(c, 720, 470, 44, 100, col='#7a4a2a')
-    r.surfaces += barrel(c, 300, 430, 36, 80)
-    r.surfaces += [(20, 780, 400, 498), (20, 780, 400, 498), (20, 780, 400, 498)]
+    # rope rails between the posts: the nets hang on them to dry
+    for x0, x1 in ((30, 240), (560, 770)):
+        for dy in (0, 34):
+            c.move_to(x0, 290 + dy); c.curve_to(x0 + 70, 306 + dy, x1 - 70, 306 + dy, x1, 290 + dy)
+            c.set_source_rgba(*INK); c.set_line_width(4.5); c.stroke_preserve()
+            c.set_source_rgba(*rgb('#c8b080')); c.set_line_width(3); c.stroke()
+    # a mooring bollard, its rope running down to the boat
+    c.move_to(336, 384); c.curve_to(340, 360, 360, 350, 372, 348)
+    c.set_source_rgba(*rgb('#c8b080')); c.set_line_width(2.5); c.stroke()
+    c.rectangle(326, 362, 22, 26); fill_stroke(c, lin(326, 0, 348, 0, [(0, rgb('#4a4a4a')), (0.4, rgb('#7a7a7a')), (1, rgb('#2a2a2a'))]), INK, 1.3)
+    c.save(); c.translate(337, 362); c.scale(16, 5); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore(); fill_stroke(c, rgb('#6a6a6a'), INK, 1.2)
+    # crates stacked against the left post, one under the nets on the right, a barrel beside each
+    r.surfaces += crate(c, 38, 386, 136, 86, col='#8a6a4a')
+    r.surfaces += crate(c, 52, 316, 104, 70)
+    r.surfaces += crate(c, 622, 396, 138, 76)
+    r.surfaces += barrel(c, 222, 474, 32, 84, col='#7a4a2a')
+    r.surfaces += barrel(c, 566, 470, 30, 76)
+    r.surfaces += [(20, 780, 408, 498), (20, 780, 408, 498)]
+    r.walls = [(580, 750, 296, 304), (580, 750, 330, 336)]   # the nets dry on the right-hand rails
     r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sea=(392, '#3a5a7a', '#1a3048'))
     r.sun = (590, 380, 34, '#ffd890', 392)
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
     r.lamp = (650, 200)
+    r.palette = ('#1c2340', '#ffd2a0')
     return s
 
 
@@ -563,32 +607,35 @@ ROOMS = {
                       'teddy', 'cube', 'calculator', 'violin', 'dice', 'glasses', 'tophat', 'microscope',
                       'stapler', 'phone', 'geranium', 'certificate', 'clock', 'giftbox', 'plane'],
               ['record', 'camera', 'lamp', 'tape', 'teacup', 'teapot', 'horn', 'tie'],
-              {'books': 16, 'bookrow': 16, 'vase': 8, 'lampshade': 4}),
+              {'books': 12, 'bookrow': 12, 'vase': 8, 'lampshade': 4, 'inkwell': 6, 'papers': 8, 'pencilpot': 6}),
     'Kitchen': (kitchen, ['teapot', 'teacup', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes',
                           'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'cheese',
                           'milk', 'pie', 'pan', 'grinder', 'lollipop', 'iron'],
                 ['brush', 'basket', 'fish', 'mitten', 'flask', 'duck', 'scissors'],
-                {'jar': 12, 'plate': 6, 'bowl': 6, 'tin': 8, 'sack': 4, 'utensil': 8, 'towel': 6}),
+                {'jar': 10, 'plate': 6, 'bowl': 6, 'tin': 6, 'sack': 4, 'utensil': 8, 'towel': 6, 'board': 6,
+                 'rollingpin': 4, 'eggs': 6}),
     'Greenhouse': (greenhouse, ['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer',
                                 'bee', 'butterfly', 'ladybird', 'frog', 'hat', 'boot', 'bird', 'basket', 'carrot',
                                 'radish', 'pumpkin', 'turtle', 'glasses', 'corn', 'magnifier', 'balloon'],
                    ['onion', 'garlic', 'watermelon', 'bottle', 'mug', 'envelope', 'apple'],
-                   {'flowerpot': 18, 'fern': 8, 'seeds': 14, 'pbottle': 5, 'bowl': 5}),
+                   {'flowerpot': 10, 'fern': 4, 'seeds': 10, 'pbottle': 4, 'bowl': 4, 'wateringcan': 6, 'seedtray': 6,
+                    'twine': 6, 'gloves': 6, 'jug': 4}),
     'Attic': (attic, ['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot',
                       'train', 'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'pumpkin', 'lamp', 'umbrella',
                       'camera', 'mitten', 'typewriter', 'winterhat', 'hourglass', 'violin'],
               ['teddy', 'cube', 'globe', 'dice', 'tie', 'iron', 'clock'],
-              {'crate': 10, 'chest': 4, 'books': 14, 'bookrow': 10, 'painting': 10, 'vase': 8}),
+              {'crate': 8, 'chest': 4, 'books': 10, 'bookrow': 8, 'painting': 10, 'vase': 8, 'hatbox': 6, 'letters': 6,
+               'scroll': 6}),
     'Workshop': (workshop, ['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe',
                             'anvil', 'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'binoculars',
                             'mug', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
                  ['sprayer', 'trowel', 'cardboard', 'ammocan', 'bottle', 'cage', 'knot'],
-                 {'jar': 10, 'tin': 8, 'paintcan': 10, 'rag': 6, 'wire': 10}),
+                 {'jar': 8, 'tin': 8, 'paintcan': 12, 'rag': 6, 'wire': 10, 'oilcan': 8, 'bucket': 6}),
     'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
-                ['hat', 'pineapple', 'banana', 'lemon', 'cherries'],
-                {'crate': 18, 'oar': 10, 'net': 8, 'pbottle': 16}),
+                ['hat', 'pineapple', 'banana', 'lemon', 'cherries', 'barrel'],
+                {'crate': 6, 'pbottle': 12, 'lobsterpot': 10, 'rope': 10, 'drapednet': 12, 'bucket': 6, 'scroll': 6}),
 }
 
 
@@ -633,7 +680,8 @@ _cache = {}
 
 def base_picture(key, variant=0):
     """A drawing at 260 pixels high: clip art (filled where its white was left transparent)
-    or a painted prop in one of its colourings."""
+    or a painted prop in one of its colourings and shapes (variant // 2; clip art has one)."""
+    variant = variant // 2 if key in PROPS else 0
     base = _cache.get((key, variant))
     if base is None:
         if key in PROPS:
@@ -651,8 +699,21 @@ def base_picture(key, variant=0):
     return base
 
 
+# How a drawing's second copy in a room differs from its first: mirrored, smaller and tinted.
+SECOND_TINTS = ((1.22, 0.96, 0.78), (0.82, 0.96, 1.22), (0.9, 1.16, 0.84), (1.18, 0.86, 1.04))
+
+
 def sprite(key, h, rot, grade, variant=0):
+    """A drawing at height h, turned by rot degrees and colour graded; variant's low bit marks
+    the drawing's second copy in its room, mirrored, smaller and tinted so the two differ."""
     base = base_picture(key, variant)
+    second = variant % 2 == 1
+    if second:
+        h *= 0.86
+        tint = SECOND_TINTS[sum(map(ord, key)) % len(SECOND_TINTS)]
+        a = np.asarray(base).astype(np.float32)
+        a[..., :3] *= np.array(tint, np.float32)
+        base = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA').transpose(Image.FLIP_LEFT_RIGHT)
     s = h / base.height
     if key not in PROPS and base.width * s > h * 1.5:   # long objects lie down: limit their length
         s = h * 1.5 / base.width
@@ -678,19 +739,23 @@ def camouflage(im, bg, cx, by, k=0.16):
     return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
 
 
-def place_sprite(im, cx, by, light, lamp=(400, 0), rests='stand'):
-    """The sprite as the room lights it: shaded toward the room's light, its shadow cast away
-    from it, a contact shadow where it stands, and the room's light map over all."""
+def place_sprite(im, cx, by, light, lamp=(400, 0), rests='stand', fin=None):
+    """The sprite as the room lights it: shaded toward the room's light, its outline toned to
+    the room, its shadow cast away from it, a contact shadow where it stands, the room's light
+    map over all and the room's painted finish (fin, a paint.Finish)."""
     dx, dy = lamp[0] - cx, lamp[1] - (by - im.height / 2)
     n = math.hypot(dx, dy) or 1.0
     im = lit_from(im, (dx / n, dy / n))
+    if fin is not None:
+        im = fin.soften_outline(im)
     pad = 7
     sp = rest_shadow(im, (int(round(-3 * dx / n)), 3), pad, rests != 'hang')
     if sp.width % 2 or sp.height % 2:
         e = Image.new('RGBA', (sp.width + sp.width % 2, sp.height + sp.height % 2), (0, 0, 0, 0)); e.paste(sp, (0, 0)); sp = e
     x = round(cx - im.width / 2) - pad
     y = round(by - im.height) - pad
-    return apply_light(sp, light, (x, y)), x, y
+    sp = apply_light(sp, light, (x, y))
+    return (fin.paint(sp, (x, y)) if fin is not None else sp), x, y
 
 
 def build(name, out, seed):
@@ -706,11 +771,13 @@ def build(name, out, seed):
         if f.startswith('obj') and f.endswith('.png'):
             os.remove(os.path.join(folder, f))
     rel = f'HiddenObject/Levels/{name}/'
+    fin = Finish(np.random.default_rng(seed + 4099), room.lamp, *room.palette, surfaces=room.surfaces, floor=room.floor)
     layers = []
     if room.sky is not None:
+        room.sky = fin.paint(room.sky, None).convert('RGB')
         room.sky.save(os.path.join(folder, 'sky.jpg'), quality=JPEG_Q, optimize=True)
         layers.append((rel + 'sky', 0.00006))
-    bgl = finish(bg, light, rng)
+    bgl = fin.paint(fin.soften_outline(Finish.brushed(finish(bg, light, rng)), toward=0.35))
     if room.sun is not None:
         sun = sun_layer(room.sun)
         sun.alpha_composite(bgl)
@@ -740,11 +807,7 @@ def build(name, out, seed):
         h = h0 * float(r.uniform(0.85, 1.1))
         if len(sf) > 3:          # on the floor, nearer is larger
             h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
-        elif rests == 'lean':    # against the wall behind a table or shelf: no taller than it is
-            h = min(h, 60.0)
         rot = float(r.uniform(-14, 14)) if rests == 'stand' and r.random() < 0.5 else 0.0
-        if rests == 'lean':      # its foot on the ground, its top against the wall
-            rot = float(r.choice([-1, 1])) * float(r.uniform(6, 12))
         if key in PROPS and rests == 'stand':   # painted clutter stands upright, or nearly
             rot *= 0.25
         return cx, by, h, rot
@@ -762,6 +825,7 @@ def build(name, out, seed):
         of `spread` such places, the one that brings objects to most empty tiles."""
         r = r or rng
         best = None
+        drawing = (key, variant // 2 if key in PROPS else 0)
         for attempt in range(60 * spread):
             if near is not None:
                 (nx, ny, nw) = near
@@ -772,6 +836,9 @@ def build(name, out, seed):
                 cx, by, h, rot = spot(key, r)
             if by > HUD_TOP:
                 by = HUD_TOP - float(r.uniform(0, 6))
+            other = first_copy.get(drawing)
+            if other is not None and math.hypot(cx - other[0], by - other[1]) < APART:
+                continue
             im = sprite(key, h, rot, grade, variant)
             x0 = int(round(cx - im.width / 2)); y0 = int(round(by - im.height))
             if x0 < 4 or y0 < 4 or x0 + im.width > W - 4 or by > HUD_TOP + 2:
@@ -793,17 +860,21 @@ def build(name, out, seed):
         if best is None:
             return None
         gain, im, cx, by, a, x0, y0, tiles = best
+        variants[id(im)] = variant
+        first_copy.setdefault(drawing, (cx, by))
         occupied[y0:y0 + im.height, x0:x0 + im.width] += (a > 0.5)
         for t in tiles:
             lower[t] = True
         return im, cx, by
 
+    variants = {}    # id of a placed picture: its variant (which drawing of a prop, which copy)
+    first_copy = {}  # a drawing: where its first copy stands
     cand_keys = list(cands)
     rng.shuffle(cand_keys)
     # the room's scenery: its clip art a few times over and its painted clutter, each with a
     # colouring of its own
-    scenery = [(k, 0) for k in decoys for _ in range(SCENERY_COPIES)]
-    scenery += [(k, i % 4) for k, n in sorted(props.items()) for i in range(n)]
+    scenery = [(k, copy) for k in decoys for copy in range(COPIES)]
+    scenery += [(k, i) for k, n in sorted(props.items()) for i in range(n)]
     rng.shuffle(scenery)
     n_cover = len(cand_keys) // 3 + 4
     standing = [i for i, e in enumerate(scenery) if info(e[0])[2] == 'stand'][:n_cover * 3]
@@ -852,7 +923,7 @@ def build(name, out, seed):
         got = try_place(key, False, 0.2, spread=4, variant=variant)
         if got:
             entries.insert(0, (key, False) + got)
-    fg = foreground(name, rng, light)
+    fg = foreground(name, rng, light, fin)
     # candidates hidden too well are drawn over the clutter or moved; a generator of their own
     # keeps every other choice as it was
     repair_rng = np.random.default_rng(seed + 7919)
@@ -861,7 +932,7 @@ def build(name, out, seed):
     def drawn(entry):
         _, _, im, cx, by = entry
         if id(im) not in sprites:
-            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light, room.lamp, info(entry[0])[2])
+            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light, room.lamp, info(entry[0])[2], fin)
         return sprites[id(im)][1:]
     entries = uncover_candidates(entries, fg, drawn,
                                  lambda key, accept: try_place(key, True, 0.3, r=repair_rng, accept=accept))
@@ -875,7 +946,8 @@ def build(name, out, seed):
     used = {}
     for i, (key, listed, im, cx, by) in enumerate(entries):
         sp, x, y = drawn((key, listed, im, cx, by))
-        fname = f'obj{i:02d}_{key}.png'
+        # named after the drawing, so the copies of one drawing in a room can be counted
+        fname = f'obj{i:02d}_{key}_{variants.get(id(im), 0) // 2 if key in PROPS else 0}.png'
         sp.save(os.path.join(folder, fname), optimize=True)
         comp.alpha_composite(sp, (max(0, x), max(0, y))) if x >= 0 and y >= 0 else comp.paste(sp, (x, y), sp)
         label = f'{name.lower()}_{key}'
@@ -981,7 +1053,7 @@ def uncover_candidates(entries, fg, drawn, replace):
 
 
 # ---------------------------------------------------------------- foreground props
-def foreground(name, rng, light):
+def foreground(name, rng, light, fin=None):
     s, c = surface()
     if name in ('Study', 'Greenhouse'):
         leafy_plant(c, 60 if name == 'Study' else 740, 600, 1.0 if name == 'Study' else -1.0)
@@ -1010,6 +1082,8 @@ def foreground(name, rng, light):
     a = np.asarray(im).astype(np.float32)
     a[..., :3] *= light * 0.85
     im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
+    if fin is not None:
+        im = fin.paint(fin.soften_outline(Finish.brushed(im), toward=0.35))
     glow = beams(name, rng)
     if glow is not None:
         glow.alpha_composite(im)

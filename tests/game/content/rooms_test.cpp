@@ -1,6 +1,7 @@
 // The rooms as a player meets them: every candidate answers to one name that nothing else in
 // its room carries, every candidate is solid where it is drawn (no outline that only takes a
-// click on its lines), and the rooms are cluttered enough to hide things in. Each check runs on
+// click on its lines), the rooms are cluttered enough to hide things in, and no drawing is
+// pasted over and over (at most twice in a room, the two copies not alike). Each check runs on
 // the shipped rooms and on a small room made here that breaks it.
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ struct RoomObject {
     bool candidate = false;
     int left = 0, top = 0;
     Picture picture;
+    std::string drawing;  // which drawing the picture shows: its file name less the "objNN_" order
 };
 
 bool LoadPicture(const std::string& file, Picture* out) {
@@ -64,6 +66,8 @@ std::vector<RoomObject> LoadRoom(const std::string& level) {
         o.name = o.candidate ? kxtest::Std(names.GetString(label.c_str())) : label;
         const std::string file = Text(node, "file") + ".png";
         EXPECT_TRUE(LoadPicture(file, &o.picture)) << file;
+        const std::string stem = file.substr(file.rfind('/') + 1);
+        o.drawing = stem.compare(0, 3, "obj") == 0 ? stem.substr(stem.find('_') + 1) : stem;
         o.left = static_cast<int>(atof(Text(node, "x").c_str()) - o.picture.w / 2.0);
         o.top = static_cast<int>(atof(Text(node, "y").c_str()) - o.picture.h / 2.0);
         room.push_back(std::move(o));
@@ -200,9 +204,27 @@ std::vector<std::string> ClutterFaults(const std::vector<RoomObject>& room) {
     return faults;
 }
 
+// A room that looks pasted: a drawing more than twice, or two copies of one drawing alike
+// (same size and outline: neither turned, scaled nor mirrored).
+std::vector<std::string> RepeatFaults(const std::vector<RoomObject>& room) {
+    std::map<std::string, std::vector<const RoomObject*>> copies;
+    for (const RoomObject& o : room)
+        if (o.name != "Foreground") copies[o.drawing].push_back(&o);
+    std::vector<std::string> faults;
+    for (auto& [drawing, all] : copies) {
+        if (all.size() > 2) faults.push_back(drawing + " is drawn " + std::to_string(all.size()) + " times");
+        for (size_t i = 1; i < all.size(); ++i) {
+            const Picture &a = all[0]->picture, &b = all[i]->picture;
+            if (a.w == b.w && a.h == b.h && a.alpha == b.alpha) faults.push_back(drawing + " is pasted twice alike");
+        }
+    }
+    return faults;
+}
+
 std::vector<std::string> RoomFaults(const std::vector<RoomObject>& room) {
-    std::vector<std::string> faults = FairnessFaults(room), more = ClutterFaults(room);
+    std::vector<std::string> faults = FairnessFaults(room), more = ClutterFaults(room), repeats = RepeatFaults(room);
     faults.insert(faults.end(), more.begin(), more.end());
+    faults.insert(faults.end(), repeats.begin(), repeats.end());
     return faults;
 }
 
@@ -215,16 +237,17 @@ Picture Block(int w, int h, int ring = 0) {
     return p;
 }
 
-// A fair small room: 60 scenery blocks over the lower playfield, three candidates, one of
-// them partly behind a block.
+// A fair small room: 60 scenery blocks over the lower playfield, thirty crates drawn twice
+// each (the second copy smaller), three candidates, one of them partly behind a block.
 std::vector<RoomObject> FairRoom() {
     std::vector<RoomObject> room;
     for (int i = 0; i < 60; ++i)
-        room.push_back({"Crate", false, (i % 20) * 40, kClutterTop + (i / 20) * 96, Block(36, 60)});
-    room.push_back({"Apple", true, 100, 40, Block(40, 40)});
-    room.push_back({"Loaf of Bread", true, 300, 40, Block(40, 40)});
-    room.push_back({"Bow Tie", true, 500, 40, Block(40, 40)});
-    room.push_back({"Jar", false, 500, 40, Block(12, 40)});  // covers 30 % of the tie
+        room.push_back({"Crate", false, (i % 20) * 40, kClutterTop + (i / 20) * 96, Block(36, 60 - i % 2 * 6),
+                        "crate_" + std::to_string(i / 2)});
+    room.push_back({"Apple", true, 100, 40, Block(40, 40), "apple_0"});
+    room.push_back({"Loaf of Bread", true, 300, 40, Block(40, 40), "bread_0"});
+    room.push_back({"Bow Tie", true, 500, 40, Block(40, 40), "tie_0"});
+    room.push_back({"Jar", false, 500, 40, Block(12, 40), "jar_0"});  // covers 30 % of the tie
     return room;
 }
 
@@ -242,6 +265,8 @@ TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
         {"too little scenery", [](auto& r) { r.erase(r.begin(), r.begin() + 2); }, "only 59 scenery objects"},
         {"an empty floor", [](auto& r) { for (int i = 0; i < 60; ++i) r[i].top = kClutterTop + 64 * (i % 2); }, "of the lower tiles hold objects"},
         {"nothing partly covered", [](auto& r) { r.back().left = 700; }, "0 of 3 candidates are partly covered"},
+        {"a drawing three times", [](auto& r) { r[3].drawing = "crate_0"; }, "crate_0 is drawn 3 times"},
+        {"two copies alike", [](auto& r) { r[1].picture = r[0].picture; }, "crate_0 is pasted twice alike"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
