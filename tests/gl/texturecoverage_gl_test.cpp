@@ -38,7 +38,7 @@ struct CoverageDrawTest : GLAssetTest {
         box.Write("assets/solid2.png", kxtest::EncodePng(solid));
         TFile::ScanForResources();
     }
-    // The frame after drawing the picture with the spec over a patterned background.
+    // The frame after drawing the picture with these draw settings over a patterned background.
     std::vector<uint32_t> DrawOver(const std::shared_ptr<TTexture>& t, const TDrawSpec& spec, TRenderer::EBlendMode mode) {
         r->BeginDraw(false);
         for (int i = 0; i < 8; ++i)
