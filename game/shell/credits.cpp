@@ -42,14 +42,20 @@ TCredits::Columns TCredits::ReadColumns(const char* name, str colour, int header
             }
             *--end = 0;
         }
+        // The three columns are laid out as separate blocks, so a line must be as tall in
+        // each of them: beside a heading, an empty column gets a blank of the heading's
+        // height, or every heading would push its column further down than the others.
+        const str blank = strchr(line, '[') && headerSize > 0
+                              ? str::getFormatted("<font size = '%d'> </font>\n", headerSize)
+                              : str("\n");
         if (char* bar = strchr(line, '|')) {
             *bar = 0;
-            c.left += CreditLine(line, colour, headerSize);
-            c.right += CreditLine(bar + 1, colour, headerSize);
-            c.centre += "\n";
+            c.left += *line ? CreditLine(line, colour, headerSize) : blank;
+            c.right += bar[1] ? CreditLine(bar + 1, colour, headerSize) : blank;
+            c.centre += blank;
         } else {
-            c.left += "\n";
-            c.right += "\n";
+            c.left += blank;
+            c.right += blank;
             c.centre += CreditLine(line, colour, headerSize);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "core/render/recording_handler.h"
 #include "core/script/luatable.h"
+#include "core/text/textgraphic.h"
 #include "core/window/windowstyle.h"
 #include "core/window/window_fixture.h"
 #include "game/shell/creditline.h"
@@ -126,4 +127,20 @@ TEST_F(CreditsWindowTest, ScrollingFunctionsAreUnboundWithTheirWindowButNotFromA
     second->GetParent()->OrphanChild(second);
     delete second;
     EXPECT_EQ(Global("StopScrolling"), "<nil>");
+}
+
+TEST_F(CreditsWindowTest, HeadingsKeepTheColumnsInStep) {
+    // Headings taller than the text: each must take the same height in the side columns,
+    // or the centre column drifts down and its headings overlap the rows below them.
+    WriteAsset("credits.txt", "[Title]\n\n[Design]\nGame|Ann\nWords|Bob\n\n[Music]\nSongs|Cy\n|\n");
+    TCredits* c = Make("{ w = 680, h = 420, time = 1000, fontsize = 20, headerSize = 30, columnwidth = 320,"
+                       " columngap = 20, file = 'credits.txt' }");
+    ASSERT_TRUE(c->leftText && c->rightText && c->centreText);
+    TRect left{}, right{}, centre{};
+    c->leftText->GetTextBounds(&left, 1.0f);
+    c->rightText->GetTextBounds(&right, 1.0f);
+    c->centreText->GetTextBounds(&centre, 1.0f);
+    EXPECT_GT(left.bottom, 0);
+    EXPECT_EQ(centre.bottom, left.bottom);
+    EXPECT_EQ(right.bottom, left.bottom);
 }
