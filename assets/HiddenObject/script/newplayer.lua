@@ -57,8 +57,9 @@ end
 MakeDialog {
   name = "newplayer",
   asDialog and function() end or Backdrop { name = "shade", x = 0, y = 0, w = 800, h = 600, color = kShade },
-  -- The picture without the main menu's parchment: nothing stands behind the dialog.
-  asDialog and function() end or Bitmap { name = "background", image = "HiddenObject/UI/Background/introscreen", x = 0, y = 0 },
+  -- The plain room, without the main menu's parchment or the load screen's band: nothing
+  -- stands behind the dialog or peeks out at its sides.
+  asDialog and function() end or Bitmap { name = "background", image = "HiddenObject/UI/Background/menuscreen", x = 0, y = 0 },
   DialogPanel(kMenuKit.namePanel, 472, 312, panel),
   function()
     -- The prompt is the field's first text; it goes at the first key or click.

@@ -2,8 +2,8 @@
 # The menus of the real game under a virtual X server, driven with real X input, with the
 # sound written to a file (SDL's disk audio driver).
 #
-#   1. A fresh start (no player): the name entry; "Ann" is typed and Return creates her,
-#      and the main menu greets her.
+#   1. A fresh start (no player): the name entry, with nothing peeking out beside its
+#      dialog; "Ann" is typed and Return creates her, and the main menu greets her.
 #   2. Options: the music slider is dragged to its left end and OK stores it.
 #   3. The credits, then the high scores, each drawn and read back.
 #   4. SIGTERM ends the run with 0.
@@ -107,6 +107,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 
 fails=0
 python3 "$HERE/menus_check.py" frames "$WORK" nameentry menu options credits scores greeted || fails=1
+python3 "$HERE/menus_check.py" beside "$WORK/nameentry.png" || fails=1
 if [ -f "$ASSETS/HiddenObject/Audio/Music/mainmenumusic.ogg" ]; then
   python3 "$HERE/menus_check.py" sound "$WORK/sound1.raw" heard || fails=1
 fi

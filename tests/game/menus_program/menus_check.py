@@ -5,6 +5,9 @@
                                         than a few colours (a screen was drawn, not a blank)
     menus_check.py sound FILE heard     the sound written holds something other than silence
     menus_check.py sound FILE silent    the sound written is silence throughout
+    menus_check.py beside FILE          nothing dark peeks out at the sides of the name
+                                        dialog (x 164..636): the strips just beside it are
+                                        about as light as the room a little further out
 """
 import struct
 import sys
@@ -62,6 +65,20 @@ def check_frame(path):
     return None
 
 
+def mean(rows, x0, y0, x1, y1):
+    values = [v for row in rows[y0:y1] for v in row[x0 * 3:x1 * 3]]
+    return sum(values) / len(values)
+
+
+def check_beside(path):
+    _, _, rows = png_pixels(path)
+    for inner, outer in (((156, 164), (138, 148)), ((636, 644), (652, 662))):
+        near, far = mean(rows, inner[0], 330, inner[1], 400), mean(rows, outer[0], 330, outer[1], 400)
+        if near < 0.75 * far:
+            return 'is dark beside the dialog at x %d..%d (%.0f against %.0f further out)' % (inner + (near, far))
+    return None
+
+
 def main(argv):
     if argv[1] == 'frames':
         bad = 0
@@ -75,6 +92,12 @@ def main(argv):
                 print('frame %s %s' % (name, problem))
                 bad = 1
         return bad
+    if argv[1] == 'beside':
+        problem = check_beside(argv[2])
+        if problem:
+            print('frame %s %s' % (argv[2], problem))
+            return 1
+        return 0
     if argv[1] == 'sound':
         data = open(argv[2], 'rb').read()
         loud = len(data) - data.count(0)
