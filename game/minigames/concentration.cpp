@@ -363,7 +363,6 @@ void Concentration::Draw() {
     }
     winEffect.Draw(TVec3(430, 300, 0));
     for (const Card& card : board.cards) card.Draw(faces, ConcentrationBoard::kColumns);
-    if (board.pairCounter > 11) rebusMessage.Draw(rebusX, rebusY, 405, 280, rebusText);
     if (board.evaluation == ConcentrationBoard::kMatch && matchIcon) matchIcon->DrawSprite(208, 516, 1.0f, 1.0f, 0, 0);
     if (board.evaluation == ConcentrationBoard::kMismatch && mismatchIcon)
         mismatchIcon->DrawSprite(594, 516, 1.0f, 1.0f, 0, 0);
@@ -377,6 +376,9 @@ void Concentration::Draw() {
     const TColor wordColour(0.5f, 0.5f, 0.4f, 1);
     DrawLabel(matchLabel, "MATCH", 135, 510, 16, wordColour);
     DrawLabel(mismatchLabel, "NOMATCH", 614, 510, 16, wordColour);
+    // The answer's box stands over the lower part of the board, where the puzzle's question
+    // mark is, and over the bar below it: the pictures it names stay in sight above it.
+    if (board.pairCounter > 11) rebusMessage.Draw(rebusX, rebusY, 405, 452, rebusText);
 
     panel.Draw();
     ScreenFader::GetInstance()->Draw();

@@ -110,7 +110,12 @@ concentration_play() {
   wait_for "Concentration: the rebus answer is asked for" "$1" || return 1
   sleep 0.5
   shot rebus || return 1
-  click 404 356                          # the rebus answer's OK
+  # The answer's slate-coloured box stands low, over the question mark: the pictures of the
+  # puzzle above it stay in sight.
+  expect "rebus answer's box" "$(pixels rebus count 200 330 600 580 37 48 57 14)" 20000 || return 1
+  local hidden; hidden=$(pixels rebus count 200 80 600 290 37 48 57 14)
+  [ "$hidden" -lt 2000 ] || { echo "frame check failed: the rebus answer's box hides the puzzle ($hidden pixels)"; return 1; }
+  click 404 476                          # the rebus answer's OK
   wait_for "Concentration: result panel shown" "$1" || return 1
   sleep 0.5
   shot panel || return 1
