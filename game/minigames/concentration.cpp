@@ -116,8 +116,7 @@ void Concentration::Reset() {
     panel.Deactivate();
     endEffectStarted = false;
     EffectLua(winEffect, "globalDraw  = false;");
-    ShowChildren({"skip", "pause"}, true);
-    ShowChildren({"pause_Disabled", "skip_Disabled"}, false);
+    ShowPlayButtons();
 }
 
 void Concentration::LoadLevel() {

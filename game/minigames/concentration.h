@@ -57,10 +57,6 @@ private:
     void ReadMessagesFromXml();
     void EnableButtons() { ShowChild("ok", true); }
     void EnableRetryButtons() { ShowChildren({"retry_no", "retry_yes"}, true); }
-    void ShowDisabledButtons() {
-        ShowChildren({"skip_Disabled", "pause_Disabled"}, true);
-        ShowChildren({"pause", "skip"}, false);
-    }
     void UpdateEndSequence(uint32_t dt);
 
     ConcentrationBoard board;

@@ -183,7 +183,10 @@ void Mastermind::SendGameMessage(str message) {
         dragged = -1;
         WriteDbg("Mastermind: row marked, %d exact", board.exactCount);
     } else if (message == "reveal") {
-        if (playing) ended = true;
+        if (playing && !ended) {
+            ended = true;
+            ShowEndButtons();
+        }
     } else if (message == "unpause") {
         if (paused) paused = false;
     } else if (message == "pause") {
@@ -203,6 +206,8 @@ void Mastermind::SendGameMessage(str message) {
         if (sfx.music) sfx.music->Kill();
         statistics.hintsEarned = 0;
         Reset();
+        ShowPlayButtons();
+        ShowChildren({"go", "reveal"}, true);
     } else if (message == "resume") {
         if (sfx.music) sfx.music->Pause(false);
         StartWindowAnimation(0, true, true, false);
@@ -335,6 +340,7 @@ bool Mastermind::OnTaskAnimate() {
     const bool solved = board.IsSolved();
     if (playing && !solved && (ended || board.row == 0)) {
         if (!ended) WriteDbg("Mastermind: out of rows");
+        if (!ended) ShowEndButtons();
         ended = true;
         dragged = -1;
         pulse += ms;
@@ -350,6 +356,7 @@ bool Mastermind::OnTaskAnimate() {
     }
     if (playing && solved) {
         if (!ended) WriteDbg("Mastermind: code solved in %d attempts", board.Attempts());
+        if (!ended) ShowEndButtons();
         ended = true;
         dragged = -1;
         pulse += ms;

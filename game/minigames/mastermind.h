@@ -61,6 +61,11 @@ private:
     void ReadFxFromXml();
     void EnableButtons() { ShowChild("ok", true); }
     void EnableRetryButtons() { ShowChildren({"retry_no", "retry_yes"}, true); }
+    // The code is broken or revealed: pause, skip, go and reveal no longer do anything.
+    void ShowEndButtons() {
+        ShowDisabledButtons();
+        ShowChildren({"go", "reveal"}, false);
+    }
     // The palette's peg under a point (-1 when none); the palette lies right of x 610.
     static constexpr int kPaletteLeft = 610;
     int PaletteIndexAt(const TPoint& point) const;

@@ -46,6 +46,16 @@ protected:
     void ShowTutorial(const char* key);
     void ShowChild(const char* name, bool show) { ::ShowChild(this, name, show); }
     void ShowChildren(std::initializer_list<const char*> names, bool show) { ::ShowChildren(this, names, show); }
+    // Once a game is over (its answer, result or retry question on show) pause and skip do
+    // nothing: their greyed stand-ins take their place. A new round brings them back.
+    void ShowDisabledButtons() {
+        ShowChildren({"skip_Disabled", "pause_Disabled"}, true);
+        ShowChildren({"pause", "skip"}, false);
+    }
+    void ShowPlayButtons() {
+        ShowChildren({"skip", "pause"}, true);
+        ShowChildren({"pause_Disabled", "skip_Disabled"}, false);
+    }
     // Fades out and moves on in the game flow.
     static void Leave();
     static void SetPauseScreenDisabled(bool disabled);

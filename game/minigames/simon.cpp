@@ -318,6 +318,7 @@ void Simon::OnSuccess() {
         panel.hintsEarned += hints;
         PlaySound(completeSound);
         panel.Activate();
+        ShowDisabledButtons();
         WriteDbg("Simon: milestone reached, %d hints awarded", hints);
     } else if (!sequence.sequence.empty()) {
         PlayButton(sequence.sequence[0]);

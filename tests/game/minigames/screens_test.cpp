@@ -46,13 +46,17 @@ struct Screens : kxtest::WindowFixture {
         WindowFixture::TearDown();
     }
     // Opens the screen of that type as the first screen of a game flow whose entry has
-    // that Information.
+    // that Information, with the frame's buttons beside it (shown, but for "ok" and the
+    // greyed stand-ins).
     template <class T>
     T* Open(const char* type, const char* information) {
+        std::string buttons;
+        for (const char* name : kFrameButtons)
+            buttons += std::string(" Button { name = '") + name + "', x = 0, y = 0, w = 10, h = 10 },";
         WriteAsset("screen.lua", std::string("MakeDialog { name = '") + type + "', " + type +
-                                     " { name = 'game', x = 0, y = 0, w = 800, h = 600 },"
-                                     " Button { name = 'ok', x = 0, y = 0, w = 10, h = 10 },"
-                                     " function() EnableWindow('ok', false) end }");
+                                     " { name = 'game', x = 0, y = 0, w = 800, h = 600 }," + buttons +
+                                     " function() EnableWindow('ok', false) EnableWindow('pause_Disabled', false)"
+                                     " EnableWindow('skip_Disabled', false) end }");
         WriteAsset("gameflow.xml", std::string("<GameFlow><Screen><Script>screen.lua</Script><Information>") +
                                        information + "</Information></Screen></GameFlow>");
         LevelSelector* flow = LevelSelector::GetInstance();
@@ -64,9 +68,19 @@ struct Screens : kxtest::WindowFixture {
     void Frames(int n, uint32_t ms) {
         for (int i = 0; i < n; ++i) Pass(ms);
     }
-    bool OkShown() {
-        TWindow* ok = wm->GetTopModalWindow()->GetChildWindow("ok", -1);
-        return ok && (ok->GetFlags() & TWindow::kWindowEnabled);
+    static constexpr const char* kFrameButtons[] = {"ok", "pause", "skip", "pause_Disabled", "skip_Disabled",
+                                                    "go", "reveal"};
+    bool Shown(const char* name) {
+        TWindow* button = wm->GetTopModalWindow()->GetChildWindow(name, -1);
+        return button && (button->GetFlags() & TWindow::kWindowEnabled);
+    }
+    bool OkShown() { return Shown("ok"); }
+    // Which of the frame's buttons are shown, as "pause skip ..." in the order above.
+    std::string ShownButtons() {
+        std::string shown;
+        for (const char* name : kFrameButtons)
+            if (std::string(name) != "ok" && Shown(name)) shown += (shown.empty() ? "" : " ") + std::string(name);
+        return shown;
     }
     int leaves = 0;
 };
@@ -135,14 +149,17 @@ TEST_F(Screens, MastermindWithAnImpossibleColourCountLosesAndRetries) {
 
     Run("SendGameMessage('go')");  // an empty row: nothing
     EXPECT_EQ(game->GetBoard().row, 9);
+    EXPECT_EQ(ShownButtons(), "pause skip go reveal");
     Run("SendGameMessage('reveal')");
     Frames(10, 20);
     EXPECT_TRUE(log.Contains("lost, the code is revealed"));
     EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(Eval("WindowActive()"), "false") << "the retry message is open";
+    EXPECT_EQ(ShownButtons(), "pause_Disabled skip_Disabled") << "nothing left to pause, skip, mark or reveal";
     Run("SendGameMessage('retry')");
     EXPECT_TRUE(game->IsPlaying());
     EXPECT_FALSE(game->IsEnded());
+    EXPECT_EQ(ShownButtons(), "pause skip go reveal") << "a new round";
     Run("SendGameMessage('retryNo')");
     Frames(30, 40);
     EXPECT_EQ(leaves, 1);
@@ -267,6 +284,7 @@ TEST_F(Screens, SimonWrongNoteStartsAgainAndTheMilestonePaysAndShowsThePanel) {
     ASSERT_TRUE(game->GetPanel().IsActive()) << log.Joined();
     EXPECT_EQ(game->GetPanel().roundsCompleted, 2);
     EXPECT_EQ(game->GetPanel().hintsEarned, 1);
+    EXPECT_EQ(ShownButtons(), "pause_Disabled skip_Disabled go reveal") << "under the result panel";
     EXPECT_EQ(ScoreManager::GetScoreMgr()->GetHintCount(), hintsBefore + 1);
     Frames(3, 100);
     EXPECT_EQ(Eval("IsWindowActive()"), "false");
