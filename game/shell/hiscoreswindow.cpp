@@ -41,6 +41,7 @@ void HiscoresWindow::Init(TWindowStyle& style) {
     mTexts[kBody1] = Label("rightHighScoreBody1", "Not in the");
     mTexts[kBody2] = Label("rightHighScoreBody2", "top ten yet.");
     mTexts[kBody3] = Label("rightHighScoreBody3", "You are");
+    mTexts[kEmpty] = Label("leftHighScoreEmpty", "No scores yet.");
     StartWindowAnimation(0, true, true, false);
     WriteDbg("HiscoresWindow: shown");
 }
@@ -125,7 +126,10 @@ void HiscoresWindow::Draw() {
     str current = settings ? settings->GetCurrentUserName() : str();
     int playerRank = -1;
     float y = 165;
-    for (const Row& row : Ranked(current, &playerRank)) {
+    const std::vector<Row> rows = Ranked(current, &playerRank);
+    // A page of headings over nothing reads as broken: an empty table says it is empty.
+    if (rows.empty()) DrawCentred(bodyText, mTexts[kEmpty], kEmptyMiddle, 261, 24);
+    for (const Row& row : rows) {
         // Names are the players' own text: shown as typed, never read as mark-up, and
         // drawn smaller when they would run into the score.
         const float x = row.rank >= 10 ? 90.0f : 100.0f;

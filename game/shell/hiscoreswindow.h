@@ -2,7 +2,8 @@
 // HiscoresWindow: the high-score screen's table. The ten best players with ranks and
 // scores on the left (equal scores share a rank), headings from the string table, and on
 // the right the current player's rank in large digits or a text for a player who is not
-// listed. The table is read afresh at every drawing.
+// listed; an empty table says so in place of its rows. The table is read afresh at every
+// drawing.
 
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     const TColor& GetRankColour() const { return mRankColour; }
     // Names end this far left of the score column; a longer one is drawn smaller.
     static constexpr float kNameRight = 330;
+    // The middle of the names and scores, where an empty table's text stands.
+    static constexpr float kEmptyMiddle = 270;
 
     TTextGraphic* scoreText = nullptr;
     TTextGraphic* headingText = nullptr;
@@ -56,7 +59,7 @@ public:
     TTextGraphic* rankText = nullptr;
 
 private:
-    enum { kHeading1, kHeading2, kRightHeading, kBody1, kBody2, kBody3, kTextCount };
+    enum { kHeading1, kHeading2, kRightHeading, kBody1, kBody2, kBody3, kEmpty, kTextCount };
     str mTexts[kTextCount];
     std::vector<Placed> mPlaced;
     TColor mRankColour;

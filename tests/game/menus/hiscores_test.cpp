@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,21 @@ using kxtest::Std;
 
 namespace {
 struct HiscoresTest : menutest::MenuFixture {
+    // The table's font from the game's assets, so that texts have their real widths.
+    void UseGameFont() {
+        std::ifstream font(std::string(KX_SOURCE_DIR) + "/assets/" + HiscoresWindow::kFont, std::ios::binary);
+        dir.Write(std::string("res/assets/") + HiscoresWindow::kFont,
+                  std::vector<uint8_t>(std::istreambuf_iterator<char>(font), {}));
+        TFile::ScanForResources();
+    }
+    bool Drawn(HiscoresWindow* window, const std::string& text, float* middle = nullptr) {
+        for (const HiscoresWindow::Placed& p : window->GetPlaced())
+            if (Std(p.text) == text) {
+                if (middle) *middle = p.x + p.width / 2;
+                return true;
+            }
+        return false;
+    }
     // Rows "rank name score", and the player's rank.
     std::string Table(const char* current) {
         int rank = 0;
@@ -57,10 +74,7 @@ namespace {
 // The page as a player reads it: a long name stays clear of its score, and the rank
 // stands centred under its heading in the page's colours.
 TEST_F(HiscoresTest, ALongNameStaysClearOfItsScoreAndTheRankIsCentredInColour) {
-    std::ifstream font(std::string(KX_SOURCE_DIR) + "/assets/" + HiscoresWindow::kFont, std::ios::binary);
-    dir.Write(std::string("res/assets/") + HiscoresWindow::kFont,
-              std::vector<uint8_t>(std::istreambuf_iterator<char>(font), {}));
-    TFile::ScanForResources();
+    UseGameFont();
     MakeSettings({"WWWWWWWWWWWWWW"});
     HighScoreManager::GetInstance()->LogScore(1200);
     auto* window = Make(wm->GetTopModalWindow(), new HiscoresWindow(),
@@ -81,5 +95,21 @@ TEST_F(HiscoresTest, ALongNameStaysClearOfItsScoreAndTheRankIsCentredInColour) {
     EXPECT_NEAR(rank.x + rank.width / 2, middle, 1.0f);
     EXPECT_FLOAT_EQ(window->GetRankColour().r, 0.45f);
     EXPECT_FLOAT_EQ(window->GetRankColour().g, 0.16f);
+}
+
+// An empty table says so where its rows would stand, and only while it is empty.
+TEST_F(HiscoresTest, AnEmptyTableSaysItIsEmpty) {
+    UseGameFont();
+    MakeSettings({"Ann"});
+    auto* window = Make(wm->GetTopModalWindow(), new HiscoresWindow(), "{}");
+    window->Draw();
+    float middle = 0;
+    EXPECT_TRUE(Drawn(window, "No scores yet.", &middle));
+    EXPECT_NEAR(middle, HiscoresWindow::kEmptyMiddle, 1.0f);
+    EXPECT_TRUE(Drawn(window, "Not in the"));
+    HighScoreManager::GetInstance()->LogScore(300);
+    window->Draw();
+    EXPECT_FALSE(Drawn(window, "No scores yet."));
+    EXPECT_TRUE(Drawn(window, "1. Ann"));
 }
 }  // namespace
