@@ -376,8 +376,10 @@ void Concentration::Draw() {
     DrawLabel(matchLabel, "MATCH", 135, 510, 16, wordColour);
     DrawLabel(mismatchLabel, "NOMATCH", 614, 510, 16, wordColour);
     // The answer's box stands over the lower part of the board, where the puzzle's question
-    // mark is, and over the bar below it: the pictures it names stay in sight above it.
-    if (board.pairCounter > 11) rebusMessage.Draw(rebusX, rebusY, 405, 452, rebusText);
+    // mark is, and over the bar below it: the pictures it names stay in sight above it. The
+    // level's text position is that of a box in the middle of the board, moved down with it.
+    if (board.pairCounter > 11)
+        rebusMessage.Draw(rebusX, rebusY + kRebusDrop, 405, 280 + kRebusDrop, rebusText);
 
     panel.Draw();
     ScreenFader::GetInstance()->Draw();

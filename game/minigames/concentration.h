@@ -61,6 +61,8 @@ private:
 
     ConcentrationBoard board;
     int rebusX = 0, rebusY = 0;
+    // How far below the board's middle the rebus answer's box stands.
+    static constexpr int kRebusDrop = 172;
     std::shared_ptr<TTexture> rebusPicture;
     std::shared_ptr<TSound> music;
     std::shared_ptr<TTexture> matchIcon, mismatchIcon;

@@ -8,7 +8,7 @@ MakeDialog {
   ConcentrationWindow { name = "concentration", x = 0, y = 0, w = 800, h = 600 },
   MiniGameFrameButtons("hint", "HiddenObject/Script/concentrationhelp.lua", 652, 70),
   -- The rebus answer, under the message that shows it (low on the board, below the puzzle).
-  MiniGameButton { name = "rebus_ok", x = 340, y = 452, label = MiniGameText("ok", "OK"), once = true,
+  MiniGameButton { name = "rebus_ok", x = 340, y = 468, label = MiniGameText("ok", "OK"), once = true,
                    command = function() SendGameMessage("rebus") end },
   -- Under the result panel.
   MiniGameButton { name = "ok", x = 336, y = 372, label = MiniGameText("ok", "OK"), once = true,

@@ -115,7 +115,7 @@ concentration_play() {
   expect "rebus answer's box" "$(pixels rebus count 200 330 600 580 37 48 57 14)" 20000 || return 1
   local hidden; hidden=$(pixels rebus count 200 80 600 290 37 48 57 14)
   [ "$hidden" -lt 2000 ] || { echo "frame check failed: the rebus answer's box hides the puzzle ($hidden pixels)"; return 1; }
-  click 404 476                          # the rebus answer's OK
+  click 404 492                          # the rebus answer's OK
   wait_for "Concentration: result panel shown" "$1" || return 1
   sleep 0.5
   shot panel || return 1
