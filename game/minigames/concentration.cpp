@@ -19,7 +19,6 @@
 namespace {
 
 const char kFont[] = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec";
-const char kMessageBox[] = "Mastermind/Image/retryscreen";
 MiniGameRandom gTestRandom;
 
 TWindow* ConcentrationDynamicCreate() { return new Concentration(); }
@@ -73,8 +72,7 @@ Concentration::Concentration()
     ReadMessagesFromXml();
     panel.Init();
     // The retry message is made once; Reset only hides it.
-    retryMessage.Init(0, 26, kMessageBox);
-    retryMessage.InitHeader(retryHeader, 0, 32);
+    InitRetry(retryMessage, retryHeader);
 }
 
 Concentration::~Concentration() {
@@ -144,7 +142,7 @@ void Concentration::LoadLevel() {
             rebusY = set->GetChildContent("rebusYPos").to_int();
         }
     }
-    rebusMessage.Init(0, 24, kMessageBox);
+    rebusMessage.Init(0, 24, MessageWindow::kBoxImage);
 }
 
 void Concentration::ReadXml() {
@@ -383,8 +381,7 @@ void Concentration::Draw() {
 
     panel.Draw();
     ScreenFader::GetInstance()->Draw();
-    retryMessage.Draw(270, 325, 412, 330, retryText);
-    retryMessage.HeaderDraw(370, 220);
+    DrawRetry(retryMessage, retryText);
     pauseWindow.Draw();
     skipWindow.Draw();
     helpWindow.Draw();

@@ -21,7 +21,6 @@
 
 namespace {
 
-const char kMessageBox[] = "Mastermind/Image/retryscreen";
 const char kHintFile[] = "Mastermind/MastermindHintPositions/mastermindHintPosition.xml";
 MiniGameRandom gTestRandom;
 
@@ -79,8 +78,7 @@ void Mastermind::Reset() {
     frameClock.Restart();
     statistics.Init();
     if (!retryMade) {  // made once: a reset only hides it
-        retryWindow.Init(0, 26, kMessageBox);
-        retryWindow.InitHeader(labels[5], 0, 32);
+        InitRetry(retryWindow, labels[5]);
         retryMade = true;
     }
     carrying = 0;
@@ -452,8 +450,7 @@ void Mastermind::Draw() {
     // The win effect plays under the result panel, so that the panel stays readable.
     effect.Draw(TVec3(430, 300, 0));
     statistics.Draw();
-    retryWindow.Draw(270, 325, 412, 330, labels[4]);
-    retryWindow.HeaderDraw(370, 220);
+    DrawRetry(retryWindow, labels[4]);
     ScreenFader::GetInstance()->Draw();
     if (board.rowComplete && goGlow) goGlow->DrawSprite(659, 484, pulse, 1.0f, pulse - 0.4f, 0);
     pauseWindow.Draw();

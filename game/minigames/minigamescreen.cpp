@@ -10,6 +10,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "game/hiddenobject/levelselector.h"
+#include "game/shell/messagewindow.h"
 #include "game/shell/screenfader.h"
 #include "game/shell/settings.h"
 
@@ -95,3 +96,18 @@ void MiniGameScreen::DrawLabel(TTextGraphic* label, str text, float x, float y, 
 }
 
 str MiniGameScreen::HintText(int count) { return count < 999 ? str::getFormatted("%d", count) : str("999"); }
+
+namespace {
+constexpr float kRetryBoxX = 412, kRetryBoxY = 330;
+constexpr float kRetryLeft = kRetryBoxX - MessageWindow::kTextWidth / 2.0f;
+}  // namespace
+
+void MiniGameScreen::InitRetry(MessageWindow& retry, str header) {
+    retry.Init(TTextGraphic::kCentre, 26, MessageWindow::kBoxImage);
+    retry.InitHeader(header, TTextGraphic::kCentre, 32);
+}
+
+void MiniGameScreen::DrawRetry(MessageWindow& retry, str text) {
+    retry.Draw(kRetryLeft, 282, kRetryBoxX, kRetryBoxY, text);
+    retry.HeaderDraw(kRetryLeft, 218);
+}

@@ -14,6 +14,7 @@
 #include "game/minigames/minigameframe.h"
 #include "game/shell/zoomingwindow.h"
 
+class MessageWindow;
 class TLuaParticleSystem;
 class TSound;
 class TTextGraphic;
@@ -66,6 +67,11 @@ protected:
     static void DrawLabel(TTextGraphic* label, str text, float x, float y, unsigned limit, const TColor& colour);
     // The hint count as shown: the number below 999, else "999".
     static str HintText(int count);
+    // The retry question's box (Concentration and Mastermind): its header and text centred
+    // in the box, the text just under the header and clear of the Retry and Continue
+    // buttons below it.
+    static void InitRetry(MessageWindow& retry, str header);
+    static void DrawRetry(MessageWindow& retry, str text);
 
     ZoomingWindow pauseWindow, skipWindow, helpWindow;
     bool paused = false;

@@ -45,6 +45,13 @@ expect() {
 expect_panel() {
   expect "$GAME panel text" "$(pixels panel count 250 120 560 330 127 165 183 14)" 500
 }
+# The retry question's text, in the message colour (0.5, 0.65, 0.72), stands under its
+# header and clear of the Retry and Continue buttons (y 380 on).
+expect_retry_text() {
+  expect "$GAME retry text" "$(pixels "$1" count 190 270 630 340 127 165 183 14)" 500 || return 1
+  local low; low=$(pixels "$1" count 190 340 630 378 127 165 183 14)
+  [ "$low" -lt 50 ] || { echo "frame check failed: the retry text runs down onto its buttons ($low pixels)"; return 1; }
+}
 # Pixels of the area that changed between two kept frames.
 changed() { python3 "$HERE/pngpixels.py" "$SHOTS/${SHOT_PREFIX:-}$GAME-$OUTCOME-$1.png" differ "$SHOTS/${SHOT_PREFIX:-}$GAME-$OUTCOME-$2.png" "${@:3}"; }
 # Closes the game's tutorial when it opens (once per player), once the screen has faded in.
@@ -168,6 +175,7 @@ mastermind_play() {
     sleep 0.5
     shot revealed || return 1
     expect "the code shown above the board" "$(changed revealed board 230 55 580 92)" 300 || return 1
+    expect_retry_text revealed || return 1
     click 482 404                          # retry_no
   fi
 }
@@ -237,6 +245,7 @@ drive() {
       wait_for "Concentration: retry offered" || return 1
       sleep 0.5
       shot retry || return 1
+      expect_retry_text retry || return 1
       click 326 404                        # retry: a new deal
       wait_for "Concentration: dealt in order, cards of" 2 || return 1
       sleep 0.8
