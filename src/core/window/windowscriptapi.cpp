@@ -230,6 +230,10 @@ str TWindowScript::PushModal(str name) {
 void TWindowScript::ClearModalChildren() {
     TModalWindow* top = Top();
     if (!top) return;
+    // A child of the old screen that holds the focus goes with it: the focus comes back to
+    // the modal window, where the new screen's default focus takes it over.
+    TWindowManager* wm = Manager();
+    if (wm && wm->GetFocus() && wm->GetFocus() != top && top->Contains(wm->GetFocus())) wm->SetFocus(top);
     top->DestroyTasks();
     top->DestroyAllChildren();
     top->SetWindowSize(0, 0);

@@ -233,3 +233,18 @@ TEST_F(ScriptApiTest, TextWindowsLabelsLinksAndScrolling) {
     text->SetScroll(0.0f, 0);
     EXPECT_FLOAT_EQ(g->GetScroll(), 0.0f);
 }
+
+// A screen swapped in place of another (the same modal window) gets the keys: the focus
+// held by a child of the old screen comes back to the modal window, not lost with it.
+TEST_F(ScriptApiTest, ASwapGivesTheFocusOfTheOldScreenBackToItsModalWindow) {
+    WriteAsset("first.lua", "MakeDialog { TextEdit { name = 'field', w = 100, h = 20 }, function() SetFocus('field') end }");
+    WriteAsset("second.lua", "MakeDialog { Window { name = 'new', w = 30, h = 20 } }");
+    Run("PushModal('swap') ReadFile('first.lua')");
+    TModalWindow* top = wm->GetTopModalWindow();
+    ASSERT_NE(wm->GetFocus(), nullptr);
+    EXPECT_EQ(Std(wm->GetFocus()->GetName()), "field");
+    Run("SwapToModal('second.lua')");
+    Pass();
+    EXPECT_EQ(wm->GetTopModalWindow(), top);
+    EXPECT_EQ(wm->GetFocus(), top) << "keys go to the screen, and through it to its default focus";
+}
