@@ -58,6 +58,9 @@ public:
     bool OnMouseUp(const TPoint& point) override;
     bool OnMouseMove(const TPoint& point) override;
     bool OnKeyDown(char key, unsigned int modifiers) override;
+    // Once loaded, the first click (or Return or space) on the load screen fades the room
+    // in; false when that has happened already or the level is still loading.
+    bool BeginAfterLoad(const char* how);
 
     void SendGameMessage(str message);
     void OnSave();

@@ -45,19 +45,24 @@ void AdvanceZoom(Zoom& zoom, int frameTime) {
 
 }  // namespace
 
+bool HiddenObjectGame::BeginAfterLoad(const char* how) {
+    if (!loadScreen.IsLoadCompleted()) return false;
+    if (!loadScreen.IsFirstClickAfterLoad() || fadeCount != 0) return false;
+    fadeCount = 1;
+    ScreenFader* fader = ScreenFader::GetInstance();
+    fader->SetData("");
+    fader->TriggerIncreasingAlpha();
+    SetPauseScreenDisabled(false);
+    WriteDbg("Scene: the first %s reveals the level", how);
+    return true;
+}
+
 bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
     if (!loadScreen.IsLoadCompleted()) return true;
     ScreenFader* fader = ScreenFader::GetInstance();
     // The reveal comes first: a game saved with all ten found (closed on "Room complete!")
     // resumes on its load screen, and this click is the only way on to its statistics.
-    if (loadScreen.IsFirstClickAfterLoad() && fadeCount == 0) {
-        fadeCount = 1;
-        fader->SetData("");
-        fader->TriggerIncreasingAlpha();
-        SetPauseScreenDisabled(false);
-        WriteDbg("Scene: the first click reveals the level");
-        return true;
-    }
+    if (BeginAfterLoad("click")) return true;
     // After the tenth find clicks do nothing. (The ten found flags decide, not the names
     // list, which namesakes could empty early.)
     if (level.AllFound()) return true;
@@ -352,6 +357,8 @@ bool HiddenObjectGame::OnTaskAnimate() {
 
 bool HiddenObjectGame::OnKeyDown(char key, unsigned int modifiers) {
     (void)modifiers;
+    // The load screen's "Click anywhere to begin" takes Return or the space bar as well.
+    if ((key == static_cast<char>(TEvent::kEnter) || key == ' ') && BeginAfterLoad("key")) return true;
     if (key == static_cast<char>(TEvent::kEscape) && !statistics.IsShown()) SendGameMessage("pause");
     LevelSelector* flow = LevelSelector::GetInstance();
     if (!flow->IsDeveloperMode()) return true;

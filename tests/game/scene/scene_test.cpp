@@ -32,6 +32,22 @@ TEST_F(SceneTest, StartsWithItsButtonsOffAndTheFirstClickOnlyReveals) {
     EXPECT_TRUE(scene->GetHintButton().IsVisible());
 }
 
+TEST_F(SceneTest, ReturnOrSpaceBeginsLikeTheFirstClick) {
+    scene->OnKeyDown(static_cast<char>(TEvent::kEnter), 0);  // still loading: nothing
+    EXPECT_EQ(scene->GetFadeCount(), 0);
+    for (int i = 0; i < 100 && !scene->GetLoadScreen().IsLoadCompleted(); ++i) Frame();
+    scene->OnKeyDown('a', 0);
+    EXPECT_EQ(scene->GetFadeCount(), 0);
+    scene->OnKeyDown(static_cast<char>(TEvent::kEnter), 0);
+    EXPECT_EQ(scene->GetFadeCount(), 1);
+    EXPECT_TRUE(log.Contains("Scene: the first key reveals the level")) << log.Joined();
+    Reveal();
+    EXPECT_TRUE(Enabled("pause"));
+    scene->OnKeyDown(' ', 0);  // in play: the key means nothing, and is no miss
+    EXPECT_EQ(scene->GetFadeCount(), 1);
+    EXPECT_EQ(Scores()->GetTotalScore(), 0);
+}
+
 TEST_F(SceneTest, AFindScoresSavesAndLeavesTheList) {
     Reveal();
     Click(At(0));
