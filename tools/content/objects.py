@@ -43,7 +43,7 @@ POOL = {
     'lemon': ('Lemon', F + 'fruit/lemon_whole_ganson.svg', 26),
     'strawberry': ('Strawberry', F + 'fruit/strawberry_01.svg', 24),
     'grapes': ('Grapes', F + 'fruit/grapes_01.svg', 36),
-    'pineapple': ('Pineapple', F + 'fruit/pineapple.svg', 62),
+    'pineapple': ('Pineapple', F + 'fruit/pineapple.svg', 50),
     'watermelon': ('Watermelon', F + 'fruit/watermelon_james_kilfige_01.svg', 36),
     'garlic': ('Garlic', F + 'vegetables/aglio_architetto_frances_01.svg', 28),
     'onion': ('Onion', F + 'vegetables/onion_joerg_rosenbauer_01.svg', 28),
@@ -118,8 +118,7 @@ POOL = {
     'pumpkin': ('Pumpkin', R + 'holiday/pumpkin2_yemu_01.svg', 40),
     'mitten': ('Mitten', 'people/clothing/mitten_nathan_eady_01.svg', 30),
     'winterhat': ('Woolly Hat', 'people/clothing/winter_hat_nathan_eady_01.svg', 30),
-    'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 44),
-    'iron': ('Flat Iron', T + 'ferro_da_stiro_architett_01.svg', 30),
+    'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 28),
     # ---- workshop
     'hammer': ('Hammer', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
@@ -220,6 +219,9 @@ KINDS = {
 UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum'}
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
+# Drawings left white that a player knows in another colour (a frying pan is dark iron, not
+# white enamel): their greys are laid over this colour, the outlines stay dark.
+RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058'}
 
 
 def kinds(key):

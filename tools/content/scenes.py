@@ -18,9 +18,9 @@ from PIL import Image, ImageDraw, ImageEnhance, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad,  # noqa: E402
-                   fill_stroke, apply_light, drop_shadow, solid, lit_from, rest_shadow, Finish)
+                   fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, kinds  # noqa: E402
+from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, RECOLOUR, kinds  # noqa: E402
 from props import PROPS  # noqa: E402
 import names  # noqa: E402
 from data import string_table  # noqa: E402
@@ -415,26 +415,36 @@ def study(r):
 def kitchen(r):
     s, c = surface()
     rng = r.rng
-    tiles(c, 0, 0, W, 420, 40, '#efe6cf', '#dcd2b8')
-    c.rectangle(0, 0, W, 120); c.set_source_rgba(*rgb('#c98f5a')); c.fill()
-    c.rectangle(0, 114, W, 10); fill_stroke(c, rgb('#7a4a2a'), INK, 1.2)
-    perspective_floor(c, 420, rng, ['#2a2a2a', '#e8e0cc', '#3a3430'], kind='checker')
-    r.surfaces += window(c, 300, 140, 200, 150, sky=[(0, rgb('#8fb7d8')), (1, rgb('#f2e2b0'))])
-    r.surfaces += counter(c, 20, 330, 250, 130)
-    r.surfaces += counter(c, 530, 330, 250, 130, body='#7a5a8a')
+    # cream tiles with warm grout below, ochre plaster and a dark ceiling beam above
+    tiles(c, 0, 0, W, 420, 40, '#dcc59a', '#cbb083', grout='#6e5638')
+    c.rectangle(0, 0, W, 120); c.set_source(lin(0, 0, 0, 120, [(0, rgb('#8a4e2a')), (1, rgb('#b87a46'))])); c.fill()
+    c.rectangle(0, 0, W, 22); fill_stroke(c, lin(0, 0, 0, 22, [(0, rgb('#2a180c')), (1, rgb('#4a2c16'))]), INK, 1.2)
+    c.rectangle(0, 114, W, 10); fill_stroke(c, rgb('#5a3418'), INK, 1.2)
+    # a band of patterned tiles under the rail
+    for x in range(0, W, 40):
+        rrect(c, x + 1, 125, 38, 38, 2); c.set_source_rgba(*rgb('#3e6a66')); c.fill()
+        c.save(); c.translate(x + 20, 144)
+        for _ in range(4):
+            c.rotate(math.pi / 2)
+            c.move_to(0, 0); c.curve_to(5, -5, 5, -12, 0, -14); c.curve_to(-5, -12, -5, -5, 0, 0)
+        c.set_source_rgba(*rgb('#e0c88a', 0.9)); c.fill(); c.restore()
+    perspective_floor(c, 420, rng, ['#3a1e12', '#9a5432', '#6e3620'], kind='checker')
+    r.surfaces += window(c, 300, 140, 200, 150, sky=[(0, rgb('#8fb7d8')), (1, rgb('#f2e2b0'))], frame='#d8c8a0')
+    r.surfaces += counter(c, 20, 330, 250, 130, top='#b8895a', body='#4a6a5a')
+    r.surfaces += counter(c, 530, 330, 250, 130, top='#b8895a', body='#6e3a36')
     # open shelves
     for y in (70, 160, 240):
         for x0, x1 in ((30, 250), (550, 770)):
-            c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, lin(0, y, 0, y + 8, [(0, rgb('#b07a46')), (1, rgb('#6a4224'))]), INK, 1.1)
-            c.rectangle(x0, y + 8, x1 - x0, 10); c.set_source(lin(0, y + 8, 0, y + 18, [(0, (0, 0, 0, 0.35)), (1, (0, 0, 0, 0))])); c.fill()
+            c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, lin(0, y, 0, y + 8, [(0, rgb('#a06a3a')), (1, rgb('#5a361c'))]), INK, 1.1)
+            c.rectangle(x0, y + 8, x1 - x0, 10); c.set_source(lin(0, y + 8, 0, y + 18, [(0, (0, 0, 0, 0.45)), (1, (0, 0, 0, 0))])); c.fill()
             r.surfaces.append((x0 + 6, x1 - 6, y))
-    # range hood and stove in the middle
-    r.surfaces += table(c, 280, 380, 240, depth=22, legs=60, wood=('#a8744a', '#5a3a22'))
+    # the work table under the window
+    r.surfaces += table(c, 280, 380, 240, depth=22, legs=60, wood=('#94623a', '#4a2c16'))
     r.surfaces += [(20, 780, 470, 498), (20, 780, 470, 498)]
-    r.light = light_map([(400, 200, 220, 200, 0.35), (150, 120, 200, 150, 0.12)], 0.78, (1.04, 1.0, 0.9))
+    r.light = light_map([(400, 220, 240, 210, 0.42), (150, 120, 200, 150, 0.08)], 0.68, (1.06, 0.98, 0.86), vignette=0.7)
     r.walls = [(40, 240, 252, 262), (560, 760, 252, 262), (40, 250, 342, 350), (550, 760, 342, 350)]
     r.lamp = (400, 200)
-    r.floor, r.palette = 420, ('#3a2c22', '#fff4dc')
+    r.floor, r.palette = 420, ('#24150c', '#ffe6bc')
     return s
 
 
@@ -452,7 +462,7 @@ def greenhouse(r):
         c.rectangle(0, y - 3, W, 6); fill_stroke(c, rgb('#f2efe4'), INK, 1.1)
     c.rectangle(0, 330, W, 100); c.set_source(lin(0, 330, 0, 430, [(0, rgb('#8a8a7a')), (1, rgb('#6a6a5a'))])); c.fill()
     bricks(c, 0, 334, W, 430, rng, ['#a0523a', '#8a4430', '#b0634a'], bw=48, bh=20)
-    perspective_floor(c, 430, rng, ['#9a8a72', '#8a7a64', '#a89a80'], kind='stone')
+    perspective_floor(c, 430, rng, ['#8a7a62', '#7a6a54', '#968670'], kind='stone')
     # potting benches
     r.surfaces += table(c, 20, 330, 300, depth=22, legs=110, wood=('#8a6a4a', '#4a3a2a'))
     r.surfaces += table(c, 480, 330, 300, depth=22, legs=110, wood=('#8a6a4a', '#4a3a2a'))
@@ -506,7 +516,7 @@ def attic(r):
     r.surfaces += crate(c, 580, 330, 150, 140)
     r.surfaces += crate(c, 610, 220, 100, 110, col='#8a6a4a')
     r.surfaces += [(190, 780, 460, 498), (190, 780, 460, 498), (180, 300, 460)]
-    r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.55, (1.0, 0.92, 0.8), vignette=0.7)
+    r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.64, (1.0, 0.92, 0.8), vignette=0.7)
     r.walls = [(240, 290, 185, 300), (525, 570, 185, 290), (740, 790, 190, 320), (320, 500, 190, 240)]
     r.lamp = (400, 110)
     r.floor, r.palette = 440, ('#2a1808', '#ffdca0')
@@ -532,7 +542,7 @@ def workshop(r):
     r.surfaces += window(c, 30, 50, 110, 150, sky=[(0, rgb('#9ab8d0')), (1, rgb('#e8d8b0'))], panes=(2, 3))
     c.rectangle(20, 270, 130, 8); fill_stroke(c, rgb('#6a4a2a'), INK, 1)
     r.surfaces += [(26, 144, 270)] * 2
-    perspective_floor(c, 430, rng, ['#5a5a58', '#525250', '#626260'], kind='stone')
+    perspective_floor(c, 430, rng, ['#766e62', '#6a6358', '#82796c'], kind='stone')
     c.move_to(400, 0); c.line_to(400, 70); c.set_source_rgba(0.1, 0.08, 0.06, 1); c.set_line_width(2); c.stroke()
     c.move_to(384, 70); c.line_to(416, 70); c.line_to(432, 98); c.line_to(368, 98); c.close_path()
     fill_stroke(c, lin(368, 0, 432, 0, [(0, rgb('#2a4a3a')), (0.5, rgb('#5a8a6a')), (1, rgb('#2a4a3a'))]), INK, 1.3)
@@ -543,7 +553,8 @@ def workshop(r):
     r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420') * 3
     r.surfaces += barrel(c, 70, 470, 46, 110)
     r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
-    r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2), (85, 160, 120, 160, 0.25)], 0.66, (1.08, 0.96, 0.8))
+    r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2), (85, 160, 120, 160, 0.25),
+                         (380, 470, 300, 70, 0.14)], 0.66, (1.08, 0.96, 0.8))
     r.walls = [(190, 610, 150, 215), (160, 640, 236, 250)]
     r.surfaces += [(160, 640, 360)]   # the workbench's rail
     r.lamp = (400, 120)
@@ -611,7 +622,7 @@ ROOMS = {
     'Kitchen': (kitchen, ['teapot', 'teacup', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes',
                           'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'cheese',
                           'milk', 'pie', 'pan', 'grinder', 'lollipop', 'iron'],
-                ['brush', 'basket', 'fish', 'mitten', 'flask', 'duck', 'scissors'],
+                ['brush', 'basket', 'fish', 'mitten', 'hurricane', 'duck', 'scissors'],
                 {'jar': 10, 'plate': 6, 'bowl': 6, 'tin': 6, 'sack': 4, 'utensil': 8, 'towel': 6, 'board': 6,
                  'rollingpin': 4, 'eggs': 6}),
     'Greenhouse': (greenhouse, ['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer',
@@ -663,7 +674,7 @@ def check_rooms(rooms=None):
                 if k in ck:
                     problems.append(f'{room}: candidates {ck[k]} and {key} are both a {k}')
                 ck[k] = key
-        cnames = {POOL[k][0].lower() for k in cands}
+        cnames = {info(k)[0].lower() for k in cands}
         for key in scenery:
             if kinds(key) & set(ck) or info(key)[0].lower() in cnames:
                 problems.append(f'{room}: scenery {key} could be taken for a candidate')
@@ -695,6 +706,8 @@ def base_picture(key, variant=0):
             base = trim(render(OC + POOL[key][1], height=260))
             if key not in OPEN:
                 base = solid(base)
+            if key in RECOLOUR:
+                base = recolour(base, RECOLOUR[key])
         _cache[(key, variant)] = base
     return base
 
@@ -952,7 +965,7 @@ def build(name, out, seed):
         comp.alpha_composite(sp, (max(0, x), max(0, y))) if x >= 0 and y >= 0 else comp.paste(sp, (x, y), sp)
         label = f'{name.lower()}_{key}'
         if listed and label not in used:
-            used[label] = POOL[key][0]
+            used[label] = info(key)[0]
         xml_objects.append((label if listed else info(key)[0], listed, x + sp.width / 2, y + sp.height / 2,
                             rel + fname[:-4], 30 if listed else 0))
     # scenery drawn last: the foreground props (they take the clicks over what they cover)
@@ -1093,23 +1106,24 @@ def foreground(name, rng, light, fin=None):
     return im
 
 
-# Shafts of light over everything: soft, pale and faint. Their alpha stays far below the
+# Shafts of light over everything: soft, pale and faint (polygon, colour and, where it is not
+# 135, the shaft's opacity at its brightest). Their alpha stays far below the
 # scene's hit threshold (150), so clicks pass through them to the objects beneath.
 BEAMS = {
     'Study': ([(70, 40), (260, 40), (560, 500), (300, 500)], (255, 236, 190)),
-    'Kitchen': ([(300, 140), (500, 140), (560, 480), (240, 480)], (255, 244, 214)),
+    'Kitchen': ([(300, 140), (500, 140), (560, 480), (240, 480)], (255, 236, 196), 80),
     'Attic': ([(350, 70), (450, 70), (600, 480), (300, 480)], (255, 226, 170)),
     'Workshop': ([(380, 96), (420, 96), (520, 320), (280, 320)], (255, 214, 150)),
-    'Greenhouse': ([(0, 0), (140, 0), (420, 500), (240, 500)], (250, 255, 230)),
+    'Greenhouse': ([(0, 0), (140, 0), (420, 500), (240, 500)], (250, 255, 230), 100),
 }
 
 
 def beams(name, rng):
     if name not in BEAMS:
         return None
-    poly, col = BEAMS[name]
+    poly, col = BEAMS[name][:2]
     mask = Image.new('L', (W, H), 0)
-    ImageDraw.Draw(mask).polygon(poly, fill=135)
+    ImageDraw.Draw(mask).polygon(poly, fill=BEAMS[name][2] if len(BEAMS[name]) > 2 else 135)
     # fade along the shaft, soft edges
     ys = np.linspace(1.0, 0.35, H, dtype=np.float32)[:, None]
     m = np.asarray(mask.filter(ImageFilter.GaussianBlur(18)), np.float32) * ys
