@@ -199,15 +199,52 @@ def paintcan(c, w, h, rng):
 
 
 def frame(c, w, h, rng):
-    """A small picture hanging on the wall."""
+    """A small picture hanging by its cord from a nail: a landscape, a seascape, a portrait or
+    a vase of flowers, in a gilt, mahogany or black frame."""
+    subject = int(rng.permutation(4)[0])
     col = _pick(rng, ['#b8860b', '#6e2c00', '#2c2c2c'])
-    c.rectangle(1, 1, w - 2, h - 2); fill_stroke(c, lin(0, 0, w, h, [(0, _shade(col, 1.3)), (1, _shade(col, 0.7))]), INK, 1.1)
+    top = h * 0.16
+    c.move_to(w * 0.2, top + 3); c.line_to(w / 2, 2); c.line_to(w * 0.8, top + 3)
+    c.set_source_rgba(*INK); c.set_line_width(1.1); c.stroke()
+    c.arc(w / 2, 2, 1.6, 0, 2 * math.pi); c.set_source_rgba(*rgb('#8a8a8a')); c.fill()
+    c.rectangle(1, top, w - 2, h - top - 1); fill_stroke(c, lin(0, top, w, h, [(0, _shade(col, 1.3)), (1, _shade(col, 0.7))]), INK, 1.1)
     m = max(3, w * 0.12)
-    sky, land = _pick(rng, ['#9fb7c9', '#d8c8a0', '#a8c0a0']), _pick(rng, ['#4d7688', '#5a7a3a', '#8a5a3a'])
-    c.rectangle(m, m, w - 2 * m, h - 2 * m); c.set_source(lin(0, m, 0, h - m, [(0, sky), (1, _shade(sky, 0.8))])); c.fill()
-    c.move_to(m, h * 0.6); c.curve_to(w * 0.4, h * 0.45, w * 0.6, h * 0.7, w - m, h * 0.55); c.line_to(w - m, h - m); c.line_to(m, h - m)
-    c.close_path(); c.set_source_rgba(*land); c.fill()
-
+    x0, y0, x1, y1 = m, top + m, w - m, h - 1 - m
+    iw, ih = x1 - x0, y1 - y0
+    c.save(); c.rectangle(x0, y0, iw, ih); c.clip()
+    if subject == 0:      # hills under a sky, a tree on them
+        sky, land = _pick(rng, ['#9fb7c9', '#d8c8a0', '#a8c0a0']), _pick(rng, ['#4d7688', '#5a7a3a', '#8a5a3a'])
+        c.rectangle(x0, y0, iw, ih); c.set_source(lin(0, y0, 0, y1, [(0, sky), (1, _shade(sky, 0.8))])); c.fill()
+        c.move_to(x0, y0 + ih * 0.6); c.curve_to(x0 + iw * 0.4, y0 + ih * 0.4, x0 + iw * 0.6, y0 + ih * 0.7, x1, y0 + ih * 0.5)
+        c.line_to(x1, y1); c.line_to(x0, y1); c.close_path(); c.set_source_rgba(*land); c.fill()
+        tx = x0 + iw * float(rng.uniform(0.25, 0.75))
+        c.rectangle(tx - 0.8, y0 + ih * 0.36, 1.6, ih * 0.2); c.set_source_rgba(*rgb('#3a2a1a')); c.fill()
+        c.arc(tx, y0 + ih * 0.34, ih * 0.12, 0, 2 * math.pi); c.set_source_rgba(*_shade(land, 0.7)); c.fill()
+    elif subject == 1:    # the sea at sunset, a sail on it
+        c.rectangle(x0, y0, iw, ih); c.set_source(lin(0, y0, 0, y1, [(0, rgb('#e8a870')), (1, rgb('#f4d8a0'))])); c.fill()
+        c.arc(x0 + iw * 0.7, y0 + ih * 0.55, ih * 0.14, 0, 2 * math.pi); c.set_source_rgba(*rgb('#fff0c0')); c.fill()
+        c.rectangle(x0, y0 + ih * 0.6, iw, ih * 0.4); c.set_source(lin(0, y0 + ih * 0.6, 0, y1, [(0, rgb('#3a5a7a')), (1, rgb('#1e3448'))])); c.fill()
+        sx = x0 + iw * 0.3
+        c.move_to(sx, y0 + ih * 0.58); c.line_to(sx, y0 + ih * 0.25); c.line_to(sx + iw * 0.14, y0 + ih * 0.58); c.close_path()
+        c.set_source_rgba(*rgb('#f4ecd8')); c.fill()
+    elif subject == 2:    # a portrait: head and shoulders on a dark ground
+        c.rectangle(x0, y0, iw, ih); c.set_source(rad(x0 + iw / 2, y0 + ih * 0.4, 1, ih, [(0, rgb('#5a4a3a')), (1, rgb('#1e1610'))])); c.fill()
+        coat = _pick(rng, ['#2a3a5a', '#5a1e1e', '#1e3a2a'])
+        c.move_to(x0 + iw * 0.15, y1); c.curve_to(x0 + iw * 0.2, y0 + ih * 0.62, x0 + iw * 0.8, y0 + ih * 0.62, x0 + iw * 0.85, y1)
+        c.close_path(); c.set_source_rgba(*coat); c.fill()
+        _ellipse(c, x0 + iw / 2, y0 + ih * 0.42, iw * 0.16, ih * 0.2); c.set_source_rgba(*rgb('#d8a880')); c.fill()
+        c.arc(x0 + iw / 2, y0 + ih * 0.36, iw * 0.17, math.pi, 2 * math.pi); c.set_source_rgba(*_pick(rng, ['#3a2414', '#8a6a3a', '#d8d0c0'])); c.fill()
+    else:                 # a vase of flowers on a table
+        c.rectangle(x0, y0, iw, ih); c.set_source_rgba(*_pick(rng, ['#3a4a3a', '#4a3a2a', '#2a3440'])); c.fill()
+        c.rectangle(x0, y0 + ih * 0.78, iw, ih * 0.22); c.set_source_rgba(*rgb('#6a4a2a')); c.fill()
+        c.move_to(x0 + iw * 0.4, y0 + ih * 0.8); c.curve_to(x0 + iw * 0.32, y0 + ih * 0.6, x0 + iw * 0.44, y0 + ih * 0.55, x0 + iw * 0.45, y0 + ih * 0.5)
+        c.line_to(x0 + iw * 0.55, y0 + ih * 0.5); c.curve_to(x0 + iw * 0.56, y0 + ih * 0.55, x0 + iw * 0.68, y0 + ih * 0.6, x0 + iw * 0.6, y0 + ih * 0.8)
+        c.close_path(); c.set_source_rgba(*rgb('#4a6a8a')); c.fill()
+        for k in range(5):
+            fx = x0 + iw * (0.3 + 0.1 * k); fy = y0 + ih * (0.3 + 0.08 * ((k * 3) % 4))
+            c.arc(fx, fy, ih * 0.08, 0, 2 * math.pi); c.set_source_rgba(*_pick(rng, ['#d84a3a', '#f0d060', '#f4f0e8', '#c85a8a'])); c.fill()
+    c.restore()
+    c.rectangle(x0, y0, iw, ih); c.set_source_rgba(*INK[:3], 0.6); c.set_line_width(0.8); c.stroke()
 
 
 def buoy(c, w, h, rng):
@@ -583,7 +620,7 @@ PROPS = {
     'sack': ('Sack', sack, 50, 0.8, 'stand'),
     'crate': ('Wooden Crate', crate, 46, 1.1, 'stand'),
     'paintcan': ('Paint Tin', paintcan, 30, 0.85, 'stand'),
-    'painting': ('Little Painting', frame, 46, 1.25, 'hang'),
+    'painting': ('Little Painting', frame, 52, 1.1, 'hang'),
     'buoy': ('Float', buoy, 34, 0.8, 'hang'),
     'net': ('Fishing Net', net, 36, 2.0, 'stand'),
     'utensil': ('Ladle', utensil, 50, 0.3, 'hang'),

@@ -293,6 +293,33 @@ def rowing_boat(c, x, y, w):
     c.set_source_rgba(*rgb('#e8e0d0')); c.set_line_width(3); c.stroke()
 
 
+def lighthouse(c, x, base):
+    """A distant lighthouse on its headland: a slim tapering tower banded red and white, the
+    gallery and its rail, the lit lantern room under a dark dome, and the lamp's glow."""
+    def tower():
+        c.move_to(x - 18, base); c.line_to(x - 7, base - 80); c.line_to(x + 7, base - 80); c.line_to(x + 18, base)
+        c.close_path()
+    tower(); c.set_source(lin(x - 18, 0, x + 18, 0, [(0, rgb('#f4eee0')), (0.6, rgb('#d8d0c0')), (1, rgb('#9a9488'))])); c.fill()
+    c.save(); tower(); c.clip()
+    for y0 in (base - 30, base - 62):
+        c.rectangle(x - 20, y0, 40, 14); c.set_source(lin(x - 18, 0, x + 18, 0, [(0, rgb('#c8483a')), (1, rgb('#7a2218'))])); c.fill()
+    c.restore()
+    tower(); c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+    c.rectangle(x - 3, base - 22, 6, 9); c.set_source_rgba(*rgb('#3a2a20')); c.fill()      # the door
+    glow = base - 92
+    c.arc(x, glow, 30, 0, 2 * math.pi); c.set_source(rad(x, glow, 2, 30, [(0, rgb('#fff4c0', 0.75)), (1, rgb('#ffd890', 0))])); c.fill()
+    c.rectangle(x - 6, base - 98, 12, 16); fill_stroke(c, lin(0, base - 98, 0, base - 82, [(0, rgb('#fff8d8')), (1, rgb('#f8d070'))]), INK, 1)
+    for dx in (-2, 2):
+        c.move_to(x + dx, base - 98); c.line_to(x + dx, base - 82); c.set_source_rgba(*INK[:3], 0.6); c.set_line_width(0.8); c.stroke()
+    c.rectangle(x - 11, base - 83, 22, 4); fill_stroke(c, rgb('#3a3a40'), INK, 1)           # the gallery
+    for dx in range(-10, 11, 4):
+        c.move_to(x + dx, base - 83); c.line_to(x + dx, base - 89); c.set_source_rgba(*INK[:3], 0.8); c.set_line_width(0.8); c.stroke()
+    c.move_to(x - 11, base - 89); c.line_to(x + 11, base - 89); c.stroke()
+    c.move_to(x - 8, base - 98); c.curve_to(x - 7, base - 106, x + 7, base - 106, x + 8, base - 98); c.close_path()
+    fill_stroke(c, rgb('#5a2018'), INK, 1)                                                   # the dome
+    c.move_to(x, base - 104); c.line_to(x, base - 110); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
+
+
 # ====================================================================== rooms
 class Room:
     """Paints a room and collects the surfaces objects can stand on."""
@@ -569,9 +596,7 @@ def harbour(r):
     # distant lighthouse headland (in front of the moving sky)
     c.move_to(0, 296); c.curve_to(120, 270, 200, 262, 260, 284); c.curve_to(280, 300, 300, 306, 320, 308); c.line_to(0, 310); c.close_path()
     c.set_source_rgba(*rgb('#3a4a5a')); c.fill()
-    c.move_to(180, 272); c.line_to(196, 200); c.line_to(212, 200); c.line_to(226, 274); c.close_path(); fill_stroke(c, rgb('#e8e0d0'), INK, 1.2)
-    c.rectangle(184, 240, 40, 10); c.set_source_rgba(*rgb('#b03a2a')); c.fill()
-    c.rectangle(192, 186, 24, 14); fill_stroke(c, rgb('#f8e8a0'), INK, 1)
+    lighthouse(c, 204, 276)
     # the sea is part of the sky layer; pier planks in front
     c.rectangle(0, 330, W, 270); c.set_source(lin(0, 330, 0, 600, [(0, rgb('#2a4a62', 0.0)), (0.2, rgb('#2a4a62', 0.0)), (1, rgb('#1a3040', 0.0))])); c.fill()
     c.move_to(0, 360); c.line_to(W, 360); c.line_to(W, 600); c.line_to(0, 600); c.close_path()
@@ -645,7 +670,7 @@ ROOMS = {
     'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
-                ['hat', 'pineapple', 'banana', 'lemon', 'cherries', 'barrel'],
+                ['hat', 'pineapple', 'banana', 'cardboard', 'ammocan', 'barrel'],
                 {'crate': 6, 'pbottle': 12, 'lobsterpot': 10, 'rope': 10, 'drapednet': 12, 'bucket': 6, 'scroll': 6}),
 }
 
