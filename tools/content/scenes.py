@@ -1100,13 +1100,7 @@ def foreground(name, rng, light, fin=None):
         c.move_to(700, 318); c.line_to(760, 318); c.line_to(756, 420); c.line_to(704, 420); c.close_path()
         fill_stroke(c, lin(700, 0, 760, 0, [(i / 8, rgb('#e8e0d0' if i % 2 else '#c0463a')) for i in range(9)]), INK, 1.4)
     elif name == 'Attic':
-        # a draped sheet over the left corner
-        c.move_to(0, 380); c.curve_to(60, 340, 140, 360, 180, 420); c.curve_to(190, 470, 170, 520, 150, 600)
-        c.line_to(0, 600); c.close_path()
-        fill_stroke(c, lin(0, 380, 180, 600, [(0, rgb('#c8bca0')), (0.5, rgb('#a89a80')), (1, rgb('#b8aa90'))]), INK, 1.6)
-        for k, (x0, x1) in enumerate(((40, 30), (90, 70), (130, 120))):
-            c.move_to(x0, 380 + k * 8); c.curve_to(x0 + 20, 460, x1 - 10, 520, x1, 600)
-            c.set_source_rgba(0.3, 0.22, 0.12, 0.5); c.set_line_width(2.5); c.stroke()
+        dust_sheet(c)
     elif name == 'Workshop':
         c.move_to(800, 250); c.line_to(730, 600); c.line_to(800, 600); c.close_path()
         fill_stroke(c, lin(730, 0, 800, 0, [(0, rgb('#4a3a2a')), (1, rgb('#2a1a0e'))]), INK, 1.6)
@@ -1121,7 +1115,7 @@ def foreground(name, rng, light, fin=None):
     a[..., :3] *= light * 0.85
     im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
     if fin is not None:
-        im = fin.paint(fin.soften_outline(Finish.brushed(im), toward=0.35))
+        im = fin.paint(fin.soften_outline(Finish.brushed(im), toward=0.35), front=True)
     glow = beams(name, rng)
     if glow is not None:
         glow.alpha_composite(im)
@@ -1129,6 +1123,32 @@ def foreground(name, rng, light, fin=None):
     if im.getchannel('A').getbbox() is None:
         return None
     return im
+
+
+def dust_sheet(c):
+    """A dust sheet over an armchair in the Attic's near corner: the chair's high back and its
+    arm show through, the cloth falls in folds from them, lit from the round window."""
+    def outline():
+        c.move_to(0, 392)
+        c.curve_to(12, 364, 44, 352, 76, 356)          # over the chair's back
+        c.curve_to(104, 360, 114, 378, 112, 400)
+        c.curve_to(134, 400, 164, 408, 172, 426)       # over its arm
+        c.curve_to(180, 444, 174, 456, 170, 472)
+        c.curve_to(164, 520, 160, 560, 154, 600)
+        c.line_to(0, 600); c.close_path()
+    outline()
+    c.set_source(lin(0, 0, 180, 0, [(0, rgb('#9a8e76')), (0.55, rgb('#c8bca0')), (1, rgb('#ddd2b6'))])); c.fill()
+    c.save(); outline(); c.clip()
+    c.move_to(0, 436); c.curve_to(50, 446, 96, 426, 116, 404); c.line_to(116, 600); c.line_to(0, 600); c.close_path()
+    c.set_source_rgba(0.25, 0.18, 0.1, 0.22); c.fill()   # the seat's shadow under the back
+    # folds: each a shadow with a lit ridge beside it, falling from the back and the arm
+    for (x0, y0, x1, bend) in ((20, 376, 8, -14), (48, 356, 40, 16), (84, 358, 92, -12), (108, 384, 118, 14),
+                               (138, 404, 132, -16), (162, 418, 150, 10)):
+        for dx, col in ((0, (0.22, 0.16, 0.09, 0.36)), (3.5, (1.0, 0.96, 0.86, 0.3))):
+            c.move_to(x0 + dx, y0); c.curve_to(x0 + bend + dx, y0 + 70, x1 - bend + dx, 520, x1 + dx, 600)
+            c.set_source_rgba(*col); c.set_line_width(2.6 if dx == 0 else 1.6); c.stroke()
+    c.restore()
+    outline(); c.set_source_rgba(*INK); c.set_line_width(1.6); c.stroke()
 
 
 # Shafts of light over everything: soft, pale and faint (polygon, colour and, where it is not
