@@ -87,6 +87,12 @@ public:
     int GetPenality() const { return mRecord.penalty; }
 
     void SetCurrentUserID(unsigned user) { mUserId = user; }
+    // The game in memory belongs to no player any more (another player became current):
+    // nothing is saved until a game is loaded or the flow sets a level.
+    void ForgetGame() {
+        mRecord.level = -1;
+        mValid = false;
+    }
     unsigned GetCurrentUserID() const { return mUserId; }
     void ToggleTimelessMode() { mTimeless = !mTimeless; }
     void SetTimelessMode(bool on) { mTimeless = on; }
