@@ -184,10 +184,9 @@ bool TMainMenu::OnTaskAnimate() {
         if (task) task->SetDelay(kBackgroundLookMs, true, true, false);
         return true;
     }
-    // Only a change of picture needs a redraw: a menu standing still draws nothing.
-    if (Step(now)) {
-        if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
-    }
+    // Only a change of picture needs a redraw, and only where the layer lies (showing or
+    // hiding it marks its area): a menu standing still draws nothing.
+    Step(now);
     // Nothing changes before the next flash or its end: the loop may sleep until then.
     if (task) task->SetDelay(static_cast<unsigned>(MsUntilNextChange()), true, true, false);
     return true;

@@ -64,6 +64,16 @@ std::vector<uint8_t> ColorArray(const TVertexSet& verts) {
 
 void LoadMatrix(const TMat4& m) { glLoadMatrixf(&m.m[0][0]); }
 
+// A frame buffer with a colour render buffer of w x h attached, left bound.
+void MakeColourFrameBuffer(int w, int h, unsigned* frameBuffer, unsigned* colour) {
+    glGenFramebuffers(1, frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, *frameBuffer);
+    glGenRenderbuffers(1, colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, *colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, *colour);
+}
+
 // The GL surface of a texture: through the lookup when one is set, otherwise the
 // texture's own surface when the OpenGL back end made it.
 bool LookUpSurface(const std::shared_ptr<TTexture>& texture, TGLDisplayHandler::TGLSurface* out) {
@@ -92,12 +102,7 @@ TGLDisplayHandler::~TGLDisplayHandler() {
 
 void TGLDisplayHandler::MakeFrameBuffer() {
     FreeFrameBuffer();
-    glGenFramebuffers(1, &mFrameBuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
-    glGenRenderbuffers(1, &mColorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, mColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mDisplayW, mDisplayH);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
+    MakeColourFrameBuffer(mDisplayW, mDisplayH, &mFrameBuffer, &mColorBuffer);
     glGenRenderbuffers(1, &mDepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, mDepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, mDisplayW, mDisplayH);
@@ -108,6 +113,7 @@ void TGLDisplayHandler::MakeFrameBuffer() {
     glViewport(0, 0, mDisplayW, mDisplayH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mHeld = false;
 }
 
 void TGLDisplayHandler::BindWhiteTexture() {
@@ -125,12 +131,59 @@ void TGLDisplayHandler::BindWhiteTexture() {
 }
 
 void TGLDisplayHandler::FreeFrameBuffer() {
+    mHeld = false;
+    mUnderSaved = false;
+    if (mUnderBuffer) {
+        glDeleteFramebuffers(1, &mUnderBuffer);
+        glDeleteRenderbuffers(1, &mUnderColor);
+        mUnderBuffer = mUnderColor = 0;
+        mUnderW = mUnderH = 0;
+    }
     if (!mFrameBuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &mFrameBuffer);
     glDeleteRenderbuffers(1, &mColorBuffer);
     glDeleteRenderbuffers(1, &mDepthBuffer);
     mFrameBuffer = mColorBuffer = mDepthBuffer = 0;
+}
+
+void TGLDisplayHandler::SaveUnderCursor(const TRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (!mUnderBuffer || r.Width() > mUnderW || r.Height() > mUnderH) {
+        if (mUnderBuffer) {
+            glDeleteFramebuffers(1, &mUnderBuffer);
+            glDeleteRenderbuffers(1, &mUnderColor);
+        }
+        mUnderW = std::max(r.Width(), 64);
+        mUnderH = std::max(r.Height(), 64);
+        MakeColourFrameBuffer(mUnderW, mUnderH, &mUnderBuffer, &mUnderColor);
+    }
+    const int y = mDisplayH - r.bottom;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mUnderBuffer);
+    glBlitFramebuffer(r.left, y, r.right, y + r.Height(), 0, 0, r.Width(), r.Height(), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+    glEnable(GL_SCISSOR_TEST);
+    ApplyScissor(mClip);
+    mUnder = r;
+    mUnderSaved = true;
+}
+
+void TGLDisplayHandler::RestoreUnderCursor() {
+    if (!mUnderSaved) return;
+    mUnderSaved = false;
+    const TRect& r = mUnder;
+    const int y = mDisplayH - r.bottom;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mUnderBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFrameBuffer);
+    glBlitFramebuffer(0, 0, r.Width(), r.Height(), r.left, y, r.right, y + r.Height(), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+    glEnable(GL_SCISSOR_TEST);
+    ApplyScissor(mClip);
 }
 
 void TGLDisplayHandler::SetDisplay(unsigned width, unsigned height, bool, bool, bool, bool) {
@@ -146,6 +199,7 @@ void TGLDisplayHandler::SetDisplay(unsigned width, unsigned height, bool, bool, 
     mDisplayW = static_cast<int>(width);
     mDisplayH = static_cast<int>(height);
     if (resize) FreeFrameBuffer();
+    mHeld = false;
     ChooseFrameTarget();
     // A new display starts a new viewport stack: its bottom entry is the display.
     mViewportStack.clear();
@@ -197,9 +251,15 @@ void TGLDisplayHandler::RetainFrames(bool retain) {
     ChooseFrameTarget();
 }
 
+void TGLDisplayHandler::KeepFrames(bool keep) {
+    if (keep == mKeep) return;
+    mKeep = keep;
+    ChooseFrameTarget();
+}
+
 void TGLDisplayHandler::ChooseFrameTarget() {
     const auto& p = mPresent;
-    const bool direct = !mRetain && p.x == 0 && p.y == 0 && p.w == mDisplayW && p.h == mDisplayH &&
+    const bool direct = !mRetain && !mKeep && p.x == 0 && p.y == 0 && p.w == mDisplayW && p.h == mDisplayH &&
                         p.windowW == p.w && p.windowH == p.h;
     if (direct) {
         // The window is the frame: nothing to copy, nothing to clear around it.
@@ -238,6 +298,8 @@ void TGLDisplayHandler::PresentFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
     glEnable(GL_SCISSOR_TEST);
     ApplyScissor(mClip);
+    // The frame is on its way to the window: the kept copy loses the cursor again.
+    RestoreUnderCursor();
 }
 
 bool TGLDisplayHandler::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) {
@@ -259,7 +321,9 @@ bool TGLDisplayHandler::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width
 // --- Frame --------------------------------------------------------------------------------
 
 bool TGLDisplayHandler::BeginDraw(bool) {
-    // Every frame is drawn whole, so there is nothing to copy from the front.
+    // A frame is drawn whole, or over the kept last frame (HoldsLastFrame), so there is
+    // nothing to copy from the front.
+    mSpoiled = false;
     if (HasFrame()) glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -287,6 +351,16 @@ void TGLDisplayHandler::DrawCursor(TPoint mouse) {
     spec.mMatrix.m[2][0] = static_cast<float>(mouse.x - mCursorHotSpot.x + 1);
     spec.mMatrix.m[2][1] = static_cast<float>(mouse.y - mCursorHotSpot.y + 1);
     spec.mFlags = TDrawSpec::kUseCenter;
+    // Drawn into the kept frame, the cursor would stay in it: what it covers is put back
+    // after the frame was shown (a pixel of margin for the filtering).
+    if (!mDirect && mFrameBuffer) {
+        const int left = mouse.x - mCursorHotSpot.x, top = mouse.y - mCursorHotSpot.y;
+        TRect r(std::max(left, 0), std::max(top, 0),
+                std::min(left + static_cast<int>(mCursorTexture->GetWidth()) + 2, mDisplayW),
+                std::min(top + static_cast<int>(mCursorTexture->GetHeight()) + 2, mDisplayH));
+        if (mUnderSaved) mSpoiled = true;  // a second cursor in one frame: not kept aside
+        else SaveUnderCursor(r);
+    }
     // Cursor pictures are simple textures, which DrawSprite skips: drawn as normal ones here.
     const bool simple = surface->HasFlag(TTextureData::kSimple);
     surface->SetFlag(TTextureData::kSimple, false);
@@ -301,8 +375,18 @@ void TGLDisplayHandler::DrawCursor(TPoint mouse) {
 }
 
 void TGLDisplayHandler::PostEndDraw(bool swap) {
-    if (!swap) return;
-    if (TPlatform* p = TPlatform::GetInstance()) p->GetData()->SwapBuffers();
+    if (swap) {
+        if (TPlatform* p = TPlatform::GetInstance()) p->GetData()->SwapBuffers();
+    }
+    // Presenting put back what the cursor covered. A frame swapped without being presented
+    // does so now; one that was not shown keeps its cursor and is not held.
+    if (mUnderSaved && swap) {
+        RestoreUnderCursor();
+    } else if (mUnderSaved) {
+        mUnderSaved = false;
+        mSpoiled = true;
+    }
+    mHeld = swap && !mDirect && mFrameBuffer != 0 && !mSpoiled;
 }
 
 bool TGLDisplayHandler::Begin2d() {
@@ -745,6 +829,9 @@ bool TGLDisplayHandler::BeginRenderTargetSurface(const TGLSurface& surface, TRen
         return false;
     }
     if (HasFrame()) glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+    // The target is built in the frame's corner: the kept frame no longer holds what was shown.
+    mHeld = false;
+    mSpoiled = true;
     mTarget = surface;
     mTargetMode = mode;
     mTargetActive = true;

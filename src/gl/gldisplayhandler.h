@@ -61,6 +61,11 @@ public:
     // Frames stay readable after they were shown (ReadFrame after the swap): always drawn
     // off screen then.
     void RetainFrames(bool retain);
+    // Frames drawn while the screen stands still are drawn off screen too and kept, so that
+    // the next frame may redraw only what changed; the pixels under the cursor are put back
+    // once the frame is shown, so the kept frame never holds the cursor.
+    void KeepFrames(bool keep) override;
+    bool HoldsLastFrame() const override { return mHeld; }
     // Whether frames are drawn straight into the window.
     bool DrawsIntoWindow() const { return mDirect; }
     // Before the swap: the off-screen frame is copied into the letterbox and the bars around
@@ -162,6 +167,10 @@ private:
     void UnbindTextureFrameBuffer(unsigned frameBuffer);
     void MakeFrameBuffer();
     void FreeFrameBuffer();
+    // The off-screen frame's pixels under the cursor (display pixels, top left origin), kept
+    // aside before the cursor is drawn and put back after the frame was shown.
+    void SaveUnderCursor(const TRect& r);
+    void RestoreUnderCursor();
     // The frame buffer that frames are drawn into: the window's (0) or the off-screen one.
     unsigned FrameTarget() const { return mDirect ? 0u : mFrameBuffer; }
     bool HasFrame() const { return mDirect || mFrameBuffer != 0; }
@@ -198,6 +207,13 @@ private:
 
     unsigned mFrameBuffer = 0, mColorBuffer = 0, mDepthBuffer = 0;
     bool mDirect = false;   // drawing straight into the window
+    bool mKeep = false;     // KeepFrames
+    bool mHeld = false;     // the off-screen frame holds the last frame shown, whole
+    bool mSpoiled = false;  // this frame's off-screen copy differs from what is shown
+    unsigned mUnderBuffer = 0, mUnderColor = 0;
+    int mUnderW = 0, mUnderH = 0;
+    bool mUnderSaved = false;
+    TRect mUnder{0, 0, 0, 0};
     bool mRetain = false;
     struct { int windowW = 0, windowH = 0, x = 0, y = 0, w = 0, h = 0; } mPresent;
     unsigned mWhiteTexture = 0;

@@ -34,7 +34,8 @@ namespace {
 bool sQuitSent = false;
 unsigned sSleepTime = 0;
 uint16_t sLead = 0;
-constexpr int kSlowestBeatMs = 100;  // the loop sleeps no longer than this
+constexpr int kSlowestBeatMs = 100;  // a task polling for what it waits for runs this often
+constexpr int kLongestSleepMs = 1000;  // the loop sleeps no longer than this
 Uint32 sWakeEvent = 0;  // SDL's type for the sound wake-up event (0: none)
 
 // On the audio thread: an event that only ends the loop's wait (it translates to nothing).
@@ -220,7 +221,9 @@ int TPlatformData::NextWaitMs() const {
     // And those of the top layer (the screen on top).
     if (TModalWindow* top = mWindowManager ? mWindowManager->GetTopModalWindow() : nullptr)
         tasks = std::min(tasks, top->GetTaskList()->MsUntilReady(nextFrame, polling));
-    int wait = std::min(kSlowestBeatMs, tasks);
+    // Nothing due and nothing polling: one pass a second, to look around (the window's
+    // focus in full screen, a saving failure waiting for a screen to tell it on).
+    int wait = std::min(kLongestSleepMs, tasks);
     if (mWindowManager) wait = std::min(wait, mWindowManager->MsUntilDrawDue());
     // Sounds need no polling: one that ends wakes the loop (WakeFromSound), and the
     // notifications handled after that wait restart loops and release one-shots.

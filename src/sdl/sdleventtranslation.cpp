@@ -181,6 +181,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, TSdlInputState& s, TSdlTrans
         default:
             break;
     }
+    // What was uncovered is drawn again: without a compositor the window's pixels there
+    // are gone.
+    if (w.event == SDL_WINDOWEVENT_EXPOSED) t.invalidateScreen = true;
 }
 
 }  // namespace

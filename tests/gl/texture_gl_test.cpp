@@ -345,6 +345,41 @@ TEST_F(GLTextureTest, TheCursorIsColourKeyedAndDrawnBelowItsHotSpot) {
     EXPECT_RGBA_NEAR(Pixel(21, 14), 0, 0, 0, -1);
 }
 
+// A frame kept to build the next one on holds what was drawn but never the cursor, which
+// moves; a frame not shown, or a render target built in the frame's corner, leaves nothing
+// to build on.
+TEST_F(GLTextureTest, AKeptFrameHoldsNoCursor) {
+    kxtest::PngSpec spec = kxtest::RgbaPng(4, 4, 255, 255, 255, 255);
+    box.Write("assets/cursor.png", kxtest::EncodePng(spec));
+    TFile::ScanForResources();
+    h->SetCursor(TTexture::GetSimple("cursor.png"), TPoint(1, 1), false);
+    h->KeepFrames(true);
+    EXPECT_FALSE(h->DrawsIntoWindow());
+    r->BeginDraw(false);
+    r->Begin2d();
+    r->FillRect(TURect(0, 0, kW, kH), TColor(1, 0, 0, 1));
+    r->End2d();
+    h->DrawCursor(TPoint(20, 10));
+    EXPECT_RGBA_NEAR(Pixel(22, 12), 255, 255, 255, 255);  // in the frame as it is shown
+    r->EndDraw(true);
+    EXPECT_TRUE(h->HoldsLastFrame());
+    EXPECT_RGBA_NEAR(Pixel(22, 12), 255, 0, 0, 255);  // gone from the kept copy
+    EXPECT_RGBA_NEAR(Pixel(21, 10), 255, 0, 0, 255);
+
+    r->BeginDraw(false);
+    h->DrawCursor(TPoint(20, 10));
+    r->EndDraw(false);
+    EXPECT_FALSE(h->HoldsLastFrame());
+
+    r->BeginDraw(false);
+    r->EndDraw(true);
+    ASSERT_TRUE(h->HoldsLastFrame());
+    std::shared_ptr<TTexture> target = TTexture::Create(8, 8, true);
+    ASSERT_TRUE(r->BeginRenderTarget(target, TRenderer::kTargetOpaque));
+    r->EndRenderTarget();
+    EXPECT_FALSE(h->HoldsLastFrame());
+}
+
 // A picture's decoded pixels are gone once it is on the card, and a texture that was locked
 // (as every text texture is) keeps no copy after Unlock; it still draws what was written.
 TEST_F(GLTextureTest, DecodedAndLockedPixelsAreFreedOnceUploaded) {

@@ -39,10 +39,10 @@ struct DisplayTest : ::testing::Test {
     }
     // Idle passes of the event loop over one second of the fake clock, each after the wait
     // the loop would sleep; every pass is handed to the window manager as the game does.
-    int PassesInASecond(kxtest::FakeTimer& timer) {
+    int PassesInASecond(kxtest::FakeTimer& timer, uint32_t seconds = 1) {
         TPlatformData* data = platform->GetData();
         int passes = 0;
-        const uint32_t end = timer.now + 1000;
+        const uint32_t end = timer.now + 1000 * seconds;
         while (timer.now < end) {
             int wait = data->NextWaitMs();
             EXPECT_GE(wait, 0);
@@ -102,10 +102,25 @@ struct AnimatedWindow : TWindow {
         return true;
     }
 };
+// A window painted in one colour, counting its drawings.
+struct PaintedWindow : TWindow {
+    TColor colour;
+    int draws = 0;
+    PaintedWindow(TWindow* parent, TRect r, TColor c) : colour(c) {
+        SetWindowPos(r.left, r.top);
+        SetWindowSize(static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+        parent->AdoptChild(this, false);
+    }
+    void Draw() override {
+        ++draws;
+        TBegin2d block;
+        TRenderer::GetInstance()->FillRect(TURect(0, 0, GetWindowWidth(), GetWindowHeight()), colour);
+    }
+};
 }  // namespace
 
 // The event loop sleeps until work is due: a frame once something is invalidated (paced to
-// the display's refresh), the soonest task, at most 100 ms; nothing is drawn unasked.
+// the display's refresh), the soonest task, at most a second; nothing is drawn unasked.
 TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
     kxtest::FakeTimer timer(5000);
     platform->SetDisplay(80, 60, false);
@@ -117,7 +132,7 @@ TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
 
     wm->DrawStack();
     EXPECT_FALSE(wm->IsDirty());
-    EXPECT_EQ(data->NextWaitMs(), 100);  // nothing moves: only the longest sleep
+    EXPECT_EQ(data->NextWaitMs(), 1000);  // nothing moves: only the longest sleep
 
     FillRed();
     wm->DrawStack();  // nothing invalidated: the frame is left as it is
@@ -198,9 +213,71 @@ TEST_F(DisplayTest, AnAnimationWakesEveryFrameAPollingScriptAtTheSlowBeat) {
     EXPECT_EQ(passesInASecond(), 10);
 }
 
+// A screen standing still keeps its frames off screen; a window shown or hidden on it then
+// redraws only its own rectangle, and what lies outside is neither drawn nor changed. Frames
+// that follow each other quickly go straight into the window again.
+TEST_F(DisplayTest, AStillScreenRedrawsOnlyTheWindowShownOrHidden) {
+    kxtest::FakeTimer timer(5000);
+    platform->SetDisplay(80, 60, false);
+    TWindowManager* wm = platform->GetWindowManager();
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    TModalWindow* top = wm->GetTopModalWindow();
+    ASSERT_TRUE(top && h);
+    auto* back = new PaintedWindow(top, TRect(0, 0, 80, 60), TColor(1, 0, 0, 1));
+    auto* flash = new PaintedWindow(back, TRect(10, 10, 30, 30), TColor(0, 0, 1, 1));
+    auto* other = new PaintedWindow(back, TRect(50, 30, 70, 50), TColor(0, 1, 0, 1));
+    auto frame = [&](uint32_t after) {
+        timer.Advance(after);
+        back->draws = flash->draws = other->draws = 0;
+        wm->DrawStack();
+        EXPECT_FALSE(wm->IsDirty());
+    };
+    auto at = [&](int x, int y) { return Frame()[static_cast<size_t>(y) * 80 + x]; };
+
+    wm->InvalidateScreen();
+    frame(200);  // the screen stood still: drawn whole, off screen, and kept
+    EXPECT_FALSE(h->DrawsIntoWindow());
+    EXPECT_TRUE(h->HoldsLastFrame());
+    EXPECT_EQ(other->draws, 1);
+
+    flash->SetFlags(flash->GetFlags() & ~static_cast<uint32_t>(TWindow::kWindowEnabled));
+    frame(300);
+    EXPECT_EQ(back->draws, 1);
+    EXPECT_EQ(other->draws, 0);  // outside the part: not drawn
+    EXPECT_EQ(at(15, 15), 0xFFFF0000u);
+    EXPECT_EQ(at(60, 40), 0xFF00FF00u);  // kept from the last frame
+    EXPECT_EQ(at(5, 5), 0xFFFF0000u);
+
+    flash->SetFlags(flash->GetFlags() | TWindow::kWindowEnabled);
+    frame(300);
+    EXPECT_EQ(flash->draws, 1);
+    EXPECT_EQ(other->draws, 0);
+    EXPECT_EQ(at(15, 15), 0xFF0000FFu);
+    EXPECT_EQ(at(60, 40), 0xFF00FF00u);
+
+    // A frame of someone else's in between (the start-up fill, a movie's black frames):
+    // the next is drawn whole.
+    FillRed();
+    flash->SetFlags(flash->GetFlags() & ~static_cast<uint32_t>(TWindow::kWindowEnabled));
+    frame(300);
+    EXPECT_EQ(other->draws, 1);
+    EXPECT_EQ(at(60, 40), 0xFF00FF00u);
+
+    // Frames that come quickly (an animation, the mouse moving) are drawn whole, into the
+    // window.
+    wm->InvalidateScreen();
+    frame(20);
+    EXPECT_TRUE(h->DrawsIntoWindow());
+    EXPECT_FALSE(h->HoldsLastFrame());
+    flash->SetFlags(flash->GetFlags() | TWindow::kWindowEnabled);
+    frame(20);
+    EXPECT_EQ(other->draws, 1);
+    EXPECT_EQ(at(15, 15), 0xFF0000FFu);
+}
+
 // The movie window's toolkit is pumped in the idle passes: at the display's pace while a
-// movie shows, and only at the slow beat once it has gone, so a menu standing still after
-// the splash movies is not woken every frame.
+// movie shows and for a second after, then once a second, so a menu standing still after
+// the splash movies is not woken for it.
 TEST_F(DisplayTest, TheMovieWindowIsPumpedEveryFrameOnlyWhileAMovieShows) {
     kxtest::FakeTimer timer(5000);
     platform->SetDisplay(80, 60, false);
@@ -213,14 +290,19 @@ TEST_F(DisplayTest, TheMovieWindowIsPumpedEveryFrameOnlyWhileAMovieShows) {
         explicit Playing(bool on) { gbFlashPlaying = on; }
         ~Playing() { gbFlashPlaying = false; }
     };
-    for (bool playing : {true, false}) {
-        SCOPED_TRACE(playing ? "a movie shows" : "no movie");
-        Playing flag(playing);
+    {
+        Playing flag(true);
         PassesInASecond(timer);  // settles on the frame clock
         pumps = 0;
-        EXPECT_EQ(PassesInASecond(timer), playing ? 60 : 10);
-        EXPECT_EQ(pumps, playing ? 60 : 10);
+        EXPECT_EQ(PassesInASecond(timer), 60);
+        EXPECT_EQ(pumps, 60);
     }
+    pumps = 0;
+    EXPECT_NEAR(PassesInASecond(timer), 60, 1);  // the second after the movie
+    EXPECT_NEAR(pumps, 60, 1);
+    pumps = 0;
+    EXPECT_NEAR(PassesInASecond(timer, 10), 10, 1);  // then once a second
+    EXPECT_NEAR(pumps, 10, 1);
 }
 
 // A window showing the playfield at its own size is drawn into directly (no off-screen

@@ -246,6 +246,9 @@ TEST(SdlEventTranslation, TheLetterboxFollowsTheDrawableSize) {
                     SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MOVED})
         EXPECT_TRUE(TranslateSdlEvent(Window(e), nullptr, s).checkWindowSize) << int(e);
     EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), nullptr, s).checkWindowSize);
+    // An uncovered window is drawn again.
+    EXPECT_TRUE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_EXPOSED), nullptr, s).invalidateScreen);
+    EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_MOVED), nullptr, s).invalidateScreen);
 }
 
 TEST(SdlEventTranslation, HideAndShowInFullScreen) {

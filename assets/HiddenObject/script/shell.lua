@@ -56,6 +56,10 @@ function QuitGame()
   PostMessage(CreateNamedMessage(kQuitNow, "quit"))
 end
 
+-- A wait that only a message ends (a day without one gives nil): the loop sleeps meanwhile
+-- instead of looking in at every pass.
+local kUntilAMessage = 24 * 60 * 60 * 1000
+
 -- The coroutine of a first script: opens the screen layer, runs `first` in it and then
 -- serves messages. A button named "quitgame" on any screen ends the run.
 function ServeScreens(first)
@@ -63,7 +67,7 @@ function ServeScreens(first)
     PushModal("screens")
     first()
     while true do
-      local message = WaitForMessage()
+      local message = WaitForMessage(kUntilAMessage)
       if message and message.type == kButtonPress and message.name == "quitgame" then
         QuitGame()
       end

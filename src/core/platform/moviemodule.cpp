@@ -46,13 +46,23 @@ std::string FindNearProgram(const std::string& relative, const std::string& prob
 }
 
 // Runs a module's function in the idle passes: every pass, at the display's pace, while
-// its movie window is up; once the movie has gone, at the passes that events bring and at
-// the loop's slow beat, so a game standing still is not woken every frame for it.
+// its movie window is up and for a second after (the window goes away and the toolkit
+// tidies up); then once a second, so a game standing still is not woken for it.
 class TModuleIdleTask : public TTask {
 public:
+    static constexpr uint32_t kAfterMovieMs = 1000;
+    static constexpr uint32_t kRestingMs = 1000;
     TModuleIdleTask(void (*fn)(void*), void* arg) : mFn(fn), mArg(arg) {}
-    int MsUntilReady() const override { return gbFlashPlaying ? kEveryPass : 0; }
+    int MsUntilReady() const override {
+        const uint32_t now = TPlatform::Timer();
+        if (gbFlashPlaying || now - mLastShown < kAfterMovieMs) return kEveryPass;
+        int32_t left = static_cast<int32_t>(mLastRun + kRestingMs - now);
+        return left > 0 ? left : 0;
+    }
+    bool Ready(ETaskContext) override { return MsUntilReady() <= 0; }
     bool DoTask() override {
+        mLastRun = TPlatform::Timer();
+        if (gbFlashPlaying) mLastShown = mLastRun;
         mFn(mArg);
         return true;
     }
@@ -60,6 +70,8 @@ public:
 private:
     void (*mFn)(void*);
     void* mArg;
+    uint32_t mLastRun = TPlatform::Timer();
+    uint32_t mLastShown = TPlatform::Timer() - kAfterMovieMs;
 };
 
 void ServiceLog(const char* line) { WriteDbg("%s", line); }

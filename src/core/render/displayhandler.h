@@ -21,6 +21,11 @@ public:
     virtual bool BeginDraw(bool copyFront) { return true; }
     virtual void EndDraw(bool drawCursor) {}
     virtual void PostEndDraw(bool swap) {}
+    // Frames kept after they were shown, so that the next may redraw only a part: asked for
+    // by KeepFrames, and true of HoldsLastFrame while the frame buffer holds the last frame
+    // shown, whole. This base keeps nothing.
+    virtual void KeepFrames(bool keep) {}
+    virtual bool HoldsLastFrame() const { return false; }
     virtual bool Begin2d() { return true; }
     virtual void End2d() {}
 

@@ -1,5 +1,6 @@
 #include "core/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/foundation/debug.h"
@@ -84,6 +85,8 @@ void TRenderer::EndDraw(bool swap) {
         if (begun) End2d();
     }
     mInDraw = false;
+    mHudInLastFrame = mShowHUD;
+    ++mFrameSerial;
     mHandler->PostEndDraw(swap);
 }
 
@@ -139,9 +142,30 @@ void TRenderer::PopViewport() { mHandler->PopViewport(); }
 
 void TRenderer::GetViewport(TRect* r) const { mHandler->GetViewport(&r->left, &r->top, &r->right, &r->bottom); }
 
+TURect TRenderer::Limited(TURect r) const {
+    if (!mHasFrameLimit) return r;
+    r.left = std::max(r.left, mFrameLimit.left);
+    r.top = std::max(r.top, mFrameLimit.top);
+    r.right = std::max(r.left, std::min(r.right, mFrameLimit.right));
+    r.bottom = std::max(r.top, std::min(r.bottom, mFrameLimit.bottom));
+    return r;
+}
+
 void TRenderer::ApplyClip(TURect r) {
     r.Check();
-    mHandler->SetClipRectangle(r);
+    mHandler->SetClipRectangle(Limited(r));
+}
+
+void TRenderer::KeepFrames(bool keep) { mHandler->KeepFrames(keep); }
+
+// The statistics overlay is drawn over every frame, so a frame that showed it cannot be
+// built on.
+bool TRenderer::CanDrawPart() const { return !mShowHUD && !mHudInLastFrame && mHandler->HoldsLastFrame(); }
+
+void TRenderer::SetFrameLimit(const TURect* limit) {
+    mHasFrameLimit = limit != nullptr;
+    if (limit) mFrameLimit = *limit;
+    if (!mClipStack.empty()) ApplyClip(mClipStack.back());
 }
 
 void TRenderer::PushClippingRectangle(const TURect& r) {
@@ -162,7 +186,7 @@ void TRenderer::SetClippingRectangle(const TURect& r) {
 }
 
 TURect TRenderer::GetClippingRectangle() const {
-    return mClipStack.empty() ? TURect(0, 0, 0, 0) : mClipStack.back();
+    return mClipStack.empty() ? TURect(0, 0, 0, 0) : Limited(mClipStack.back());
 }
 
 void TRenderer::DrawVertices(EDrawType type, const TVertexSet& verts) {

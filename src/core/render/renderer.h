@@ -77,6 +77,17 @@ public:
     TURect GetClippingRectangle() const;
     size_t ClipStackDepth() const { return mClipStack.size(); }
 
+    // Frames that redraw only the part of the screen that changed. KeepFrames asks the
+    // back end to keep the frames drawn from now on (a screen that stands still); CanDrawPart
+    // says whether the frame buffer holds the last frame shown, whole, for a frame to build
+    // on. While a frame limit is set every clip is cut to it, so nothing is drawn outside
+    // the part. The frame serial counts the frames ended, so that a drawer can tell whether
+    // a frame of someone else's came after its own.
+    void KeepFrames(bool keep);
+    bool CanDrawPart() const;
+    void SetFrameLimit(const TURect* limit);
+    uint32_t GetFrameSerial() const { return mFrameSerial; }
+
     // Drawing.
     void DrawVertices(EDrawType type, const TVertexSet& verts);
     void DrawIndexedVertices(EDrawType type, const TVertexSet& verts, unsigned short* indices,
@@ -108,6 +119,8 @@ private:
     TRenderer();
     ~TRenderer();
     void ApplyClip(TURect r);
+    // The rectangle cut to the frame limit, when one is set.
+    TURect Limited(TURect r) const;
 
     static TRenderer* sInstance;
     std::unique_ptr<TDisplayHandler> mHandler;
@@ -120,6 +133,10 @@ private:
     std::shared_ptr<TTexture> mTexture;
     std::shared_ptr<TTexture> mCaptureTexture;
     std::vector<TURect> mClipStack;
+    bool mHasFrameLimit = false;
+    TURect mFrameLimit{0, 0, 0, 0};
+    uint32_t mFrameSerial = 0;
+    bool mHudInLastFrame = false;
     bool mIn2d = false;
     bool mIn3d = false;
     bool mInDraw = false;

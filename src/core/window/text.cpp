@@ -93,7 +93,8 @@ bool TText::Create(str text, unsigned width, unsigned height, unsigned flags, co
 
 void TText::SetText(str text) {
     if (!mGraphic || text == mGraphic->GetText()) return;
-    if (!mGraphic->GetText().empty()) Invalidate();
+    // Text put on an empty label shows too, even while nothing else changes on the screen.
+    Invalidate();
     mGraphic->SetText(text);
 }
 

@@ -87,6 +87,26 @@ void TWindow::Invalidate() {
     if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
 }
 
+bool TWindow::HoldsLayers() const {
+    for (const TWindow* child : mChildren)
+        if ((child->mFlags & kWindowModal) || child->HoldsLayers()) return true;
+    return false;
+}
+
+void TWindow::InvalidateOwnArea() {
+    TWindowManager* wm = TWindowManager::GetInstance();
+    if (!wm) return;
+    // A window draws inside its own rectangle only; layers (modal windows) are drawn by the
+    // stack, over the whole screen.
+    if ((mFlags & kWindowModal) || HoldsLayers()) {
+        wm->InvalidateScreen();
+        return;
+    }
+    TRect r;
+    GetWindowRect(&r);
+    wm->InvalidateArea(r);
+}
+
 bool TWindow::OnMouseHover(const TPoint& point) {
     TWindowManager* wm = TWindowManager::GetInstance();
     return wm ? wm->OnMouseHover(this, point) : false;
@@ -154,7 +174,7 @@ void TWindow::FitToChildren() {
 void TWindow::SetFlags(uint32_t flags) {
     uint32_t old = mFlags;
     mFlags = (flags & 0xFF00u) | (old & 0xFFu);
-    if ((old ^ mFlags) & kWindowEnabled) Invalidate();
+    if ((old ^ mFlags) & kWindowEnabled) InvalidateOwnArea();
     UpdateOpaqueState(FindParentModal());
 }
 

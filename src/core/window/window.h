@@ -176,6 +176,10 @@ public:
 protected:
     // Marks the screen for redrawing.
     static void Invalidate();
+    // Marks only the window's own rectangle (what it and its children draw) for redrawing.
+    void InvalidateOwnArea();
+    // Whether a modal window lies among the descendants.
+    bool HoldsLayers() const;
     // Updates the window's place among its modal window's opaque children, comparing its
     // size with that of `reference`.
     void UpdateOpaqueState(const TWindow* reference);

@@ -15,6 +15,9 @@
 #include "core/window/windowscript.h"
 
 namespace {
+// How long a screen draws nothing before it counts as standing still (DrawStack).
+constexpr uint32_t kStillMs = 100;
+
 bool OverlayMouse() { return TPlatform::GetConfig(TPlatform::kOverlayWindowMouseEvents, "").to_int() != 0; }
 
 bool PointIn(const TRect& r, int x, int y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
@@ -309,10 +312,26 @@ uint32_t TWindowManager::DrawInterval() const {
     return platform->GetData() ? platform->GetData()->GetFrameInterval() : 16;
 }
 
+void TWindowManager::InvalidateArea(const TRect& r) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (HasDirtyArea()) mDirtyArea.Union(mDirtyArea, r);
+    else mDirtyArea = r;
+}
+
+bool TWindowManager::ChoosePart(TRect* part) const {
+    TRenderer* renderer = TRenderer::GetInstance();
+    // The renderer's last frame must be mine, kept whole, and only parts changed since.
+    if (mDirty || !mScreen || renderer->GetFrameSerial() != mFrameSerial || !renderer->CanDrawPart()) return false;
+    TRect screen;
+    mScreen->GetWindowRect(&screen);
+    part->Intersect(mDirtyArea, screen);
+    return true;
+}
+
 int TWindowManager::MsUntilDrawDue() const {
     if (!mMessages.empty() || !mDestroyed.empty()) return 0;
     TPlatform* platform = TPlatform::GetInstance();
-    if (!mDirty || mDrawSuspended || !platform || !platform->GetDisplayReady()) return TTask::kNever;
+    if (!IsDirty() || mDrawSuspended || !platform || !platform->GetDisplayReady()) return TTask::kNever;
     int32_t left = static_cast<int32_t>(mLastDrawTime + DrawInterval() - TPlatform::Timer());
     return left > 0 ? left : 0;
 }
@@ -325,10 +344,13 @@ int TWindowManager::MsUntilTaskReady(int everyPass) const {
 void TWindowManager::DrawStack() {
     mAbortDraw = false;
     TPlatform* platform = TPlatform::GetInstance();
-    if (mDrawSuspended || !mDirty || !platform || !platform->GetDisplayReady()) return;
+    if (mDrawSuspended || !IsDirty() || !platform || !platform->GetDisplayReady()) return;
     uint32_t interval = DrawInterval();
     uint32_t now = TPlatform::Timer();
     if (now < mLastDrawTime + interval) return;
+    // A screen that drew nothing for a while is standing still: its frames are kept, so
+    // that a change to a part of it (a window shown or hidden) redraws only that part.
+    const bool still = now - mLastDrawTime >= kStillMs;
     mLastDrawTime = now;
     if (!GetTopModalWindow()) return;
     TTaskList* tasks = platform->GetTaskList();
@@ -336,10 +358,23 @@ void TWindowManager::DrawStack() {
     if (tasks && !tasks->InPass()) tasks->DoAll(TTask::kTaskContextDraw);
     if (TModalWindow* top = GetTopModalWindow()) top->DoModalProcess(TTask::kTaskContextDraw);
     TRenderer* renderer = TRenderer::GetInstance();
+    renderer->KeepFrames(still);
+    TRect part;
+    const bool partial = ChoosePart(&part);
+    if (partial && (part.left >= part.right || part.top >= part.bottom)) {
+        mDirtyArea = TRect(0, 0, 0, 0);  // only what lies off the screen changed
+        return;
+    }
     if (!renderer->BeginDraw(false)) return;
     mDirty = false;
+    mDirtyArea = TRect(0, 0, 0, 0);
+    const TURect limit(static_cast<unsigned>(std::max(part.left, 0)), static_cast<unsigned>(std::max(part.top, 0)),
+                       static_cast<unsigned>(std::max(part.right, 0)), static_cast<unsigned>(std::max(part.bottom, 0)));
+    if (partial) renderer->SetFrameLimit(&limit);
     DrawLayer(TWindow::kDrawNormal);
+    if (partial) renderer->SetFrameLimit(nullptr);
     renderer->EndDraw(true);
+    mFrameSerial = renderer->GetFrameSerial();
 }
 
 void TWindowManager::DrawLayer(TWindow::EDrawMode mode) {

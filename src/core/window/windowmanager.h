@@ -38,7 +38,10 @@ public:
     static TWindowManager* GetInstance();
 
     void InvalidateScreen() { mDirty = true; }
-    bool IsDirty() const { return mDirty; }
+    // Marks a part of the screen (screen pixels) as changed. When only parts changed, the
+    // next frame redraws just those, over the last frame where the renderer kept it.
+    void InvalidateArea(const TRect& r);
+    bool IsDirty() const { return mDirty || HasDirtyArea(); }
     // The bottom layer: pushed, sized to the renderer's viewport.
     void SetScreen(TScreen* screen);
     TScreen* GetScreen() const { return mScreen; }
@@ -96,6 +99,10 @@ public:
 private:
     // The shortest time between two frames.
     uint32_t DrawInterval() const;
+    bool HasDirtyArea() const { return mDirtyArea.left < mDirtyArea.right && mDirtyArea.top < mDirtyArea.bottom; }
+    // The part of the screen the next frame may limit itself to; false when it must be
+    // drawn whole.
+    bool ChoosePart(TRect* part) const;
 
     TScreen* mScreen = nullptr;
     bool mAbortDraw = false;
@@ -103,7 +110,9 @@ private:
     std::list<TModalWindow*> mModalStack;
     std::list<TWindow*> mDestroyed;
     bool mTopModalOnly = false;
-    bool mDirty = true;
+    bool mDirty = true;                    // the whole screen is to be drawn
+    TRect mDirtyArea{0, 0, 0, 0};          // parts to be drawn (InvalidateArea)
+    uint32_t mFrameSerial = 0;             // the renderer's serial after my last frame
     std::list<TWindow*> mMouseListeners;
     TWindow* mFocus = nullptr;
     TWindowScript* mScript = nullptr;
