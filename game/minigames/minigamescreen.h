@@ -56,6 +56,10 @@ protected:
     static void DrawLabel(TTextGraphic* label, str text, float x, float y, unsigned limit, const TColor& colour);
     // The hint count as shown: the number below 999, else "999".
     static str HintText(int count);
+    // Saves the game as it stood when this screen opened: a resumed game opens the screen
+    // afresh, so the hints it paid this time are taken back (it pays them again when it is
+    // played again) rather than kept and paid twice.
+    void SaveOnQuit();
 
     ZoomingWindow pauseWindow, skipWindow, helpWindow;
     bool paused = false;
@@ -63,4 +67,5 @@ protected:
 private:
     static MiniGameScreen* sCurrent;
     bool tutorialAsked = false;
+    int hintsAtOpen = 0;
 };
