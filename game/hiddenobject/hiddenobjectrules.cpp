@@ -195,6 +195,8 @@ void HiddenObjectGame::OnHint() {
     SavableGameData* saved = SavableGameData::GetInstance();
     saved->SetHintCount(scores->GetHintCount());
     saved->SetLevelHint(saved->GetLevelHint() + 1);
+    // Saved at once: a game stopped before the next find must not give the hint back.
+    level.OnLevelSave();
     const int radius = std::max(level.GetRadius(), kSmallestHintRadius);
     RunInEffect(hintEffect, str::getFormatted("pRadius:Init( fRange( %d, %d ) );", radius, radius));
 }

@@ -186,10 +186,15 @@ void HighScoreManager::Save() {
     str reason;
     if (TFile::ReplaceContents(kFileName, bytes, kFileSize, &reason)) {
         mHoldsFile = true;
+        mChanged = false;
     } else {
         WriteDbg("HighScoreManager: %s could not be written", kFileName);
         SaveFailure::Report(reason);
     }
+}
+
+void HighScoreManager::SaveIfChanged() {
+    if (mChanged) Save();
 }
 
 void HighScoreManager::LogScore(int score) {
@@ -207,6 +212,7 @@ void HighScoreManager::LogScoreFor(str name, int score) {
     if (place == kRows) return;
     for (int r = 0; r < place; ++r)
         if (mNames[r] == name) return;
+    mChanged = true;
     if (mNames[place] == name) {
         mScores[place] = score;
         return;
@@ -245,6 +251,7 @@ void HighScoreManager::ChangeUserName(str newName) {
     for (int r = 0; r < kRows; ++r) {
         if (mNames[r] == current) {
             mNames[r] = CutName(newName);
+            mChanged = true;
             return;
         }
     }

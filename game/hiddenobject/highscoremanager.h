@@ -36,6 +36,8 @@ public:
     // Writes the table (temporary file, flushed, renamed over the old one), unless a file is
     // there that this table was never read from.
     void Save();
+    // Save() when the table changed since it was last read or written.
+    void SaveIfChanged();
 
     // Enters a score for the current player (TSettings::GetCurrentUserName); nothing
     // without a settings object or a named player.
@@ -74,5 +76,6 @@ private:
     int32_t mScores[kRows] = {};
     uint8_t mPadding[2] = {};
     bool mHoldsFile = false;  // the file was read (or written) by this table
+    bool mChanged = false;    // rows changed since the file was last read or written
     int mScoreLimit = 0;
 };

@@ -8,6 +8,7 @@
 #include "core/sound/sound.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
+#include "game/hiddenobject/highscoremanager.h"
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/hiddenobject/scoremanager.h"
 #include "game/shell/settings.h"
@@ -99,6 +100,18 @@ void LevelSelector::RunScript(str text) {
 
 void LevelSelector::ChangeToNextLevel() { MoveOn(true); }
 
+// The high-score table is written at every change of screen, not only when the game
+// ends: a game that is killed keeps the scores reached. The running score is entered first,
+// since a resumed screen (a room saved complete) may finish without a find that would
+// enter it.
+void LevelSelector::SaveHighScores() {
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings) return;
+    HighScoreManager* table = HighScoreManager::GetInstance();
+    table->LogScore(ScoreManager::GetScoreMgr()->GetTotalScore());
+    table->SaveIfChanged();
+}
+
 void LevelSelector::MoveOn(bool reached) {
     if (TSettings* settings = TSettings::GetInstance()) settings->PopAllChildWindows();
     ++mCurrent;
@@ -116,10 +129,12 @@ void LevelSelector::MoveOn(bool reached) {
         // game stopped before the screen's first save resumes with a fresh clock.
         ScoreManager::GetScoreMgr()->SetTotalTime(0);
         save->SaveGame();
+        SaveHighScores();
         OpenCurrentScreen();
         return;
     }
     if (mCurrent > GetLevelCount()) mCurrent = GetLevelCount();
+    SaveHighScores();
     RunScript(SwapToModalText(kHighScoreScript));
     if (mMusic) {
         mMusic->Kill();

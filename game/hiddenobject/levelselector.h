@@ -97,6 +97,7 @@ private:
     // Swaps the current screen in; an empty script file is a failed screen, skipped.
     void OpenCurrentScreen();
     void SkipCurrentScreen(const char* why);
+    void SaveHighScores();
 
     GameFlow mFlow;
     int mCurrent = -1;

@@ -209,7 +209,7 @@ bool SavableGameData::IsNewUser() {
 bool SavableGameData::UpdateTimelessMode() {
     TSettings* settings = TSettings::GetInstance();
     if (!settings) return mTimeless;
-    mTimeless = settings->GetPrefs()->GetInt("timelessmode", 0, settings->GetCurrentUser()) == 1;
+    SetTimelessMode(settings->GetPrefs()->GetInt("timelessmode", 0, settings->GetCurrentUser()) == 1);
     return mTimeless;
 }
 

@@ -87,9 +87,20 @@ public:
     int GetPenality() const { return mRecord.penalty; }
 
     void SetCurrentUserID(unsigned user) { mUserId = user; }
+    // The game in memory belongs to no player or mode any more (another player became
+    // current, or the other mode was chosen): nothing is saved until a game is loaded or the
+    // flow sets a level.
+    void ForgetGame() {
+        mRecord.level = -1;
+        mValid = false;
+    }
     unsigned GetCurrentUserID() const { return mUserId; }
-    void ToggleTimelessMode() { mTimeless = !mTimeless; }
-    void SetTimelessMode(bool on) { mTimeless = on; }
+    // A change of mode forgets the game in memory, which is the other mode's.
+    void ToggleTimelessMode() { SetTimelessMode(!mTimeless); }
+    void SetTimelessMode(bool on) {
+        if (on != mTimeless) ForgetGame();
+        mTimeless = on;
+    }
     bool GetTimelessMode() const { return mTimeless; }
     // A record was loaded and has not been saved over since.
     bool IsValid() const { return mValid; }

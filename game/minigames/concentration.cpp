@@ -13,7 +13,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/hiddenobject/levelselector.h"
-#include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/screenfader.h"
 
 namespace {
@@ -210,7 +209,7 @@ void Concentration::SendGameMessage(str message) {
         panel.Activate();
         running = false;
     } else if (message == "quit") {
-        SavableGameData::GetInstance()->SaveGame();
+        SaveOnQuit();
     } else if (message == "ok") {
         if (MiniGameInstanceIndex() <= 2 && panel.hintsEarned == slotHints[0]) {
             ShowChildren({"ok", "pause", "skip", "hint"}, false);

@@ -16,7 +16,6 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/hiddenobject/levelselector.h"
-#include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/screenfader.h"
 
 namespace {
@@ -199,7 +198,7 @@ void Mastermind::SendGameMessage(str message) {
         if (sfx.music) sfx.music->Pause(true);
         paused = true;
     } else if (message == "quit") {
-        SavableGameData::GetInstance()->SaveGame();
+        SaveOnQuit();
     } else if (message == "retry") {
         if (sfx.music) sfx.music->Kill();
         statistics.hintsEarned = 0;

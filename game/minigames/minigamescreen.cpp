@@ -10,6 +10,7 @@
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/messagewindow.h"
 #include "game/shell/screenfader.h"
 #include "game/shell/settings.h"
@@ -29,7 +30,7 @@ int ScriptGetInstanceCount() { return MiniGameInstanceIndex(); }
 
 }  // namespace
 
-MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript) {
+MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript) : hintsAtOpen(MiniGameHintCount()) {
     if (TSettings* settings = TSettings::GetInstance()) settings->SetGameName(gameName);
     pauseWindow.Init("", "HiddenObject/UI/Background/dialog", "HiddenObject/Script/pause.lua");
     skipWindow.Init("", "HiddenObject/UI/Background/smalldialog", "HiddenObject/Script/skip.lua");
@@ -73,6 +74,12 @@ void MiniGameScreen::Leave() {
     WriteDbg("mini-game: leaving for the next screen");
     ScreenFader::GetInstance()->SetData("next");
     ScreenFader::GetInstance()->TriggerIncreasingAlpha();
+}
+
+void MiniGameScreen::SaveOnQuit() {
+    // Mini-games only ever pay hints, never spend them.
+    if (MiniGameHintCount() > hintsAtOpen) SetMiniGameHintCount(hintsAtOpen);
+    SavableGameData::GetInstance()->SaveGame();
 }
 
 void MiniGameScreen::SetPauseScreenDisabled(bool disabled) {

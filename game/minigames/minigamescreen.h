@@ -72,6 +72,10 @@ protected:
     // buttons below it.
     static void InitRetry(MessageWindow& retry, str header);
     static void DrawRetry(MessageWindow& retry, str text);
+    // Saves the game as it stood when this screen opened: a resumed game opens the screen
+    // afresh, so the hints it paid this time are taken back (it pays them again when it is
+    // played again) rather than kept and paid twice.
+    void SaveOnQuit();
 
     ZoomingWindow pauseWindow, skipWindow, helpWindow;
     bool paused = false;
@@ -79,4 +83,5 @@ protected:
 private:
     static MiniGameScreen* sCurrent;
     bool tutorialAsked = false;
+    int hintsAtOpen = 0;
 };

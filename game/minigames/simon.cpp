@@ -11,7 +11,6 @@
 #include "core/text/textgraphic.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
-#include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/screenfader.h"
 
 namespace {
@@ -163,7 +162,7 @@ void Simon::SendGameMessage(str message) {
     if (message == "activateSkip") {
         skipWindow.Activate();
     } else if (message == "quit") {
-        SavableGameData::GetInstance()->SaveGame();
+        SaveOnQuit();
     } else if (message == "unpause") {
         if (paused) paused = false;
     } else if (message == "pause") {

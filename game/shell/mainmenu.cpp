@@ -83,6 +83,24 @@ void TMainMenu::SetWelcomeName() {
     ChooseContinueButton();
 }
 
+// A new game from the first screen. Score, time and hints start afresh before the flow
+// moves on, since moving on saves the game: the first save of the new game must not carry
+// the score or hints of a game played before in this run (perhaps by another player).
+void TMainMenu::StartNewGame() {
+    LevelSelector* levels = LevelSelector::GetInstance();
+    SavableGameData* saved = SavableGameData::GetInstance();
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    scores->ResetToDefault();
+    scores->UpdatePreviousScore();
+    saved->SetElapsedTime(0);
+    saved->SetScore(0);
+    saved->SetHintCount(scores->GetHintCount());
+    saved->ResetHiddenObjectStatus();
+    levels->Reset();
+    levels->ChangeToNextLevel();
+    levels->SetResumedFromSave(false);
+}
+
 void TMainMenu::SendGameMessage(str message) {
     TSettings* settings = TSettings::GetInstance();
     LevelSelector* levels = LevelSelector::GetInstance();
@@ -91,14 +109,7 @@ void TMainMenu::SendGameMessage(str message) {
     if (message == "resetlevel") {
         if (settings) settings->SetMainMenu(false);
         levels->PauseMusic(true);
-        levels->Reset();
-        levels->ChangeToNextLevel();
-        levels->SetResumedFromSave(false);
-        saved->SetElapsedTime(0);
-        scores->ResetToDefault();
-        saved->SetScore(0);
-        scores->UpdatePreviousScore();
-        saved->SetHintCount(scores->GetHintCount());
+        StartNewGame();
     } else if (message == "loadLevel") {
         if (settings) settings->SetMainMenu(false);
         levels->PauseMusic(true);
@@ -110,9 +121,7 @@ void TMainMenu::SendGameMessage(str message) {
             levels->LoadSavedLevel();
             levels->SetResumedFromSave(true);
         } else {
-            levels->Reset();
-            levels->ChangeToNextLevel();
-            scores->UpdatePreviousScore();
+            StartNewGame();
         }
     } else if (message == "pause") {
         paused = true;

@@ -37,6 +37,7 @@ public:
 
 private:
     void ChooseContinueButton();
+    void StartNewGame();
     void Show(const char* name, bool shown);
     void ShowLayer(int index, bool shown);
 

@@ -142,6 +142,9 @@ void TSettings::SetCurrentUser(int player) {
     if (player >= GetNumUsers()) return;
     mPrefs->SetInt("curuser", player, -1, true);
     if (player >= 0) SetSoundForCurrentUser();
+    // The game in memory was the player's before (the same number may now be another
+    // player, after a deletion): it must never be saved as this player's.
+    SavableGameData::GetInstance()->ForgetGame();
     SavableGameData::GetInstance()->SetCurrentUserID(static_cast<unsigned>(player));
     if (TPlatform* platform = TPlatform::GetInstance()) {
         int f = mPrefs->GetInt("fullscreen", platform->IsFullscreen() ? 1 : 0, player);

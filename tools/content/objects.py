@@ -19,7 +19,7 @@ POOL = {
     'scissors': ('Scissors', O + 'scissors_02.svg', 34),
     'telescope': ('Telescope', T + 'telescope_01.svg', 52),
     'teddy': ('Teddy Bear', R + 'toys/teddybear_jarno_vasamaa_.svg', 64),
-    'cube': ('Puzzle Cube', R + 'toys/rubik_s_cube_petri_lumme_01.svg', 32),
+    'cube': ('Puzzle Cube', R + 'toys/rubik_s_cube_petri_lumme_01.svg', 26),
     'oldbook': ('Book', E + 'books/old_book_lumen_design_st_01.svg', 38),
     'calculator': ('Calculator', O + 'calculator.svg', 36),
     'pen': ('Fountain Pen', O + 'pen_01.svg', 36),
@@ -41,10 +41,10 @@ POOL = {
     'banana': ('Bananas', F + 'fruit/bananas_nicu_buculei_01.svg', 34),
     'cherries': ('Cherries', F + 'fruit/cherries.svg', 30),
     'lemon': ('Lemon', F + 'fruit/lemon_whole_ganson.svg', 26),
-    'strawberry': ('Strawberry', F + 'fruit/strawberry_01.svg', 24),
+    'strawberry': ('Strawberry', F + 'fruit/strawberry_01.svg', 22),
     'grapes': ('Grapes', F + 'fruit/grapes_01.svg', 36),
-    'pineapple': ('Pineapple', F + 'fruit/pineapple.svg', 62),
-    'watermelon': ('Watermelon', F + 'fruit/watermelon_james_kilfige_01.svg', 36),
+    'pineapple': ('Pineapple', F + 'fruit/pineapple.svg', 50),
+    'watermelon': ('Watermelon', F + 'fruit/watermelon_james_kilfige_01.svg', 46),
     'garlic': ('Garlic', F + 'vegetables/aglio_architetto_frances_01.svg', 28),
     'onion': ('Onion', F + 'vegetables/onion_joerg_rosenbauer_01.svg', 28),
     'corn': ('Corn Cob', F + 'vegetables/corn_cob.svg', 44),
@@ -69,7 +69,7 @@ POOL = {
     'geranium': ('Geranium', 'plants/flowers/geranium_ganson.svg', 52),
     'mushroom': ('Mushroom', 'plants/mushroom_benji_park_.svg', 34),
     'toadstool': ('Mushroom', 'plants/toadstool_daniel_steele_r.svg', 36),
-    'acorn': ('Acorn', 'plants/acorn_jonathan_dietrich_01.svg', 26),
+    'acorn': ('Acorn', 'plants/acorn_jonathan_dietrich_01.svg', 22),
     'leaf': ('Autumn Leaf', 'plants/fall_coloured_leaf_geral_01.svg', 30),
     'shovel': ('Shovel', T + 'simple_shovel_jeff_simps_01.svg', 70),
     'trowel': ('Trowel', T + 'trowel_benji_park_01.svg', 40),
@@ -118,8 +118,7 @@ POOL = {
     'pumpkin': ('Pumpkin', R + 'holiday/pumpkin2_yemu_01.svg', 40),
     'mitten': ('Mitten', 'people/clothing/mitten_nathan_eady_01.svg', 30),
     'winterhat': ('Woolly Hat', 'people/clothing/winter_hat_nathan_eady_01.svg', 30),
-    'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 44),
-    'iron': ('Flat Iron', T + 'ferro_da_stiro_architett_01.svg', 30),
+    'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 28),
     # ---- workshop
     'hammer': ('Hammer', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
@@ -134,14 +133,14 @@ POOL = {
     'cog': ('Small Cog', T + 'cog_01.svg', 30),
     'roller': ('Paint Roller', T + 'paint_roller_gerald_g._01.svg', 44),
     'axe': ('Axe', T + 'axe_peterm_.svg', 56),
-    'anvil': ('Anvil', T + 'blacksmith_anvil_ganson.svg', 40),
+    'anvil': ('Anvil', T + 'blacksmith_anvil_ganson.svg', 50),
     'smithhammer': ('Smith\'s Hammer', T + 'blacksmith_hammer_ganson.svg', 44),
     'nailpuller': ('Pliers', T + 'nail_puller_peterm_.svg', 44),
     'broom': ('Broom', T + 'broom_nicu_buculei_01.svg', 90),
     'brush': ('Scrub Brush', T + 'scrub_brush_michael_moor_.svg', 26),
     'lighter': ('Lighter', T + 'electric_lighter_joel_mo_01.svg', 34),
     'bulb': ('Light Bulb', 'electronics/bulb/light_bulb_karl_bartel_01.svg', 34),
-    'battery': ('Battery', 'electronics/battery/battery_01.svg', 30),
+    'battery': ('Battery', 'electronics/battery/battery_01.svg', 26),
     'binoculars': ('Binoculars', T + 'binocolo_bn_architetto_f_01.svg', 32),
     'tape': ('Sticky Tape', O + 'scotch_rollandin_france_01.svg', 28),
     'brick': ('Brick', T + 'mattone_poroton_architet_01.svg', 28),
@@ -220,6 +219,9 @@ KINDS = {
 UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum'}
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
+# Drawings left white that a player knows in another colour (a frying pan is dark iron, not
+# white enamel): their greys are laid over this colour, the outlines stay dark.
+RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058'}
 
 
 def kinds(key):

@@ -141,14 +141,40 @@ def bowl(c, w, h, rng):
 
 
 def sack(c, w, h, rng):
-    col = _pick(rng, ['#c8b088', '#b89a6a', '#d8c8a0'])
+    """A burlap sack tied at the neck with twine, its mouth frilled above the tie, slumped and
+    creased below it, a weave over the cloth and a stencilled band across it."""
+    col = _pick(rng, ['#b89a6a', '#a8885a', '#c8ac7a'])
     x, y, w, h = _box(rng, w, h, 0.7)
     c.translate(x, y)
-    c.move_to(w * 0.25, h * 0.12); c.curve_to(w * 0.02, h * 0.5, 0, h * 0.9, w * 0.12, h - 1)
-    c.line_to(w * 0.88, h - 1); c.curve_to(w, h * 0.9, w * 0.98, h * 0.5, w * 0.75, h * 0.12)
-    c.curve_to(w * 0.6, h * 0.2, w * 0.4, h * 0.2, w * 0.25, h * 0.12); c.close_path()
-    fill_stroke(c, _body(c, 0, w, col), INK, 1.2)
-    c.move_to(w * 0.3, h * 0.2); c.line_to(w * 0.7, h * 0.2); c.set_source_rgba(*rgb('#6a4a2a')); c.set_line_width(2); c.stroke()
+    neck = h * float(rng.uniform(0.2, 0.28))
+    # the mouth above the tie: the cloth gathered into a short frill
+    c.move_to(w * 0.36, neck); c.curve_to(w * 0.22, neck * 0.6, w * 0.24, neck * 0.2, w * 0.34, neck * 0.3)
+    c.curve_to(w * 0.4, 0, w * 0.56, 0, w * 0.58, neck * 0.3); c.curve_to(w * 0.7, neck * 0.15, w * 0.8, neck * 0.6, w * 0.64, neck)
+    c.close_path()
+    fill_stroke(c, _body(c, w * 0.22, w * 0.8, col), INK, 1.1)
+    # the body: shoulders from the tie, full straight sides, slumped at the foot
+    c.move_to(w * 0.38, neck); c.curve_to(w * 0.1, neck + h * 0.06, w * 0.06, h * 0.3, w * 0.06, h * 0.5)
+    c.curve_to(w * 0.05, h * 0.75, 0, h * 0.92, w * 0.08, h * 0.97)
+    c.curve_to(w * 0.3, h, w * 0.7, h, w * 0.92, h * 0.97)
+    c.curve_to(w, h * 0.92, w * 0.95, h * 0.75, w * 0.94, h * 0.5)
+    c.curve_to(w * 0.94, h * 0.3, w * 0.9, neck + h * 0.06, w * 0.62, neck); c.close_path()
+    c.save(); c.clip_preserve()
+    c.set_source(rad(w * 0.38, h * 0.45, w * 0.05, w * 0.75, [(0, _shade(col, 1.18)), (0.6, col), (1, _shade(col, 0.6))])); c.fill()
+    for k in range(int(w / 3) + 1):      # the weave
+        c.move_to(k * 3.0, 0); c.line_to(k * 3.0, h)
+    for k in range(int(h / 3) + 1):
+        c.move_to(0, k * 3.0); c.line_to(w, k * 3.0)
+    c.set_source_rgba(*INK[:3], 0.12); c.set_line_width(0.8); c.stroke()
+    band = _pick(rng, ['#2e4a7a', '#8a2a22', '#3a5a2a'])
+    c.rectangle(0, h * 0.56, w, h * 0.06); c.rectangle(0, h * 0.7, w, h * 0.06)
+    c.set_source_rgba(*band[:3], 0.75); c.fill()
+    for fx, fy in ((0.3, 0.35), (0.72, 0.42)):   # creases running down from the tie
+        c.move_to(w * (fx + 0.1 * (0.5 - fx)), neck + h * 0.06); c.curve_to(w * fx, h * fy, w * fx, h * (fy + 0.2), w * (fx + 0.5 * (fx - 0.5)), h * 0.92)
+        c.set_source_rgba(*INK[:3], 0.35); c.set_line_width(1.1); c.stroke()
+    c.restore()
+    c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+    # the twine round the neck
+    rrect(c, w * 0.33, neck - h * 0.03, w * 0.34, h * 0.06, h * 0.03); fill_stroke(c, rgb('#7a5a32'), INK, 1.0)
 
 
 def crate(c, w, h, rng):
@@ -173,15 +199,52 @@ def paintcan(c, w, h, rng):
 
 
 def frame(c, w, h, rng):
-    """A small picture hanging on the wall."""
+    """A small picture hanging by its cord from a nail: a landscape, a seascape, a portrait or
+    a vase of flowers, in a gilt, mahogany or black frame."""
+    subject = int(rng.permutation(4)[0])
     col = _pick(rng, ['#b8860b', '#6e2c00', '#2c2c2c'])
-    c.rectangle(1, 1, w - 2, h - 2); fill_stroke(c, lin(0, 0, w, h, [(0, _shade(col, 1.3)), (1, _shade(col, 0.7))]), INK, 1.1)
+    top = h * 0.16
+    c.move_to(w * 0.2, top + 3); c.line_to(w / 2, 2); c.line_to(w * 0.8, top + 3)
+    c.set_source_rgba(*INK); c.set_line_width(1.1); c.stroke()
+    c.arc(w / 2, 2, 1.6, 0, 2 * math.pi); c.set_source_rgba(*rgb('#8a8a8a')); c.fill()
+    c.rectangle(1, top, w - 2, h - top - 1); fill_stroke(c, lin(0, top, w, h, [(0, _shade(col, 1.3)), (1, _shade(col, 0.7))]), INK, 1.1)
     m = max(3, w * 0.12)
-    sky, land = _pick(rng, ['#9fb7c9', '#d8c8a0', '#a8c0a0']), _pick(rng, ['#4d7688', '#5a7a3a', '#8a5a3a'])
-    c.rectangle(m, m, w - 2 * m, h - 2 * m); c.set_source(lin(0, m, 0, h - m, [(0, sky), (1, _shade(sky, 0.8))])); c.fill()
-    c.move_to(m, h * 0.6); c.curve_to(w * 0.4, h * 0.45, w * 0.6, h * 0.7, w - m, h * 0.55); c.line_to(w - m, h - m); c.line_to(m, h - m)
-    c.close_path(); c.set_source_rgba(*land); c.fill()
-
+    x0, y0, x1, y1 = m, top + m, w - m, h - 1 - m
+    iw, ih = x1 - x0, y1 - y0
+    c.save(); c.rectangle(x0, y0, iw, ih); c.clip()
+    if subject == 0:      # hills under a sky, a tree on them
+        sky, land = _pick(rng, ['#9fb7c9', '#d8c8a0', '#a8c0a0']), _pick(rng, ['#4d7688', '#5a7a3a', '#8a5a3a'])
+        c.rectangle(x0, y0, iw, ih); c.set_source(lin(0, y0, 0, y1, [(0, sky), (1, _shade(sky, 0.8))])); c.fill()
+        c.move_to(x0, y0 + ih * 0.6); c.curve_to(x0 + iw * 0.4, y0 + ih * 0.4, x0 + iw * 0.6, y0 + ih * 0.7, x1, y0 + ih * 0.5)
+        c.line_to(x1, y1); c.line_to(x0, y1); c.close_path(); c.set_source_rgba(*land); c.fill()
+        tx = x0 + iw * float(rng.uniform(0.25, 0.75))
+        c.rectangle(tx - 0.8, y0 + ih * 0.36, 1.6, ih * 0.2); c.set_source_rgba(*rgb('#3a2a1a')); c.fill()
+        c.arc(tx, y0 + ih * 0.34, ih * 0.12, 0, 2 * math.pi); c.set_source_rgba(*_shade(land, 0.7)); c.fill()
+    elif subject == 1:    # the sea at sunset, a sail on it
+        c.rectangle(x0, y0, iw, ih); c.set_source(lin(0, y0, 0, y1, [(0, rgb('#e8a870')), (1, rgb('#f4d8a0'))])); c.fill()
+        c.arc(x0 + iw * 0.7, y0 + ih * 0.55, ih * 0.14, 0, 2 * math.pi); c.set_source_rgba(*rgb('#fff0c0')); c.fill()
+        c.rectangle(x0, y0 + ih * 0.6, iw, ih * 0.4); c.set_source(lin(0, y0 + ih * 0.6, 0, y1, [(0, rgb('#3a5a7a')), (1, rgb('#1e3448'))])); c.fill()
+        sx = x0 + iw * 0.3
+        c.move_to(sx, y0 + ih * 0.58); c.line_to(sx, y0 + ih * 0.25); c.line_to(sx + iw * 0.14, y0 + ih * 0.58); c.close_path()
+        c.set_source_rgba(*rgb('#f4ecd8')); c.fill()
+    elif subject == 2:    # a portrait: head and shoulders on a dark ground
+        c.rectangle(x0, y0, iw, ih); c.set_source(rad(x0 + iw / 2, y0 + ih * 0.4, 1, ih, [(0, rgb('#5a4a3a')), (1, rgb('#1e1610'))])); c.fill()
+        coat = _pick(rng, ['#2a3a5a', '#5a1e1e', '#1e3a2a'])
+        c.move_to(x0 + iw * 0.15, y1); c.curve_to(x0 + iw * 0.2, y0 + ih * 0.62, x0 + iw * 0.8, y0 + ih * 0.62, x0 + iw * 0.85, y1)
+        c.close_path(); c.set_source_rgba(*coat); c.fill()
+        _ellipse(c, x0 + iw / 2, y0 + ih * 0.42, iw * 0.16, ih * 0.2); c.set_source_rgba(*rgb('#d8a880')); c.fill()
+        c.arc(x0 + iw / 2, y0 + ih * 0.36, iw * 0.17, math.pi, 2 * math.pi); c.set_source_rgba(*_pick(rng, ['#3a2414', '#8a6a3a', '#d8d0c0'])); c.fill()
+    else:                 # a vase of flowers on a table
+        c.rectangle(x0, y0, iw, ih); c.set_source_rgba(*_pick(rng, ['#3a4a3a', '#4a3a2a', '#2a3440'])); c.fill()
+        c.rectangle(x0, y0 + ih * 0.78, iw, ih * 0.22); c.set_source_rgba(*rgb('#6a4a2a')); c.fill()
+        c.move_to(x0 + iw * 0.4, y0 + ih * 0.8); c.curve_to(x0 + iw * 0.32, y0 + ih * 0.6, x0 + iw * 0.44, y0 + ih * 0.55, x0 + iw * 0.45, y0 + ih * 0.5)
+        c.line_to(x0 + iw * 0.55, y0 + ih * 0.5); c.curve_to(x0 + iw * 0.56, y0 + ih * 0.55, x0 + iw * 0.68, y0 + ih * 0.6, x0 + iw * 0.6, y0 + ih * 0.8)
+        c.close_path(); c.set_source_rgba(*rgb('#4a6a8a')); c.fill()
+        for k in range(5):
+            fx = x0 + iw * (0.3 + 0.1 * k); fy = y0 + ih * (0.3 + 0.08 * ((k * 3) % 4))
+            c.arc(fx, fy, ih * 0.08, 0, 2 * math.pi); c.set_source_rgba(*_pick(rng, ['#d84a3a', '#f0d060', '#f4f0e8', '#c85a8a'])); c.fill()
+    c.restore()
+    c.rectangle(x0, y0, iw, ih); c.set_source_rgba(*INK[:3], 0.6); c.set_line_width(0.8); c.stroke()
 
 
 def buoy(c, w, h, rng):
@@ -252,6 +315,31 @@ def clothrag(c, w, h, rng):
     rrect(c, 1, 1, w - 2, h - 2, 3); fill_stroke(c, lin(0, 0, 0, h, [(0, _shade(col, 1.1)), (1, _shade(col, 0.7))]), INK, 1)
     for k in range(1, 3):
         c.move_to(2, h * k / 3); c.line_to(w - 2, h * k / 3); c.set_source_rgba(*INK[:3], 0.35); c.set_line_width(1); c.stroke()
+
+
+def towel(c, w, h, rng):
+    """A tea towel hung by its loop from a hook: linen with coloured stripes near its ends and
+    a fringed hem, its sides drawn in a little where it hangs."""
+    col = _pick(rng, ['#efe6d2', '#e4d8bc', '#f2ead8'])
+    stripe = _pick(rng, ['#b03a2e', '#2e5a8a', '#3a6a3a', '#c8902a'])
+    c.arc(w / 2, h * 0.06, h * 0.05, 0, 2 * math.pi); c.set_source_rgba(*INK); c.set_line_width(1.4); c.stroke()
+    c.move_to(w * 0.14, h * 0.1); c.curve_to(w * 0.4, h * 0.14, w * 0.6, h * 0.14, w * 0.86, h * 0.1)
+    c.curve_to(w * 0.92, h * 0.4, w * 0.9, h * 0.7, w * 0.96, h * 0.97)
+    c.line_to(w * 0.04, h * 0.97); c.curve_to(w * 0.1, h * 0.7, w * 0.08, h * 0.4, w * 0.14, h * 0.1); c.close_path()
+    c.save(); c.clip_preserve()
+    c.set_source(lin(0, 0, w, 0, [(0, _shade(col, 0.78)), (0.4, col), (0.75, _shade(col, 0.92)), (1, _shade(col, 0.7))])); c.fill()
+    for y0 in (0.2, 0.74):
+        c.rectangle(0, h * y0, w, h * 0.07); c.rectangle(0, h * (y0 + 0.1), w, h * 0.025)
+    c.set_source_rgba(*stripe); c.fill()
+    for fx in (0.35, 0.62):              # folds where it hangs
+        c.move_to(w * fx, h * 0.14); c.curve_to(w * (fx - 0.04), h * 0.5, w * (fx + 0.04), h * 0.7, w * fx, h * 0.95)
+        c.set_source_rgba(*INK[:3], 0.22); c.set_line_width(1.2); c.stroke()
+    c.restore()
+    c.set_source_rgba(*INK); c.set_line_width(1.1); c.stroke()
+    for k in range(9):                   # the fringe
+        fx = w * (0.07 + 0.86 * k / 8)
+        c.move_to(fx, h * 0.96); c.line_to(fx, h - 0.5)
+    c.set_source_rgba(*_shade(col, 0.7)[:3], 1); c.set_line_width(1); c.stroke()
 
 
 def wire(c, w, h, rng):
@@ -491,6 +579,33 @@ def drapednet(c, w, h, rng):
     c.rectangle(0, 0, w, 4); fill_stroke(c, rgb('#c8b080'), INK, 0.8)
 
 
+def flatiron(c, w, h, rng):
+    """A cast-iron flat iron seen from the side: a polished sole plate with a pointed front, the
+    black body rising toward its square back, and a wooden grip on an arched iron handle."""
+    sole = h * 0.96
+    # the handle first, so the body hides its feet: two iron struts and the grip between them
+    for (fx, tx) in ((0.30, 0.24), (0.80, 0.86)):
+        c.move_to(w * fx, h * 0.6); c.curve_to(w * fx, h * 0.4, w * tx, h * 0.36, w * tx, h * 0.16)
+        c.set_source_rgba(*INK); c.set_line_width(max(3.4, w * 0.09)); c.stroke_preserve()
+        c.set_source_rgba(*rgb('#4a4a50')); c.set_line_width(max(2.0, w * 0.06)); c.stroke()
+    wood = _pick(rng, ['#8a4a22', '#6e3a1a', '#a0602e'])
+    rrect(c, w * 0.18, h * 0.02, w * 0.74, h * 0.22, h * 0.11)
+    fill_stroke(c, lin(0, h * 0.02, 0, h * 0.24, [(0, _shade(wood, 1.45)), (0.45, wood), (1, _shade(wood, 0.55))]), INK, 1.2)
+    # the body: a wedge, low at the point, tall at the back
+    c.move_to(w * 0.02, sole - h * 0.1)
+    c.curve_to(w * 0.2, h * 0.62, w * 0.45, h * 0.52, w * 0.82, h * 0.5)
+    c.curve_to(w * 0.93, h * 0.5, w * 0.97, h * 0.54, w * 0.97, h * 0.62)
+    c.line_to(w * 0.97, sole - h * 0.1); c.close_path()
+    fill_stroke(c, lin(0, h * 0.5, 0, sole, [(0, rgb('#6a6a72')), (0.35, rgb('#3a3a40')), (1, rgb('#1e1e22'))]), INK, 1.3)
+    # a sheen along the top of the body
+    c.move_to(w * 0.12, sole - h * 0.15); c.curve_to(w * 0.3, h * 0.62, w * 0.5, h * 0.56, w * 0.8, h * 0.55)
+    c.set_source_rgba(1, 1, 1, 0.35); c.set_line_width(max(1.2, h * 0.04)); c.stroke()
+    # the sole plate, bright steel, its point at the front
+    c.move_to(0.5, sole - h * 0.06); c.line_to(w * 0.08, sole - h * 0.12); c.line_to(w * 0.985, sole - h * 0.12)
+    c.line_to(w * 0.985, sole); c.line_to(w * 0.1, sole); c.close_path()
+    fill_stroke(c, lin(0, sole - h * 0.12, 0, sole, [(0, rgb('#e4e6ea')), (0.5, rgb('#a8acb2')), (1, rgb('#6a6e74'))]), INK, 1.1)
+
+
 # id: (shown name, painter, height, width / height, rests)
 PROPS = {
     'jar': ('Jar', jar, 30, 0.75, 'stand'),
@@ -505,7 +620,7 @@ PROPS = {
     'sack': ('Sack', sack, 50, 0.8, 'stand'),
     'crate': ('Wooden Crate', crate, 46, 1.1, 'stand'),
     'paintcan': ('Paint Tin', paintcan, 30, 0.85, 'stand'),
-    'painting': ('Little Painting', frame, 46, 1.25, 'hang'),
+    'painting': ('Little Painting', frame, 52, 1.1, 'hang'),
     'buoy': ('Float', buoy, 34, 0.8, 'hang'),
     'net': ('Fishing Net', net, 36, 2.0, 'stand'),
     'utensil': ('Ladle', utensil, 50, 0.3, 'hang'),
@@ -513,7 +628,7 @@ PROPS = {
     'seeds': ('Seed Packet', seeds, 30, 0.7, 'hang'),
     'lampshade': ('Table Lamp', lampshade, 56, 0.7, 'stand'),
     'rag': ('Folded Cloth', clothrag, 16, 2.0, 'stand'),
-    'towel': ('Tea Towel', clothrag, 40, 0.65, 'hang'),
+    'towel': ('Tea Towel', towel, 40, 0.6, 'hang'),
     'fern': ('Potted Fern', pot, 80, 0.8, 'stand'),
     'wire': ('Coil of Wire', wire, 40, 0.8, 'hang'),
     'inkwell': ('Inkwell', inkwell, 22, 1.0, 'stand'),
@@ -535,4 +650,5 @@ PROPS = {
     'lobsterpot': ('Lobster Pot', lobsterpot, 40, 1.3, 'stand'),
     'rope': ('Coil of Rope', rope, 24, 1.8, 'stand'),
     'drapednet': ('Drying Net', drapednet, 60, 0.9, 'hang'),
+    'iron': ('Flat Iron', flatiron, 32, 1.45, 'stand'),
 }

@@ -18,9 +18,9 @@ from PIL import Image, ImageDraw, ImageEnhance, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad,  # noqa: E402
-                   fill_stroke, apply_light, drop_shadow, solid, lit_from, rest_shadow, Finish)
+                   fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, kinds  # noqa: E402
+from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, RECOLOUR, kinds  # noqa: E402
 from props import PROPS  # noqa: E402
 import names  # noqa: E402
 from data import string_table  # noqa: E402
@@ -293,6 +293,33 @@ def rowing_boat(c, x, y, w):
     c.set_source_rgba(*rgb('#e8e0d0')); c.set_line_width(3); c.stroke()
 
 
+def lighthouse(c, x, base):
+    """A distant lighthouse on its headland: a slim tapering tower banded red and white, the
+    gallery and its rail, the lit lantern room under a dark dome, and the lamp's glow."""
+    def tower():
+        c.move_to(x - 18, base); c.line_to(x - 7, base - 80); c.line_to(x + 7, base - 80); c.line_to(x + 18, base)
+        c.close_path()
+    tower(); c.set_source(lin(x - 18, 0, x + 18, 0, [(0, rgb('#f4eee0')), (0.6, rgb('#d8d0c0')), (1, rgb('#9a9488'))])); c.fill()
+    c.save(); tower(); c.clip()
+    for y0 in (base - 30, base - 62):
+        c.rectangle(x - 20, y0, 40, 14); c.set_source(lin(x - 18, 0, x + 18, 0, [(0, rgb('#c8483a')), (1, rgb('#7a2218'))])); c.fill()
+    c.restore()
+    tower(); c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+    c.rectangle(x - 3, base - 22, 6, 9); c.set_source_rgba(*rgb('#3a2a20')); c.fill()      # the door
+    glow = base - 92
+    c.arc(x, glow, 30, 0, 2 * math.pi); c.set_source(rad(x, glow, 2, 30, [(0, rgb('#fff4c0', 0.75)), (1, rgb('#ffd890', 0))])); c.fill()
+    c.rectangle(x - 6, base - 98, 12, 16); fill_stroke(c, lin(0, base - 98, 0, base - 82, [(0, rgb('#fff8d8')), (1, rgb('#f8d070'))]), INK, 1)
+    for dx in (-2, 2):
+        c.move_to(x + dx, base - 98); c.line_to(x + dx, base - 82); c.set_source_rgba(*INK[:3], 0.6); c.set_line_width(0.8); c.stroke()
+    c.rectangle(x - 11, base - 83, 22, 4); fill_stroke(c, rgb('#3a3a40'), INK, 1)           # the gallery
+    for dx in range(-10, 11, 4):
+        c.move_to(x + dx, base - 83); c.line_to(x + dx, base - 89); c.set_source_rgba(*INK[:3], 0.8); c.set_line_width(0.8); c.stroke()
+    c.move_to(x - 11, base - 89); c.line_to(x + 11, base - 89); c.stroke()
+    c.move_to(x - 8, base - 98); c.curve_to(x - 7, base - 106, x + 7, base - 106, x + 8, base - 98); c.close_path()
+    fill_stroke(c, rgb('#5a2018'), INK, 1)                                                   # the dome
+    c.move_to(x, base - 104); c.line_to(x, base - 110); c.set_source_rgba(*INK); c.set_line_width(1); c.stroke()
+
+
 # ====================================================================== rooms
 class Room:
     """Paints a room and collects the surfaces objects can stand on."""
@@ -415,26 +442,36 @@ def study(r):
 def kitchen(r):
     s, c = surface()
     rng = r.rng
-    tiles(c, 0, 0, W, 420, 40, '#efe6cf', '#dcd2b8')
-    c.rectangle(0, 0, W, 120); c.set_source_rgba(*rgb('#c98f5a')); c.fill()
-    c.rectangle(0, 114, W, 10); fill_stroke(c, rgb('#7a4a2a'), INK, 1.2)
-    perspective_floor(c, 420, rng, ['#2a2a2a', '#e8e0cc', '#3a3430'], kind='checker')
-    r.surfaces += window(c, 300, 140, 200, 150, sky=[(0, rgb('#8fb7d8')), (1, rgb('#f2e2b0'))])
-    r.surfaces += counter(c, 20, 330, 250, 130)
-    r.surfaces += counter(c, 530, 330, 250, 130, body='#7a5a8a')
+    # cream tiles with warm grout below, ochre plaster and a dark ceiling beam above
+    tiles(c, 0, 0, W, 420, 40, '#dcc59a', '#cbb083', grout='#6e5638')
+    c.rectangle(0, 0, W, 120); c.set_source(lin(0, 0, 0, 120, [(0, rgb('#8a4e2a')), (1, rgb('#b87a46'))])); c.fill()
+    c.rectangle(0, 0, W, 22); fill_stroke(c, lin(0, 0, 0, 22, [(0, rgb('#2a180c')), (1, rgb('#4a2c16'))]), INK, 1.2)
+    c.rectangle(0, 114, W, 10); fill_stroke(c, rgb('#5a3418'), INK, 1.2)
+    # a band of patterned tiles under the rail
+    for x in range(0, W, 40):
+        rrect(c, x + 1, 125, 38, 38, 2); c.set_source_rgba(*rgb('#3e6a66')); c.fill()
+        c.save(); c.translate(x + 20, 144)
+        for _ in range(4):
+            c.rotate(math.pi / 2)
+            c.move_to(0, 0); c.curve_to(5, -5, 5, -12, 0, -14); c.curve_to(-5, -12, -5, -5, 0, 0)
+        c.set_source_rgba(*rgb('#e0c88a', 0.9)); c.fill(); c.restore()
+    perspective_floor(c, 420, rng, ['#3a1e12', '#9a5432', '#6e3620'], kind='checker')
+    r.surfaces += window(c, 300, 140, 200, 150, sky=[(0, rgb('#8fb7d8')), (1, rgb('#f2e2b0'))], frame='#d8c8a0')
+    r.surfaces += counter(c, 20, 330, 250, 130, top='#b8895a', body='#4a6a5a')
+    r.surfaces += counter(c, 530, 330, 250, 130, top='#b8895a', body='#6e3a36')
     # open shelves
     for y in (70, 160, 240):
         for x0, x1 in ((30, 250), (550, 770)):
-            c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, lin(0, y, 0, y + 8, [(0, rgb('#b07a46')), (1, rgb('#6a4224'))]), INK, 1.1)
-            c.rectangle(x0, y + 8, x1 - x0, 10); c.set_source(lin(0, y + 8, 0, y + 18, [(0, (0, 0, 0, 0.35)), (1, (0, 0, 0, 0))])); c.fill()
+            c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, lin(0, y, 0, y + 8, [(0, rgb('#a06a3a')), (1, rgb('#5a361c'))]), INK, 1.1)
+            c.rectangle(x0, y + 8, x1 - x0, 10); c.set_source(lin(0, y + 8, 0, y + 18, [(0, (0, 0, 0, 0.45)), (1, (0, 0, 0, 0))])); c.fill()
             r.surfaces.append((x0 + 6, x1 - 6, y))
-    # range hood and stove in the middle
-    r.surfaces += table(c, 280, 380, 240, depth=22, legs=60, wood=('#a8744a', '#5a3a22'))
+    # the work table under the window
+    r.surfaces += table(c, 280, 380, 240, depth=22, legs=60, wood=('#94623a', '#4a2c16'))
     r.surfaces += [(20, 780, 470, 498), (20, 780, 470, 498)]
-    r.light = light_map([(400, 200, 220, 200, 0.35), (150, 120, 200, 150, 0.12)], 0.78, (1.04, 1.0, 0.9))
+    r.light = light_map([(400, 220, 240, 210, 0.42), (150, 120, 200, 150, 0.08)], 0.68, (1.06, 0.98, 0.86), vignette=0.7)
     r.walls = [(40, 240, 252, 262), (560, 760, 252, 262), (40, 250, 342, 350), (550, 760, 342, 350)]
     r.lamp = (400, 200)
-    r.floor, r.palette = 420, ('#3a2c22', '#fff4dc')
+    r.floor, r.palette = 420, ('#24150c', '#ffe6bc')
     return s
 
 
@@ -452,7 +489,7 @@ def greenhouse(r):
         c.rectangle(0, y - 3, W, 6); fill_stroke(c, rgb('#f2efe4'), INK, 1.1)
     c.rectangle(0, 330, W, 100); c.set_source(lin(0, 330, 0, 430, [(0, rgb('#8a8a7a')), (1, rgb('#6a6a5a'))])); c.fill()
     bricks(c, 0, 334, W, 430, rng, ['#a0523a', '#8a4430', '#b0634a'], bw=48, bh=20)
-    perspective_floor(c, 430, rng, ['#9a8a72', '#8a7a64', '#a89a80'], kind='stone')
+    perspective_floor(c, 430, rng, ['#8a7a62', '#7a6a54', '#968670'], kind='stone')
     # potting benches
     r.surfaces += table(c, 20, 330, 300, depth=22, legs=110, wood=('#8a6a4a', '#4a3a2a'))
     r.surfaces += table(c, 480, 330, 300, depth=22, legs=110, wood=('#8a6a4a', '#4a3a2a'))
@@ -471,7 +508,7 @@ def greenhouse(r):
         potted_plant(c, hx, 90, 60, rng, leaf=('#3a7a3a', '#8aba4a'))
     r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130), (20, 780, 460, 498), (20, 780, 460, 498)]
     r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
-    r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.82, (0.95, 1.04, 0.9))
+    r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.78, (0.95, 1.04, 0.9), vignette=0.68)
     r.lamp = (400, 0)
     r.floor, r.palette = 430, ('#1c3322', '#f4ffe0')
     r.walls = [(30, 300, 354, 362), (500, 770, 354, 362)]   # the benches' aprons
@@ -506,7 +543,7 @@ def attic(r):
     r.surfaces += crate(c, 580, 330, 150, 140)
     r.surfaces += crate(c, 610, 220, 100, 110, col='#8a6a4a')
     r.surfaces += [(190, 780, 460, 498), (190, 780, 460, 498), (180, 300, 460)]
-    r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.55, (1.0, 0.92, 0.8), vignette=0.7)
+    r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.64, (1.0, 0.92, 0.8), vignette=0.7)
     r.walls = [(240, 290, 185, 300), (525, 570, 185, 290), (740, 790, 190, 320), (320, 500, 190, 240)]
     r.lamp = (400, 110)
     r.floor, r.palette = 440, ('#2a1808', '#ffdca0')
@@ -532,7 +569,7 @@ def workshop(r):
     r.surfaces += window(c, 30, 50, 110, 150, sky=[(0, rgb('#9ab8d0')), (1, rgb('#e8d8b0'))], panes=(2, 3))
     c.rectangle(20, 270, 130, 8); fill_stroke(c, rgb('#6a4a2a'), INK, 1)
     r.surfaces += [(26, 144, 270)] * 2
-    perspective_floor(c, 430, rng, ['#5a5a58', '#525250', '#626260'], kind='stone')
+    perspective_floor(c, 430, rng, ['#766e62', '#6a6358', '#82796c'], kind='stone')
     c.move_to(400, 0); c.line_to(400, 70); c.set_source_rgba(0.1, 0.08, 0.06, 1); c.set_line_width(2); c.stroke()
     c.move_to(384, 70); c.line_to(416, 70); c.line_to(432, 98); c.line_to(368, 98); c.close_path()
     fill_stroke(c, lin(368, 0, 432, 0, [(0, rgb('#2a4a3a')), (0.5, rgb('#5a8a6a')), (1, rgb('#2a4a3a'))]), INK, 1.3)
@@ -543,7 +580,8 @@ def workshop(r):
     r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420') * 3
     r.surfaces += barrel(c, 70, 470, 46, 110)
     r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
-    r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2), (85, 160, 120, 160, 0.25)], 0.66, (1.08, 0.96, 0.8))
+    r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2), (85, 160, 120, 160, 0.25),
+                         (380, 470, 300, 70, 0.14)], 0.66, (1.08, 0.96, 0.8))
     r.walls = [(190, 610, 150, 215), (160, 640, 236, 250)]
     r.surfaces += [(160, 640, 360)]   # the workbench's rail
     r.lamp = (400, 120)
@@ -558,9 +596,7 @@ def harbour(r):
     # distant lighthouse headland (in front of the moving sky)
     c.move_to(0, 296); c.curve_to(120, 270, 200, 262, 260, 284); c.curve_to(280, 300, 300, 306, 320, 308); c.line_to(0, 310); c.close_path()
     c.set_source_rgba(*rgb('#3a4a5a')); c.fill()
-    c.move_to(180, 272); c.line_to(196, 200); c.line_to(212, 200); c.line_to(226, 274); c.close_path(); fill_stroke(c, rgb('#e8e0d0'), INK, 1.2)
-    c.rectangle(184, 240, 40, 10); c.set_source_rgba(*rgb('#b03a2a')); c.fill()
-    c.rectangle(192, 186, 24, 14); fill_stroke(c, rgb('#f8e8a0'), INK, 1)
+    lighthouse(c, 204, 276)
     # the sea is part of the sky layer; pier planks in front
     c.rectangle(0, 330, W, 270); c.set_source(lin(0, 330, 0, 600, [(0, rgb('#2a4a62', 0.0)), (0.2, rgb('#2a4a62', 0.0)), (1, rgb('#1a3040', 0.0))])); c.fill()
     c.move_to(0, 360); c.line_to(W, 360); c.line_to(W, 600); c.line_to(0, 600); c.close_path()
@@ -611,7 +647,7 @@ ROOMS = {
     'Kitchen': (kitchen, ['teapot', 'teacup', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes',
                           'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'cheese',
                           'milk', 'pie', 'pan', 'grinder', 'lollipop', 'iron'],
-                ['brush', 'basket', 'fish', 'mitten', 'flask', 'duck', 'scissors'],
+                ['brush', 'basket', 'fish', 'mitten', 'hurricane', 'duck', 'scissors'],
                 {'jar': 10, 'plate': 6, 'bowl': 6, 'tin': 6, 'sack': 4, 'utensil': 8, 'towel': 6, 'board': 6,
                  'rollingpin': 4, 'eggs': 6}),
     'Greenhouse': (greenhouse, ['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer',
@@ -634,7 +670,7 @@ ROOMS = {
     'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
-                ['hat', 'pineapple', 'banana', 'lemon', 'cherries', 'barrel'],
+                ['hat', 'pineapple', 'banana', 'cardboard', 'ammocan', 'barrel'],
                 {'crate': 6, 'pbottle': 12, 'lobsterpot': 10, 'rope': 10, 'drapednet': 12, 'bucket': 6, 'scroll': 6}),
 }
 
@@ -663,7 +699,7 @@ def check_rooms(rooms=None):
                 if k in ck:
                     problems.append(f'{room}: candidates {ck[k]} and {key} are both a {k}')
                 ck[k] = key
-        cnames = {POOL[k][0].lower() for k in cands}
+        cnames = {info(k)[0].lower() for k in cands}
         for key in scenery:
             if kinds(key) & set(ck) or info(key)[0].lower() in cnames:
                 problems.append(f'{room}: scenery {key} could be taken for a candidate')
@@ -695,6 +731,8 @@ def base_picture(key, variant=0):
             base = trim(render(OC + POOL[key][1], height=260))
             if key not in OPEN:
                 base = solid(base)
+            if key in RECOLOUR:
+                base = recolour(base, RECOLOUR[key])
         _cache[(key, variant)] = base
     return base
 
@@ -952,7 +990,7 @@ def build(name, out, seed):
         comp.alpha_composite(sp, (max(0, x), max(0, y))) if x >= 0 and y >= 0 else comp.paste(sp, (x, y), sp)
         label = f'{name.lower()}_{key}'
         if listed and label not in used:
-            used[label] = POOL[key][0]
+            used[label] = info(key)[0]
         xml_objects.append((label if listed else info(key)[0], listed, x + sp.width / 2, y + sp.height / 2,
                             rel + fname[:-4], 30 if listed else 0))
     # scenery drawn last: the foreground props (they take the clicks over what they cover)
@@ -1062,13 +1100,7 @@ def foreground(name, rng, light, fin=None):
         c.move_to(700, 318); c.line_to(760, 318); c.line_to(756, 420); c.line_to(704, 420); c.close_path()
         fill_stroke(c, lin(700, 0, 760, 0, [(i / 8, rgb('#e8e0d0' if i % 2 else '#c0463a')) for i in range(9)]), INK, 1.4)
     elif name == 'Attic':
-        # a draped sheet over the left corner
-        c.move_to(0, 380); c.curve_to(60, 340, 140, 360, 180, 420); c.curve_to(190, 470, 170, 520, 150, 600)
-        c.line_to(0, 600); c.close_path()
-        fill_stroke(c, lin(0, 380, 180, 600, [(0, rgb('#c8bca0')), (0.5, rgb('#a89a80')), (1, rgb('#b8aa90'))]), INK, 1.6)
-        for k, (x0, x1) in enumerate(((40, 30), (90, 70), (130, 120))):
-            c.move_to(x0, 380 + k * 8); c.curve_to(x0 + 20, 460, x1 - 10, 520, x1, 600)
-            c.set_source_rgba(0.3, 0.22, 0.12, 0.5); c.set_line_width(2.5); c.stroke()
+        dust_sheet(c)
     elif name == 'Workshop':
         c.move_to(800, 250); c.line_to(730, 600); c.line_to(800, 600); c.close_path()
         fill_stroke(c, lin(730, 0, 800, 0, [(0, rgb('#4a3a2a')), (1, rgb('#2a1a0e'))]), INK, 1.6)
@@ -1083,7 +1115,7 @@ def foreground(name, rng, light, fin=None):
     a[..., :3] *= light * 0.85
     im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
     if fin is not None:
-        im = fin.paint(fin.soften_outline(Finish.brushed(im), toward=0.35))
+        im = fin.paint(fin.soften_outline(Finish.brushed(im), toward=0.35), front=True)
     glow = beams(name, rng)
     if glow is not None:
         glow.alpha_composite(im)
@@ -1093,23 +1125,50 @@ def foreground(name, rng, light, fin=None):
     return im
 
 
-# Shafts of light over everything: soft, pale and faint. Their alpha stays far below the
+def dust_sheet(c):
+    """A dust sheet over an armchair in the Attic's near corner: the chair's high back and its
+    arm show through, the cloth falls in folds from them, lit from the round window."""
+    def outline():
+        c.move_to(0, 392)
+        c.curve_to(12, 364, 44, 352, 76, 356)          # over the chair's back
+        c.curve_to(104, 360, 114, 378, 112, 400)
+        c.curve_to(134, 400, 164, 408, 172, 426)       # over its arm
+        c.curve_to(180, 444, 174, 456, 170, 472)
+        c.curve_to(164, 520, 160, 560, 154, 600)
+        c.line_to(0, 600); c.close_path()
+    outline()
+    c.set_source(lin(0, 0, 180, 0, [(0, rgb('#9a8e76')), (0.55, rgb('#c8bca0')), (1, rgb('#ddd2b6'))])); c.fill()
+    c.save(); outline(); c.clip()
+    c.move_to(0, 436); c.curve_to(50, 446, 96, 426, 116, 404); c.line_to(116, 600); c.line_to(0, 600); c.close_path()
+    c.set_source_rgba(0.25, 0.18, 0.1, 0.22); c.fill()   # the seat's shadow under the back
+    # folds: each a shadow with a lit ridge beside it, falling from the back and the arm
+    for (x0, y0, x1, bend) in ((20, 376, 8, -14), (48, 356, 40, 16), (84, 358, 92, -12), (108, 384, 118, 14),
+                               (138, 404, 132, -16), (162, 418, 150, 10)):
+        for dx, col in ((0, (0.22, 0.16, 0.09, 0.36)), (3.5, (1.0, 0.96, 0.86, 0.3))):
+            c.move_to(x0 + dx, y0); c.curve_to(x0 + bend + dx, y0 + 70, x1 - bend + dx, 520, x1 + dx, 600)
+            c.set_source_rgba(*col); c.set_line_width(2.6 if dx == 0 else 1.6); c.stroke()
+    c.restore()
+    outline(); c.set_source_rgba(*INK); c.set_line_width(1.6); c.stroke()
+
+
+# Shafts of light over everything: soft, pale and faint (polygon, colour and, where it is not
+# 135, the shaft's opacity at its brightest). Their alpha stays far below the
 # scene's hit threshold (150), so clicks pass through them to the objects beneath.
 BEAMS = {
     'Study': ([(70, 40), (260, 40), (560, 500), (300, 500)], (255, 236, 190)),
-    'Kitchen': ([(300, 140), (500, 140), (560, 480), (240, 480)], (255, 244, 214)),
+    'Kitchen': ([(300, 140), (500, 140), (560, 480), (240, 480)], (255, 236, 196), 80),
     'Attic': ([(350, 70), (450, 70), (600, 480), (300, 480)], (255, 226, 170)),
     'Workshop': ([(380, 96), (420, 96), (520, 320), (280, 320)], (255, 214, 150)),
-    'Greenhouse': ([(0, 0), (140, 0), (420, 500), (240, 500)], (250, 255, 230)),
+    'Greenhouse': ([(0, 0), (140, 0), (420, 500), (240, 500)], (250, 255, 230), 75),
 }
 
 
 def beams(name, rng):
     if name not in BEAMS:
         return None
-    poly, col = BEAMS[name]
+    poly, col = BEAMS[name][:2]
     mask = Image.new('L', (W, H), 0)
-    ImageDraw.Draw(mask).polygon(poly, fill=135)
+    ImageDraw.Draw(mask).polygon(poly, fill=BEAMS[name][2] if len(BEAMS[name]) > 2 else 135)
     # fade along the shaft, soft edges
     ys = np.linspace(1.0, 0.35, H, dtype=np.float32)[:, None]
     m = np.asarray(mask.filter(ImageFilter.GaussianBlur(18)), np.float32) * ys

@@ -22,7 +22,7 @@ end
 local function PlayerButton(i)
   local column, row = i % 2, Half(i)
   return Button { name = "button" .. i, x = 50 + column * 250, y = 90 + row * 46, w = 230, h = 36,
-    type = kRadio, beginGroup = (i == 0), graphics = kMenuKit.check, sound = kMenuKit.click,
+    type = kRadio, graphics = kMenuKit.check, sound = kMenuKit.click,
     Text { name = "button" .. i .. "_label", x = 44, y = 5, w = 186, h = 30, font = KitFont(22, kBrown), label = Literal(" ") },
   }
 end
@@ -75,7 +75,9 @@ local function Choose()
   CloseWindow("ok")
 end
 
-local players = { name = "players", x = 0, y = 0, w = 572, h = 330 }
+-- One radio group: clicking a player switches the others off. The group starts with
+-- BeginGroup (a button's own "beginGroup" style is replaced by the window script).
+local players = { name = "players", x = 0, y = 0, w = 572, h = 330, BeginGroup() }
 for i = 0, kShown - 1 do
   table.insert(players, PlayerButton(i))
 end

@@ -31,10 +31,13 @@ struct TNamedFolder {
     const str* path;
 };
 
-// Creates the folders between base and the file at path, outermost first.
+// Creates the folders down to the file at path, outermost first: those below base, and
+// base itself (with the folders above it) when it has gone since the game started, so that
+// a player folder removed while the game runs is made again at the next save.
 void MakeFoldersBelow(const str& base, const str& path) {
     const char* p = path.c_str();
-    for (unsigned i = base.length() + 1; i < path.length(); ++i) {
+    bool baseThere = access(base.c_str(), R_OK | W_OK) == 0;
+    for (unsigned i = baseThere ? base.length() + 1 : 1; i < path.length(); ++i) {
         if (p[i] != '/') continue;
         std::string folder(p, i);
         if (access(folder.c_str(), R_OK | W_OK) != 0) mkdir(folder.c_str(), 0777);

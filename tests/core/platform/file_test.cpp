@@ -145,6 +145,11 @@ TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
     EXPECT_FALSE(TFile::ReplaceContents("user:keep.dat", "v3", 2));
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v2");
     EXPECT_TRUE(log.Contains("keep.dat"));
+
+    // A player folder removed while the game runs is made again by the next save.
+    std::filesystem::remove_all(box.Path("user"));
+    ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "v4", 2));
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v4");
 }
 
 TEST_F(FileTest, GetNextFileWalksOneFolder) {

@@ -111,6 +111,34 @@ TEST_F(LevelSelectorTest, MovingOnResetsTheLevelAndSavesBeforeSwapping) {
     EXPECT_EQ(Std(flow->GetLevelInfo()), "");
 }
 
+// The high-score table reaches the disk at every change of screen with the running score
+// in it, so a game killed later (on the high-score screen, say) keeps it.
+TEST_F(LevelSelectorTest, MovingOnWritesTheHighScoresWithTheRunningScore) {
+    Flow({{"a.lua", "A"}, {"b.lua", "B"}});
+    MakeSettings({"Ann"});
+    ScoreManager* scores = ScoreManager::GetScoreMgr();
+    auto onDisk = [this] {
+        std::string bytes = kxtest::ReadFile(CommonFile("highscores.txt"));
+        HighScoreManager::ResetInstance();
+        HighScoreManager* table = HighScoreManager::GetInstance();
+        table->Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        str name;
+        int score = 0;
+        table->GetHighScore(0, name, score);
+        HighScoreManager::ResetInstance();
+        HighScoreManager::GetInstance()->Init();
+        return Std(name) + " " + std::to_string(score);
+    };
+    HighScoreManager::GetInstance()->Init();
+    flow->ChangeToNextLevel();
+    scores->SetTotalScore(800);  // a room finished, its last find not yet entered
+    flow->ChangeToNextLevel();
+    EXPECT_EQ(onDisk(), "Ann 800");
+    scores->SetTotalScore(950);
+    flow->ChangeToNextLevel();  // past the last screen: the high-score screen
+    EXPECT_EQ(onDisk(), "Ann 950");
+}
+
 TEST_F(LevelSelectorTest, SetLevelOpensTheNextScreen) {
     Flow({{"a.lua", ""}, {"b.lua", ""}, {"c.lua", ""}});
     flow->SetLevel(-1);

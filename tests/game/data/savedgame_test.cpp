@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,50 @@ TEST_F(SavedGameTest, NothingIsWrittenWithoutALevelOrAPlayer) {
     save->SaveGame();  // no settings object
     EXPECT_FALSE(save->LoadGame());
     EXPECT_FALSE(std::filesystem::exists(UserFile("prefs.dat")));
+}
+
+// The game in memory is the player's who played it, in the mode it was played in. Once the
+// other mode is chosen, or another player is current (chosen, or moved into the place of a
+// deleted one), a save, such as the one made when the window closes on the high-score
+// screen, must not write it over the game saved in the new mode or by the new player.
+TEST_F(SavedGameTest, AGameInMemoryIsNeverSavedAsAnotherModesOrPlayers) {
+    settings->CreateNewUser("Cy");  // Ann 0, Bob 1, Cy 2
+    for (int player : {1, 2}) {
+        settings->SetCurrentUser(player);
+        Load(SampleRecord(player - 1));
+        save->SaveGame();
+    }
+    save->ToggleTimelessMode();  // Bob's game in the untimed mode too
+    settings->SetCurrentUser(1);
+    Load(SampleRecord(0));
+    save->SaveGame();
+    save->ToggleTimelessMode();
+    struct Case {
+        const char* what;
+        int playing;  // whose game is in memory
+        std::function<void()> change;
+        int storedLevel;  // of the player current after the change, as they saved it
+    };
+    const Case cases[] = {
+        {"the other mode chosen", 1, [&] { save->ToggleTimelessMode(); }, 0},           // Bob, untimed
+        {"another player chosen", 2, [&] { settings->SetCurrentUser(1); }, 0},         // Bob
+        {"the current player deleted", 1, [&] { settings->DeleteUser(1); }, 1},        // Cy moves to 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->SetCurrentUser(c.playing);
+        Load(SampleRecord(2));  // further on than anyone saved
+        c.change();
+        save->SaveGame();
+        uint8_t bytes[SavableGameData::kRecordSize];
+        ASSERT_EQ(OnDisk()->GetBinary(save->GetPreferenceName("SavableGameData"), bytes, sizeof bytes,
+                                      settings->GetCurrentUser()),
+                  0);
+        Record stored;
+        ASSERT_TRUE(stored.Decode(bytes, sizeof bytes));
+        EXPECT_EQ(stored.level, c.storedLevel);
+        save->SetTimelessMode(false);
+    }
 }
 
 TEST_F(SavedGameTest, IsNewUserIsALuaGlobalUntilTheInstanceGoes) {

@@ -178,6 +178,39 @@ TEST_F(MainMenuTest, NewGameMovesTheFlowOnAndLeavesTheMenu) {
     EXPECT_FALSE(LevelSelector::GetInstance()->IsResumedFromSave());
 }
 
+// A new game's first save (made as the flow moves on) holds a fresh score and the hints of
+// the settings file, not what an earlier game of this run left in the score manager: killed
+// on its first screen, the new game must not resume with another game's score.
+TEST_F(MainMenuTest, ANewGameIsFirstSavedWithAFreshScoreAndHints) {
+    for (const char* message : {"resetlevel", "loadLevel"}) {
+        SCOPED_TRACE(message);
+        MakeSettings({"Ann"});
+        WriteAsset("settings.xml", "<settings><HintCount>5</HintCount></settings>");
+        WriteAsset("gameflow.xml",
+                   "<GameFlow><Screen><Script>a.lua</Script><Information>A</Information></Screen></GameFlow>");
+        LevelSelector::ResetInstance();
+        SavableGameData::ResetInstance();
+        ASSERT_TRUE(LevelSelector::GetInstance()->LoadGameFlow());
+        Run("function SwapToModal(f) end");
+        ScoreManager* scores = ScoreManager::GetScoreMgr();
+        scores->SetTotalScore(1234);  // an earlier game of this run
+        scores->SetHintCount(1);
+        scores->SetTotalTime(60000);
+        Open()->SendGameMessage(message);  // "loadLevel" finds no saved game: a new one
+        uint8_t bytes[SavableGameData::kRecordSize];
+        TSettings* settings = TSettings::GetInstance();
+        ASSERT_EQ(settings->GetPrefs()->GetBinary("SavableGameData", bytes, sizeof bytes, settings->GetCurrentUser()), 0);
+        SavableGameData::Record stored;
+        ASSERT_TRUE(stored.Decode(bytes, sizeof bytes));
+        EXPECT_EQ(stored.level, 0);
+        EXPECT_EQ(stored.score, 0);
+        EXPECT_EQ(stored.hintCount, 5);
+        EXPECT_EQ(stored.elapsedTime, 0);
+        EXPECT_EQ(scores->GetTotalScore(), 0);
+        EXPECT_EQ(scores->GetHintCount(), 5);
+    }
+}
+
 TEST_F(MainMenuTest, ContinueResumesTheSavedScreenOrStartsAfresh) {
     MakeSettings({"Ann"});
     WriteAsset("gameflow.xml",

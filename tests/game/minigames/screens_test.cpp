@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "core/platform/event.h"
+#include "core/platform/platform.h"
+#include "core/platform/prefs.h"
 #include "core/window/window_fixture.h"
 #include "game/hiddenobject/levelselector.h"
 #include "game/hiddenobject/savablegamedata.h"
@@ -15,6 +17,7 @@
 #include "game/minigames/mastermind.h"
 #include "game/minigames/simon.h"
 #include "game/shell/screenfader.h"
+#include "game/shell/settings.h"
 #include "game/shell/windowtypes.h"
 
 namespace {
@@ -40,6 +43,7 @@ struct Screens : kxtest::WindowFixture {
         LevelSelector::ResetInstance();
         ScoreManager::ResetInstance();
         SavableGameData::ResetInstance();
+        TSettings::DeleteSettings();
         Concentration::SetRandomForTests(nullptr);
         Mastermind::SetRandomForTests(nullptr);
         Simon::SetRandomForTests(nullptr);
@@ -291,6 +295,33 @@ TEST_F(Screens, SimonWrongNoteStartsAgainAndTheMilestonePaysAndShowsThePanel) {
     Run("SendGameMessage('ok')");
     Frames(30, 40);
     EXPECT_EQ(leaves, 1);
+}
+
+// A mini-game opens afresh when a game is resumed: quitting it saves the hints the player
+// held when it opened, so that hints it paid are not paid a second time on the replay.
+TEST_F(Screens, QuittingAMiniGameSavesTheHintsHeldWhenItOpened) {
+    TPlatform::SetConfig(TPlatform::kEncryptionKey, "a2VzdHJlbAAA");
+    WriteAsset("settings.xml", "<settings><HintCount>4</HintCount></settings>");
+    const char* const types[] = {"ConcentrationWindow", "MastermindWindow", "SimonWindow"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        TSettings::CreateSettings()->CreateNewUser(type);
+        ScoreManager* scores = ScoreManager::GetScoreMgr();
+        scores->SetHintCount(4);
+        TWindow* game = Open<TWindow>(type, "");
+        ASSERT_NE(game, nullptr);
+        scores->SetHintCount(7);  // the screen paid three hints
+        Run("SendGameMessage('quit')");
+        TSettings* settings = TSettings::GetInstance();
+        uint8_t bytes[SavableGameData::kRecordSize];
+        ASSERT_EQ(settings->GetPrefs()->GetBinary("SavableGameData", bytes, sizeof bytes, settings->GetCurrentUser()), 0);
+        SavableGameData::Record stored;
+        ASSERT_TRUE(stored.Decode(bytes, sizeof bytes));
+        EXPECT_EQ(stored.level, 0);
+        EXPECT_EQ(stored.hintCount, 4);
+        wm->GetTopModalWindow()->DestroyAllChildren();
+        LevelSelector::ResetInstance();
+    }
 }
 
 }  // namespace

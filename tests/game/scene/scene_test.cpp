@@ -137,6 +137,24 @@ TEST_F(SceneTest, HintsAreSpentNeverBelowZeroAndCappedAt999) {
     EXPECT_EQ(scene->GetHud().GetHintCountPosition().x, 685 - 6);
 }
 
+// A hint is saved as it is spent: a game killed before the next find must not give it back.
+TEST_F(SceneTest, AHintIsSavedAsItIsSpent) {
+    Reveal();
+    auto storedHints = [] {
+        TSettings* settings = TSettings::GetInstance();
+        uint8_t bytes[SavableGameData::kRecordSize];
+        SavableGameData::Record stored;
+        if (settings->GetPrefs()->GetBinary("SavableGameData", bytes, sizeof bytes, settings->GetCurrentUser()) != 0 ||
+            !stored.Decode(bytes, sizeof bytes))
+            return -1;
+        return static_cast<int>(stored.hintCount);
+    };
+    const int before = Scores()->GetHintCount();
+    ASSERT_GT(before, 0);
+    Run("SendGameMessage('hint')");
+    EXPECT_EQ(storedHints(), before - 1);
+}
+
 TEST_F(SceneTest, TheLevelEndsWithTheTimeBonusAndTheStatisticsThenOk) {
     Reveal();
     const int points = FindAllSlowly();

@@ -57,8 +57,9 @@ struct SceneFixture : datatest::DataFixture {
         Run("opened = '' function DoModal(f) opened = opened .. f .. ';' end");
         RecordSwaps();
         LevelSelector::GetInstance()->LoadGameFlow();
-        LevelSelector::GetInstance()->ChangeToNextLevel();  // screen 0, saved
+        // The mode is chosen on the menu, before the game starts (a change drops the game).
         if (Timeless()) SavableGameData::GetInstance()->SetTimelessMode(true);
+        LevelSelector::GetInstance()->ChangeToNextLevel();  // screen 0, saved
         ScoreManager::GetScoreMgr()->ResetToDefault();
         WriteMoreAssets();
         scene = MakeScene();

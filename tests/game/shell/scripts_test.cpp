@@ -31,7 +31,8 @@ struct ScriptsTest : shelltest::ShellFixture {
             fs::copy(source / folder, assets / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
         for (const char* file : {"shell.lua", "mainloop.lua", "bypassflash.lua", "title.lua", "pause.lua", "zoomdialog.lua",
-                                 "menukit.lua", "hiddenobjectgamehelp.lua", "penaltyforcedhelp.lua", "bonusforcedhelp.lua"})
+                                 "menukit.lua", "hiddenobjectgamehelp.lua", "penaltyforcedhelp.lua", "bonusforcedhelp.lua",
+                                 "chooseplayer.lua"})
             fs::copy_file(source / "HiddenObject/script" / file, assets / "HiddenObject/script" / file);
         TFile::ScanForResources();
         RegisterGameWindowTypes(*wm);
@@ -116,6 +117,28 @@ TEST_F(ScriptsTest, TheDialogsCarryTheirNames) {
     Pass();
     EXPECT_EQ(Global("gSent"), "resume ");
     EXPECT_EQ(TopName(), "thegame");
+    EXPECT_TRUE(NoScriptErrors()) << log.Joined();
+}
+
+// The player choice's buttons are one radio group: the one clicked is the only one on, so
+// OK chooses it, whichever player was current before (a later one too).
+TEST_F(ScriptsTest, ThePlayerChoiceChoosesTheClickedPlayer) {
+    for (const char* name : {"Bob", "Ada", "Cy"}) settings->CreateNewUser(name);
+    StartWaitingScript();
+    for (int chosen : {0, 2, 1}) {
+        Run("DoModal('HiddenObject/script/chooseplayer.lua')");
+        ASSERT_EQ(TopName(), "chooseplayer") << log.Joined();
+        TModalWindow* dialog = wm->GetTopModalWindow();
+        auto button = [dialog](const std::string& name) {
+            return TWindow::GetCast<TButton>(dialog->GetChildWindow(name.c_str(), -1));
+        };
+        ASSERT_NE(button("button" + std::to_string(chosen)), nullptr);
+        button("button" + std::to_string(chosen))->Press();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(button("button" + std::to_string(i))->IsOn(), i == chosen) << i;
+        button("chooseok")->DoCommand();
+        Pass();
+        EXPECT_EQ(settings->GetCurrentUser(), chosen);
+    }
     EXPECT_TRUE(NoScriptErrors()) << log.Joined();
 }
 
