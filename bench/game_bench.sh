@@ -88,7 +88,6 @@ wait_content() {  # FILE START-NS: launch ms once the first frame with content c
   done
   echo none
 }
-top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
 wait_screen() {  # NAME SECS [KEY-OR-CLICK...]: waits, pressing the action every second
   local name=$1 secs=$2 i
   shift 2

@@ -29,15 +29,6 @@ CHOOSER_CANCEL=(504 481)
 MENU_CHANGEPLAYER=(494 563)
 DELETE_YES=(298 391)
 
-top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
-wait_screen() {
-  local i
-  for i in $(seq 1 60); do
-    [ "$(top_screen)" = "$1" ] && return 0
-    sleep 0.5
-  done
-  fh_fail "the screen $1 did not come (on top: $(top_screen))"
-}
 players() { fh_state 2>/dev/null | grep "^player " | sed 's/^player [0-9]* name=\([^ ]*\) .*/\1/' | tr '\n' ' '; }
 # expect_players NAMES WHAT: the stored players are NAMES ("Zoë " or ""), read again for a
 # few seconds (the program may be rewriting its file, or still at the step before).

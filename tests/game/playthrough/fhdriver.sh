@@ -94,6 +94,18 @@ fh_start() {
 
 # Log lines of the current run only.
 fh_runlog() { tail -n +"$((FH_FROM + 1))" "$FH_LOG"; }
+# The screen on top, from the program's "screen: NAME" lines; wait_screen NAME [SECS] waits
+# (60 s unless told) until it is NAME.
+top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
+wait_screen() {
+  local i
+  for i in $(seq 1 $((${2:-60} * 2))); do
+    [ "$(top_screen)" = "$1" ] && return 0
+    kill -0 "$FH_PID" 2>/dev/null || break
+    sleep 0.5
+  done
+  fh_fail "the screen $1 did not come (on top: $(top_screen))"
+}
 fh_count() { fh_runlog | grep -cE -- "$1" || true; }
 
 fh_wait() {

@@ -71,17 +71,6 @@ wait_saved_level() {
   fh_fail "the saved game never reached screen $level (it holds: $(saved))"
 }
 
-# The screen on top, from the program's "screen: NAME" lines; waits until it is NAME.
-top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
-wait_screen() {
-  local i
-  for i in $(seq 1 $((${2:-60} * 2))); do
-    [ "$(top_screen)" = "$1" ] && return 0
-    kill -0 "$FH_PID" 2>/dev/null || break
-    sleep 0.5
-  done
-  fh_fail "the screen $1 did not come (on top: $(top_screen))"
-}
 
 story_screen() {  # story_screen INDEX FOLDER
   local count

@@ -34,16 +34,6 @@ for p in "Bob 300" "Ada 700"; do
 done
 fh_xserver || exit 1
 
-top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
-wait_screen() {
-  local i
-  for i in $(seq 1 $((${2:-60} * 2))); do
-    [ "$(top_screen)" = "$1" ] && return 0
-    kill -0 "$FH_PID" 2>/dev/null || break
-    sleep 0.5
-  done
-  fh_fail "the screen $1 did not come (on top: $(top_screen))"
-}
 # The level of player I's saved game (empty when there is none).
 saved_level() { fh_state 2>/dev/null | sed -n "s/^saved $1 key=SavableGameData level=\([-0-9]*\) .*/\1/p"; }
 wait_saved_level() {  # wait_saved_level PLAYER LEVEL

@@ -53,7 +53,6 @@ play_and_close() {
   echo "closed on Room complete!: $(saved)"
 }
 
-top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
 
 continue_game() {
   local before _
