@@ -81,6 +81,17 @@ str HighScoreManager::CutName(str name) {
     return str(p, n);
 }
 
+str HighScoreManager::WithoutCutCharacter(str name) {
+    const char* p = name.c_str();
+    size_t n = strlen(p);
+    size_t start = n;
+    while (start > 0 && n - start < 3 && (static_cast<unsigned char>(p[start - 1]) & 0xC0) == 0x80) --start;
+    if (start == 0) return name;
+    unsigned lead = static_cast<unsigned char>(p[start - 1]);
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return lead >= 0xC0 && n - (start - 1) < length ? str(p, start - 1) : name;
+}
+
 void HighScoreManager::Encode(uint8_t out[kFileSize]) const {
     memset(out, 0, kFileSize);
     for (int r = 0; r < kRows; ++r) {
@@ -104,6 +115,9 @@ int HighScoreManager::Decode(const uint8_t* data, size_t size) {
         const char* field = reinterpret_cast<const char*>(data + kNameField * r);
         // A field without its zero byte is read to its end, never beyond.
         size_t n = strnlen(field, kNameField);
+        // A full field that ends inside a character was cut there by an older table: the
+        // name is read as its whole characters. In a shorter name a broken one is damage.
+        if (n == kMaxNameBytes) n = WithoutCutCharacter(str(field, n)).length();
         int32_t score = static_cast<int32_t>(LoadLE32(data + kScoresAt + 4 * r));
         // The table only ever holds named rows with a score above 0, and empty rows.
         bool valid = n == 0 ? score == 0

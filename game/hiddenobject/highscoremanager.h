@@ -53,6 +53,9 @@ public:
 
     // The name as stored: at most 14 bytes, never ending inside a UTF-8 character.
     static str CutName(str name);
+    // The name without a character cut off at its end (a lead byte without all of the bytes
+    // that should follow it); otherwise unchanged.
+    static str WithoutCutCharacter(str name);
 
     // The most a whole game can score: Decode takes a higher score for damage. 0: no limit.
     void SetScoreLimit(int limit) { mScoreLimit = limit; }

@@ -114,7 +114,10 @@ bool TCustomTextEdit::KeyHit(eKeyType kind, char c) {
         return true;
     default:
         if (!TTextEdit::KeyHit(kind, c)) return false;
-        if (kind == kEditKey && c == 8) TestEnable(-1);
+        if (kind == kEditKey && c == 8) {
+            TestEnable(-1);
+            ShowRefused(str());  // room again: a "full" message no longer holds
+        }
         return true;
     }
 }
@@ -125,28 +128,45 @@ bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
         mCleared = true;
         SetText("");
     }
-    const unsigned held = GetText().length();
-    if (kind == kCharacter && mMaxBytes > 0 && static_cast<int>(held + str::from_utf32(code).length()) > mMaxBytes) {
+    // A full field says so, rather than swallowing the key unseen.
+    if (kind == kCharacter && IsFull(str::from_utf32(code).length())) {
+        ShowRefused(FullText());
         KeyHit(kRefused, code <= 127 ? static_cast<char>(code) : ' ');
         return false;
     }
     if (kind == kCharacter) ShowRefused(str());
-    // The engine's field asks again with kRefused for a letter it does not take: beyond
-    // ASCII and with room left, that is a letter its fonts cannot draw.
-    if (kind == kRefused && code > 127 &&
-        (GetLimit() <= 0 || !IsUtf8() || Characters(GetText()) < static_cast<unsigned>(GetLimit()))) {
+    // The engine's field asks again with kRefused for a letter it does not take: with room
+    // left, a letter beyond ASCII is one its fonts cannot draw.
+    if (kind == kRefused && code > 127 && !IsFull(str::from_utf32(code).length())) {
         WriteDbg("TextEdit: U+%04X cannot be drawn by the field's fonts; it is refused", code);
         ShowRefused(RefusedText());
     }
     return TTextEdit::KeyHitUTF8(kind, code);
 }
 
-str TCustomTextEdit::RefusedText() {
+// A text of the string table, or the English one when the table lacks it.
+static str TableText(const char* key, const char* english) {
     TPlatform* platform = TPlatform::GetInstance();
     TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-    str text = strings ? strings->GetString("letterrefused") : str();
-    if (text.empty() || text == "#####") text = "That letter cannot be written here: please use another.";
+    str text = strings ? strings->GetString(key) : str();
+    if (text.empty() || text == "#####") text = english;
     return text;
+}
+
+str TCustomTextEdit::RefusedText() {
+    return TableText("letterrefused", "That letter cannot be written here: please use another.");
+}
+
+str TCustomTextEdit::FullText() { return TableText("namefull", "That is as long as a name can be."); }
+
+// Whether a letter of `bytes` bytes no longer fits: the byte limit, or the engine field's
+// own limit (in letters for UTF-8, else in bytes with one kept back).
+bool TCustomTextEdit::IsFull(unsigned bytes) {
+    const str text = GetText();
+    if (mMaxBytes > 0 && static_cast<int>(text.length() + bytes) > mMaxBytes) return true;
+    if (GetLimit() <= 0) return false;
+    return IsUtf8() ? Characters(text) >= static_cast<unsigned>(GetLimit())
+                    : static_cast<int>(text.length()) + 1 >= GetLimit();
 }
 
 void TCustomTextEdit::ShowRefused(str text) {
@@ -154,7 +174,8 @@ void TCustomTextEdit::ShowRefused(str text) {
     TModalWindow* modal = FindParentModal();
     TText* target = TWindow::GetCast<TText>(modal ? modal->GetChildWindow(mRefusedWindow, -1) : nullptr);
     if (!target) return;
-    if (text.empty() && target->GetText() != RefusedText()) return;  // another message stays
+    // Another message (the dialog's own) stays.
+    if (text.empty() && target->GetText() != RefusedText() && target->GetText() != FullText()) return;
     target->SetText(text.empty() ? str(" ") : text);
 }
 

@@ -3,9 +3,10 @@
 // of four typing sounds for every accepted character, can hold an initial text that goes
 // at the first key or click ("clearinitial"), and can enable a window of its dialog (an
 // OK button, "enablewindow") only while the field holds text. It can also hold the text to
-// a number of bytes ("maxbytes": a name is stored in 14), show why a letter was refused in
-// a text window of its dialog ("refusedwindow"), and, as the only field of its dialog,
-// keeps the keyboard whatever else in the dialog is clicked.
+// a number of bytes ("maxbytes": a name is stored in 14), never splitting a letter, show in
+// a text window of its dialog ("refusedwindow") why a letter was refused or that the field
+// is full, and, as the only field of its dialog, keeps the keyboard whatever else in the
+// dialog is clicked.
 
 #include "core/foundation/random.h"
 #include "core/platform/assetmap.h"
@@ -33,12 +34,15 @@ public:
 
     // The text shown in the refused window for a letter the field's fonts cannot draw.
     static str RefusedText();
+    // The text shown there for a letter typed into a full field.
+    static str FullText();
 
 private:
     void PlayTypingSound();
     void ShowRefused(str text);
     void KeepWhatFits();
     bool Drawable(unsigned code) const;
+    bool IsFull(unsigned bytes);
 
     TAssetMap mSounds;
     TRandom mRandom;

@@ -190,9 +190,12 @@ void TSettings::DeleteUser(int player) {
     SetCurrentUser(player == GetNumUsers() ? player - 1 : player);
 }
 
-str TSettings::GetUserName(int player) { return mPrefs->GetStr("name", "", player); }
+// A stored name that was cut inside its last character is shown (and matched) without it.
+str TSettings::GetUserName(int player) {
+    return HighScoreManager::WithoutCutCharacter(mPrefs->GetStr("name", "", player));
+}
 
-str TSettings::GetCurrentUserName() { return mPrefs->GetStr("name", "", mPrefs->GetInt("curuser", 0, -1)); }
+str TSettings::GetCurrentUserName() { return GetUserName(mPrefs->GetInt("curuser", 0, -1)); }
 
 void TSettings::ChangeCurrentUserName(str name) {
     if (HasControlCharacter(name)) {

@@ -196,6 +196,39 @@ TEST_F(HighScoreTest, DamagedRowsAreLeftOut) {
     }
 }
 
+// A full name field that ends inside a character (an older table cut names at byte 14
+// regardless) keeps its row: the name is read as its whole characters and still matches
+// the player's own name cut today. A broken character in a shorter name stays damage.
+TEST_F(HighScoreTest, NamesCutInsideACharacterAtTheFieldsEndStillLoad) {
+    auto oneRow = [](const std::string& field, int32_t score) {
+        kxtest::ByteBuilder b;
+        b.Text(field + std::string(15 - field.size(), '\0'));
+        for (int r = 1; r < 10; ++r) b.Text(std::string(15, '\0'));
+        b.U16(0).I32(score);
+        for (int r = 1; r < 10; ++r) b.I32(0);
+        return b;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xC3\x89lodie M\xC3\xBCll\xC3", "\xC3\x89lodie M\xC3\xBCll"},  // the lead byte of a two-byte letter
+        {"abcdefghijkl\xE2\x82", "abcdefghijkl"},                       // two bytes of a three-byte letter
+        {"abcdefghijk\xF0\x9F\x98", "abcdefghijk"},                       // three bytes of a four-byte one
+        {"abcdefghijkl\xC3\xA9", "abcdefghijkl\xC3\xA9"},                 // whole: unchanged
+    };
+    for (const auto& [field, shown] : cases) {
+        ASSERT_EQ(field.size(), HighScoreManager::kMaxNameBytes);
+        kxtest::ByteBuilder b = oneRow(field, 700);
+        HighScoreManager& h = Fresh();
+        EXPECT_EQ(h.Decode(b.Data().data(), b.Size()), 0) << shown;
+        EXPECT_EQ(Table(h), (Rows{{shown, 700}}));
+    }
+    // The player whose name was cut finds the row again.
+    kxtest::ByteBuilder b = oneRow(cases[0].first, 700);
+    HighScoreManager& h = Fresh();
+    h.Decode(b.Data().data(), b.Size());
+    h.LogScoreFor("\xC3\x89lodie M\xC3\xBCll\xC3\xA7\xC3\xA0", 900);
+    EXPECT_EQ(Table(h), (Rows{{cases[0].second, 900}}));
+}
+
 // A file of the wrong size: only the rows whose name and score are both in it are read,
 // with a debug line, and the next save writes the whole table.
 TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {

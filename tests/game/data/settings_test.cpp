@@ -182,6 +182,26 @@ TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
     EXPECT_EQ(Std(s->GetUserName(0)), "Bea");
 }
 
+// A name stored cut inside its last character (by damage or an older dialog) is shown
+// without it, and its high-score row is written in that clean form, so it loads again
+// instead of being left out as damage.
+TEST_F(SettingsTest, ANameStoredCutInsideACharacterShowsAndScoresWithoutIt) {
+    TSettings* s = MakeSettings({"Ada"});
+    s->GetPrefs()->SetStr("name", "Zo\xc3\xab Ann\xc3", 0, true);
+    EXPECT_EQ(Std(s->GetUserName(0)), "Zo\xc3\xab Ann");
+    EXPECT_EQ(Std(s->GetCurrentUserName()), "Zo\xc3\xab Ann");
+    EXPECT_TRUE(s->IsNameInUse("zo\xc3\xab ann", -1, true));
+    HighScoreManager::GetInstance()->LogScore(10);
+    HighScoreManager::GetInstance()->Save();
+    HighScoreManager::ResetInstance();
+    HighScoreManager::GetInstance()->Init();
+    str name;
+    int score = 0;
+    HighScoreManager::GetInstance()->GetHighScore(0, name, score);
+    EXPECT_EQ(Std(name), "Zo\xc3\xab Ann");
+    EXPECT_EQ(score, 10);
+}
+
 TEST_F(SettingsTest, AFullListOfPlayersTakesNoNewOne) {
     TSettings* s = MakeSettings({"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"});
     EXPECT_TRUE(s->CreateNewUser("p9"));

@@ -151,6 +151,14 @@ TEST_F(CustomTextEditTest, ANameFieldTakesUtf8WithinItsBytesAndSaysWhyALetterIsR
     EXPECT_EQ(Std(edit->GetText()).size(), 14u);
     EXPECT_FALSE(edit->OnUTF8Char("\xc3\xa9"));
     EXPECT_EQ(Std(edit->GetText()).size(), 14u);
+    // The player is told the name is full; a backspace makes room and takes the message away.
+    EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::FullText()));
+    edit->OnUTF8Char("\b");
+    EXPECT_EQ(Std(message->GetText()), " ");
+    EXPECT_FALSE(edit->OnUTF8Char("\xc3\xa9"));  // 13 bytes held: a two-byte letter still does not fit
+    EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::FullText()));
+    EXPECT_TRUE(edit->OnUTF8Char("h"));
+    EXPECT_EQ(Std(message->GetText()), " ");
     // Control characters never enter, typed or pasted.
     EXPECT_FALSE(edit->OnUTF8Char("\n"));
 
