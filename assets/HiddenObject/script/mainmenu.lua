@@ -3,11 +3,19 @@
 -- decorative layers; the buttons open the other menus.
 ReadFile("HiddenObject/script/menukit.lua")
 
--- A dialog over the menu: the menu's animation rests meanwhile.
+-- A dialog over the menu: the menu's animation rests meanwhile. Gives the dialog's answer.
 local function OpenDialog(file)
   SendGameMessage("pause")
-  DoModal(file)
+  local answer = DoModal(file)
   SendGameMessage("resume")
+  return answer
+end
+
+-- Quit asks first; only Yes ends the run.
+local function Quit()
+  if OpenDialog("HiddenObject/script/quitconfirm.lua") == "yes" then
+    PostMessage(CreateNamedMessage(kQuitNow, "quit"))
+  end
 end
 
 local function ChangePlayer()
@@ -46,7 +54,7 @@ MakeDialog {
       SendGameMessage("saveTimeMode")
     end, kInk),
     MenuButton("changeplayer", 400, 536, Str("changeplayer", "Change Player"), ChangePlayer),
-    MenuButton("quit", 600, 536, Str("quit", "Quit"), function() PostMessage(CreateNamedMessage(kQuitNow, "quit")) end),
+    MenuButton("quit", 600, 536, Str("quit", "Quit"), Quit),
   },
   function()
     for i = 0, 3 do

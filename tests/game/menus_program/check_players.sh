@@ -6,6 +6,7 @@
 #      typed (a letter beyond ASCII) and Return: the player "Zoë" is stored and greeted.
 #   2. Change Player: the chooser; New Player: the dialog; "Zoë" again is refused as taken,
 #      and a letter the fonts cannot draw (Ω) is refused with its message.
+#      Quit asks first: No stays, Yes ends the run; the next start comes back to the menu.
 #   3. Delete asks first: Return (No) keeps Zoë, Yes deletes her.
 # The frames of each step are kept in SHOTS for a look.
 set -uo pipefail
@@ -28,6 +29,8 @@ CHOOSER_DELETE=(504 421)
 CHOOSER_CANCEL=(504 481)
 MENU_CHANGEPLAYER=(494 563)
 DELETE_YES=(298 391)
+MENU_QUIT=(694 563)
+QUIT_YES=(298 391)
 
 players() { fh_state 2>/dev/null | grep "^player " | sed 's/^player [0-9]* name=\([^ ]*\) .*/\1/' | tr '\n' ' '; }
 # expect_players NAMES WHAT: the stored players are NAMES ("Zoë " or ""), read again for a
@@ -55,6 +58,26 @@ drive() {
   sleep 1
   fh_shot mainmenu || return 1
   expect_players "Zoë " "the first player typed" || return 1
+
+  # Quit asks first: Escape (No) stays in the menu, Yes ends the run with 0, and the next
+  # start greets the player again.
+  fh_click "${MENU_QUIT[@]}" 1
+  wait_screen quitconfirm 10 || return 1
+  sleep 1
+  fh_shot quit-question || return 1
+  fh_key Escape
+  wait_screen mainmenu 10 || return 1
+  sleep 1
+  kill -0 "$FH_PID" 2>/dev/null || { fh_fail "No to the quit question ended the run"; return 1; }
+  fh_click "${MENU_QUIT[@]}" 1
+  wait_screen quitconfirm 10 || return 1
+  fh_click "${QUIT_YES[@]}" 1
+  for _ in $(seq 1 100); do kill -0 "$FH_PID" 2>/dev/null || break; sleep 0.1; done
+  fh_stop || return 1
+  [ "$FH_STATUS" = 0 ] || { fh_fail "Yes to the quit question: the run ended with $FH_STATUS"; return 1; }
+  fh_start || return 1
+  wait_screen mainmenu || return 1
+  keyboard us && keyboard al || { fh_fail "setxkbmap failed"; return 1; }
 
   fh_click "${MENU_CHANGEPLAYER[@]}" 1
   wait_screen chooseplayer || return 1
