@@ -5,6 +5,8 @@
 #include "core/foundation/debug.h"
 #include "core/render/texture.h"
 #include "core/platform/prefs.h"
+#include "core/window/modalwindow.h"
+#include "core/window/windowmanager.h"
 #include "game/shell/gamescript.h"
 #include "game/shell/settings.h"
 
@@ -18,6 +20,8 @@ std::shared_ptr<TTexture> GetPicture(const str& name) {
 
 // The zoom's centre: a little above the playfield's middle, where the dialogs sit.
 constexpr float kX = 400, kY = 255;
+// The pause cover fills the playfield.
+constexpr float kCoverX = 400, kCoverY = 300;
 
 }  // namespace
 
@@ -61,6 +65,16 @@ bool ZoomingWindow::Draw() {
 void PauseScreen::Init() {
     mBackdrop = GetPicture(kBackdrop);
     mPicture = GetPicture(kPicture);
+    mCover = GetPicture(kCover);
+}
+
+// Whether the pause dialog is open, on top or under a dialog of its own (the options).
+static bool PauseMenuOpen() {
+    TWindowManager* wm = TWindowManager::GetInstance();
+    if (!wm) return false;
+    for (TModalWindow* modal : wm->GetModalStack())
+        if (modal && modal->GetName() == PauseScreen::kMenuName) return true;
+    return false;
 }
 
 void PauseScreen::Update(int dtMs) {
@@ -75,14 +89,19 @@ void PauseScreen::Update(int dtMs) {
     }
 }
 
+// While the game is paused the room is hidden, so that nobody hunts on with the clock
+// stopped: the cover fades in with the pause zoom and stays for as long as the pause dialog
+// is open (also when the program opened it, without the zoom, on losing the focus).
 void PauseScreen::Draw() {
     if (TopModalName() != kSceneName) {
         // A dialog is open over the scene: the backdrop stays at full strength under it.
+        if (mCover && PauseMenuOpen()) mCover->DrawSprite(kCoverX, kCoverY, 1.0f, 1.0f, 0, 0);
         if (mBackdrop) mBackdrop->DrawSprite(kX, kY, 1.0f, 1.0f, 0, 0);
         return;
     }
     if (!mActive) return;
     float f = ZoomFactor(mElapsed, mDuration);
+    if (mCover) mCover->DrawSprite(kCoverX, kCoverY, f, 1.0f, 0, 0);
     if (mBackdrop) mBackdrop->DrawSprite(kX, kY, f, 1.0f, 0, 0);
     if (mPicture) mPicture->DrawSprite(kX, kY, 1.0f, f, 0, 0);
 }

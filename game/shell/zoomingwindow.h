@@ -3,7 +3,8 @@
 // full size over 250 ms while an optional backdrop fades in, runs "DoModal('<script>');"
 // at full size, and shrinks the picture away over the next 250 ms once the dialog has
 // closed (the owner's tasks stand still while the dialog is the top modal window).
-// PauseScreen is the same zoom with the pause pictures and "HiddenObject/script/pause.lua".
+// PauseScreen is the same zoom with the pause pictures and "HiddenObject/script/pause.lua";
+// it also hides the room while the game is paused.
 // Both are plain objects: the owner calls Update with its frame time and Draw in its own
 // 2D pass.
 //
@@ -59,6 +60,10 @@ public:
     static constexpr const char* kBackdrop = "HiddenObject/UI/Background/pausescreen";
     static constexpr const char* kPicture = "HiddenObject/UI/Background/pausedialog";
     static constexpr const char* kScript = "HiddenObject/script/pause.lua";
+    // The pause dialog's modal name, and the picture that hides the room while it is open
+    // (the menus' blurred room, the same in every room).
+    static constexpr const char* kMenuName = "pausemenu";
+    static constexpr const char* kCover = "HiddenObject/UI/Background/menuscreen";
     // The modal name of the screen it belongs to; while another modal window is on top the
     // backdrop is drawn at full strength.
     static constexpr const char* kSceneName = "thegame";
@@ -74,6 +79,7 @@ public:
 private:
     std::shared_ptr<TTexture> mBackdrop;
     std::shared_ptr<TTexture> mPicture;
+    std::shared_ptr<TTexture> mCover;
     int mDuration = kDuration;
     int mElapsed = 0;
     bool mActive = false;

@@ -4,8 +4,10 @@
 #
 # The level (make_scene_fixture.py) has ten objects to find, each a 60 x 60 picture with a
 # clear top-left corner, and one piece of scenery. The program runs on a copy of its asset
-# tree whose game flow holds only this scene, which its first script starts at once. The driver clicks a clear corner (a miss), then each object, waits for the
-# statistics panel, checks its rows in the log, takes "ok" and sees the scene leave.
+# tree whose game flow holds only this scene, which its first script starts at once. The
+# driver pauses (the room must be hidden) and resumes, clicks a clear corner (a miss), then
+# each object, waits for the statistics panel, checks its rows in the log, takes "ok" and
+# sees the scene leave.
 set -euo pipefail
 SHOTS=$(mkdir -p "$2" && realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
@@ -52,6 +54,21 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     wait_for "Scene: the first click reveals" || return 1
     sleep 2
     shot start || return 1
+    # Paused, the room is hidden: nobody hunts on with the clock stopped. The pause button
+    # opens the pause dialog, whose frame stands still (no newer one is waited for); Resume
+    # closes it.
+    until_screen() {  # until_screen NAME X Y: clicks until NAME is the top screen
+      for _ in $(seq 1 8); do
+        click "$2" "$3" 0.2
+        for _ in $(seq 1 25); do [ "$(grep "^screen: " "$log" | tail -1)" = "screen: $1" ] && return 0; sleep 0.1; done
+      done
+      echo "no screen $1 after clicks at ($2, $3)"; return 1
+    }
+    until_screen pausemenu 62 553 || return 1
+    sleep 1.5
+    cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/scene-pause.png"
+    until_screen thegame 400 183 || return 1
+    sleep 1
     # A click that a dialog zoom swallowed (the tutorial opens once per player) is made
     # again; misses are spaced so that they never make a penalty.
     until_logged() {  # until_logged PATTERN X Y: clicks until the pattern is logged
@@ -90,6 +107,14 @@ if [ $status -ne 0 ]; then
   echo "scene: the drive failed"
   exit 1
 fi
+# The pause frame: where two objects lie left of the pause dialog, neither their colour nor
+# their colour dimmed by the pause backdrop shows (about 1200 pixels of each before).
+PIXELS=$HERE/../minigames_program/pngpixels.py
+for spot in "95 115 135 155 200 60 50" "95 115 135 155 89 29 23" "95 305 135 345 40 170 170" "95 305 135 345 23 75 72"; do
+  set -- $spot
+  n=$(python3 "$PIXELS" "$SHOTS/scene-pause.png" count "$1" "$2" "$3" "$4" "$5" "$6" "$7" 14)
+  [ "$n" -lt 40 ] || { echo "paused, the room still shows: $n pixels of ($5, $6, $7) in ($1, $2)-($3, $4)"; exit 1; }
+done
 # The statistics panel as the player saw it: ten finds of 25 points, one miss, no hint.
 rows=$(grep "Scene: level complete:" "$WORK/log.txt" | head -1)
 echo "$rows"
