@@ -13,6 +13,7 @@
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "game/hiddenobject/levelselector.h"
+#include "game/shell/gametext.h"
 #include "game/shell/screenfader.h"
 
 namespace {
@@ -183,6 +184,9 @@ void Concentration::ReadMessagesFromXml() {
     ReadStatisticsTexts("messages", kNames, texts, 2);
     retryText = texts[0];
     retryHeader = texts[1];
+    // The words beside the result icons are keys of the string table.
+    matchWord = GameText("MATCH", "Match!");
+    mismatchWord = GameText("NOMATCH", "No match");
 }
 
 bool Concentration::IsWindowActive() {
@@ -370,8 +374,8 @@ void Concentration::Draw() {
     DrawLabel(bigLabel, "Time :", 220, 555, 32, clockColour);
     DrawLabel(bigLabel, clock.GetTime(), 290, 555, 32, clockColour);
     const TColor wordColour(0.5f, 0.5f, 0.4f, 1);
-    DrawLabel(matchLabel, "MATCH", 135, 510, 16, wordColour);
-    DrawLabel(mismatchLabel, "NOMATCH", 614, 510, 16, wordColour);
+    DrawLabel(matchLabel, matchWord, 135, 510, 16, wordColour);
+    DrawLabel(mismatchLabel, mismatchWord, 614, 510, 16, wordColour);
     // The answer's box stands over the lower part of the board, where the puzzle's question
     // mark is, and over the bar below it: the pictures it names stay in sight above it. The
     // level's text position is that of a box in the middle of the board, moved down with it.

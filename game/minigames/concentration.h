@@ -44,6 +44,9 @@ public:
     bool IsRunning() const { return running; }
     const int* GetTimeSlots() const { return timeSlots; }
     const int* GetSlotHints() const { return slotHints; }
+    // The words shown beside the match and mismatch icons.
+    const str& GetMatchWord() const { return matchWord; }
+    const str& GetMismatchWord() const { return mismatchWord; }
     // The board cells where the rebus shows: those whose cards have been taken away.
     std::vector<int> RebusCells() const;
 
@@ -81,6 +84,7 @@ private:
     bool running = true;
     bool endEffectStarted = false;
     str rebusText, retryText, retryHeader;
+    str matchWord, mismatchWord;
     ConcentrationStatistics panel;
     MessageWindow rebusMessage, retryMessage;
 };

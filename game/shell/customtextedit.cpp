@@ -11,6 +11,7 @@
 #include "core/window/text.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowstyle.h"
+#include "game/shell/gametext.h"
 
 namespace {
 const char* const kTypingSound = "HiddenObject/Audio/sfx/sfx_typing_%02d.ogg?group=1000";
@@ -144,20 +145,11 @@ bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
     return TTextEdit::KeyHitUTF8(kind, code);
 }
 
-// A text of the string table, or the English one when the table lacks it.
-static str TableText(const char* key, const char* english) {
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-    str text = strings ? strings->GetString(key) : str();
-    if (text.empty() || text == "#####") text = english;
-    return text;
-}
-
 str TCustomTextEdit::RefusedText() {
-    return TableText("letterrefused", "That letter cannot be written here: please use another.");
+    return GameText("letterrefused", "That letter cannot be written here: please use another.");
 }
 
-str TCustomTextEdit::FullText() { return TableText("namefull", "That is as long as a name can be."); }
+str TCustomTextEdit::FullText() { return GameText("namefull", "That is as long as a name can be."); }
 
 // Whether a letter of `bytes` bytes no longer fits: the byte limit, or the engine field's
 // own limit (in letters for UTF-8, else in bytes with one kept back).

@@ -10,6 +10,7 @@
 #include "game/hiddenobject/highscoremanager.h"
 #include "game/shell/markup.h"
 #include "game/shell/settings.h"
+#include "game/shell/gametext.h"
 
 TWindow* HiscoresWindowDynamicCreate() { return new HiscoresWindow(); }
 TClassId HiscoresWindow::ClassId() { return KX_CLASS_ID_OF(HiscoresWindowDynamicCreate); }
@@ -46,13 +47,7 @@ void HiscoresWindow::Init(TWindowStyle& style) {
     WriteDbg("HiscoresWindow: shown");
 }
 
-str HiscoresWindow::Label(const char* label, const char* fallback) {
-    TPlatform* platform = TPlatform::GetInstance();
-    TStringTable* strings =
-        platform && platform->GetStringTable() ? platform->GetStringTable() : TStringTable::GetInstance();
-    str text = strings ? strings->GetString(label) : str();
-    return text.empty() || text == "#####" ? str(fallback) : text;
-}
+str HiscoresWindow::Label(const char* label, const char* fallback) { return GameText(label, fallback); }
 
 bool HiscoresWindow::OnTaskAnimate() {
     if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();

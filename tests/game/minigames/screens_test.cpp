@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "core/foundation/stringtable.h"
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"
@@ -122,6 +124,25 @@ TEST_F(Screens, ConcentrationWithEmptySettingsAndNoPicturesStillPlaysItsFrame) {
     Run("SendGameMessage('ok')");
     Frames(30, 40);
     EXPECT_EQ(leaves, 1);
+}
+
+// The words beside the result icons are keys of the string table: the table's text is
+// shown, or English where the table lacks it; never the key itself.
+TEST_F(Screens, ConcentrationShowsItsMatchWordsFromTheStringTable) {
+    Concentration* plain = Open<Concentration>("ConcentrationWindow", "");
+    ASSERT_NE(plain, nullptr) << log.Joined();
+    EXPECT_EQ(Std(plain->GetMatchWord()), "Match!");
+    EXPECT_EQ(Std(plain->GetMismatchWord()), "No match");
+
+    const char* table = "<Workbook><Worksheet><Table>"
+                        "<Row><Cell><Data>MATCH</Data></Cell><Cell><Data>Paire !</Data></Cell></Row>"
+                        "<Row><Cell><Data>NOMATCH</Data></Cell><Cell><Data>Pas de paire</Data></Cell></Row>"
+                        "</Table></Worksheet></Workbook>";
+    platform->GetStringTable()->MergeText(table, strlen(table));
+    Concentration* local = Open<Concentration>("ConcentrationWindow", "");
+    ASSERT_NE(local, nullptr) << log.Joined();
+    EXPECT_EQ(Std(local->GetMatchWord()), "Paire !");
+    EXPECT_EQ(Std(local->GetMismatchWord()), "Pas de paire");
 }
 
 TEST_F(Screens, ConcentrationSettingsAndAFirstFrameThatDoesNotJump) {
