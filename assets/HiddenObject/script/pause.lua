@@ -19,8 +19,11 @@ local function MainMenu()
   SwapToModal(kMainMenuScript)
 end
 
+-- Quit asks first, as it does in the main menu; the game saves itself on the way out.
 local function Quit()
-  PostMessage(CreateNamedMessage(kQuitNow, "quit"))
+  if DoModal("HiddenObject/script/quitconfirm.lua") == "yes" then
+    PostMessage(CreateNamedMessage(kQuitNow, "quit"))
+  end
 end
 
 MakeDialog {

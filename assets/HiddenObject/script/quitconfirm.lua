@@ -1,6 +1,6 @@
--- Asks before the game ends from the main menu: "Do you really want to quit?" with Yes and
--- No. Return answers Yes (the player has just asked to quit), Escape answers No; the
--- dialog closes with "yes" or "no".
+-- Asks before the game ends from the main menu or the pause dialog: "Do you really want
+-- to quit?" with Yes and No. Return answers Yes (the player has just asked to quit),
+-- Escape answers No; the dialog closes with "yes" or "no".
 ReadFile("HiddenObject/script/menukit.lua")
 
 MakeDialog {

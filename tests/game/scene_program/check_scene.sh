@@ -5,9 +5,9 @@
 # The level (make_scene_fixture.py) has ten objects to find, each a 60 x 60 picture with a
 # clear top-left corner, and one piece of scenery. The program runs on a copy of its asset
 # tree whose game flow holds only this scene, which its first script starts at once. The
-# driver pauses (the room must be hidden) and resumes, clicks a clear corner (a miss), then
-# each object, waits for the statistics panel, checks its rows in the log, takes "ok" and
-# sees the scene leave.
+# driver pauses (the room must be hidden), declines to quit, resumes, clicks a clear corner
+# (a miss), then each object, waits for the statistics panel, checks its rows in the log,
+# takes "ok" and sees the scene leave.
 set -euo pipefail
 SHOTS=$(mkdir -p "$2" && realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
@@ -67,6 +67,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     until_screen pausemenu 62 553 || return 1
     sleep 1.5
     cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/scene-pause.png"
+    # Quit Game asks first; Escape answers No and the pause dialog stays.
+    until_screen quitconfirm 400 369 || return 1
+    xdotool key --window "$wid" Escape
+    sleep 1
+    [ "$(grep "^screen: " "$log" | tail -1)" = "screen: pausemenu" ] || { echo "No to quitting left the pause dialog"; return 1; }
     until_screen thegame 400 183 || return 1
     sleep 1
     # A click that a dialog zoom swallowed (the tutorial opens once per player) is made
