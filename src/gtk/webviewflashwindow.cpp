@@ -49,10 +49,13 @@ const char kUserScript[] = R"JS(
 })();
 )JS";
 
-// The movie object in the middle of the window whatever the window's size.
+// The movie fills the window whatever the window's size, and the player letterboxes it: a
+// game full screen on a wide screen shows its movies as large as its own screens (the page
+// gives the movie the game's own size, 800 x 600).
 const char kUserStyle[] =
     "html, body { background: #000; overflow: hidden; }"
-    "body { display: flex; align-items: center; justify-content: center; height: 100vh; }";
+    "body { display: flex; align-items: center; justify-content: center; height: 100vh; }"
+    "object, embed, ruffle-object, ruffle-embed { width: 100vw !important; height: 100vh !important; }";
 
 // How often the window follows the game window while it is up.
 const guint kFollowInterval = 50;  // ms
