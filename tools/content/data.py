@@ -162,6 +162,7 @@ STRINGS = [
     ('highscores', 'High Scores'),
     ('moregames', 'More Games'),
     ('quit', 'Quit'),
+    ('quitconfirm', 'Do you really want to quit?'),
     ('changeplayer', 'Change Player'),
     ('untimed', 'Relaxed mode'),
     ('timed', 'Timed mode'),
@@ -207,6 +208,7 @@ STRINGS = [
     ('nametaken', 'That name is already taken.'),
     ('playersfull', 'There are ten players already: delete one first.'),
     ('letterrefused', 'That letter cannot be written here: please use another.'),
+    ('namefull', 'That is as long as a name can be.'),
     ('nameinuse', 'That name is already taken.'),
     ('nameinvalid', 'Please type a name.'),
     ('gameover', 'Out of time!'),
@@ -235,6 +237,8 @@ STRINGS = [
     ('dontshowagain', 'Do not show this again'),
     ('hiddenobjecthelptitle', 'How to play'),
     ('hiddenobjecthelptext', HIDDEN_OBJECT_HELP),
+    ('MATCH', 'Match!'),
+    ('NOMATCH', 'No match'),
     ('concentrationhelptitle', 'Memory Cards'),
     ('concentrationhelptext', 'Turn two cards at a time and find the pairs. A pair stays face up; '
                               'two that differ turn back: remember where they lie.<br><br>'
