@@ -340,6 +340,7 @@ class Room:
         self.floor = None       # the y where the walls meet the floor
         self.palette = ('#2a1c12', '#fff0d4')   # the room's dark and light colour (Finish)
         self.scale = (0.85, 1.2)  # a floor object's size at the back and at the front of the floor
+        self.grade = (0.8, 0.92, 0.92)   # the objects' colour, contrast and brightness before the finish
         # depth(cx, by): how near a thing standing there is, 0 at the back of the floor and 1 at
         # the front, or None where depth does not tell (shelves, walls); with it, haze (colour,
         # share) veils far things, and cast (the low light's x, the distance from it at which a
@@ -524,6 +525,8 @@ def greenhouse(r):
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.78, (0.95, 1.04, 0.9), vignette=0.68)
     r.lamp = (400, 0)
     r.floor, r.palette = 430, ('#1c3322', '#f4ffe0')
+    # the green light takes the colour out of things: a pumpkin should still read orange
+    r.grade = (1.2, 0.95, 0.95)
     r.walls = [(30, 300, 354, 362), (500, 770, 354, 362)]   # the benches' aprons
     return s
 
@@ -687,7 +690,7 @@ ROOMS = {
                             'anvil', 'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'binoculars',
                             'mug', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
                  ['sprayer', 'trowel', 'cardboard', 'ammocan', 'bottle', 'cage', 'knot'],
-                 {'jar': 8, 'tin': 8, 'paintcan': 12, 'rag': 6, 'wire': 10, 'oilcan': 8, 'bucket': 6}),
+                 {'jar': 8, 'tin': 8, 'paintcan': 12, 'wire': 10, 'oilcan': 8, 'bucket': 6}),
     'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
@@ -862,7 +865,7 @@ def build(name, out, seed):
         bgl.convert('RGB').save(os.path.join(folder, 'room.jpg'), quality=JPEG_Q, optimize=True)
     layers.append((rel + 'room', 0))
 
-    grade = (0.8, 0.92, 0.92)
+    grade = room.grade
     # how light the room is where a thing would stand: a dark thing listed to find is not put
     # in a dark place (a black hat on a shadowed shelf has no edge to see it by)
     seen = bgl.copy()
