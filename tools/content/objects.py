@@ -210,6 +210,7 @@ KINDS = {
     'ring': ('lifebuoy', 'buoy'),
     'frame': ('frame', 'painting', 'certificate'),
     'cloth': ('shirt', 'rag', 'towel'),
+    'rope': ('knot', 'rope'),
     'slab': ('brush', 'rag'),     # at their size, a scrub brush and a folded cloth are one small coloured block
     'plant': ('geranium', 'flowerpot', 'fern'),
     'dish': ('plate', 'bowl'),

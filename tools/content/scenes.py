@@ -341,6 +341,7 @@ class Room:
         self.palette = ('#2a1c12', '#fff0d4')   # the room's dark and light colour (Finish)
         self.scale = (0.85, 1.2)  # a floor object's size at the back and at the front of the floor
         self.grade = (0.8, 0.92, 0.92)   # the objects' colour, contrast and brightness before the finish
+        self.headroom = {}        # a surface: the tallest thing that may stand on it
         # depth(cx, by): how near a thing standing there is, 0 at the back of the floor and 1 at
         # the front, or None where depth does not tell (shelves, walls); with it, haze (colour,
         # share) veils far things, and cast (the low light's x, the distance from it at which a
@@ -644,6 +645,7 @@ def harbour(r):
     r.surfaces += [(20, 780, 394, 498), (20, 780, 394, 498), (372, 478, 346)]
     r.walls = [(580, 750, 296, 304), (580, 750, 330, 336), (178, 228, 294, 300)]   # nets dry on the rails
     r.scale = (0.62, 1.22)
+    r.headroom = {(372, 478, 346): 40}   # the boat takes small things only
     # in the low sun the far end of the pier and the boat lie in a rosy haze; shadows fall
     # toward the viewer, away from the sun (x 461 on the screen)
     r.depth = lambda cx, by: ((by - 394) / 104.0 if by >= 380 else
@@ -691,7 +693,7 @@ ROOMS = {
                             'mug', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
                  ['sprayer', 'trowel', 'cardboard', 'ammocan', 'bottle', 'cage', 'knot'],
                  {'jar': 8, 'tin': 8, 'paintcan': 12, 'wire': 10, 'oilcan': 8, 'bucket': 6}),
-    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
+    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard',
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
                 ['hat', 'pineapple', 'banana', 'cardboard', 'ammocan', 'barrel'],
@@ -889,6 +891,8 @@ def build(name, out, seed):
             h = h0 * float(r.uniform(0.85, 1.1))
             return float(r.uniform(x0, x1)), float(r.uniform(y0, y1)) + h, h, 0.0
         sf = surfaces[int(r.choice(len(surfaces), p=weights))]
+        while h0 > room.headroom.get(sf, h0):     # a tall thing goes where there is room for it
+            sf = surfaces[int(r.choice(len(surfaces), p=weights))]
         cx = float(r.uniform(sf[0], sf[1]))
         by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
         h = h0 * float(r.uniform(0.85, 1.1))
