@@ -1,6 +1,6 @@
 # Installing the game the way a Linux desktop expects it:
 #   <prefix>/bin/fernhollow                              the program
-#   <prefix>/lib/kestrelix/kxmoviewindow.so              the movie window, opened when a movie plays
+#   <prefix>/lib/kestrelix/kxmoviehost                   the movie window's program, run while movies play
 #   <prefix>/share/fernhollow/assets, ruffle             its data, and the movie player's files when fetched
 #   <prefix>/share/applications/<id>.desktop             the menu entry
 #   <prefix>/share/metainfo/<id>.metainfo.xml            the software centres' description
@@ -17,9 +17,9 @@ set(FH_APP_ID org.kestrelix.Fernhollow)
 set(FH_DATA_DIR ${CMAKE_INSTALL_DATADIR}/fernhollow)
 
 install(TARGETS fernhollow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The movie window, a module the program opens only when a movie plays.
-if(TARGET kxmoviewindow)
-  install(TARGETS kxmoviewindow LIBRARY DESTINATION lib/kestrelix)
+# The movie window's program, which the game starts only while movies play.
+if(TARGET kxmoviehost)
+  install(TARGETS kxmoviehost RUNTIME DESTINATION lib/kestrelix)
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets DESTINATION ${FH_DATA_DIR})
 # Copied into the build tree by kx_movie_player when scripts/fetch-movie-player.sh has fetched it.

@@ -1,31 +1,14 @@
-// The movie window on a web view, built as the movie module (kxmoviewindow.so) that the
-// engine opens when the first movie plays: a GTK window holding a WebKitGTK view, laid
-// exactly over the game window's client area and kept there while the game window moves,
-// never taking the focus and letting every click through to the game window below. It is
-// a window of its own that no window manager handles (no frame, no task bar entry), placed
-// by the root coordinates of the game window's client area. The page's files are served
-// through the URI scheme "kxmovie": the movie player's own files, the host's temporary
-// files and the asset tree (pack members included), nothing else. The movie player (a
-// Flash emulator in WebAssembly) is put into every page by a user script. GLib's main
-// context is pumped in the engine's idle pass. The engine is reached only through the
-// services it hands over (core/platform/moviemodule.h).
+// The movie window on a web view (see webviewflashwindow.h), in the movie host program.
 
-// The engine's headers first: the X11 headers define macros.
-#include "core/platform/flashhost.h"
-#include "core/platform/moviemodule.h"
+#include "gtk/webviewflashwindow.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <gdk/gdkx.h>
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <set>
-#include <string>
-#include <vector>
+
+#include "core/platform/movieprotocol.h"
 
 namespace {
 
@@ -66,22 +49,16 @@ const char kUserScript[] = R"JS(
 })();
 )JS";
 
-// The movie object in the middle of the window whatever the window's size.
+// The movie fills the window whatever the window's size, and the player letterboxes it: a
+// game full screen on a wide screen shows its movies as large as its own screens (the page
+// gives the movie the game's own size, 800 x 600).
 const char kUserStyle[] =
     "html, body { background: #000; overflow: hidden; }"
-    "body { display: flex; align-items: center; justify-content: center; height: 100vh; }";
+    "body { display: flex; align-items: center; justify-content: center; height: 100vh; }"
+    "object, embed, ruffle-object, ruffle-embed { width: 100vw !important; height: 100vh !important; }";
 
-const TMovieModuleServices* gServices = nullptr;
-
-void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Log(const char* format, ...) {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (gServices && gServices->log) gServices->log(line);
-}
+// How often the window follows the game window while it is up.
+const guint kFollowInterval = 50;  // ms
 
 const char* MimeFor(const std::string& path) {
     size_t dot = path.rfind('.');
@@ -95,71 +72,23 @@ const char* MimeFor(const std::string& path) {
     return "application/octet-stream";
 }
 
-void Pump() {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+bool ReadWhole(const std::string& file, std::string* bytes) {
+    gchar* data = nullptr;
+    gsize size = 0;
+    if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR) || !g_file_get_contents(file.c_str(), &data, &size, nullptr))
+        return false;
+    bytes->assign(data, size);
+    g_free(data);
+    return true;
 }
-
-class TWebViewFlashWindow : public TFlashWindow {
-public:
-    bool Init() override;
-    void Show() override;
-    void Hide() override;
-    void LoadHTML(const std::string& html) override;
-    std::string Location() override;
-    bool IsDead() override {
-        Pump();
-        return mDead;
-    }
-    void Serve(const std::string& path) override { mServed.insert(path); }
-    void Unserve(const std::string& path) override { mServed.erase(path); }
-    bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) override;
-    bool ShowsOnlyOnceStarted() override { return true; }
-
-    void Answer(WebKitURISchemeRequest* request);
-    bool Decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
-    void Died() {
-        Log("movie window: the page's process has ended");
-        mDead = true;
-    }
-
-    void Reveal();
-    // Asks for a snapshot of the page (one at a time); Looked gets it.
-    void Look();
-    void Looked(cairo_surface_t* shot, unsigned generation);
-    // Every idle pass: GLib's events, and the window kept over the game window.
-    static void IdlePass(void* self);
-
-private:
-    bool ReadServed(const std::string& path, std::string* bytes);
-    void CancelReveal();
-    void Conceal();
-    // The game window's client area in root coordinates; false without a game window.
-    bool GameArea(int* x, int* y, int* w, int* h);
-    void Follow();
-
-    bool mTried = false;
-    bool mOk = false;
-    bool mDead = false;
-    std::string mPlayer;
-    std::set<std::string> mServed;
-    GtkWidget* mWindow = nullptr;
-    WebKitWebView* mView = nullptr;
-    // Until its movie has started the window is kept out of sight (mapped, so that the page
-    // runs, but beside the screen): the game window below shows the movie's poster, where
-    // the page would show black while the player loads. It stays in place once revealed.
-    bool mRevealed = false;
-    guint mRevealTimer = 0;
-    bool mLooking = false;     // a snapshot is on its way
-    unsigned mGeneration = 0;  // the page's; a snapshot of an older page is ignored
-    int mX = 0, mY = 0, mW = 800, mH = 600;
-    bool mPumping = false;
-    GdkWindow* mGame = nullptr;  // the game window, as a foreign window
-    unsigned long mGameId = 0;
-};
 
 gboolean OnLook(gpointer self) {
     static_cast<TWebViewFlashWindow*>(self)->Look();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean OnFollow(gpointer self) {
+    static_cast<TWebViewFlashWindow*>(self)->Follow();
     return G_SOURCE_CONTINUE;
 }
 
@@ -172,10 +101,7 @@ void OnSnapshot(GObject* view, GAsyncResult* result, gpointer data) {
     auto* request = static_cast<TLookRequest*>(data);
     GError* error = nullptr;
     cairo_surface_t* shot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (error) {
-        Log("movie window: the page cannot be looked at (%s); shown as it is", error->message);
-        g_error_free(error);
-    }
+    if (error) g_error_free(error);  // the page is then shown as it is
     request->window->Looked(shot, request->generation);
     if (shot) cairo_surface_destroy(shot);
     delete request;
@@ -200,7 +126,7 @@ bool ShowsSomething(cairo_surface_t* shot) {
     return lit * 100 > seen;  // over 1 %
 }
 
-void OnScheme(WebKitURISchemeRequest* request, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->Answer(request); }
+void OnScheme(WebKitURISchemeRequest* request, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->Request(request); }
 
 gboolean OnDecide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self) {
     return static_cast<TWebViewFlashWindow*>(self)->Decide(decision, type);
@@ -209,16 +135,18 @@ gboolean OnDecide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDe
 // KX_MOVIE_CONSOLE=1 also shows the page's loads and requests on the debug log.
 bool Tracing() { return getenv("KX_MOVIE_CONSOLE") != nullptr; }
 
-void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-    if (Tracing()) Log("movie window: load %d %s", int(event), webkit_web_view_get_uri(view));
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    static_cast<TWebViewFlashWindow*>(self)->Loaded(int(event), webkit_web_view_get_uri(view));
 }
 
-gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
-    Log("movie window: %s failed: %s", uri, error ? error->message : "");
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+    static_cast<TWebViewFlashWindow*>(self)->Failed(uri, error ? error->message : "");
     return FALSE;
 }
 
 void OnDied(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->Died(); }
+
+void OnUri(GObject*, GParamSpec*, gpointer self) { static_cast<TWebViewFlashWindow*>(self)->UriChanged(); }
 
 // Clicks and keys fall through to the game window below.
 void OnRealize(GtkWidget* widget, gpointer) {
@@ -227,17 +155,47 @@ void OnRealize(GtkWidget* widget, gpointer) {
     cairo_region_destroy(none);
 }
 
-bool TWebViewFlashWindow::Init() {
-    if (mTried) return mOk;
-    mTried = true;
-    mPlayer = gServices->playerFolder;
+}  // namespace
+
+TWebViewFlashWindow::TWebViewFlashWindow(const TWebViewServices& services, std::string player, std::string assets)
+    : mServices(services), mPlayer(std::move(player)), mAssets(std::move(assets)) {}
+
+void TWebViewFlashWindow::Log(const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (mServices.log) mServices.log(line);
+}
+
+void TWebViewFlashWindow::Loaded(int event, const char* uri) {
+    if (Tracing()) Log("movie window: load %d %s", event, uri ? uri : "");
+}
+
+void TWebViewFlashWindow::Failed(const char* uri, const char* why) { Log("movie window: %s failed: %s", uri ? uri : "", why); }
+
+void TWebViewFlashWindow::Died() {
+    Log("movie window: the page's process has ended");
+    if (mServices.died) mServices.died();
+}
+
+void TWebViewFlashWindow::UriChanged() {
+    const char* uri = webkit_web_view_get_uri(mView);
+    char* decoded = uri ? g_uri_unescape_string(uri, nullptr) : nullptr;
+    std::string location = decoded ? decoded : (uri ? uri : "");
+    g_free(decoded);
+    if (mServices.location) mServices.location(location);
+}
+
+bool TWebViewFlashWindow::Init(std::string* why) {
     if (mPlayer.empty()) {
-        Log("movie window: the movie player's files are missing (set KESTRELIX_RUFFLE_DIR or run "
-                 "scripts/fetch-movie-player.sh); movies are skipped");
+        *why = "movie window: the movie player's files are missing (set KESTRELIX_RUFFLE_DIR or run "
+               "scripts/fetch-movie-player.sh); movies are skipped";
         return false;
     }
     if (!getenv("DISPLAY") || !gtk_init_check(nullptr, nullptr)) {
-        Log("movie window: GTK cannot open the display; movies are skipped");
+        *why = "movie window: GTK cannot open the display; movies are skipped";
         return false;
     }
     WebKitWebContext* context = webkit_web_context_new();
@@ -266,13 +224,14 @@ bool TWebViewFlashWindow::Init() {
     webkit_settings_set_enable_javascript(settings, TRUE);
     webkit_settings_set_enable_webgl(settings, TRUE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-    webkit_settings_set_enable_write_console_messages_to_stdout(settings, getenv("KX_MOVIE_CONSOLE") != nullptr);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, Tracing());
     GdkRGBA black = {0, 0, 0, 1};
     webkit_web_view_set_background_color(mView, &black);
     g_signal_connect(mView, "decide-policy", G_CALLBACK(OnDecide), this);
     g_signal_connect(mView, "web-process-terminated", G_CALLBACK(OnDied), this);
     g_signal_connect(mView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(mView, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(mView, "notify::uri", G_CALLBACK(OnUri), this);
 
     // A window no window manager handles: it lies where it is put (the client area, not
     // the frame, whatever frame the game window has), has no frame and no task bar entry.
@@ -288,40 +247,31 @@ bool TWebViewFlashWindow::Init() {
     return true;
 }
 
-void TWebViewFlashWindow::IdlePass(void* self) {
-    Pump();
-    static_cast<TWebViewFlashWindow*>(self)->Follow();
-}
-
-bool TWebViewFlashWindow::GameArea(int* x, int* y, int* w, int* h) {
-    SDL_Window* game = SDL_GL_GetCurrentWindow();
-    if (!game) return false;
-    SDL_GetWindowSize(game, w, h);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
+void TWebViewFlashWindow::GameArea(int* x, int* y, int* w, int* h) {
     GdkDisplay* display = gdk_display_get_default();
-    if (SDL_GetWindowWMInfo(game, &info) && info.subsystem == SDL_SYSWM_X11 && display && GDK_IS_X11_DISPLAY(display)) {
-        unsigned long id = info.info.x11.window;
-        if (id != mGameId) {
-            if (mGame) g_object_unref(mGame);
-            mGame = gdk_x11_window_foreign_new_for_display(display, id);
-            mGameId = id;
-        }
-        // The client area's own origin on the screen, asked of the X server: a window
-        // manager's frame around it does not count.
-        if (mGame) {
-            gdk_window_get_origin(mGame, x, y);
-            return true;
-        }
+    if (!mGameId || !display || !GDK_IS_X11_DISPLAY(display)) return;
+    if (!mGame) mGame = gdk_x11_window_foreign_new_for_display(display, mGameId);
+    if (!mGame) return;
+    // The client area's own place and size, asked of the X server: a window manager's frame
+    // around it does not count. The game window may be gone (the game leaving): its errors
+    // are ignored, and the last place is kept.
+    gdk_x11_display_error_trap_push(display);
+    int gx = *x, gy = *y, gw = *w, gh = *h;
+    gdk_window_get_geometry(mGame, nullptr, nullptr, &gw, &gh);
+    gdk_window_get_origin(mGame, &gx, &gy);
+    if (gdk_x11_display_error_trap_pop(display) == 0 && gw > 0 && gh > 0) {
+        *x = gx;
+        *y = gy;
+        *w = gw;
+        *h = gh;
     }
-    SDL_GetWindowPosition(game, x, y);
-    return true;
 }
 
 void TWebViewFlashWindow::Follow() {
     if (!mOk || !mRevealed || !gtk_widget_get_visible(mWindow)) return;
     int x = mX, y = mY, w = mW, h = mH;
-    if (!GameArea(&x, &y, &w, &h) || (x == mX && y == mY && w == mW && h == mH)) return;
+    GameArea(&x, &y, &w, &h);
+    if (x == mX && y == mY && w == mW && h == mH) return;
     if (Tracing()) Log("movie window: the game window is now at %d,%d, %d x %d", x, y, w, h);
     mX = x;
     mY = y;
@@ -331,21 +281,20 @@ void TWebViewFlashWindow::Follow() {
     gtk_window_move(GTK_WINDOW(mWindow), mX, mY);
 }
 
-void TWebViewFlashWindow::Show() {
+void TWebViewFlashWindow::Show(unsigned long gameWindow) {
     if (!mOk) return;
-    if (!mPumping && gServices->everyIdlePass) gServices->everyIdlePass(&TWebViewFlashWindow::IdlePass, this);
-    mPumping = true;
-    int x = 0, y = 0, w = 800, h = 600;
-    GameArea(&x, &y, &w, &h);
-    mX = x;
-    mY = y;
-    mW = w;
-    mH = h;
+    if (gameWindow != mGameId && mGame) {
+        g_object_unref(mGame);
+        mGame = nullptr;
+    }
+    mGameId = gameWindow;
+    mX = mY = 0;
+    GameArea(&mX, &mY, &mW, &mH);
     Conceal();
-    gtk_window_resize(GTK_WINDOW(mWindow), w, h);
-    if (Tracing()) Log("movie window: mapped out of sight, size %d x %d", w, h);
+    gtk_window_resize(GTK_WINDOW(mWindow), mW, mH);
+    if (Tracing()) Log("movie window: mapped out of sight, size %d x %d", mW, mH);
     gtk_widget_show_all(mWindow);
-    Pump();
+    if (!mFollowTimer) mFollowTimer = g_timeout_add(kFollowInterval, OnFollow, this);
 }
 
 void TWebViewFlashWindow::Look() {
@@ -395,35 +344,22 @@ void TWebViewFlashWindow::Hide() {
     if (!mOk) return;
     CancelReveal();
     mRevealed = false;
+    if (mFollowTimer) g_source_remove(mFollowTimer);
+    mFollowTimer = 0;
     gtk_widget_hide(mWindow);
     webkit_web_view_load_html(mView, kBlankPage, (std::string(kBase) + "blank.html").c_str());
-    Pump();
 }
 
 void TWebViewFlashWindow::LoadHTML(const std::string& html) {
     if (Tracing()) Log("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
     if (!mOk) return;
-    mDead = false;
     // A new movie: the game window shows through until it has started.
     Conceal();
     webkit_web_view_load_html(mView, html.c_str(), (std::string(kBase) + "page.html").c_str());
-    Pump();
-}
-
-std::string TWebViewFlashWindow::Location() {
-    if (!mOk) return std::string();
-    Pump();
-    const char* uri = webkit_web_view_get_uri(mView);
-    if (!uri) return std::string();
-    char* decoded = g_uri_unescape_string(uri, nullptr);
-    std::string location = decoded ? decoded : uri;
-    g_free(decoded);
-    return location;
 }
 
 bool TWebViewFlashWindow::Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) {
     if (!mOk || !gtk_widget_get_visible(mWindow)) return false;
-    Pump();
     GdkWindow* gdk = gtk_widget_get_window(mWindow);
     if (!gdk) return false;
     int w = gdk_window_get_width(gdk), h = gdk_window_get_height(gdk);
@@ -465,50 +401,37 @@ bool TWebViewFlashWindow::Decide(WebKitPolicyDecision* decision, WebKitPolicyDec
     return FALSE;
 }
 
-bool TWebViewFlashWindow::ReadServed(const std::string& path, std::string* bytes) {
-    std::string assets = gServices->assetsFolder ? gServices->assetsFolder() : std::string();
-    if (mServed.count(path)) {
-        gchar* data = nullptr;
-        gsize size = 0;
-        if (!g_file_get_contents(path.c_str(), &data, &size, nullptr)) return false;
-        bytes->assign(data, size);
-        g_free(data);
-        return true;
+void TWebViewFlashWindow::Request(WebKitURISchemeRequest* request) {
+    const char* raw = webkit_uri_scheme_request_get_path(request);
+    std::string path = MovieSchemeFilePath(raw ? raw : "");
+    if (Tracing()) Log("movie window: request %s", raw ? raw : "");
+    std::string bytes;
+    if (!path.empty() && path.compare(0, 8, "/ruffle/") == 0) {
+        Answer(request, path, ReadWhole(mPlayer + "/" + path.substr(8), &bytes), bytes);
+    } else if (!path.empty() && mServed.count(path)) {
+        // One of the game's temporary files.
+        Answer(request, path, ReadWhole(path, &bytes), bytes);
+    } else if (!path.empty() && !mAssets.empty() && path.compare(0, mAssets.size(), mAssets) == 0 && mServices.wantAsset) {
+        // A file of the asset tree, loose or in a pack: the game reads it by its virtual name.
+        mServices.wantAsset(path.substr(mAssets.size()), request, path);
+    } else {
+        Answer(request, path, false, bytes);
     }
-    if (!assets.empty() && path.compare(0, assets.size(), assets) == 0) {
-        // A file of the asset tree, loose or in a pack, read by its virtual name.
-        return gServices->readAsset && gServices->readAsset(path.substr(assets.size()).c_str(), bytes);
-    }
-    return false;
 }
 
-void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
-    const char* raw = webkit_uri_scheme_request_get_path(request);
-    std::string path = gServices->schemePath(raw ? raw : "");
-    std::string bytes;
-    bool found = false;
-    if (Tracing()) Log("movie window: request %s", raw ? raw : "");
-    if (!path.empty() && path.compare(0, 8, "/ruffle/") == 0) {
-        std::string file = mPlayer + "/" + path.substr(8);
-        gchar* data = nullptr;
-        gsize size = 0;
-        if (g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR) && g_file_get_contents(file.c_str(), &data, &size, nullptr)) {
-            bytes.assign(data, size);
-            g_free(data);
-            found = true;
-        }
-    } else if (!path.empty()) {
-        found = ReadServed(path, &bytes);
-        // A movie of the asset tree (not the loader, one of our own files): it starts now.
-        bool movie = path.size() > 4 && path.compare(path.size() - 4, 4, ".swf") == 0 && !mServed.count(path);
-        if (found && movie && !mRevealed && !mRevealTimer) mRevealTimer = g_timeout_add(kLookInterval, OnLook, this);
-    }
+void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request, const std::string& path, bool found,
+                                 const std::string& bytes) {
     if (!found) {
+        const char* raw = webkit_uri_scheme_request_get_path(request);
         GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", raw ? raw : "");
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
         return;
     }
+    // A movie of the asset tree (not the loader, one of the game's files): it starts now.
+    bool movie = path.size() > 4 && path.compare(path.size() - 4, 4, ".swf") == 0 && !mServed.count(path) &&
+                 path.compare(0, 8, "/ruffle/") != 0;
+    if (movie && !mRevealed && !mRevealTimer) mRevealTimer = g_timeout_add(kLookInterval, OnLook, this);
     gsize size = bytes.size();
     GInputStream* stream = size ? g_memory_input_stream_new_from_data(g_memdup2(bytes.data(), size), gssize(size), g_free)
                                 : g_memory_input_stream_new();
@@ -523,13 +446,4 @@ void TWebViewFlashWindow::Answer(WebKitURISchemeRequest* request) {
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
-}
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) TFlashWindow* KxMovieWindowCreate(const TMovieModuleServices* services) {
-    if (!services || services->version != kMovieModuleVersion || !services->schemePath) return nullptr;
-    gServices = services;
-    static TWebViewFlashWindow* window = new TWebViewFlashWindow();  // lives with the process
-    return window;
 }

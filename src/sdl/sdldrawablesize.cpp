@@ -49,6 +49,11 @@ void SdlDrawableSize(SDL_Window* window, int* width, int* height) {
     }
 }
 
+unsigned long SdlX11WindowId(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11Info(window, &info) ? static_cast<unsigned long>(info.info.x11.window) : 0ul;
+}
+
 bool SdlHasWindowManager(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!X11Info(window, &info)) return true;

@@ -17,3 +17,6 @@ bool SdlHasWindowManager(SDL_Window* window);
 // nobody would act on it and the window would keep its windowed size: it is then placed
 // over its display's bounds here. True when the window was moved.
 bool SdlCoverDisplayWithoutWindowManager(SDL_Window* window);
+
+// The X window id of the window's client area; 0 off X11 or without a window.
+unsigned long SdlX11WindowId(SDL_Window* window);

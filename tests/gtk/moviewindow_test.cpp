@@ -9,7 +9,8 @@
 #include <thread>
 
 #include "core/platform/flashhost.h"
-#include "core/platform/moviemodule.h"
+#include "core/platform/moviehost.h"
+#include "core/platform/movieprotocol.h"
 #include "core/window/window_fixture.h"
 #include "support/test_support.h"
 
@@ -81,15 +82,15 @@ TEST(MovieScheme, PathsAreDecodedAndConfined) {
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%G1"), "");
 }
 
-// The movie module is opened only on demand, and a missing one leaves one reason to log.
-TEST(MovieModule, MissingModuleGivesNoWindowAndOneReason) {
-    setenv("KESTRELIX_MOVIE_MODULE", "/nonexistent/kxmoviewindow.so", 1);
+// Without the host program there is no window, and one reason to log.
+TEST(MovieHost, MissingHostGivesNoWindowAndOneReason) {
+    setenv("KESTRELIX_MOVIE_HOST", "/nonexistent/kxmoviehost", 1);
     std::string why;
-    EXPECT_EQ(LoadMovieModule(&why), nullptr);
+    EXPECT_EQ(NewMovieHostWindow(&why), nullptr);
     EXPECT_NE(why.find("movies are skipped"), std::string::npos) << why;
-    unsetenv("KESTRELIX_MOVIE_MODULE");
+    unsetenv("KESTRELIX_MOVIE_HOST");
 #if KX_HAVE_WEBVIEW
-    EXPECT_NE(FindMovieModule(), "") << "the build's movie module is not found from the test program";
+    EXPECT_NE(FindMovieHost(), "") << "the build's movie host is not found from the test program";
 #endif
 }
 

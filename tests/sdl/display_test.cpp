@@ -6,7 +6,7 @@
 
 #include "core/foundation/task.h"
 #include "core/platform/flashhost.h"
-#include "core/platform/moviemodule.h"
+#include "core/platform/moviehost.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"

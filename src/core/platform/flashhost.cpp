@@ -13,7 +13,7 @@
 #include "core/foundation/debug.h"
 #include "core/foundation/stringtable.h"
 #include "core/platform/file.h"
-#include "core/platform/moviemodule.h"
+#include "core/platform/moviehost.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
@@ -30,7 +30,7 @@ const char kFlashStringSeparator[] = "@@~~@@~~";
 
 namespace {
 
-// The window of a run without the movie module: it never exists. Why is said once.
+// The window of a run without the movie host: it never exists. Why is said once.
 class TNoFlashWindow : public TFlashWindow {
 public:
     explicit TNoFlashWindow(std::string why) : mWhy(std::move(why)) {}
@@ -73,11 +73,12 @@ bool WriteAll(FILE* f, const void* data, size_t size) { return size == 0 || fwri
 
 TFlashWindow* GetFlashWindow() {
     if (gTestWindow) return gTestWindow;
-    // The movie module is opened on first use, that is when the first movie starts.
+    // Made on first use, that is when the first movie starts; the host program itself is
+    // started by the window's Init.
     static TFlashWindow* window = [] {
         std::string why;
-        TFlashWindow* module = LoadMovieModule(&why);
-        return module ? module : new TNoFlashWindow(why);  // lives with the process
+        TFlashWindow* host = NewMovieHostWindow(&why);
+        return host ? host : new TNoFlashWindow(why);  // lives with the process
     }();
     return window;
 }
@@ -196,7 +197,7 @@ TFlashHost::TFlashHost(const char* movieFile)
 bool TFlashHost::Open() {
     TFlashHostData& d = *mData;
     if (d.shown) return true;
-    // The window (and the module behind it) is made only now, when a movie is to play.
+    // The window (and the host program behind it) is made only now, when a movie is to play.
     TFlashWindow* window = GetFlashWindow();
     if (!window->Init()) {
         gbMissingNIB = true;

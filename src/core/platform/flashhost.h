@@ -6,8 +6,8 @@
 // the movie has stopped changing frames the loader asks for the end page; the host sees
 // that and reports the movie over.
 //
-// The window itself is a back end (TFlashWindow; the web view of src/gtk, in a module opened
-// when the first movie starts). The window is made and shown by the first Start, not by
+// The window itself is a back end (TFlashWindow; the web view of src/gtk, in the movie host
+// program started when a movie is to play, see core/platform/moviehost.h). The window is made and shown by the first Start, not by
 // the constructor: a host made ahead of its movie costs nothing. Without a working back
 // end, or for a movie that does not exist, the host is inert: Start and IsPlaying answer
 // false, nothing is shown, and callers go on without the movie.
@@ -32,7 +32,8 @@ extern bool gbMissingNIB;
 class TFlashWindow {
 public:
     virtual ~TFlashWindow() = default;
-    // Makes the window on first use; false when it cannot exist (the reason is logged once).
+    // Makes the window when there is none (at the first movie, or after the window's host
+    // has left); false when it cannot exist (the reason is logged once).
     virtual bool Init() = 0;
     // Places the window exactly over the game window and shows it, without taking the
     // focus: keys and clicks keep going to the game.
@@ -55,8 +56,8 @@ public:
     virtual bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) { return false; }
 };
 
-// The process's back end: the web view of the movie module, opened on the first call, else
-// a window that never exists. A test may put in its own (null restores the default); the caller keeps
+// The process's back end: the movie host's window, made on the first call, else a window
+// that never exists. A test may put in its own (null restores the default); the caller keeps
 // ownership of what it puts in.
 TFlashWindow* GetFlashWindow();
 void SetFlashWindow(TFlashWindow* window);

@@ -34,7 +34,7 @@ for n in 48 64 128 256; do
 done
 [ -L "$P/share/fernhollow/assets" ] && fail "the data is a link into the build tree"
 [ -e "$BUILD/ruffle/ruffle.js" ] && { [ -e "$P/share/fernhollow/ruffle/ruffle.js" ] || fail "the movie player's files were not installed"; }
-[ -e "$BUILD/kxmoviewindow.so" ] && { [ -e "$P/lib/kestrelix/kxmoviewindow.so" ] || fail "the movie window's module was not installed"; }
+[ -e "$BUILD/kxmoviehost" ] && { [ -x "$P/lib/kestrelix/kxmoviehost" ] || fail "the movie window's program was not installed"; }
 
 validate() {  # TOOL ARGS...: runs a validator; a missing one fails in CI and is skipped elsewhere
   if ! command -v "$1" > /dev/null; then

@@ -4,6 +4,8 @@
 # splash movie has started, the movie window must lie exactly over the game window's client
 # area (not over its title bar), follow it when the game window is moved, and never be a
 # window of the task bar (the window manager's client list holds the game window alone).
+# FULL=1: the game full screen on a 1920x1080 screen, where the movie must be as large as
+# the game's own screens (letterboxed to 1440x1080), not its 800x600 in the middle.
 set -euo pipefail
 SHOTS=$(mkdir -p "$2" && realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
@@ -15,8 +17,13 @@ scratch_tree "$1"
 { echo "StartMovie('Splash/gamelogo.swf', false, false)"; cat "$A/HiddenObject/script/bypassflash.lua"; } > "$WORK/first.lua"
 rm -f "$A/HiddenObject/script/bypassflash.lua"
 cp "$WORK/first.lua" "$A/HiddenObject/script/bypassflash.lua"
-export KX_MOVIE_CONSOLE=1 WORK SHOTS HERE WM=${WM:-}
-xvfb-run -a -s "-screen 0 1280x960x24" bash -c '
+export KX_MOVIE_CONSOLE=1 WORK SHOTS HERE WM=${WM:-} FULL=${FULL:-}
+screen=1280x960x24
+if [ -n "$FULL" ]; then
+  unset windowed
+  screen=1920x1080x24
+fi
+xvfb-run -a -s "-screen 0 $screen" bash -c '
   set -u
   log=$WORK/log.txt
   fail() { echo "movie window: $*"; kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null; exit 1; }
@@ -43,6 +50,16 @@ xvfb-run -a -s "-screen 0 1280x960x24" bash -c '
     fail "$1: the movie window is at $m, the game window client area at $g"
   }
   same "at the start"
+  if [ -n "$FULL" ]; then
+    # The bands beside the middle 800 columns show the movie (its dark green), not black.
+    share=$(/usr/bin/python3 "$HERE/grab_screen.py" 260 100 540 980 0 0 0 6 "$SHOTS/movie-window-full.png")
+    awk "BEGIN { exit !($share < 0.2) }" || fail "full screen: the movie does not fill the screen (black share $share beside it)"
+    echo "movie window: full screen: the movie fills the screen (black share $share beside the middle)"
+    kill -TERM $pid 2>/dev/null
+    wait $pid; status=$?
+    [ $status = 0 ] || fail "the program ended with $status"
+    exit 0
+  fi
   /usr/bin/python3 "$HERE/grab_screen.py" 0 0 1280 960 0 0 0 0 "$SHOTS/movie-window${WM:+-$WM}.png" > /dev/null
   # Moved (by the window manager when there is one), the movie window goes along.
   xdotool windowmove "$win" 300 200

@@ -22,9 +22,9 @@ if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
   mkdir -p "$WORK/noplayer"
   export KESTRELIX_RUFFLE_DIR=$WORK/noplayer
 fi
-# KX_SPLASH_NO_MODULE=1: the movie module cannot be found (as where it is not installed).
+# KX_SPLASH_NO_MODULE=1: the movie host cannot be found (as where it is not installed).
 if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then
-  export KESTRELIX_MOVIE_MODULE=$WORK/none/kxmoviewindow.so KX_SPLASH_NO_PLAYER=1
+  export KESTRELIX_MOVIE_HOST=$WORK/none/kxmoviehost KX_SPLASH_NO_PLAYER=1
 fi
 export WORK HERE SHOTS
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
@@ -44,8 +44,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   fi
   if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then
     [ "$(grep -c "movies are skipped" "$log")" = 1 ] || fail "not one line on the missing module"
-    grep -q "no movie module" "$log" || fail "the missing module is not what the log says"
-    ! grep -q libwebkit2gtk /proc/$pid/maps || fail "the web view is loaded without the movie module"
+    grep -q "no movie host" "$log" || fail "the missing host is not what the log says"
   fi
   # poster NAME X0 Y0 X1 Y1 R G B MIN [END]: the poster shows when at least MIN of the box (game
   # window coordinates) is near the colour; waits up to 4 s for it, keeps the screen. END is
@@ -111,6 +110,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   fi
   sleep 3
   /usr/bin/python3 "$HERE/grab_screen.py" $x0 $y0 $x1 $y1 0 0 0 0 "$SHOTS/splash-after.png" > /dev/null
+  # The movies play in the movie host: the game never loads the web view, and the host
+  # leaves a few seconds after the last movie.
+  ! grep -q libwebkit2gtk /proc/$pid/maps || fail "the game has loaded the web view itself"
+  for _ in $(seq 50); do pgrep -P $pid -x kxmoviehost > /dev/null || break; sleep 0.2; done
+  ! pgrep -P $pid -x kxmoviehost > /dev/null || fail "the movie host is still running after the movies"
   kill -TERM $pid 2>/dev/null
   wait $pid; status=$?
   [ $status = 0 ] || fail "the program ended with $status"

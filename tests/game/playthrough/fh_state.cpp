@@ -14,12 +14,14 @@
 // Nothing is written: the preference store is opened with saving off.
 //
 //   fh_state --seed NAME SCORE
-// sets up a returning player for a check instead: the player NAME (current, windowed) and
-// a row of the high-score table, written by the game's own writers.
+// sets up a returning player for a check instead: the player NAME (current, windowed, or
+// full screen when FH_SEED_FULLSCREEN=1) and a row of the high-score table, written by the
+// game's own writers.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/platform/file.h"
@@ -72,7 +74,8 @@ int Seed(const char* name, int score) {
     TPrefs prefs(true);
     int player = static_cast<int>(prefs.GetNumUsers());
     prefs.SetStr("name", name, player, true);
-    prefs.SetInt("fullscreen", 0, player, true);
+    const char* full = getenv("FH_SEED_FULLSCREEN");
+    prefs.SetInt("fullscreen", full && strcmp(full, "1") == 0 ? 1 : 0, player, true);
     prefs.SetInt("curuser", player, -1, true);
     HighScoreManager* table = HighScoreManager::GetInstance();
     table->Init();

@@ -1,0 +1,293 @@
+// The game's side of the movie host: a movie window whose pages play in the host program.
+// The host is started by the first Init (when a movie is to play) and told to leave a few
+// seconds after its last movie was hidden; the next movie starts it again. Nothing here
+// waits on the host once it is up: what it says is read at every idle pass (and whenever
+// the game asks where the page stands), and what the game says is queued.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/foundation/debug.h"
+#include "core/foundation/task.h"
+#include "core/platform/file.h"
+#include "core/platform/flashhost.h"
+#include "core/platform/moviehost.h"
+#include "core/platform/movieprotocol.h"
+#include "core/platform/platform.h"
+#include "sdl/sdldrawablesize.h"
+
+extern char** environ;
+
+namespace {
+
+// How long the host may take to make its window (a loaded machine, a sanitizer build).
+constexpr uint32_t kStartMs = 30000;
+// How long the host stays after its movie was hidden: the splash's movies follow each
+// other within this, and share one host.
+constexpr uint32_t kLingerMs = 5000;
+// How long the game waits for a frame of the window (tests).
+constexpr uint32_t kPictureMs = 5000;
+
+class TMovieHostWindow : public TFlashWindow {
+public:
+    TMovieHostWindow(std::string program, std::string player) : mProgram(std::move(program)), mPlayer(std::move(player)) {}
+    // (The game's window lives with the process; tests make and end their own.)
+    ~TMovieHostWindow() override {
+        Stop();
+        for (pid_t pid : mLeaving) {
+            for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(10000);
+            if (waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+
+    bool Init() override {
+        if (Running()) return true;
+        if (mGaveUp) return false;
+        if (mPlayer.empty()) {
+            GiveUp("movie window: the movie player's files are missing (set KESTRELIX_RUFFLE_DIR or run "
+                   "scripts/fetch-movie-player.sh); movies are skipped");
+            return false;
+        }
+        if (!Start()) return false;
+        if (!mPumping) {
+            if (TPlatform* p = TPlatform::GetInstance()) p->AdoptTask(NewMovieIdleTask(&TMovieHostWindow::IdlePass, this));
+            mPumping = true;
+        }
+        return true;
+    }
+
+    void Show() override {
+        if (!Running()) return;
+        mShown = true;
+        mChannel.Send(movie::kShow, std::to_string(SdlX11WindowId(SDL_GL_GetCurrentWindow())));
+    }
+
+    void Hide() override {
+        mShown = false;
+        mHiddenAt = TPlatform::Timer();
+        if (Running()) mChannel.Send(movie::kHide, std::string());
+    }
+
+    void LoadHTML(const std::string& html) override {
+        if (!Running()) return;
+        mDead = false;
+        mLocation.clear();
+        mChannel.Send(movie::kLoad, html);
+    }
+
+    std::string Location() override {
+        Poll();
+        return mLocation;
+    }
+
+    // A host that has gone is a page that never ends by itself.
+    bool IsDead() override {
+        Poll();
+        return mDead || !Running();
+    }
+
+    void Serve(const std::string& path) override {
+        if (mServed.insert(path).second && Running()) mChannel.Send(movie::kServe, path);
+    }
+
+    void Unserve(const std::string& path) override {
+        if (mServed.erase(path) && Running()) mChannel.Send(movie::kUnserve, path);
+    }
+
+    bool ShowsOnlyOnceStarted() override { return true; }
+
+    bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) override {
+        if (!Running() || !mShown) return false;
+        mPicture.clear();
+        mPictureCame = false;
+        mChannel.Send(movie::kSnapshot, std::string());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPictureMs);
+        while (!mPictureCame && Running() && std::chrono::steady_clock::now() < until) Wait(50);
+        if (!mPictureCame || mPicture.empty()) return false;
+        size_t line = mPicture.find('\n');
+        unsigned w = 0, h = 0;
+        if (line == std::string::npos || sscanf(mPicture.c_str(), "%u %u", &w, &h) != 2) return false;
+        if (mPicture.size() - line - 1 != size_t(w) * h * 4) return false;
+        pixels.resize(size_t(w) * h);
+        memcpy(pixels.data(), mPicture.data() + line + 1, pixels.size() * 4);
+        *width = w;
+        *height = h;
+        return true;
+    }
+
+private:
+    bool Running() const { return mPid > 0 && mChannel.Open(); }
+
+    void GiveUp(const std::string& why) {
+        if (!mGaveUp) WriteDbg("%s", why.c_str());
+        mGaveUp = true;
+    }
+
+    // Starts the host and waits until it has made its window (or said why it cannot).
+    bool Start() {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            WriteDbg("movie window: no channel to the movie host (%s); this movie is skipped", strerror(errno));
+            return false;
+        }
+        fcntl(ends[1], F_SETFD, 0);  // the host's end goes over to it
+        std::string fd = std::to_string(ends[1]);
+        std::string assets = GetAssetsFolder();
+        std::vector<const char*> argv = {mProgram.c_str(), "--channel", fd.c_str(), "--player", mPlayer.c_str(),
+                                         "--assets",       assets.c_str(), nullptr};
+        pid_t pid = -1;
+        int error = posix_spawn(&pid, mProgram.c_str(), nullptr, nullptr, const_cast<char* const*>(argv.data()), environ);
+        close(ends[1]);
+        if (error != 0) {
+            close(ends[0]);
+            WriteDbg("movie window: the movie host %s cannot be started (%s); this movie is skipped", mProgram.c_str(),
+                     strerror(error));
+            return false;
+        }
+        mPid = pid;
+        mChannel.Reset(ends[0]);
+        mReady = mFailed = mDead = false;
+        mHiddenAt = TPlatform::Timer();
+        mLocation.clear();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+        while (!mReady && !mFailed && Running() && std::chrono::steady_clock::now() < until) Wait(50);
+        if (mReady) {
+            for (const std::string& path : mServed) mChannel.Send(movie::kServe, path);
+            return true;
+        }
+        if (!mFailed) GiveUp(Running() ? "movie window: the movie host did not answer in time; movies are skipped"
+                                       : "movie window: the movie host ended as it started; movies are skipped");
+        Stop();
+        return false;
+    }
+
+    // Closes the channel (the host leaves when it sees it closed) and reaps the host later.
+    void Stop() {
+        mChannel.Close();
+        if (mPid > 0) mLeaving.push_back(mPid);
+        mPid = -1;
+        mReady = false;
+        mShown = false;
+        Reap();
+    }
+
+    void Reap() {
+        for (size_t i = 0; i < mLeaving.size();) {
+            pid_t done = waitpid(mLeaving[i], nullptr, WNOHANG);
+            if (done == mLeaving[i] || (done < 0 && errno == ECHILD)) {
+                mLeaving.erase(mLeaving.begin() + long(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    // Waits up to `ms` for the host to say something, and reads it.
+    void Wait(int ms) {
+        mChannel.Flush();
+        pollfd p = {mChannel.Fd(), short(POLLIN | (mChannel.Pending() ? POLLOUT : 0)), 0};
+        poll(&p, 1, ms);
+        Poll();
+    }
+
+    void Poll() {
+        if (mPid <= 0) return;
+        mChannel.Flush();
+        std::vector<movie::TMessage> messages;
+        bool open = mChannel.Receive(&messages);
+        for (const movie::TMessage& m : messages) Handle(m);
+        if (!open && mPid > 0) {
+            if (mReady) WriteDbg("movie window: the movie host has ended");
+            Stop();
+        }
+    }
+
+    void Handle(const movie::TMessage& m) {
+        switch (m.kind) {
+        case movie::kReady: mReady = true; break;
+        case movie::kFailed:
+            mFailed = true;
+            GiveUp(m.payload);
+            break;
+        case movie::kLog: WriteDbg("%s", m.payload.c_str()); break;
+        case movie::kLocation: mLocation = m.payload; break;
+        case movie::kDied: mDead = true; break;
+        case movie::kPicture:
+            mPicture = m.payload;
+            mPictureCame = true;
+            break;
+        case movie::kAssetWanted: SendAsset(m.payload); break;
+        default: WriteDbg("movie window: the movie host said something unknown ('%c'); ignored", m.kind); break;
+        }
+    }
+
+    // A file of the asset tree (loose or in a pack) by its virtual name.
+    void SendAsset(const std::string& request) {
+        size_t line = request.find('\n');
+        if (line == std::string::npos) return;
+        std::string reply = request.substr(0, line + 1);
+        TFile file;
+        std::string bytes;
+        bool found = file.Open(str(request.c_str() + line + 1), kFileRead);
+        if (found) {
+            long size = file.Size();
+            bytes.resize(size > 0 ? size_t(size) : 0);
+            found = file.Read(bytes.data(), bytes.size()) == bytes.size();
+        }
+        reply += found ? '+' : '-';
+        if (found) reply += bytes;
+        mChannel.Send(movie::kAsset, reply);
+    }
+
+    static void IdlePass(void* self) {
+        auto* window = static_cast<TMovieHostWindow*>(self);
+        window->Poll();
+        window->Reap();
+        if (window->Running() && !window->mShown && TPlatform::Timer() - window->mHiddenAt >= kLingerMs) window->Stop();
+    }
+
+    std::string mProgram;
+    std::string mPlayer;
+    movie::TChannel mChannel;
+    pid_t mPid = -1;
+    std::vector<pid_t> mLeaving;
+    bool mReady = false;
+    bool mFailed = false;
+    bool mGaveUp = false;
+    bool mDead = false;
+    bool mShown = false;
+    bool mPumping = false;
+    uint32_t mHiddenAt = 0;
+    std::string mLocation;
+    std::set<std::string> mServed;
+    std::string mPicture;
+    bool mPictureCame = false;
+};
+
+}  // namespace
+
+TFlashWindow* NewMovieHostWindow(std::string* why) {
+    std::string program = FindMovieHost();
+    if (program.empty()) {
+        *why = "movie window: no movie host (kxmoviehost) here; movies are skipped";
+        return nullptr;
+    }
+    return new TMovieHostWindow(program, FindMoviePlayerFolder());
+}
