@@ -246,7 +246,11 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     ++mEventsSinceIdle;
     // A close request (the window's, or SIGTERM's) goes ahead of the input still queued:
     // a loop that draws a frame between events would otherwise leave the player (or the
-    // system shutting down) waiting for a backlog of input to be served first.
+    // system shutting down) waiting for a backlog of input to be served first. SDL makes
+    // the quit event of a signal, and reads the window system's events, only when it pumps,
+    // and its poll pumps once per batch it has queued: without a pump of our own at every
+    // event, a backlog would hold back the very request that should go ahead of it.
+    SDL_PumpEvents();
     SDL_Event quit;
     if (ev.type != SDL_QUIT && SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) mCloseQueued = true;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -253,30 +254,52 @@ TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
     EXPECT_EQ(e.type, TEvent::kClose);
 }
 
-// A close request (SIGTERM becomes SDL's quit event) behind a backlog of input is served
-// at once, after the event in hand, not after every queued event (with a frame drawn
-// between events, a backlog made the program miss the time it had to leave).
+// A close request behind a backlog of input is served at once, after the event in hand,
+// not after every queued event (with a frame drawn between events, a backlog made the
+// program miss the time it had to leave). SIGTERM is the hard case: SDL makes its quit
+// event only when it reads the system's events, and while a batch it read is still queued
+// it reads nothing more.
 TEST_F(PlatformTest, ACloseRequestGoesAheadOfQueuedInput) {
+    struct sigaction term {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &term), 0);
+    ASSERT_TRUE(term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN) << "SIGTERM is not caught";
+    const struct {
+        const char* name;
+        void (*request)();
+    } kCases[] = {
+        {"quit event",
+         [] {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             ASSERT_EQ(SDL_PushEvent(&quit), 1);
+         }},
+        {"SIGTERM", [] { ASSERT_EQ(raise(SIGTERM), 0); }},
+    };
     data->SetEventSource(nullptr);
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (int i = 0; i < 200; ++i) {
-        SDL_Event key{};
-        key.type = i % 2 ? SDL_KEYUP : SDL_KEYDOWN;
-        key.key.keysym.sym = SDLK_F5;
-        ASSERT_EQ(SDL_PushEvent(&key), 1);
-    }
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    int before = 0;
-    TEvent e = Next();
-    while (e.type != TEvent::kClose && before < 500) {
-        ++before;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < 200; ++i) {
+            SDL_Event key{};
+            key.type = i % 2 ? SDL_KEYUP : SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_F5;
+            ASSERT_EQ(SDL_PushEvent(&key), 1);
+        }
+        // Taking the first key, SDL reads the system's events and marks the end of its batch.
+        TEvent e = Next();
+        for (int i = 0; i < 5 && e.type != TEvent::kKeyDown; ++i) e = Next();
+        ASSERT_EQ(e.type, TEvent::kKeyDown);
+        c.request();
+        int before = 0;
         e = Next();
+        while (e.type != TEvent::kClose && before < 500) {
+            ++before;
+            e = Next();
+        }
+        EXPECT_EQ(e.type, TEvent::kClose);
+        EXPECT_LE(before, 3) << "events served before the close request";
     }
-    EXPECT_EQ(e.type, TEvent::kClose);
-    EXPECT_LE(before, 3) << "events served before the close request";
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 

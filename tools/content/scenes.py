@@ -18,7 +18,8 @@ from PIL import Image, ImageDraw, ImageEnhance, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad,  # noqa: E402
-                   fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish)
+                   fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish,
+                   floor_shadow, pale, modelled, dark, rim_lit)
 from svgr import render, trim  # noqa: E402
 from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, RECOLOUR, kinds  # noqa: E402
 from props import PROPS  # noqa: E402
@@ -30,7 +31,10 @@ HUD_TOP = 500          # objects stay above the head-up display's band
 JPEG_Q = 87
 CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
 MIN_FREE_PX = 80       # a candidate shows at least this many clickable pixels, uncovered,
-MIN_FREE_SHARE = 0.35  # and at least this share of its own
+MIN_FREE_SHARE = 0.55  # and at least this share of its own (more than half hidden is unfair)
+DARK_PLACE = 75        # a dark candidate stands where the room is at least this light (luma)
+MIN_SEEN_PX, MIN_SEEN_SIDE = 200, 14   # a candidate this small (clickable pixels, narrower
+                                       # side) is too small to make out at 800 x 600
 COPIES = 2             # a drawing stands in its room at most twice, the second time varied
 APART = 200            # and the two copies this far apart (pixels), never side by side
 TILE, CLUTTER_TOP = 32, 224   # the lower room's tiles should all hold some clutter
@@ -335,6 +339,17 @@ class Room:
         self.lamp = (400, 0)    # where the room's light comes from
         self.floor = None       # the y where the walls meet the floor
         self.palette = ('#2a1c12', '#fff0d4')   # the room's dark and light colour (Finish)
+        self.scale = (0.85, 1.2)  # a floor object's size at the back and at the front of the floor
+        self.grade = (0.8, 0.92, 0.92)   # the objects' colour, contrast and brightness before the finish
+        self.headroom = {}        # a surface: the tallest thing that may stand on it
+        # depth(cx, by): how near a thing standing there is, 0 at the back of the floor and 1 at
+        # the front, or None where depth does not tell (shelves, walls); with it, haze (colour,
+        # share) veils far things, and cast (the low light's x, the distance from it at which a
+        # shadow leans one to one, the shadow's length by the thing's height) lays floor shadows
+        # toward the viewer
+        self.depth = None
+        self.haze = None
+        self.cast = None
 
 
 def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
@@ -511,6 +526,8 @@ def greenhouse(r):
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.78, (0.95, 1.04, 0.9), vignette=0.68)
     r.lamp = (400, 0)
     r.floor, r.palette = 430, ('#1c3322', '#f4ffe0')
+    # the green light takes the colour out of things: a pumpkin should still read orange
+    r.grade = (1.2, 0.95, 0.95)
     r.walls = [(30, 300, 354, 362), (500, 770, 354, 362)]   # the benches' aprons
     return s
 
@@ -624,8 +641,17 @@ def harbour(r):
     r.surfaces += crate(c, 622, 396, 138, 76)
     r.surfaces += barrel(c, 222, 474, 32, 84, col='#7a4a2a')
     r.surfaces += barrel(c, 566, 470, 30, 76)
-    r.surfaces += [(20, 780, 408, 498), (20, 780, 408, 498)]
-    r.walls = [(580, 750, 296, 304), (580, 750, 330, 336)]   # the nets dry on the right-hand rails
+    # the pier from its far edge to the near boards, and the boat's bottom boards beyond it
+    r.surfaces += [(20, 780, 394, 498), (20, 780, 394, 498), (372, 478, 346)]
+    r.walls = [(580, 750, 296, 304), (580, 750, 330, 336), (178, 228, 294, 300)]   # nets dry on the rails
+    r.scale = (0.62, 1.22)
+    r.headroom = {(372, 478, 346): 40}   # the boat takes small things only
+    # in the low sun the far end of the pier and the boat lie in a rosy haze; shadows fall
+    # toward the viewer, away from the sun (x 461 on the screen)
+    r.depth = lambda cx, by: ((by - 394) / 104.0 if by >= 380 else
+                              -0.25 if 320 <= cx <= 530 and 330 <= by < 372 else None)
+    r.haze = ('#c89888', 0.14)
+    r.cast = (461, 300.0, 0.36)
     r.sky = sky_layer(rng, '#2a3a6a', '#d87a5a', '#f0b070', sea=(392, '#3a5a7a', '#1a3048'))
     r.sun = (590, 380, 34, '#ffd890', 392)
     r.light = light_map([(650, 350, 300, 200, 0.3), (200, 250, 160, 120, 0.15)], 0.72, (1.05, 0.92, 0.88))
@@ -666,12 +692,12 @@ ROOMS = {
                             'anvil', 'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'binoculars',
                             'mug', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
                  ['sprayer', 'trowel', 'cardboard', 'ammocan', 'bottle', 'cage', 'knot'],
-                 {'jar': 8, 'tin': 8, 'paintcan': 12, 'rag': 6, 'wire': 10, 'oilcan': 8, 'bucket': 6}),
-    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'knot', 'surfboard',
+                 {'jar': 8, 'tin': 8, 'paintcan': 12, 'wire': 10, 'oilcan': 8, 'bucket': 6}),
+    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard',
                           'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
                           'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
                 ['hat', 'pineapple', 'banana', 'cardboard', 'ammocan', 'barrel'],
-                {'crate': 6, 'pbottle': 12, 'lobsterpot': 10, 'rope': 10, 'drapednet': 12, 'bucket': 6, 'scroll': 6}),
+                {'crate': 6, 'pbottle': 8, 'lobsterpot': 6, 'rope': 7, 'drapednet': 12, 'bucket': 5, 'scroll': 6}),
 }
 
 
@@ -712,6 +738,7 @@ def check_rooms(rooms=None):
 
 # ====================================================================== objects
 _cache = {}
+DARK_DRAWINGS = set()   # drawings found dark (base_picture): listed, they keep out of dark places
 
 
 def base_picture(key, variant=0):
@@ -733,6 +760,11 @@ def base_picture(key, variant=0):
                 base = solid(base)
             if key in RECOLOUR:
                 base = recolour(base, RECOLOUR[key])
+            elif pale(base):
+                base = modelled(base)
+            elif dark(base):
+                base = rim_lit(base)
+                DARK_DRAWINGS.add(key)
         _cache[(key, variant)] = base
     return base
 
@@ -777,20 +809,29 @@ def camouflage(im, bg, cx, by, k=0.16):
     return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
 
 
-def place_sprite(im, cx, by, light, lamp=(400, 0), rests='stand', fin=None):
+def place_sprite(im, cx, by, light, lamp=(400, 0), rests='stand', fin=None, haze=None, cast=None):
     """The sprite as the room lights it: shaded toward the room's light, its outline toned to
     the room, its shadow cast away from it, a contact shadow where it stands, the room's light
-    map over all and the room's painted finish (fin, a paint.Finish)."""
+    map over all and the room's painted finish (fin, a paint.Finish). haze (colour, share): a
+    far thing veiled toward the air's colour, softer in contrast; cast (lean, length): a low
+    light behind lays the thing's shadow on the floor toward the viewer."""
     dx, dy = lamp[0] - cx, lamp[1] - (by - im.height / 2)
     n = math.hypot(dx, dy) or 1.0
     im = lit_from(im, (dx / n, dy / n))
     if fin is not None:
         im = fin.soften_outline(im)
+    if haze is not None and haze[1] > 0:
+        a = np.asarray(im).astype(np.float32)
+        a[..., :3] = a[..., :3] * (1 - haze[1]) + np.array(rgb(haze[0])[:3], np.float32) * 255.0 * haze[1]
+        im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
     pad = 7
     sp = rest_shadow(im, (int(round(-3 * dx / n)), 3), pad, rests != 'hang')
+    left = 0
+    if cast is not None and rests != 'hang':
+        sp, left = floor_shadow(sp, im, pad, *cast)
     if sp.width % 2 or sp.height % 2:
         e = Image.new('RGBA', (sp.width + sp.width % 2, sp.height + sp.height % 2), (0, 0, 0, 0)); e.paste(sp, (0, 0)); sp = e
-    x = round(cx - im.width / 2) - pad
+    x = round(cx - im.width / 2) - pad - left
     y = round(by - im.height) - pad
     sp = apply_light(sp, light, (x, y))
     return (fin.paint(sp, (x, y)) if fin is not None else sp), x, y
@@ -826,7 +867,17 @@ def build(name, out, seed):
         bgl.convert('RGB').save(os.path.join(folder, 'room.jpg'), quality=JPEG_Q, optimize=True)
     layers.append((rel + 'room', 0))
 
-    grade = (0.8, 0.92, 0.92)
+    grade = room.grade
+    # how light the room is where a thing would stand: a dark thing listed to find is not put
+    # in a dark place (a black hat on a shadowed shelf has no edge to see it by)
+    seen = bgl.copy()
+    if room.sky is not None:
+        seen = room.sky.resize((W, H), Image.LANCZOS).convert('RGBA')
+        seen.alpha_composite(bgl)
+    room_luma = np.asarray(seen.convert('RGB'), np.float32) @ np.array([0.3, 0.59, 0.11], np.float32)
+
+    def lit_under(im, x0, y0):
+        return float(np.median(room_luma[y0:y0 + im.height, x0:x0 + im.width][click_mask(im)]))
     occupied = np.zeros((H, W), np.float32)
     lower = np.zeros(((HUD_TOP - CLUTTER_TOP) // TILE + 1, W // TILE), bool)   # tiles that hold objects
     surfaces = [sf for sf in room.surfaces if sf[1] - sf[0] > 30]
@@ -840,11 +891,14 @@ def build(name, out, seed):
             h = h0 * float(r.uniform(0.85, 1.1))
             return float(r.uniform(x0, x1)), float(r.uniform(y0, y1)) + h, h, 0.0
         sf = surfaces[int(r.choice(len(surfaces), p=weights))]
+        while h0 > room.headroom.get(sf, h0):     # a tall thing goes where there is room for it
+            sf = surfaces[int(r.choice(len(surfaces), p=weights))]
         cx = float(r.uniform(sf[0], sf[1]))
         by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
         h = h0 * float(r.uniform(0.85, 1.1))
         if len(sf) > 3:          # on the floor, nearer is larger
-            h *= 0.85 + 0.35 * (by - sf[2]) / max(1.0, sf[3] - sf[2])
+            far, near = room.scale
+            h *= far + (near - far) * (by - sf[2]) / max(1.0, sf[3] - sf[2])
         rot = float(r.uniform(-14, 14)) if rests == 'stand' and r.random() < 0.5 else 0.0
         if key in PROPS and rests == 'stand':   # painted clutter stands upright, or nearly
             rot *= 0.25
@@ -887,6 +941,10 @@ def build(name, out, seed):
             over = (np.minimum(region, 1) * (a > 0.5)).sum() / area
             if over > max_overlap:
                 continue
+            if listed and not big_enough(click_mask(im)):
+                continue
+            if listed and key in DARK_DRAWINGS and lit_under(im, x0, y0) < DARK_PLACE:
+                continue
             if accept is not None and not accept(im, x0, y0):
                 continue
             tiles, gain = new_tiles(a, x0, y0)
@@ -914,7 +972,7 @@ def build(name, out, seed):
     scenery = [(k, copy) for k in decoys for copy in range(COPIES)]
     scenery += [(k, i) for k, n in sorted(props.items()) for i in range(n)]
     rng.shuffle(scenery)
-    n_cover = len(cand_keys) // 3 + 4
+    n_cover = len(cand_keys) // 3 + 6
     standing = [i for i, e in enumerate(scenery) if info(e[0])[2] == 'stand'][:n_cover * 3]
     cover_keys = [scenery[i] for i in standing]
     back = [e for i, e in enumerate(scenery) if i not in standing]
@@ -970,7 +1028,14 @@ def build(name, out, seed):
     def drawn(entry):
         _, _, im, cx, by = entry
         if id(im) not in sprites:
-            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light, room.lamp, info(entry[0])[2], fin)
+            near = room.depth(cx, by) if room.depth else None
+            haze = (room.haze[0], room.haze[1] * min(1.2, 1.0 - near)) if near is not None and room.haze else None
+            cast = None
+            if room.cast and near is not None and near >= 0:
+                sun_x, spread, length = room.cast
+                cast = (max(-1.2, min(1.2, (cx - sun_x) / spread)), length)
+            sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light, room.lamp,
+                                                   info(entry[0])[2], fin, haze, cast)
         return sprites[id(im)][1:]
     entries = uncover_candidates(entries, fg, drawn,
                                  lambda key, accept: try_place(key, True, 0.3, r=repair_rng, accept=accept))
@@ -1048,6 +1113,13 @@ def free_pixels(mask, x0, y0, above):
     return int((own & ~above).sum()), int(own.sum())
 
 
+def big_enough(mask):
+    """Whether a candidate's clickable pixels are enough, and spread wide and tall enough,
+    for a player to make it out."""
+    ys, xs = np.nonzero(mask)
+    return len(xs) >= MIN_SEEN_PX and min(xs.max() - xs.min(), ys.max() - ys.min()) + 1 >= MIN_SEEN_SIDE
+
+
 def findable(free, total):
     return total > 0 and free >= MIN_FREE_PX and free >= MIN_FREE_SHARE * total
 
@@ -1105,11 +1177,7 @@ def foreground(name, rng, light, fin=None):
         c.move_to(800, 250); c.line_to(730, 600); c.line_to(800, 600); c.close_path()
         fill_stroke(c, lin(730, 0, 800, 0, [(0, rgb('#4a3a2a')), (1, rgb('#2a1a0e'))]), INK, 1.6)
     elif name == 'Harbour':
-        # a coil of rope in the near corner
-        for k in range(6):
-            c.save(); c.translate(90, 560); c.scale(1, 0.45); c.arc(0, 0, 90 - k * 12, 0, 2 * math.pi); c.restore()
-            c.set_source_rgba(*rgb('#c8a868')); c.set_line_width(10); c.stroke_preserve()
-            c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+        near_pier(c)
     im = to_pil(s)
     a = np.asarray(im).astype(np.float32)
     a[..., :3] *= light * 0.85
@@ -1123,6 +1191,57 @@ def foreground(name, rng, light, fin=None):
     if im.getchannel('A').getbbox() is None:
         return None
     return im
+
+
+def near_pier(c):
+    """What stands nearest on the pier, in front of the things on it: a coil of rope in the left
+    corner, a heap of net with its cork floats in the middle, a mooring post at the right with
+    a rope made fast round it. Each rises a little into the pier's near boards, so what lies
+    there is partly behind it."""
+    for k in range(6):                                   # the coil, seen from above and in front
+        c.save(); c.translate(100, 490); c.scale(1, 0.42); c.arc(0, 0, 78 - k * 11, 0, 2 * math.pi); c.restore()
+        c.set_source_rgba(*rgb('#c8a868')); c.set_line_width(9); c.stroke_preserve()
+        c.set_source_rgba(*INK); c.set_line_width(1.2); c.stroke()
+
+    def heap():
+        c.move_to(286, 516); c.curve_to(294, 476, 326, 458, 358, 460)
+        c.curve_to(394, 452, 436, 464, 452, 482); c.curve_to(462, 494, 464, 506, 466, 516); c.close_path()
+    heap(); c.set_source(lin(0, 470, 0, 520, [(0, rgb('#a89668')), (0.5, rgb('#7a6a46')), (1, rgb('#4a3e2a'))])); c.fill()
+    c.save(); heap(); c.clip()
+    for k in range(-14, 16):                             # the mesh, crossing both ways, and its folds
+        for sgn in (1, -1):
+            c.move_to(370 + k * 9, 450); c.line_to(370 + k * 9 + sgn * 66, 518)
+    c.set_source_rgba(0.2, 0.14, 0.07, 0.6); c.set_line_width(1.2); c.stroke()
+    for x0, bend in ((320, 10), (362, -8), (410, 12)):
+        c.move_to(x0, 460); c.curve_to(x0 + bend, 478, x0 - bend, 498, x0 + 4, 518)
+        c.set_source_rgba(0.15, 0.1, 0.05, 0.45); c.set_line_width(4); c.stroke()
+        c.move_to(x0 + 5, 460); c.curve_to(x0 + 5 + bend, 478, x0 + 5 - bend, 498, x0 + 9, 518)
+        c.set_source_rgba(1, 0.95, 0.8, 0.25); c.set_line_width(2); c.stroke()
+    c.restore()
+    heap(); c.set_source_rgba(*INK); c.set_line_width(1.4); c.stroke()
+    for fx, fy in ((316, 484), (352, 468), (404, 470), (436, 488)):
+        c.save(); c.translate(fx, fy); c.scale(9, 6); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+        fill_stroke(c, rad(fx - 3, fy - 2, 1, 10, [(0, rgb('#f0c878')), (1, rgb('#b0662a'))]), INK, 1.1)
+
+    def post():
+        c.move_to(722, 600); c.line_to(726, 392); c.line_to(764, 392); c.line_to(768, 600); c.close_path()
+    post(); c.set_source(lin(722, 0, 768, 0, [(0, rgb('#3a2818')), (0.35, rgb('#7a5a3c')), (1, rgb('#24160c'))])); c.fill()
+    c.save(); post(); c.clip()
+    for gx in (734, 748, 757):                           # weathered grain
+        c.move_to(gx, 396); c.curve_to(gx - 2, 470, gx + 3, 530, gx, 600)
+        c.set_source_rgba(0.1, 0.06, 0.03, 0.45); c.set_line_width(1.2); c.stroke()
+    c.restore()
+    post(); c.set_source_rgba(*INK); c.set_line_width(1.6); c.stroke()
+    c.save(); c.translate(745, 392); c.scale(19, 6); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+    fill_stroke(c, rgb('#8a6a4a'), INK, 1.3)
+    for k in range(3):                                   # the rope's turns round the post, and its end
+        y = 432 + k * 9
+        c.move_to(724, y); c.curve_to(734, y + 6, 756, y + 6, 767, y)
+        c.set_source_rgba(*INK); c.set_line_width(6.5); c.stroke_preserve()
+        c.set_source_rgba(*rgb('#d0b47a')); c.set_line_width(4.5); c.stroke()
+    c.move_to(724, 450); c.curve_to(704, 470, 690, 500, 662, 520)
+    c.set_source_rgba(*INK); c.set_line_width(6.5); c.stroke_preserve()
+    c.set_source_rgba(*rgb('#d0b47a')); c.set_line_width(4.5); c.stroke()
 
 
 def dust_sheet(c):

@@ -1,8 +1,9 @@
 // The rooms as a player meets them: every candidate answers to one name that nothing else in
 // its room carries, every candidate is solid where it is drawn (no outline that only takes a
-// click on its lines), the rooms are cluttered enough to hide things in, and no drawing is
-// pasted over and over (at most twice in a room, the two copies not alike). Each check runs on
-// the shipped rooms and on a small room made here that breaks it.
+// click on its lines), big enough to make out at the game's size and no more than half hidden
+// behind what stands in front of it, the rooms are cluttered enough to hide things in, and no
+// drawing is pasted over and over (at most twice in a room, the two copies not alike). Each
+// check runs on the shipped rooms and on a small room made here that breaks it.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ using namespace kxcontent;
 constexpr unsigned kClickAlpha = 150;          // the scene takes a click at this opacity
 constexpr int kFieldW = 800, kFieldH = 500;    // the playfield above the head-up display
 constexpr int kTile = 32, kClutterTop = 224;   // the lower rooms' tiles that must hold objects
+constexpr size_t kMinSeenPixels = 200;         // a candidate a player can make out at 800 x 600
+constexpr int kMinSeenSide = 14;               // shows this many clickable pixels, this far across
 
 struct Picture {
     int w = 0, h = 0;
@@ -182,12 +185,34 @@ Clutter Measure(const std::vector<RoomObject>& room) {
     return c;
 }
 
+// Why a candidate is too small to make out at the game's size (empty: it is not): too few
+// clickable pixels, or too thin a sliver of them.
+std::string TooSmall(const Picture& p) {
+    size_t count = 0;
+    int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.At(x, y) >= kClickAlpha) {
+                ++count;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (count < kMinSeenPixels || std::min(x1 - x0, y1 - y0) + 1 < kMinSeenSide)
+        return std::to_string(count) + " pixels, " + std::to_string(std::max(0, x1 - x0 + 1)) + " x " +
+               std::to_string(std::max(0, y1 - y0 + 1));
+    return {};
+}
+
 // The faults that make a find unfair, as messages (none: the room is fair).
 std::vector<std::string> FairnessFaults(const std::vector<RoomObject>& room) {
     std::vector<std::string> faults = NameClashes(room);
-    for (const RoomObject& o : room)
-        if (o.candidate && FilledShare(o.picture) < 0.8)
+    for (const RoomObject& o : room) {
+        if (!o.candidate) continue;
+        if (FilledShare(o.picture) < 0.8)
             faults.push_back(o.name + " takes a click on only " + std::to_string(FilledShare(o.picture)) + " of its outline");
+        if (const std::string small = TooSmall(o.picture); !small.empty()) faults.push_back(o.name + " is too small to see: " + small);
+    }
+    for (auto& [name, share] : Measure(room).covered)
+        if (share > 0.5) faults.push_back(name + " is more than half hidden: " + std::to_string(share) + " of it is covered");
     return faults;
 }
 
@@ -262,6 +287,10 @@ TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
         {"two candidates answer to one name", [](auto& r) { r[61].name = "Apples"; }, "candidates Apple and Apples"},
         {"scenery carries a candidate's name", [](auto& r) { r[0].name = "Green Apples"; }, "scenery Green Apples and candidate Apple"},
         {"a candidate is only an outline", [](auto& r) { r[60].picture = Block(40, 40, 3); }, "Apple takes a click on only"},
+        {"a candidate too small to see", [](auto& r) { r[60].picture = Block(13, 13); }, "Apple is too small to see: 169 pixels, 13 x 13"},
+        {"a candidate too thin to see", [](auto& r) { r[61].picture = Block(60, 10); }, "Loaf of Bread is too small to see: 600 pixels, 60 x 10"},
+        {"a candidate mostly hidden", [](auto& r) { r.push_back({"Sack", false, 100, 40, Block(24, 40), "sack_0"}); },
+         "Apple is more than half hidden: 0.6"},
         {"too little scenery", [](auto& r) { r.erase(r.begin(), r.begin() + 2); }, "only 59 scenery objects"},
         {"an empty floor", [](auto& r) { for (int i = 0; i < 60; ++i) r[i].top = kClutterTop + 64 * (i % 2); }, "of the lower tiles hold objects"},
         {"nothing partly covered", [](auto& r) { r.back().left = 700; }, "0 of 3 candidates are partly covered"},

@@ -86,7 +86,9 @@ if [ $status -eq 0 ] && [ -n "${FH_PID:-}" ]; then
   end_rss=$(fh_rss)
   echo "rss at the end: ${end_rss} kB ($actions actions, $restarts restarts)"
   fh_shot soak-end || status=1
+  stop_begin=$(date +%s%N)
   fh_stop || status=1
+  [ -n "${FH_STATUS:-}" ] && echo "the program left $(( ($(date +%s%N) - stop_begin) / 1000000 )) ms after SIGTERM (load $(cut -d' ' -f1 /proc/loadavg))"
   [ "${FH_STATUS:-x}" = 0 ] || { echo "FAILED: exit status ${FH_STATUS:-none} at the end"; status=1; }
   if [ -n "$base_rss" ] && [ "$restarts" -eq 0 ] && [ "$end_rss" -gt $((base_rss * 2)) ]; then
     echo "FAILED: the resident size grew from ${base_rss} kB to ${end_rss} kB"
