@@ -167,7 +167,16 @@ private:
         mHiddenAt = TPlatform::Timer();
         mLocation.clear();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
-        while (!mReady && !mFailed && Running() && std::chrono::steady_clock::now() < until) Wait(50);
+        while (!mReady && !mFailed && Running() && std::chrono::steady_clock::now() < until) {
+            if (CloseRequested()) {
+                // The game is asked to close (SIGTERM, the window's close): it is not kept
+                // waiting for a slow host.
+                WriteDbg("movie window: the game is closing; this movie is skipped");
+                Stop();
+                return false;
+            }
+            Wait(50);
+        }
         if (mReady) {
             for (const std::string& path : mServed) mChannel.Send(movie::kServe, path);
             return true;
@@ -176,6 +185,13 @@ private:
                                        : "movie window: the movie host ended as it started; movies are skipped");
         Stop();
         return false;
+    }
+
+    // A close request waiting in the system's events (left there for the game's loop).
+    static bool CloseRequested() {
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+        SDL_PumpEvents();
+        return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
     }
 
     // Closes the channel (the host leaves when it sees it closed) and reaps the host later.

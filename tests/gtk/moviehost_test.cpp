@@ -1,5 +1,6 @@
 // The game's side of the movie host, against a stand-in host program that speaks the
 // channel (fixtures/fakemoviehost.py), and the channel itself.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -120,6 +121,24 @@ TEST_F(MovieHostTest, AHostThatEndsEndsItsMovieAndOneThatCannotStartIsSaidOnce) 
     int said = 0;
     for (const std::string& line : log.Lines()) said += line.find("no display for the fake host; movies are skipped") != std::string::npos;
     EXPECT_EQ(said, 1) << log.Joined();
+}
+
+// A host slow to start does not keep a game that is asked to close.
+TEST_F(MovieHostTest, AGameAskedToCloseDoesNotWaitForItsHost) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    setenv("FAKE_HOST_MODE", "mute", 1);
+    auto window = Make();
+    ASSERT_TRUE(window);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_FALSE(window->Init());
+    EXPECT_TRUE(log.Contains("the game is closing; this movie is skipped")) << log.Joined();
+    EXPECT_EQ(SDL_HasEvent(SDL_QUIT), SDL_TRUE) << "the close request is left for the game";
+    window.reset();
+    EXPECT_EQ(Traced("end"), 1) << "the host was not told to leave";
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(MovieHostTest, WithoutThePlayersFilesNoHostIsStarted) {
