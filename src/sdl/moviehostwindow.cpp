@@ -259,14 +259,8 @@ private:
         size_t line = request.find('\n');
         if (line == std::string::npos) return;
         std::string reply = request.substr(0, line + 1);
-        TFile file;
         std::string bytes;
-        bool found = file.Open(str(request.c_str() + line + 1), kFileRead);
-        if (found) {
-            long size = file.Size();
-            bytes.resize(size > 0 ? size_t(size) : 0);
-            found = file.Read(bytes.data(), bytes.size()) == bytes.size();
-        }
+        bool found = TFile::ReadAll(str(request.c_str() + line + 1), &bytes);
         reply += found ? '+' : '-';
         if (found) reply += bytes;
         mChannel.Send(movie::kAsset, reply);

@@ -108,6 +108,15 @@ bool TFile::AtEOF() { return mData ? mData->AtEOF() : true; }
 
 bool TFile::Exists(str name) { return !TranslateResource(name, true).empty(); }
 
+bool TFile::ReadAll(str name, std::string* bytes, eFileMode mode) {
+    TFile file;
+    if (!file.Open(name, mode)) return false;
+    long size = file.Size();
+    bytes->resize(size > 0 ? static_cast<size_t>(size) : 0);
+    bytes->resize(bytes->empty() ? 0 : file.Read(bytes->data(), bytes->size()));
+    return true;
+}
+
 str TFile::TranslateResource(str name, bool forReading) {
     str key = Lower(name);
     auto found = mResourceMap.find(key);

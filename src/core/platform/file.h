@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "core/foundation/str.h"
 
@@ -81,6 +82,9 @@ public:
 
     // True when the name translates for reading.
     static bool Exists(str name);
+    // The whole file (as much of it as could be read) in `bytes`; false when it cannot be
+    // opened.
+    static bool ReadAll(str name, std::string* bytes, eFileMode mode = kFileRead);
     // The location of a virtual name: a disk path, "@..." for a pack member, "&..." for a
     // memory block; empty when there is none.
     static str TranslateResource(str name, bool forReading);

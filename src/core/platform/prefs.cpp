@@ -25,11 +25,8 @@ uint32_t CipherLength(size_t plain) { return static_cast<uint32_t>(plain / 8 * 8
 
 // The text of "install.txt" when it can be opened.
 bool ReadInstallFile(str* text) {
-    TFile file;
-    if (!file.Open("install.txt", kFileReadText)) return false;
-    long size = file.Size();
-    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    std::string bytes;
+    if (!TFile::ReadAll("install.txt", &bytes, kFileReadText)) return false;
     *text = str(bytes.c_str());
     return true;
 }

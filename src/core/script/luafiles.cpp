@@ -1,21 +1,11 @@
 #include "core/script/luafiles.h"
 
-#include <vector>
+#include <string>
 
 #include "core/foundation/str.h"
 #include "core/platform/file.h"
 
 namespace {
-// Reads a whole file; false when it cannot be opened.
-bool ReadWhole(const char* name, std::vector<char>* bytes) {
-    TFile file;
-    if (!file.Open(name, kFileRead)) return false;
-    long size = file.Size();
-    bytes->resize(size > 0 ? static_cast<size_t>(size) : 0);
-    unsigned long got = bytes->empty() ? 0 : file.Read(bytes->data(), bytes->size());
-    bytes->resize(got);
-    return true;
-}
 
 int DoFile(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
@@ -82,8 +72,8 @@ int Require(lua_State* L) {
 }  // namespace
 
 int kxLoadFile(lua_State* L, const char* name) {
-    std::vector<char> bytes;
-    if (!ReadWhole(name, &bytes)) {
+    std::string bytes;
+    if (!TFile::ReadAll(name, &bytes)) {
         lua_pushfstring(L, "cannot open %s", name);
         return LUA_ERRFILE;
     }
