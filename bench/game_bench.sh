@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
-# The game against LÖVE 11 drawing the same room, both measured from outside by the same
+# The game against LÖVE 11 drawing the same pictures, both measured from outside by the same
 # counters, under a virtual X server (Mesa's software GL) with dummy audio:
 #   - a preload shim (bench/frame_counter.c) on SDL_GL_SwapWindow counts frames and OpenGL
 #     draw calls, and notes when the first frame with content (not all black) is shown;
-#   - /proc/PID/stat gives the processor time, /proc/PID/status its peak (VmHWM).
+#   - /proc/PID/task/*/schedstat gives the processor time of all the program's threads,
+#     /proc/PID/status its peak resident size (VmHWM).
+# Every counter of a program (processor time, frames, draws, the clock) is read in one step
+# at each end of a window, so all of them cover the same span.
+#
+# Each run starts the programs one after the other (interleaved); every ratio is taken pair
+# by pair, and min / median / max over RUNS runs are printed:
+#   launch        launch to the first frame with content, the same pictures on both sides:
+#                 a returning player (the engine's first screen is the splash's first poster,
+#                 Splash/qztsplash) and a new player (the name dialog over the plain room:
+#                 LÖVE draws its two pictures; the engine its texts as well); the black
+#                 frames shown before it
+#   frame rate    frames a second in the room standing still; LÖVE is paced at the rate the
+#                 engine reached in the same run (the engine paces itself to the display)
+#   CPU / frame   processor time in the room over SECS seconds / frames drawn
+#   memory        peak resident size (VmHWM) after SECS seconds in the room
+#   idle          the engine's main menu standing still with its music, share of a core
+#                 over SECS s; LÖVE drawing the menu's picture once and waiting for events,
+#                 the menu's music streaming
+#   draws/frame   OpenGL draw calls a frame in the room
 # The room is the game flow's first hidden-object scene (the Study): its sky scrolling, the
 # room, all its objects, the HUD frame and its music streaming. The engine plays it as a
 # returning player does (the splash skipped, New Game, the story paged, the load screen
 # left, the "How to Play" dialog closed) and the room then stands still, nothing over it;
-# LÖVE draws the same pictures at the same pace (bench/love_scene/, 60 frames a second).
-#
-# Each run starts both programs one after the other (interleaved) and every ratio is taken
-# pair by pair; the medians over RUNS runs are printed:
-#   launch        launch to the first frame with content (the engine: its first screen; LÖVE:
-#                 the room), and the black frames shown before it
-#   frame rate    frames a second in the room standing still (goal: the display's pace, 60)
-#   CPU / frame   processor time of the room over SECS seconds / frames drawn
-#   memory        peak resident size (VmHWM) after SECS seconds in the room
-#   idle          the engine's main menu standing still, share of a core over SECS s; LÖVE
-#                 drawing the room once and waiting for events
-#   draws/frame   OpenGL draw calls a frame in the room
+# LÖVE (bench/love_scene/) draws the same pictures and streams the same music.
 #
 # Usage: bash bench/game_bench.sh [path/to/fernhollow] [path/to/fh_state]
-# Build first (Release): cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release &&
-#   cmake --build build/release --target fernhollow; fh_state comes from a tree built with
-#   tests (default: build/release's, else build/test's). LÖVE: apt-get install love.
+# Build first (Release): cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+#   -DKX_BUILD_TESTS=ON && cmake --build build/release --target fernhollow fh_state
+#   (fh_state: default build/release's, else build/test's). LÖVE: apt-get install love.
 # RUNS (default 5) and SECS (default 10) set the number of runs and the measured window.
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
@@ -58,31 +66,50 @@ PY
 [ -n "$LEVEL" ] || { echo "no hidden-object scene in the game flow"; exit 1; }
 MENU_NEWGAME=(625 193)
 SCENE_HUD=(400 585)
+MUSIC=$(sed -n 's:.*<Music>[[:space:]]*\([^<]*[^<[:space:]]\)[[:space:]]*</Music>.*:\1:p' "$FH_A/$LEVEL" | head -1)
+MENU_MUSIC=HiddenObject/Audio/Music/mainmenumusic.ogg
+# The pictures of the engine's first screens, for LÖVE: the splash's first poster (a
+# returning player), the plain room under the name dialog (a new player), the main menu.
+FIRST_RETURNING="Splash/qztsplash 0 0"
+FIRST_NEW="HiddenObject/UI/Background/menuscreen 0 0;HiddenObject/UI/Background/namedialog 164 144"
+MENU_PICTURE="HiddenObject/UI/MainMenu/background 0 0"
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+# Every counter of PID at one moment: "cpu-ns frames draws first-content-ns black-frames
+# wall-ns" (cpu: all its threads; the shim's counters from FILE).
+snapshot() {
+  python3 - "$1" "$2" <<'PY'
+import glob, struct, sys, time
+pid, path = sys.argv[1], sys.argv[2]
+cpu = 0
+for f in glob.glob(f'/proc/{pid}/task/*/schedstat'):
+    try: cpu += int(open(f).read().split()[0])
+    except (OSError, ValueError, IndexError): pass
+try: data = open(path, 'rb').read(32)
+except OSError: data = b''
+counters = struct.unpack('4Q', data) if len(data) == 32 else (0, 0, 0, 0)
+print(cpu, *counters, time.time_ns())
+PY
+}
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 now_ns() { date +%s%N; }
-# The shim's counters: frames draws first-content-ns black-frames.
-counters() {
-  python3 -c "
-import struct, sys
-try: data = open(sys.argv[1], 'rb').read(32)
-except OSError: data = b''
-print(*(struct.unpack('4Q', data) if len(data) == 32 else (0, 0, 0, 0)))" "$1"
-}
-field() { counters "$1" | cut -d' ' -f"$2"; }
+# The shim's first-content time and black frames, read without starting an interpreter
+# (polled while the program starts).
+first_content() { od -An -tu8 -j16 -N8 "$1" 2>/dev/null | tr -d ' '; }
+black_frames() { od -An -tu8 -j24 -N8 "$1" 2>/dev/null | tr -d ' '; }
 # Over SECS seconds: "cpu-ms frames draws wall-s" of PID with counters FILE.
 window() {
-  local pid=$1 file=$2 t0 t1 s0 s1 f0 f1 d0 d1
-  t0=$(ticks "$pid"); f0=$(field "$file" 1); d0=$(field "$file" 2); s0=$(now_ns)
+  local a b
+  a=$(snapshot "$1" "$2")
   sleep "$SECS"
-  t1=$(ticks "$pid"); f1=$(field "$file" 1); d1=$(field "$file" 2); s1=$(now_ns)
-  python3 -c "print('%.1f %d %d %.3f' % (1000.0 * ($t1 - $t0) / $(getconf CLK_TCK), $f1 - $f0, $d1 - $d0, ($s1 - $s0) / 1e9))"
+  b=$(snapshot "$1" "$2")
+  python3 -c "
+a, b = [int(v) for v in '$a'.split()], [int(v) for v in '$b'.split()]
+print('%.2f %d %d %.3f' % ((b[0] - a[0]) / 1e6, b[1] - a[1], b[2] - a[2], (b[5] - a[5]) / 1e9))"
 }
-wait_content() {  # FILE START-NS: launch ms once the first frame with content came
-  local i first
-  for i in $(seq 1 600); do
-    first=$(field "$1" 3)
+wait_content() {  # FILE START-NS: launch ms once the first frame with content came (2 min at most)
+  local first deadline=$(( $(date +%s) + 120 ))
+  while [ "$(date +%s)" -lt $deadline ]; do
+    first=$(first_content "$1")
     [ -n "$first" ] && [ "$first" != 0 ] && { echo $(( (first - $2) / 1000000 )); return 0; }
     sleep 0.05
   done
@@ -108,25 +135,42 @@ find_window() {
   done
   return 1
 }
+# Starts the game with the counter shim; FH_PID is the program.
+engine_start() {
+  rm -f "$1"
+  FH_RUN=$((FH_RUN + 1))
+  echo "=== run $FH_RUN" >> "$FH_LOG"
+  FH_FROM=$(wc -l < "$FH_LOG")
+  FH_COUNTERS=$1 LD_PRELOAD=$SHIM windowed=1 "$PROGRAM" 2>> "$FH_LOG" &
+  FH_PID=$!
+}
 
-# One run of the engine: "launch-ms black-frames idle-% study-fps cpu-ms/frame peak-kB draws/frame".
+# A new player's launch: "launch-ms black-frames" to the name dialog.
+engine_new_player() {
+  local file=$FH_WORK/engine-new.counters start launch
+  rm -rf "$FH_WORK/user" "$FH_WORK/common"
+  mkdir -p "$FH_WORK/user" "$FH_WORK/common"
+  start=$(now_ns)
+  engine_start "$file"
+  launch=$(wait_content "$file" "$start")
+  echo "$launch $(black_frames "$file")"
+  fh_stop > /dev/null
+}
+
+# One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
+# cpu-ms/frame peak-kB draws/frame".
 engine_run() {
-  local file=$FH_WORK/engine.counters start out
+  local file=$FH_WORK/engine.counters start
   fail() { fh_fail "$@" >&2; return 1; }
   trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
-  rm -f "$file"
   # A returning player without a saved game, the same at every run.
   rm -rf "$FH_WORK/user" "$FH_WORK/common"
   mkdir -p "$FH_WORK/user" "$FH_WORK/common"
   "$FH_STATE_PROGRAM" --seed Bench 10 > /dev/null 2>&1 || fail "cannot seed a player" || return 1
-  FH_RUN=$((FH_RUN + 1))
-  echo "=== run $FH_RUN" >> "$FH_LOG"
-  FH_FROM=$(wc -l < "$FH_LOG")
   start=$(now_ns)
-  FH_COUNTERS=$file LD_PRELOAD=$SHIM windowed=1 "$PROGRAM" 2>> "$FH_LOG" &
-  FH_PID=$!
+  engine_start "$file"
   local launch; launch=$(wait_content "$file" "$start")
-  local black; black=$(field "$file" 4)
+  local black; black=$(black_frames "$file")
   find_window || fail "no game window" || return 1
   # A returning player: the splash (a click skips a movie), then the main menu.
   wait_screen mainmenu 60 fh_click 400 300 0.1 || fail "the main menu did not come" || return 1
@@ -157,7 +201,7 @@ engine_run() {
   [ "$(top_screen)" = thegame ] || fail "the room never stood alone (on top: $(top_screen))" || return 1
   xdotool mousemove --window "$FH_WID" 400 300
   sleep 3
-  read -r cpu frames draws secs < <(window "$FH_PID" "$FH_WORK/engine.counters")
+  read -r cpu frames draws secs < <(window "$FH_PID" "$file")
   local peak; peak=$(hwm_kb "$FH_PID")
   fh_stop > /dev/null
   python3 -c "
@@ -165,85 +209,63 @@ f = max($frames, 1)
 print('$launch $black $idle %.1f %.2f $peak %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
 }
 
-# One run of LÖVE on the same room: "launch-ms black-frames fps cpu-ms/frame peak-kB draws/frame".
-love_run() {
-  local file=$FH_WORK/love.counters start pid
+# LÖVE in MODE with its counters in FILE; the rest of the environment is given as arguments.
+love_start() {
+  local mode=$1 file=$2
+  shift 2
   rm -f "$file"
+  env "$@" FH_MODE="$mode" FH_COUNTERS="$file" LD_PRELOAD="$SHIM" FH_ASSETS_DIR="$FH_A" FH_LEVEL="$FH_A/$LEVEL" \
+    ALSOFT_DRIVERS=null love "$HERE/love_scene" > /dev/null 2>&1 &
+  LOVE_PID=$!
+}
+love_stop() { kill "$LOVE_PID" 2>/dev/null; wait "$LOVE_PID" 2>/dev/null; }
+
+# LÖVE's launch to the pictures of an engine's first screen: "launch-ms black-frames".
+love_first() {
+  local file=$FH_WORK/love-first.counters start launch
   start=$(now_ns)
-  FH_COUNTERS=$file LD_PRELOAD=$SHIM FH_ASSETS_DIR=$FH_A FH_LEVEL=$FH_A/$LEVEL ALSOFT_DRIVERS=null \
-    love "$HERE/love_scene" > /dev/null 2>&1 &
-  pid=$!
-  local launch; launch=$(wait_content "$file" "$start")
-  local black; black=$(field "$file" 4)
-  sleep 3
-  read -r cpu frames draws secs < <(window "$pid" "$file")
-  local peak; peak=$(hwm_kb "$pid")
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-  python3 -c "
-f = max($frames, 1)
-print('$launch $black %.1f %.2f $peak %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
+  love_start first "$file" FH_PICTURES="$1"
+  launch=$(wait_content "$file" "$start")
+  echo "$launch $(black_frames "$file")"
+  love_stop
 }
 
-# LÖVE standing still: the room drawn once, then waiting for events; share of a core.
+# LÖVE on the same room at FPS frames a second: "fps cpu-ms/frame peak-kB draws/frame".
+love_run() {
+  local file=$FH_WORK/love.counters
+  love_start room "$file" FH_FPS="$1"
+  wait_content "$file" "$(now_ns)" > /dev/null
+  sleep 3
+  read -r cpu frames draws secs < <(window "$LOVE_PID" "$file")
+  local peak; peak=$(hwm_kb "$LOVE_PID")
+  love_stop
+  python3 -c "
+f = max($frames, 1)
+print('%.1f %.2f $peak %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
+}
+
+# LÖVE standing still: the menu's picture drawn once, then waiting for events while the
+# menu's music streams; share of a core.
 love_idle() {
-  local file=$FH_WORK/love-idle.counters pid
-  FH_COUNTERS=$file LD_PRELOAD=$SHIM FH_MODE=idle FH_ASSETS_DIR=$FH_A FH_LEVEL=$FH_A/$LEVEL ALSOFT_DRIVERS=null \
-    love "$HERE/love_scene" > /dev/null 2>&1 &
-  pid=$!
+  local file=$FH_WORK/love-idle.counters
+  love_start idle "$file" FH_PICTURES="$MENU_PICTURE" FH_MUSIC="$MENU_MUSIC"
   sleep 5
-  read -r ms _ _ secs < <(window "$pid" "$file")
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  read -r ms _ _ secs < <(window "$LOVE_PID" "$file")
+  love_stop
   python3 -c "print('%.2f' % ($ms / 10.0 / $secs))"
 }
 
-echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; room: $LEVEL"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; room: $LEVEL (music $MUSIC)"
 RESULTS=$FH_WORK/results
 : > "$RESULTS"
 for run in $(seq 1 "$RUNS"); do
   e=$(engine_run) || { echo "run $run: the engine's run failed"; exit 1; }
-  l=$(love_run)
+  en=$(engine_new_player)
+  lr=$(love_first "$FIRST_RETURNING")
+  ln=$(love_first "$FIRST_NEW")
+  l=$(love_run "$(echo "$e" | cut -d' ' -f4)")
   li=$(love_idle)
-  echo "run $run: engine $e | LÖVE $l idle $li" | tee -a "$RESULTS"
+  echo "run $run: engine $e new $en | LÖVE $l idle $li first $lr firstnew $ln load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-
-python3 - "$RESULTS" <<'PY'
-import statistics, sys
-rows = []
-for line in open(sys.argv[1]):
-    engine, love = line.split(': engine ', 1)[1].split(' | LÖVE ')
-    love, idle = love.split(' idle ')
-    e = engine.split()
-    l = love.split()
-    rows.append(dict(
-        e_launch=e[0], e_black=int(e[1]), e_idle=float(e[2]), e_fps=float(e[3]), e_cpu=float(e[4]), e_mem=int(e[5]),
-        e_draws=float(e[6]), l_launch=l[0], l_black=int(l[1]), l_fps=float(l[2]), l_cpu=float(l[3]),
-        l_mem=int(l[4]), l_draws=float(l[5]), l_idle=float(idle)))
-
-def med(key):
-    return statistics.median(r[key] for r in rows)
-
-def ratio(a, b):
-    pairs = [float(r[a]) / float(r[b]) for r in rows
-             if r[a] != 'none' and r[b] != 'none' and float(r[b]) > 0]
-    return statistics.median(pairs) if pairs else float('nan')
-
-def ms(key):
-    v = [float(r[key]) for r in rows if r[key] != 'none']
-    return statistics.median(v) if v else float('nan')
-
-print(f"\nmedians of {len(rows)} interleaved runs (ratios pair by pair)")
-print(f"{'measure':<44}{'engine':>12}{'LÖVE':>12}{'engine/LÖVE':>13}  goal")
-print(f"{'launch to the first frame with content (s)':<44}{ms('e_launch') / 1000:>12.2f}{ms('l_launch') / 1000:>12.2f}"
-      f"{ratio('e_launch', 'l_launch'):>13.2f}  <= 1.5, no black first frame")
-print(f"{'  black frames before it':<44}{med('e_black'):>12.0f}{med('l_black'):>12.0f}")
-print(f"{'the room standing still: frames a second':<44}{med('e_fps'):>12.1f}{med('l_fps'):>12.1f}"
-      f"{'':>13}  the display's pace (60)")
-print(f"{'CPU per frame in the room (ms)':<44}{med('e_cpu'):>12.2f}{med('l_cpu'):>12.2f}"
-      f"{ratio('e_cpu', 'l_cpu'):>13.2f}  <= 1.0")
-print(f"{'peak memory in the room (MB)':<44}{med('e_mem') / 1024:>12.0f}{med('l_mem') / 1024:>12.0f}"
-      f"{ratio('e_mem', 'l_mem'):>13.2f}  <= 1.2")
-print(f"{'standing still, % of a core (menu / LÖVE)':<44}{med('e_idle'):>12.2f}{med('l_idle'):>12.2f}"
-      f"{ratio('e_idle', 'l_idle'):>13.2f}  < 1 %")
-print(f"{'OpenGL draw calls a frame in the room':<44}{med('e_draws'):>12.1f}{med('l_draws'):>12.1f}")
-PY
+python3 "$HERE/game_bench_table.py" "$RESULTS"

@@ -1,13 +1,20 @@
 -- The game's first room, the Study, drawn by LÖVE 11 as the engine draws it: the sky
 -- scrolling (its wrap offset moves by ParallaxSpeed / 10 a millisecond), the room, every
 -- object of the level centred on its position, the HUD frame, and the level's music
--- streaming; at the same pace as the engine, 60 frames a second. It runs until it is
--- stopped; bench/game_bench.sh measures it from outside (frames, draw calls, CPU, memory).
+-- streaming; at the pace the engine was measured at (FH_FPS; 0: as fast as it can). It
+-- runs until it is stopped; bench/game_bench.sh measures it from outside (frames, draw
+-- calls, CPU, memory).
 --   FH_ASSETS_DIR  the asset tree      FH_LEVEL  the level's Level.xml
---   FH_MODE=idle   draws the room once, then waits for events (a program standing still)
+--   FH_FPS         frames a second (default 60; 0: unpaced)
+--   FH_MODE=first  draws only FH_PICTURES, the pictures of the engine's first screen
+--                  ("name x y;name x y", names as the game gives them), for the launch
+--   FH_MODE=idle   draws FH_PICTURES once, then waits for events, playing FH_MUSIC (a
+--                  menu standing still with its music)
 local assets = os.getenv("FH_ASSETS_DIR")
 local level = os.getenv("FH_LEVEL")
-local idle = os.getenv("FH_MODE") == "idle"
+local mode = os.getenv("FH_MODE") or "room"
+local idle = mode == "idle"
+local fps = tonumber(os.getenv("FH_FPS") or "60") or 60
 local sky, sky_speed, layers, objects, hud, music = nil, 0, {}, {}, nil, nil
 local sky_quad, offset = nil, 0
 
@@ -28,7 +35,25 @@ local function image(name)
   end
 end
 
+local function play(song)
+  local data = song and love.audio and read(assets .. "/" .. song)
+  if not data then return end
+  music = love.audio.newSource(love.filesystem.newFileData(data, song), "stream")
+  music:setLooping(true)
+  music:play()
+end
+
+-- The named pictures alone (the first and the idle modes).
+local function load_pictures()
+  for name, x, y in (os.getenv("FH_PICTURES") or ""):gmatch("([^ ;]+) (%-?%d+) (%-?%d+)") do
+    local img = image(name)
+    if img then table.insert(objects, {img = img, x = tonumber(x), y = tonumber(y), ox = 0, oy = 0}) end
+  end
+  if idle then play(os.getenv("FH_MUSIC")) end
+end
+
 function love.load()
+  if mode ~= "room" then return load_pictures() end
   local text = assert(read(level), "no level file")
   for block in text:gmatch("<BackgroundImage>(.-)</BackgroundImage>") do
     local img = image(block:match("<Texture>%s*(.-)%s*</Texture>"))
@@ -49,15 +74,7 @@ function love.load()
     if img then table.insert(objects, {img = img, x = x, y = y, ox = img:getWidth() / 2, oy = img:getHeight() / 2}) end
   end
   hud = image("HiddenObject/UI/Background/MainFrame")
-  local song = text:match("<Music>%s*(.-)%s*</Music>")
-  if song and love.audio and not idle then
-    local data = read(assets .. "/" .. song)
-    if data then
-      music = love.audio.newSource(love.filesystem.newFileData(data, song), "stream")
-      music:setLooping(true)
-      music:play()
-    end
-  end
+  play(text:match("<Music>%s*(.-)%s*</Music>"))
 end
 
 function love.update(dt)
@@ -101,7 +118,7 @@ function love.run()
       end
     end
   end
-  local period = 1 / 60
+  local period = fps > 0 and 1 / fps or 0
   local due = love.timer.getTime()
   return function()
     love.event.pump()
@@ -109,7 +126,8 @@ function love.run()
       if handle(name, a, b, c, d, e, f) then return 0 end
     end
     frame(love.timer.step())
-    -- Paced as the engine is: the next frame is due a sixtieth of a second after this one.
+    -- Paced as the engine was measured: the next frame is due a period after this one.
+    if period == 0 then return end
     due = due + period
     local now = love.timer.getTime()
     if due > now then love.timer.sleep(due - now) else due = now end

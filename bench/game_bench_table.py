@@ -1,0 +1,65 @@
+"""The table of bench/game_bench.sh: min / median / max over its runs, of each program's
+figure and of the ratio engine / LÖVE taken run by run (each run's programs were measured
+back to back)."""
+import statistics
+import sys
+
+# Each word of a run's line that starts a group, and the figures the group holds, each for
+# the engine (e) or LÖVE (l).
+GROUPS = {
+    'engine': [('e', k) for k in ('launch', 'black', 'idle', 'fps', 'cpu', 'mem', 'draws')],
+    'new': [('e', 'launch_new'), ('e', 'black_new')],
+    'LÖVE': [('l', k) for k in ('fps', 'cpu', 'mem', 'draws')],
+    'idle': [('l', 'idle')],
+    'first': [('l', 'launch'), ('l', 'black')],
+    'firstnew': [('l', 'launch_new'), ('l', 'black_new')],
+    'load': [],
+}
+
+
+def parse(line):
+    """One run's line: 'run N: engine ... new ... | LÖVE ... idle ... first ... firstnew ... load L'."""
+    sides = {'e': {}, 'l': {}}
+    fields = []
+    for word in line.split(': ', 1)[1].split():
+        if word in GROUPS:
+            fields = list(GROUPS[word])
+        elif fields:
+            side, key = fields.pop(0)
+            sides[side][key] = None if word == 'none' else float(word)
+    return sides['e'], sides['l']
+
+
+def spread(values, fmt):
+    v = [x for x in values if x is not None]
+    if not v:
+        return f"{'-':>20}"
+    return f"{fmt % min(v)} {fmt % statistics.median(v)} {fmt % max(v)}".rjust(20)
+
+
+def main(path):
+    runs = [parse(line) for line in open(path) if line.startswith('run ')]
+    print(f"\nmin / median / max of {len(runs)} interleaved runs (ratios run by run)")
+    print(f"{'measure':<40}{'engine':>20}{'LÖVE':>20}{'engine/LÖVE':>20}  goal")
+    rows = [
+        ('launch, returning player (s)', 'launch', 0.001, '%.2f', '<= 1.5'),
+        ('  black frames before it', 'black', 1, '%.0f', 'none'),
+        ('launch, new player (s)', 'launch_new', 0.001, '%.2f', '<= 1.5'),
+        ('  black frames before it', 'black_new', 1, '%.0f', 'none'),
+        ('room: frames a second', 'fps', 1, '%.1f', 'the display (60); LÖVE paced as the engine'),
+        ('room: CPU per frame (ms)', 'cpu', 1, '%.2f', '<= 1.0'),
+        ('room: peak memory (MB)', 'mem', 1 / 1024, '%.0f', '<= 1.2'),
+        ('still, % of a core (menu, music)', 'idle', 1, '%.2f', '< 1 %'),
+        ('room: OpenGL draw calls a frame', 'draws', 1, '%.1f', ''),
+    ]
+    for name, key, scale, fmt, goal in rows:
+        ev = [e.get(key) for e, _ in runs]
+        lv = [l.get(key) for _, l in runs]
+        ratios = [a / b for a, b in zip(ev, lv) if a is not None and b]
+        ratio = spread(ratios, '%.2f') if goal.startswith(('<', '<=')) else ''
+        print(f"{name:<40}{spread([x * scale if x is not None else None for x in ev], fmt)}"
+              f"{spread([x * scale if x is not None else None for x in lv], fmt)}{ratio:>20}  {goal}")
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])
