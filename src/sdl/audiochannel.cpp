@@ -27,7 +27,9 @@ bool TAudioChannel::PlayBuffer(const TSoundHeader& header) {
     if (header.frames > 0 && (!header.samples || header.channels < 1 || header.rate < 1)) return false;
     if (header.source && header.channels < 1) return false;
     // The pull buffer is made here, on the main thread: the audio thread never allocates it.
-    std::vector<int16_t> pulled(header.source ? kPulledFrames * static_cast<size_t>(header.channels) : 0);
+    // Not zero-filled: only frames pulled into it are ever read.
+    std::unique_ptr<int16_t[]> pulled;
+    if (header.source) pulled = std::make_unique_for_overwrite<int16_t[]>(kPulledFrames * static_cast<size_t>(header.channels));
     TAudioLock lock(*mMixer);
     mHeader = header;
     mPulled.swap(pulled);
@@ -109,14 +111,13 @@ int TAudioChannel::MixBuffer(int32_t* acc, int frames) {
 void TAudioChannel::Refill() {
     const uint64_t ch = static_cast<uint64_t>(mHeader.channels);
     uint64_t idx = std::min<uint64_t>(mPos >> 32, mPulledCount);
-    std::copy(mPulled.begin() + static_cast<long>(idx * ch), mPulled.begin() + static_cast<long>(mPulledCount * ch),
-              mPulled.begin());
+    std::copy(mPulled.get() + idx * ch, mPulled.get() + mPulledCount * ch, mPulled.get());
     mPulledCount -= idx;
     mPos -= idx << 32;
     const uint64_t room = kPulledFrames - mPulledCount;
     if (room == 0) return;
     unsigned written = 0;
-    bool more = mHeader.source->StreamToBuffer(static_cast<int>(room * ch * 2), mPulled.data() + mPulledCount * ch,
+    bool more = mHeader.source->StreamToBuffer(static_cast<int>(room * ch * 2), mPulled.get() + mPulledCount * ch,
                                                &written, mHeader.loop);
     mPulledCount += written / (ch * 2);
     if (!more || written == 0) mSourceEnded = true;
@@ -129,7 +130,7 @@ int TAudioChannel::MixPulled(int32_t* acc, int frames) {
         // pull unless the source has ended.
         if (!mSourceEnded && (mPos >> 32) + 1 >= mPulledCount) Refill();
         const uint64_t end = mSourceEnded ? mPulledCount : mPulledCount - std::min<uint64_t>(mPulledCount, 1);
-        int got = MixFrames(mPulled.data(), end, mPulledCount, acc + n * TAudioMixer::kChannels, frames - n);
+        int got = MixFrames(mPulled.get(), end, mPulledCount, acc + n * TAudioMixer::kChannels, frames - n);
         n += got;
         if (got == 0 && (mSourceEnded || (mPos >> 32) + 1 < mPulledCount)) break;
     }

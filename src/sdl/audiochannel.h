@@ -57,8 +57,11 @@ private:
     size_t mQueueHead = 0;
     size_t mQueueCount = 0;
     // A pulled header's frames at hand (made on the main thread, never on the audio thread).
-    static constexpr uint64_t kPulledFrames = 2048;
-    std::vector<int16_t> mPulled;
+    // A streamed music is decoded ahead in blocks of about three quarters of a second at
+    // 44.1 kHz: its decoder runs about once a second instead of at every device period,
+    // while the device keeps its short period for the effects' latency.
+    static constexpr uint64_t kPulledFrames = 32768;
+    std::unique_ptr<int16_t[]> mPulled;
     uint64_t mPulledCount = 0;  // frames in mPulled
     bool mSourceEnded = false;
 };

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
+#include "core/sound/streamspooler.h"
 #include "sdl/audiochannel.h"
 #include "sdl/audiomixer.h"
 #include "support/sound_support.h"
@@ -182,3 +184,46 @@ TEST(AudioMixer, RefusesBadCommands) {
 }
 
 }  // namespace
+
+namespace {
+// A ramp as a pulled source, counting how often it is asked and for how much.
+struct TCountingSource : TStreamSpooler {
+    int calls = 0;
+    int smallest = 1 << 30;
+    int16_t next = 0;
+    bool StreamToBuffer(int bytes, void* buffer, unsigned* written, bool) override {
+        ++calls;
+        smallest = std::min(smallest, bytes);
+        auto* out = static_cast<int16_t*>(buffer);
+        for (int i = 0; i < bytes / 4; ++i, ++next) out[2 * i] = out[2 * i + 1] = next;
+        *written = static_cast<unsigned>(bytes - bytes % 4);
+        return true;
+    }
+    void SetPosition(float) override {}
+    float GetLength() override { return 0; }
+    std::shared_ptr<TSoundData> GetData() const override { return nullptr; }
+};
+}  // namespace
+
+// A streamed music is decoded ahead in large blocks: over a second played in device-sized
+// pieces its source is asked twice at most, for more than half a second each time, and the
+// samples still come out in order, none skipped or repeated across the pulls.
+TEST(AudioMixer, AStreamIsPulledInLargeBlocksAndPlaysOnWithoutAGap) {
+    TMix m;
+    TCountingSource source;
+    auto channel = m.mixer->NewChannel(2);
+    TSoundHeader h;
+    h.source = &source;
+    h.rate = TAudioMixer::kRate;
+    h.channels = 2;
+    ASSERT_TRUE(channel->PlayBuffer(h));
+    std::vector<int16_t> played;
+    for (int done = 0; done < TAudioMixer::kRate; done += 2048) {
+        std::vector<int16_t> out = m.Run(2048);
+        played.insert(played.end(), out.begin(), out.end());
+    }
+    EXPECT_LE(source.calls, 2);
+    EXPECT_GT(source.smallest, TAudioMixer::kRate / 2 * 4);
+    for (size_t f = 1; f < played.size() / 2; ++f) ASSERT_EQ(played[2 * f], static_cast<int16_t>(played[2 * f - 2] + 1)) << f;
+    channel->Quiet();
+}

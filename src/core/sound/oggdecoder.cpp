@@ -1,12 +1,17 @@
 #include "core/sound/oggdecoder.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/foundation/debug.h"
@@ -50,19 +55,13 @@ long kx_tell_func(void* file) { return kx_tell(static_cast<TFile*>(file)); }
 namespace {
 int SeekAdapter(void* file, ogg_int64_t offset, int whence) { return kx_seek_func(file, offset, whence); }
 
-// Whether the file ends as an encoder ends one: on a whole page that closes its stream. A
-// file cut short (a copy or a download that stopped) still opens and plays what it holds,
-// so nothing else would say it is damaged. The file's position is restored.
-bool EndsCleanly(TFile* file) {
-    const long size = file->Size();
-    const long kMaxPage = 27 + 255 + 255 * 255;  // a header, a full segment table, full segments
-    const long from = std::max(0L, size - kMaxPage);
-    const long at = kx_tell(file);
-    std::string tail(static_cast<size_t>(size - from), '\0');
-    kx_seek(file, from, kSeekStart);
-    const bool read = kx_read(file, tail.data(), tail.size()) == tail.size();
-    kx_seek(file, at, kSeekStart);
-    if (!read) return false;
+constexpr long kMaxPage = 27 + 255 + 255 * 255;  // a header, a full segment table, full segments
+
+// Whether the file's last bytes end as an encoder ends a file: on a whole page that closes
+// its stream. A file cut short (a copy or a download that stopped) still opens and plays
+// what it holds, so nothing else would say it is damaged.
+bool EndsCleanly(std::string_view tail) {
+    if (tail.size() > static_cast<size_t>(kMaxPage)) tail.remove_prefix(tail.size() - kMaxPage);
     // The last page header whose page reaches exactly to the end of the file.
     for (size_t p = tail.rfind("OggS"); p != std::string::npos; p = p ? tail.rfind("OggS", p - 1) : std::string::npos) {
         if (p + 27 > tail.size()) continue;
@@ -74,6 +73,57 @@ bool EndsCleanly(TFile* file) {
         return (static_cast<unsigned char>(tail[p + 5]) & 0x04) != 0;  // the end-of-stream flag
     }
     return false;
+}
+
+// The same for an open file, whose position is restored.
+bool EndsCleanly(TFile* file) {
+    const long size = file->Size();
+    const long from = std::max(0L, size - kMaxPage);
+    const long at = kx_tell(file);
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    kx_seek(file, from, kSeekStart);
+    const bool read = kx_read(file, tail.data(), tail.size()) == tail.size();
+    kx_seek(file, at, kSeekStart);
+    return read && EndsCleanly(std::string_view(tail));
+}
+
+// Fresh memory is given its pages in one call rather than one fault per page as it is first
+// written: for a decoded sound or a music file's bytes, the faults one by one cost more than
+// the decoding. Older systems fault the pages in as they come.
+void Populate(void* p, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+// A buffer for decoded samples, not zero-filled: the decoder writes it. A large one is mapped
+// from the system whole, in huge pages where it allows them.
+std::shared_ptr<uint8_t[]> NewSampleBuffer(size_t bytes) {
+    constexpr size_t kMapped = size_t{1} << 20;
+    if (bytes < kMapped) return std::make_shared_for_overwrite<uint8_t[]>(bytes);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return std::make_shared_for_overwrite<uint8_t[]>(bytes);
+    madvise(p, bytes, MADV_HUGEPAGE);
+    Populate(p, bytes);
+    return std::shared_ptr<uint8_t[]>(static_cast<uint8_t*>(p), [bytes](uint8_t* q) { munmap(q, bytes); });
+}
+
+// A file's bytes read whole into a string.
+std::shared_ptr<std::string> ReadWhole(TFile* file, long size) {
+    const size_t n = size > 0 ? static_cast<size_t>(size) : 0;
+    auto bytes = std::make_shared<std::string>();
+    bytes->reserve(n);
+    Populate(bytes->data(), n);
+    bytes->resize(n);
+    kx_seek(file, 0, kSeekStart);
+    if (kx_read(file, bytes->data(), n) != n) return nullptr;
+    return bytes;
 }
 
 struct TVorbisFileCloser {
@@ -96,7 +146,7 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name, bool m
         return false;
     }
     std::unique_ptr<OggVorbis_File, TVorbisFileCloser> vf(raw);
-    if (!EndsCleanly(file)) WriteDbg("OGG file %s: the file is cut short; what it holds is played", name ? name : "(unnamed)");
+    auto reportCut = [name] { WriteDbg("OGG file %s: the file is cut short; what it holds is played", name ? name : "(unnamed)"); };
 
     const vorbis_info* info = ov_info(vf.get(), -1);
     const double duration = ov_time_total(vf.get(), -1);
@@ -122,13 +172,25 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name, bool m
     if (mayStream && capacity > kStreamBytes) {
         // A long sound: only its file's bytes are kept; it is decoded as it plays.
         const long size = file->Size();
-        auto bytes = std::make_shared<std::string>(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-        kx_seek(file, 0, kSeekStart);
-        if (kx_read(file, bytes->data(), bytes->size()) != bytes->size()) {
+        const long at = kx_tell(file);  // where the decoder left its source
+        std::shared_ptr<std::string> bytes = ReadWhole(file, size);
+        if (!bytes) {
             WriteDbg("OGG file %s: cannot be read whole", name);
             return false;
         }
+        if (!EndsCleanly(std::string_view(*bytes))) reportCut();
         const ogg_int64_t frames = ov_pcm_total(vf.get(), -1);
+        // The open decoder goes on to the first stream, which attaches it to the same bytes
+        // in memory at the same place; the file is closed here.
+        vf->datasource = nullptr;
+        vf->callbacks.close_func = nullptr;
+        if (data.mOpened) {
+            ov_clear(data.mOpened);
+            delete data.mOpened;
+        }
+        data.mOpened = vf.release();
+        data.mOpenedAt = at;
+        kx_close(file);
         data.mEncoded = std::move(bytes);
         data.mRate = static_cast<int32_t>(rate);
         data.mChannels = outChannels;
@@ -138,11 +200,13 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name, bool m
         return true;
     }
 
+    if (!EndsCleanly(file)) reportCut();
     data.mRate = static_cast<int32_t>(rate);
     data.mChannels = outChannels;
     data.mDuration = duration;
     data.mCapacity = capacity;
-    data.mBuffer = std::make_shared<uint8_t[]>(static_cast<size_t>(capacity) + 4);
+    // Only what the decoder leaves of it is cleared.
+    data.mBuffer = NewSampleBuffer(static_cast<size_t>(capacity) + 4);
     char* buffer = reinterpret_cast<char*>(data.mBuffer.get());
 
     // With a mix-down the decoder writes into a scratch buffer of whole frames first.
@@ -186,6 +250,7 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name, bool m
         }
         count += static_cast<int32_t>(got);
     }
+    std::memset(buffer + count, 0, static_cast<size_t>(capacity - count) + 4);
     data.mDecoded = count;
     // The length is what decoded: a chained part that is not played, or a stated length
     // that the data does not match, must not mislead whoever times itself by it.

@@ -42,11 +42,20 @@ constexpr size_t kScratchFrames = 1024;
 TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data) : mData(data) {
     if (!data || !data->mEncoded) return;
     mCursor.bytes = data->mEncoded;
-    auto* file = new OggVorbis_File();
     const ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
-    if (ov_open_callbacks(&mCursor, file, nullptr, 0, callbacks) < 0) {
-        delete file;
-        return;
+    OggVorbis_File* file = data->mOpened;
+    if (file) {
+        // The decoder that loaded the sound, read on from where it stopped in the same bytes.
+        data->mOpened = nullptr;
+        mCursor.at = static_cast<size_t>(std::clamp<long>(data->mOpenedAt, 0, static_cast<long>(mCursor.bytes->size())));
+        file->datasource = &mCursor;
+        file->callbacks = callbacks;
+    } else {
+        file = new OggVorbis_File();
+        if (ov_open_callbacks(&mCursor, file, nullptr, 0, callbacks) < 0) {
+            delete file;
+            return;
+        }
     }
     const vorbis_info* info = ov_info(file, -1);
     if (!info || info->channels < 1 || info->rate < 1) {
@@ -101,7 +110,6 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
     if (written) *written = 0;
     if (!mFile || bytes <= 0 || !buffer) return false;
     auto* out = static_cast<char*>(buffer);
-    std::memset(out, 0, static_cast<size_t>(bytes));
     long total = 0;
     bool wrapped = false;  // a loop over a sound that yields nothing must end
     while (total < bytes) {
@@ -113,11 +121,13 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
         }
         if (total + 2L * mOutChannels > bytes) break;  // not one more frame fits
         if (!loop || wrapped || ov_pcm_seek(mFile, 0) != 0) {
+            std::memset(out + total, 0, static_cast<size_t>(bytes - total));
             if (written) *written = static_cast<unsigned>(total);
             return false;
         }
         wrapped = true;
     }
+    std::memset(out + total, 0, static_cast<size_t>(bytes - total));
     if (written) *written = static_cast<unsigned>(total);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "core/sound/sounddata.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundstream.h"
 
@@ -10,4 +12,10 @@ void TSoundData::StreamFinished(TSoundStream* stream) {
     std::shared_ptr<TSoundInstance> instance = stream ? stream->GetInstance() : nullptr;
     if (!instance) return;
     mInstances.erase(instance);
+}
+
+TSoundData::~TSoundData() {
+    if (!mOpened) return;
+    ov_clear(mOpened);  // reads nothing more: no source is attached
+    delete mOpened;
 }

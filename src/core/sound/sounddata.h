@@ -12,11 +12,12 @@
 
 class TSound;
 class TSoundInstance;
+struct OggVorbis_File;
 
 class TSoundData : public TStreamNotify {
 public:
     TSoundData() = default;
-    ~TSoundData() override = default;
+    ~TSoundData() override;
     TSoundData(const TSoundData&) = delete;
     TSoundData& operator=(const TSoundData&) = delete;
 
@@ -37,6 +38,11 @@ public:
     std::shared_ptr<uint8_t[]> mBuffer;
     // A long sound's Ogg Vorbis file, decoded by each stream as it plays (no mBuffer then).
     std::shared_ptr<const std::string> mEncoded;
+    // The decoder that was opened on it to load it, kept for the sound's first stream (which
+    // then need not open it again), and where in mEncoded it was reading; owned here until
+    // a stream takes it.
+    OggVorbis_File* mOpened = nullptr;
+    long mOpenedAt = 0;
     int32_t mRate = 0;
     int32_t mChannels = 0;
     double mDuration = 0;

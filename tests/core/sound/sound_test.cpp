@@ -5,6 +5,9 @@
 
 #include <dirent.h>
 
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -406,6 +409,55 @@ std::vector<uint8_t> Whole(const std::string& name) {
     return std::vector<uint8_t>(whole.mBuffer.get(), whole.mBuffer.get() + whole.mDecoded);
 }
 
+// What the library's own ov_read gives for the file, in 16-bit little-endian samples.
+std::vector<uint8_t> LibraryDecode(const std::string& bytes) {
+    kxtest::TempDir dir;
+    OggVorbis_File vf;
+    std::vector<uint8_t> out;
+    if (ov_fopen(dir.Write("f.ogg", bytes).c_str(), &vf) != 0) return out;
+    char block[4096];
+    int section = 0;
+    for (long got; (got = ov_read(&vf, block, sizeof block, 0, 2, 1, &section)) != 0;)
+        if (got > 0) out.insert(out.end(), block, block + got);
+    ov_clear(&vf);
+    return out;
+}
+
+// A whole decode fills its buffer (which is not cleared beforehand) with exactly the
+// library's samples, a signal beyond full scale clipped as the library clips it, and leaves
+// silence after them; a stream gives the same samples.
+TEST_F(SoundTest, DecodedSamplesAreTheLibrarysOwnAndSilenceFollowsThem) {
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        kxtest::TOggSpec spec = NoiseSpec(44100, channels, 30000);
+        uint32_t x = 7;
+        spec.sample = [x](long f, int c) mutable {
+            x = x * 1103515245u + 12345u;
+            return 1.4f * std::sin(0.01f * f + c) + static_cast<float>((x >> 16) & 0xFF) / 2560.0f;
+        };
+        const std::string name = "loud" + std::to_string(channels) + ".ogg";
+        AddFile(name, kxtest::MakeOgg(spec));
+        const std::vector<uint8_t> library = LibraryDecode(files[name]);
+        ASSERT_EQ(library.size(), size_t(30000) * 2 * channels);
+        TSoundData whole;
+        ASSERT_TRUE(TOggDecoder::Decode(kx_open(name.c_str(), kFileRead), whole, name.c_str(), false));
+        ASSERT_EQ(whole.mDecoded, static_cast<int32_t>(library.size()));
+        EXPECT_TRUE(std::equal(library.begin(), library.end(), whole.mBuffer.get()));
+        const uint8_t* tail = whole.mBuffer.get() + whole.mDecoded;
+        EXPECT_TRUE(std::all_of(tail, tail + (whole.mCapacity - whole.mDecoded + 4), [](uint8_t b) { return b == 0; }));
+
+        auto data = std::make_shared<TSoundData>();
+        ASSERT_TRUE(TOggDecoder::Decode(kx_open(name.c_str(), kFileRead), *data, name.c_str(), true));
+        data->mEncoded = std::make_shared<const std::string>(files[name]);  // short: streamed by hand
+        TOggSpooler spooler(data);
+        std::vector<uint8_t> streamed(library.size() + 64);
+        unsigned written = 0;
+        spooler.StreamToBuffer(static_cast<int>(streamed.size()), streamed.data(), &written, false);
+        ASSERT_EQ(written, library.size());
+        EXPECT_TRUE(std::equal(library.begin(), library.end(), streamed.begin()));
+    }
+}
+
 // 22.05 kHz stereo for 13.6 s: 1.2 MB decoded, above the streaming threshold.
 constexpr long kLongFrames = 300000;
 
@@ -431,11 +483,14 @@ TEST_F(SoundTest, LongSoundKeepsOnlyItsFileAndStreamsTheWholeDecodesSamples) {
     const std::vector<uint8_t> whole = Whole("music.ogg");
     ASSERT_EQ(whole.size(), size_t(kLongFrames) * 4);
     // Pulled in pieces of any size (odd ones included: only whole frames are given), the
-    // samples are the whole decode's, and the end is reported once they are all out.
+    // samples are the whole decode's, and the end is reported once they are all out; the
+    // first stream goes on with the decoder that loaded the sound, the others open their own.
+    EXPECT_NE(d.mOpened, nullptr) << "the loading decoder is kept for the first stream";
     for (int piece : {4093, 256, 65536}) {
         SCOPED_TRACE(piece);
         TOggSpooler spooler(std::shared_ptr<TSoundData>(sound, const_cast<TSoundData*>(&d)));
         ASSERT_TRUE(spooler.IsOpen());
+        EXPECT_EQ(d.mOpened, nullptr);
         std::vector<uint8_t> streamed, buffer(piece);
         bool more = true;
         while (more) {
