@@ -2,7 +2,8 @@
 # Runs the particle benchmark (bench/particles_bench.cpp) and the same emitter in LÖVE 11
 # (bench/love_particles/), each REPS times (default 3), and prints per case the median
 # time of one frame of each and the ratio of their live particles per second (above 1:
-# the engine is faster).
+# the engine is faster); for the empty frame, the ratio of the times (below 1: the engine
+# is faster).
 #
 # Needs the Release benchmark build (see README.md) and Debian's love package, which is
 # installed by hand for this comparison only: apt-get install love. Both draw with Mesa's
@@ -49,8 +50,10 @@ for count in (1000, 10000):
         llive = statistics.median(n for _, n in l)
         ratio = (m[1] / m[0]) / (llive / lt)
         print("%-22s %14.1f %14.1f %8.2f" % (theirs % count, m[0], lt, ratio))
+# The empty frame has no particles: its ratio is of times, engine / LÖVE (below 1: the
+# engine's frame costs less).
 m, l = ours.get("BM_EmptyFrame"), love.get("empty_frame")
 if m and l:
     lt = statistics.median(t for t, _ in l)
-    print("%-22s %14.1f %14.1f %8.2f" % ("empty_frame", m[0], lt, lt / m[0]))
+    print("%-22s %14.1f %14.1f %8.2f  (time, engine / LOVE)" % ("empty_frame", m[0], lt, m[0] / lt))
 PY

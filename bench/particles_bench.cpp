@@ -2,7 +2,7 @@
 // particles live one second and are made at a steady rate, so that about 1,000 or 10,000
 // are alive) updated, and updated and drawn as 8 x 8 textured quads on headless OpenGL
 // into an 800 x 600 frame. Items are live particles per second. The "frame" case is the
-// cost of an empty frame (clear and finish), the floor under every drawn frame.
+// cost of an empty frame (cleared, one pixel read back), the floor under every drawn frame.
 //
 // bench/love_particles/ runs the same emitter in LÖVE 11, and bench/compare_particles.sh
 // sets the two side by side.
@@ -94,7 +94,8 @@ struct GLScene {
         TRenderer::ShutDown();
         TRenderer::SetDisplayHandlerFactory(nullptr);
     }
-    // One frame: cleared, the effect drawn (when there is one), and finished.
+    // One frame: cleared, the effect drawn (when there is one), and one pixel read back so
+    // that the drawing is done before the next frame (as LÖVE's side does).
     void Frame(TLuaParticleSystem* effect) {
         renderer->BeginDraw(false);
         renderer->Begin2d();
@@ -102,7 +103,9 @@ struct GLScene {
         if (effect) effect->Draw(TVec3(0, 0, 0));
         renderer->End2d();
         renderer->EndDraw(false);
-        glFinish();
+        uint32_t pixel = 0;
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+        benchmark::DoNotOptimize(pixel);
     }
 };
 

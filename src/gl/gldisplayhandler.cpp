@@ -304,7 +304,6 @@ void TGLDisplayHandler::PresentFrame() {
 
 bool TGLDisplayHandler::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) {
     if (!HasFrame()) return false;
-    glFinish();
     glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     std::vector<uint32_t> rows(static_cast<size_t>(mDisplayW) * mDisplayH);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -325,9 +324,8 @@ bool TGLDisplayHandler::BeginDraw(bool) {
     // nothing to copy from the front.
     mSpoiled = false;
     if (HasFrame()) glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
+    // The depth test is never on (everything is drawn in 2D passes), so the depth buffer
+    // is neither read nor written: a frame does not clear it.
     return true;
 }
 
@@ -336,6 +334,7 @@ void TGLDisplayHandler::EndDraw(bool drawCursor) {
         glFlush();
         return;
     }
+    mCursorShown = TRect(0, 0, 0, 0);
     TPlatform* p = TPlatform::GetInstance();
     if (!mCursorTexture || !p) return;
     TPlatformData* data = p->GetData();
@@ -352,15 +351,14 @@ void TGLDisplayHandler::DrawCursor(TPoint mouse) {
     spec.mMatrix.m[2][1] = static_cast<float>(mouse.y - mCursorHotSpot.y + 1);
     spec.mFlags = TDrawSpec::kUseCenter;
     // Drawn into the kept frame, the cursor would stay in it: what it covers is put back
-    // after the frame was shown (a pixel of margin for the filtering).
+    // after the frame was shown.
+    const TRect r = CursorArea(mouse);
     if (!mDirect && mFrameBuffer) {
-        const int left = mouse.x - mCursorHotSpot.x, top = mouse.y - mCursorHotSpot.y;
-        TRect r(std::max(left, 0), std::max(top, 0),
-                std::min(left + static_cast<int>(mCursorTexture->GetWidth()) + 2, mDisplayW),
-                std::min(top + static_cast<int>(mCursorTexture->GetHeight()) + 2, mDisplayH));
         if (mUnderSaved) mSpoiled = true;  // a second cursor in one frame: not kept aside
         else SaveUnderCursor(r);
     }
+    if (mCursorShown.left < mCursorShown.right) mCursorShown.Union(mCursorShown, r);
+    else mCursorShown = r;
     // Cursor pictures are simple textures, which DrawSprite skips: drawn as normal ones here.
     const bool simple = surface->HasFlag(TTextureData::kSimple);
     surface->SetFlag(TTextureData::kSimple, false);
@@ -372,6 +370,14 @@ void TGLDisplayHandler::DrawCursor(TPoint mouse) {
     if (begun) renderer->End2d();
     surface->SetFlag(TTextureData::kSimple, simple);
     renderer->SetTexture(current);
+}
+
+TRect TGLDisplayHandler::CursorArea(TPoint mouse) const {
+    if (!mCursorTexture) return TRect(0, 0, 0, 0);
+    const int left = mouse.x - mCursorHotSpot.x, top = mouse.y - mCursorHotSpot.y;
+    return TRect(std::max(left, 0), std::max(top, 0),
+                 std::min(left + static_cast<int>(mCursorTexture->GetWidth()) + 2, mDisplayW),
+                 std::min(top + static_cast<int>(mCursorTexture->GetHeight()) + 2, mDisplayH));
 }
 
 void TGLDisplayHandler::PostEndDraw(bool swap) {
@@ -773,16 +779,16 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const
         return;
     }
     const bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
-    TRenderer::EBlendMode savedBlend = mBlendMode;
-    if (coverage) {
-        BindWhiteTexture();
-        mBlendMode = TRenderer::kBlendNormal;
-        ApplyBlendMode();
-        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
+    if (!coverage) {
+        ClearRect(left, top, right, bottom, color);
+        return;
     }
+    // A coverage target accumulates what is drawn into it: the fill is drawn.
+    TRenderer::EBlendMode savedBlend = mBlendMode;
+    BindWhiteTexture();
+    mBlendMode = TRenderer::kBlendNormal;
+    ApplyBlendMode();
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
     glDisable(GL_LIGHTING);
     int w = TargetWidth(), h = TargetHeight();
     glMatrixMode(GL_PROJECTION);
@@ -802,10 +808,29 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glColor4f(1, 1, 1, 1);
-    if (coverage) {
-        mBlendMode = savedBlend;
-        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-    }
+    mBlendMode = savedBlend;
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+}
+
+void TGLDisplayHandler::ClearRect(int left, int top, int right, int bottom, const TColor& color) {
+    // An unblended, untextured fill writes its colour as it is, inside the clip and the
+    // target: a clear of that box writes the same pixels without drawing anything, which
+    // is what the rasteriser does fastest (a frame's background costs next to nothing).
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);  // the state a drawn fill leaves
+    TRect box;
+    box.Intersect(TRect(left, top, right, bottom), TRect(0, 0, TargetWidth(), TargetHeight()));
+    box.Intersect(box, TRect(static_cast<int>(mClip.left), static_cast<int>(mClip.top), static_cast<int>(mClip.right),
+                             static_cast<int>(mClip.bottom)));
+    if (box.left >= box.right || box.top >= box.bottom) return;
+    glEnable(GL_SCISSOR_TEST);
+    ApplyScissor(TURect(static_cast<unsigned>(box.left), static_cast<unsigned>(box.top),
+                        static_cast<unsigned>(box.right), static_cast<unsigned>(box.bottom)));
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ApplyScissor(mClip);
 }
 
 // --- Render targets -----------------------------------------------------------------------
@@ -839,7 +864,6 @@ bool TGLDisplayHandler::BeginRenderTargetSurface(const TGLSurface& surface, TRen
     // The scissor is set for the target before anything is cleared: a box left over from
     // the screen would keep stale coverage in part of the target.
     SetClipRectangle(mClip);
-    glDepthMask(GL_TRUE);
     if (mode == TRenderer::kTargetCoverage) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
@@ -855,14 +879,11 @@ bool TGLDisplayHandler::BeginRenderTargetSurface(const TGLSurface& surface, TRen
         // Clear the whole target (and only the target) to transparent black.
         glScissor(0, mDisplayH - surface.height, surface.width, surface.height);
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         SetClipRectangle(mClip);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        if (mode == TRenderer::kTargetOpaqueOverImage || mode == TRenderer::kTargetAlphaOverImage)
-            DrawSurfaceImage(surface);
+    } else if (mode == TRenderer::kTargetOpaqueOverImage || mode == TRenderer::kTargetAlphaOverImage) {
+        DrawSurfaceImage(surface);
     }
-    glDepthMask(mDepthWrites ? GL_TRUE : GL_FALSE);
     return true;
 }
 
@@ -909,7 +930,6 @@ void TGLDisplayHandler::MakeTargetOpaque() {
 
 void TGLDisplayHandler::CopyCoverageToAlpha() {
     if (!mTarget.hasAlpha) return;
-    glFinish();
     const int tw = mTarget.width, th = mTarget.height;
     std::vector<uint32_t> drawn(static_cast<size_t>(tw) * th);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -996,7 +1016,6 @@ bool TGLDisplayHandler::CaptureFrame(const std::shared_ptr<TTexture>& texture) {
     TGLSurface s;
     if (!HasFrame() || !LookUpSurface(texture, &s) || s.width > mDisplayW || s.height > mDisplayH) return false;
     if (TTextureData* data = texture->GetData()) data->ForgetCoverage();
-    glFinish();
     unsigned fb = BindTextureFrameBuffer(s.texture, true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameTarget());
     glDisable(GL_SCISSOR_TEST);

@@ -96,6 +96,11 @@ public:
     // Draws the cursor picture for a mouse position inside a frame (EndDraw does when the
     // application is in front, the cursor shown and the mouse over the playfield).
     void DrawCursor(TPoint mouse);
+    // What the cursor picture covers at a mouse position (display pixels, with a pixel of
+    // margin for the filtering); empty without a cursor picture.
+    TRect CursorArea(TPoint mouse) const;
+    // What the cursor covered in the last frame shown with it (empty: none was drawn).
+    const TRect& GetShownCursorArea() const { return mCursorShown; }
     void SetMaterial(TMaterial* material);
     void SetProjectionMatrix(const TMat4* m);
     void SetPerspectiveProjection(float nearZ, float farZ, float fieldOfView, float aspect);
@@ -146,6 +151,8 @@ private:
     void ApplyTextureMapModes();
     // The scissor box for a rectangle in display (or target) pixels.
     void ApplyScissor(const TURect& r);
+    // FillRect on the screen or a target that is not a coverage one: a scissored clear.
+    void ClearRect(int left, int top, int right, int bottom, const TColor& color);
     // viewport ∩ display, in display pixels; `clip` also intersects the clip rectangle.
     TRect VisibleViewport(bool clip) const;
     void Load2dProjection(const TRect& r);
@@ -185,6 +192,7 @@ private:
     TGLSurface mSurface;
     std::shared_ptr<TTexture> mCursorTexture;
     TPoint mCursorHotSpot{0, 0};
+    TRect mCursorShown{0, 0, 0, 0};
     float mFar = -1.0f, mNear = 1.0f;
     TMaterial* mMaterial = nullptr;
     TRenderer::ECullMode mCullMode = TRenderer::kCullNone;

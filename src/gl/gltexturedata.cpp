@@ -149,12 +149,10 @@ bool TGLTextureData::Lock(TColor32** pixels, unsigned* pitch) {
     if (mTexture == kNoTexture) return false;
     if (mReadBack.Width() != mSurfaceWidth || mReadBack.Height() != mSurfaceHeight)
         mReadBack.Allocate(mSurfaceWidth, mSurfaceHeight);
-    glFinish();
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glGetTexImage(GL_TEXTURE_2D, mMipLevel, kFormat, kType, mReadBack.Data());
-    glFinish();
     *pixels = mReadBack.Data();
     return true;
 }
@@ -163,10 +161,8 @@ void TGLTextureData::Unlock() {
     TPixelBuffer& buffer = HasFlag(kSlow) ? mPixels : mReadBack;
     if (!HasFlag(kAlpha)) buffer.MakeOpaque(mWidth, mHeight);
     if (HasFlag(kSlow) || mReadBack.Empty() || mTexture == kNoTexture) return;
-    glFinish();
     Upload(mTexture, 0, 0, static_cast<int>(mReadBack.Width()), static_cast<int>(mReadBack.Height()),
            mReadBack.Data(), mReadBack.Width());
-    glFinish();
     // The card has the pixels: a copy kept here would double every locked texture (each
     // text drawn into one, among others) for nothing, since Lock reads them back anew.
     mReadBack.Free();
@@ -186,7 +182,6 @@ void TGLTextureData::FillRect(int left, int top, int right, int bottom, const TC
     TRect r = ClampRect(TRect(left, top, right, bottom), mSurfaceWidth, mSurfaceHeight);
     if (r.right <= r.left || r.bottom <= r.top) return;
     std::vector<TColor32> block(static_cast<size_t>(r.Width()) * r.Height(), pixel);
-    glFinish();
     Upload(mTexture, r.left, r.top, r.Width(), r.Height(), block.data(), static_cast<unsigned>(r.Width()));
 }
 

@@ -292,6 +292,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     if (t.closeRequested) mClose = true;
     if (t.checkWindowSize && UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
     if (t.invalidateScreen && mWindowManager) mWindowManager->InvalidateScreen();
+    if (t.mouseMoved && mWindowManager) InvalidateCursor();
     if (t.toggleHud) TRenderer::GetInstance()->ToggleHUD();
     if (t.toggleFullscreen) SetFullscreen(!IsFullscreen());
     TSoundManager* sound = TSoundManager::GetInstance();

@@ -330,6 +330,13 @@ TPoint TPlatformData::GetMouse() const {
     return SdlWindowToPlayfield(x, y, s.scale, s.offsetX, s.offsetY);
 }
 
+void TPlatformData::InvalidateCursor() {
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    if (!h || !mWindowManager) return;
+    mWindowManager->InvalidateArea(h->GetShownCursorArea());
+    if (IsCursorShown() && IsMouseInContent()) mWindowManager->InvalidateArea(h->CursorArea(GetMouse()));
+}
+
 bool TPlatformData::IsMouseInContent() const {
     const TPlatformDataState& s = *mState;
     if (!s.window || SDL_GetMouseFocus() != s.window) return false;

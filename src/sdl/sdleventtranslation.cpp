@@ -303,7 +303,7 @@ TSdlTranslation TranslateSdlEvent(const SDL_Event& ev, const char* text, TSdlInp
             break;
         case SDL_MOUSEMOTION:
             t.events[0] = At(TEvent::kMouseMove, 0, ToPlayfield(ev.motion.x, ev.motion.y, s), s.mods);
-            t.invalidateScreen = true;
+            t.mouseMoved = true;
             break;
         case SDL_MOUSEWHEEL: {
             int dx = ev.wheel.x, dy = ev.wheel.y;

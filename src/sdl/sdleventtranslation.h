@@ -39,6 +39,7 @@ struct TSdlTranslation {
     bool toggleHud = false;
     bool closeRequested = false;
     bool invalidateScreen = false;
+    bool mouseMoved = false;        // the cursor's old and new places are to be redrawn
     bool rebuildDisplay = false;
     bool checkWindowSize = false;   // the window may have a new size: the letterbox follows it
     bool minimise = false;          // full screen hides itself when the user switches away

@@ -361,6 +361,9 @@ TEST_F(GLTextureTest, AKeptFrameHoldsNoCursor) {
     r->End2d();
     h->DrawCursor(TPoint(20, 10));
     EXPECT_RGBA_NEAR(Pixel(22, 12), 255, 255, 255, 255);  // in the frame as it is shown
+    // Where it was shown, for the redraw when it moves: its picture and a pixel around it.
+    EXPECT_EQ(h->GetShownCursorArea(), TRect(19, 9, 25, 15));
+    EXPECT_EQ(h->CursorArea(TPoint(20, 10)), TRect(19, 9, 25, 15));
     r->EndDraw(true);
     EXPECT_TRUE(h->HoldsLastFrame());
     EXPECT_RGBA_NEAR(Pixel(22, 12), 255, 0, 0, 255);  // gone from the kept copy

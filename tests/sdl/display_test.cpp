@@ -255,6 +255,17 @@ TEST_F(DisplayTest, AStillScreenRedrawsOnlyTheWindowShownOrHidden) {
     EXPECT_EQ(at(15, 15), 0xFF0000FFu);
     EXPECT_EQ(at(60, 40), 0xFF00FF00u);
 
+    // Parts changing in quick succession (the cursor moving, a button lit under it) leave
+    // the screen standing still: each frame draws only its part over the kept one.
+    for (int i = 0; i < 5; ++i) {
+        wm->InvalidateArea(TRect(12 + i, 12, 16 + i, 16));
+        frame(20);
+        EXPECT_EQ(flash->draws, 1);
+        EXPECT_EQ(other->draws, 0);
+        EXPECT_TRUE(h->HoldsLastFrame());
+    }
+    EXPECT_EQ(at(60, 40), 0xFF00FF00u);
+
     // A frame of someone else's in between (the start-up fill, a movie's black frames):
     // the next is drawn whole.
     FillRed();
@@ -263,8 +274,7 @@ TEST_F(DisplayTest, AStillScreenRedrawsOnlyTheWindowShownOrHidden) {
     EXPECT_EQ(other->draws, 1);
     EXPECT_EQ(at(60, 40), 0xFF00FF00u);
 
-    // Frames that come quickly (an animation, the mouse moving) are drawn whole, into the
-    // window.
+    // Whole frames that come quickly (an animation) are drawn into the window.
     wm->InvalidateScreen();
     frame(20);
     EXPECT_TRUE(h->DrawsIntoWindow());

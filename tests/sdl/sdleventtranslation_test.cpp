@@ -65,6 +65,7 @@ std::string Effects(const TSdlTranslation& t) {
     if (t.toggleHud) s += "H";
     if (t.closeRequested) s += "C";
     if (t.invalidateScreen) s += "I";
+    if (t.mouseMoved) s += "m";
     if (t.minimise) s += "M";
     if (t.foreground == 0) s += "b";
     if (t.foreground == 1) s += "f";
@@ -123,7 +124,7 @@ TEST(SdlEventTranslation, Table) {
          {{6, 0, 3, 4}, {8, 0, 3, 4}}, ""},
         {"middle down", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3, 4), nullptr, 0, kPlain, {{6, 3, 3, 4}}, ""},
         {"fourth button", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 3, 4), nullptr, 0, kPlain, {{1, 0, 0, 0}}, ""},
-        {"move", Motion(11, 12), nullptr, 0, kPlain, {{8, 0, 11, 12}}, "I"},
+        {"move", Motion(11, 12), nullptr, 0, kPlain, {{8, 0, 11, 12}}, "m"},
         {"wheel up", Wheel(0, 1), nullptr, 0, kPlain, {{6, 6, 7, 9}}, ""},
         {"wheel both axes negative", Wheel(-1, -2), nullptr, 0, kPlain, {{6, 5, 7, 9}, {6, 7, 7, 9}}, ""},
         {"wheel right", Wheel(3, 0), nullptr, 0, kPlain, {{6, 4, 7, 9}}, ""},

@@ -135,6 +135,9 @@ public:
     bool IsMouseInContent() const;
     // The pointer in playfield pixels.
     TPoint GetMouse() const;
+    // The pointer moved: where the cursor was last shown and where it is now are redrawn
+    // (nothing when the system draws the cursor).
+    void InvalidateCursor();
     void BuildMouseTracker() {}
 
     void SetWindowTitle(const char* title);

@@ -50,5 +50,6 @@ void TLayeredWindow::SetCurrentLayer(int layer) {
     ForEachChild(&hide, false);
     if (mLayers.empty()) return;
     for (TWindow* w : mLayers[layer == -1 ? 0 : layer]) w->SetFlags(w->GetFlags() | kWindowEnabled);
-    Invalidate();
+    // A button lit under the pointer: only its own rectangle changed.
+    InvalidateOwnArea();
 }

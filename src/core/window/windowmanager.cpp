@@ -348,9 +348,10 @@ void TWindowManager::DrawStack() {
     uint32_t interval = DrawInterval();
     uint32_t now = TPlatform::Timer();
     if (now < mLastDrawTime + interval) return;
-    // A screen that drew nothing for a while is standing still: its frames are kept, so
-    // that a change to a part of it (a window shown or hidden) redraws only that part.
-    const bool still = now - mLastDrawTime >= kStillMs;
+    // A screen that was not drawn whole for a while is standing still, whatever parts of
+    // it changed since (the cursor moving, a button lit under it): its frames are kept, so
+    // that a change to a part of it redraws only that part.
+    const bool still = now - mLastWholeDrawTime >= kStillMs;
     mLastDrawTime = now;
     if (!GetTopModalWindow()) return;
     TTaskList* tasks = platform->GetTaskList();
@@ -366,6 +367,7 @@ void TWindowManager::DrawStack() {
         return;
     }
     if (!renderer->BeginDraw(false)) return;
+    if (!partial) mLastWholeDrawTime = now;
     mDirty = false;
     mDirtyArea = TRect(0, 0, 0, 0);
     const TURect limit(static_cast<unsigned>(std::max(part.left, 0)), static_cast<unsigned>(std::max(part.top, 0)),

@@ -107,6 +107,7 @@ private:
     TScreen* mScreen = nullptr;
     bool mAbortDraw = false;
     uint32_t mLastDrawTime = 0;
+    uint32_t mLastWholeDrawTime = 0;
     std::list<TModalWindow*> mModalStack;
     std::list<TWindow*> mDestroyed;
     bool mTopModalOnly = false;
