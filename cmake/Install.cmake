@@ -19,8 +19,8 @@ set(FH_APP_ID org.kestrelix.Fernhollow)
 set(FH_DATA_DIR ${CMAKE_INSTALL_DATADIR}/fernhollow)
 
 # A games package keeps its program in /usr/games; an install by hand, in ~/.local or
-# /usr/local, puts it in bin/, which is on the player's PATH. The .deb takes only the first
-# (a component that a plain install leaves out), the plain install only the second.
+# /usr/local, puts it in bin/, which is on the player's PATH. The .deb takes only games/ (a
+# component that a plain install leaves out), a plain install only bin/.
 install(TARGETS fernhollow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(TARGETS fernhollow RUNTIME DESTINATION games COMPONENT games_program EXCLUDE_FROM_ALL)
 # The movie window's program, which the game starts only while movies play.
