@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Installs the game's .deb with apt into a clean Debian 12 system made by debootstrap, and
-# starts the program there by its desktop entry's command under a virtual X server: the
-# package's dependencies are checked on a system that has nothing else. Run by hand, as root
-# (it needs chroot and the network to Debian's archive; about ten minutes the first time):
+# Checks the game's .deb as a packager would: lintian on the package (no errors allowed; the
+# warnings and notes are printed), then an install with apt into a clean Debian 12 system made
+# by debootstrap, where a player (a user of that system, with a login's PATH) starts the program
+# by its desktop entry's command under a virtual X server: the package's dependencies and its
+# layout are checked on a system that has nothing else. Run by hand, as root (it needs chroot
+# and the network to Debian's archive; about ten minutes the first time):
 #
 #   (cd build/release && cpack -G DEB)
 #   sudo bash tools/check-deb.sh build/release/fernhollow_0.1.0_amd64.deb [ROOT]
 #
 # ROOT (default build/debroot) keeps the base system between runs; the game's package is
-# removed and installed afresh each time.
+# removed and installed afresh each time. DEBIAN_MIRROR names another archive than the one
+# apt uses here.
 set -euo pipefail
 DEB=$(realpath "$1")
 ROOT=${2:-build/debroot}
-MIRROR=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
-command -v debootstrap > /dev/null || apt-get install -y -qq debootstrap
+MIRROR=${DEBIAN_MIRROR:-$(sed -n 's/^URIs: //p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)}
+MIRROR=${MIRROR:-http://deb.debian.org/debian}
+export DEBIAN_FRONTEND=noninteractive
+command -v lintian > /dev/null || apt-get install -y -qq lintian > /dev/null
+command -v debootstrap > /dev/null || apt-get install -y -qq debootstrap > /dev/null
+
+echo "--- lintian $DEB"
+lintian --info --display-level ">=pedantic" "$DEB" 2>&1 | grep -v "^running with root privileges" | tee build/lintian.txt || true
+if grep -q "^E: " build/lintian.txt; then echo "lintian found errors"; exit 1; fi
+
 if [ ! -x "$ROOT/usr/bin/apt-get" ]; then
   debootstrap --variant=minbase bookworm "$ROOT" "$MIRROR"
 fi
@@ -21,22 +32,34 @@ cp /etc/resolv.conf "$ROOT/etc/"
 cp "$DEB" "$ROOT/tmp/game.deb"
 mount --bind /proc "$ROOT/proc"
 mount --bind /dev "$ROOT/dev"
-trap 'umount "$ROOT/proc" "$ROOT/dev"' EXIT
+mount --bind /dev/pts "$ROOT/dev/pts"
+trap 'umount "$ROOT/dev/pts" "$ROOT/dev" "$ROOT/proc"' EXIT
 chroot "$ROOT" bash -euo pipefail -c '
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get remove -y -qq fernhollow > /dev/null 2>&1 || true
-  apt-get install -y -qq /tmp/game.deb xvfb xauth > /tmp/apt.log || { tail -20 /tmp/apt.log; exit 1; }
+  apt-get install -y -qq xvfb xauth > /tmp/apt.log || { tail -20 /tmp/apt.log; exit 1; }
+  before=$(dpkg -l | grep -c "^ii")
+  apt-get install -y -qq /tmp/game.deb > /tmp/apt.log || { tail -20 /tmp/apt.log; exit 1; }
+  echo "--- installed with apt: $(( $(dpkg -l | grep -c "^ii") - before )) packages added for the game"
+  dpkg -L fernhollow | grep -E "^/usr/(games|lib/kestrelix)/|/doc/fernhollow/[^/]*$|/man6/" | sed "s/^/  /"
+  id player > /dev/null 2>&1 || useradd -m player
   command=$(sed -n "s/^Exec=//p" /usr/share/applications/org.kestrelix.Fernhollow.desktop)
-  rm -rf /tmp/check; mkdir -p /tmp/check/frames
-  export HOME=/tmp/check FERNHOLLOW_CAPTURE_DIR=/tmp/check/frames
-  cd /
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$command windowed=1 > /tmp/check/log.txt 2>&1 & pid=\$!
-    for i in \$(seq 1 300); do grep -q \"capture: frame 5\" /tmp/check/log.txt && break; sleep 0.1; done
-    kill -TERM \$pid; wait \$pid; echo exit \$? >> /tmp/check/log.txt"
-  grep -v "capture: frame" /tmp/check/log.txt
-  grep -q "^screen: " /tmp/check/log.txt && grep -q "^exit 0$" /tmp/check/log.txt
-  ls /tmp/check/.local/share/fernhollow/prefs.dat > /dev/null
+  echo "--- as a player, from the desktop entry: $command"
+  runuser -l player -c "
+    set -e
+    echo \"PATH=\$PATH: \$(command -v fernhollow)\"
+    $command --version
+    rm -rf ~/check; mkdir -p ~/check/frames; cd /
+    export FERNHOLLOW_CAPTURE_DIR=~/check/frames
+    xvfb-run -a -s \"-screen 0 1024x768x24\" bash -c \"$command windowed=1 > ~/check/log.txt 2>&1 & pid=\\\$!
+      deadline=\\\$((SECONDS + 300))
+      until grep -q \\\"capture: frame 5\\\" ~/check/log.txt || [ \\\$SECONDS -ge \\\$deadline ]; do sleep 0.2; done
+      kill -TERM \\\$pid; wait \\\$pid; echo exit \\\$? >> ~/check/log.txt\"
+    grep -v \"capture: frame\" ~/check/log.txt
+    grep -q \"^screen: \" ~/check/log.txt && grep -q \"^exit 0$\" ~/check/log.txt
+    ls ~/.local/share/fernhollow/prefs.dat > /dev/null
+  "
 '
-cp "$ROOT/tmp/check/frames/latest.png" build/deb-check-frame.png 2>/dev/null || true
-echo "the package installed with apt on a clean Debian 12 and its program started (frame: build/deb-check-frame.png)"
+cp "$ROOT/home/player/check/frames/latest.png" build/deb-check-frame.png 2>/dev/null || true
+echo "lintian without errors; the package installed with apt on a clean Debian 12 and a player started it (frame: build/deb-check-frame.png)"

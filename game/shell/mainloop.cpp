@@ -28,6 +28,10 @@
 #include "game/shell/settings.h"
 #include "game/shell/windowtypes.h"
 
+// The desktop icon's 128 px picture, compiled in (windowicon_data.cpp).
+extern const unsigned char kWindowIconPng[];
+extern const std::size_t kWindowIconPngSize;
+
 namespace {
 
 // Fixed values of the preference file and the publisher's records.
@@ -111,6 +115,9 @@ void FernhollowInit() {
     TPlatform::SetConfig(TPlatform::kKXGameHandle, KXGAMEHANDLE);
     // Typed text arrives as UTF-8 code points: a player's name may be "Zoë".
     TPlatform::SetConfig(TPlatform::kUTF8Mode, "1");
+    // The window belongs to the menu entry org.kestrelix.Fernhollow.desktop and shows its icon.
+    TPlatform::SetConfig(TPlatform::kDesktopId, "org.kestrelix.Fernhollow");
+    TPlatform::SetWindowIcon(kWindowIconPng, kWindowIconPngSize);
     for (int i = 0; i < 2; ++i)
         TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kKXGameModeName, i + 1), kGameModeNames[i]);
     for (int i = 0; i < 2; ++i)

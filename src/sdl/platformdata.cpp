@@ -301,7 +301,6 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     if (sound && t.pauseAllSounds == 1) sound->PauseAllSounds(true, -1);
     if (t.swapDisplayMode) SwapDisplayMode();
     if (sound && t.pauseAllSounds == 0) sound->PauseAllSounds(false, -1);
-    if (t.minimise && s.window) SDL_MinimizeWindow(s.window);
     if (t.cursor == ESdlCursor::kHide && s.systemCursorVisible) {
         SDL_ShowCursor(SDL_DISABLE);
         s.systemCursorVisible = false;

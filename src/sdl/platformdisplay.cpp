@@ -15,6 +15,7 @@
 #include "core/platform/file.h"
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
+#include "core/render/imageloader.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
 #include "core/text/minivecdraw.h"
@@ -60,6 +61,38 @@ bool DrawsNowhere(const char* driver) {
     exit(1);
 }
 
+// The window's class names the game's desktop entry, so that a task bar shows the window
+// under the menu entry's name and icon (X11's WM_CLASS, Wayland's app id). Read by SDL when
+// video starts; a class set in the environment is left as it is.
+void NameWindowClass() {
+    str id = TPlatform::GetConfig(TPlatform::kDesktopId, "");
+    if (id.empty()) return;
+    setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
+void SetWindowIcon(SDL_Window* window) {
+    size_t size = 0;
+    const unsigned char* png = TPlatform::GetWindowIcon(&size);
+    if (!png) return;
+    const char* name = "__windowicon__.png";
+    TFile::AddMemoryFile(name, png, static_cast<unsigned long>(size));
+    uint8_t* pixels = nullptr;
+    unsigned w = 0, h = 0, side = 0;
+    if (!EzPngLoadImage(name, &pixels, &w, &h, &side, nullptr)) {
+        WriteDbg("The window icon cannot be read");
+        return;
+    }
+    // The loader gives blue, green, red, alpha bytes in rows of `side` pixels.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(w), static_cast<int>(h), 32,
+                                                           static_cast<int>(side * 4), SDL_PIXELFORMAT_BGRA32);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    EzPngFreeImage(pixels);
+}
+
 TGLDisplayHandler* Handler() {
     TRenderer::GetInstance();
     return TGLDisplayHandler::GetInstance();
@@ -76,6 +109,10 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     TPlatformDataState& s = *mState;
     if (!s.window) {
         if (!s.videoReady) {
+            NameWindowClass();
+            // A desktop-sized full-screen window stays as it is when another window takes
+            // the focus: the window manager stacks the focused one over it.
+            SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
             const char* driver = SDL_GetCurrentVideoDriver();
             const char* allow = getenv("KX_ALLOW_OFFSCREEN");
@@ -102,6 +139,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
                                     static_cast<int>(width), static_cast<int>(height),
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!s.window) FatalDisplayError("SDL_CreateWindow");
+        SetWindowIcon(s.window);
         if (s.systemCursorVisible && IsMouseInContent()) {
             SDL_ShowCursor(SDL_DISABLE);
             s.systemCursorVisible = false;

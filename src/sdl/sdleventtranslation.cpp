@@ -144,7 +144,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, TSdlInputState& s, TSdlTrans
             primary.data = 0;
             t.foreground = 0;
             t.soundActivate = 0;
-            if (s.fullscreen) t.minimise = true;
+            // Full screen stays as it is: the window manager stacks the window that took the
+            // focus over it (an "already running" message of a second copy, a switch away).
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (s.fullscreen) {

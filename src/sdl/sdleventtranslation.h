@@ -42,7 +42,6 @@ struct TSdlTranslation {
     bool mouseMoved = false;        // the cursor's old and new places are to be redrawn
     bool rebuildDisplay = false;
     bool checkWindowSize = false;   // the window may have a new size: the letterbox follows it
-    bool minimise = false;          // full screen hides itself when the user switches away
     bool swapDisplayMode = false;
     int foreground = -1;            // 0 or 1: new foreground state
     int soundActivate = -1;         // 0 or 1: TSoundManager::AppActivate

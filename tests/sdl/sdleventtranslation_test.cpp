@@ -66,7 +66,6 @@ std::string Effects(const TSdlTranslation& t) {
     if (t.closeRequested) s += "C";
     if (t.invalidateScreen) s += "I";
     if (t.mouseMoved) s += "m";
-    if (t.minimise) s += "M";
     if (t.foreground == 0) s += "b";
     if (t.foreground == 1) s += "f";
     return s;
@@ -255,8 +254,10 @@ TEST(SdlEventTranslation, TheLetterboxFollowsTheDrawableSize) {
 TEST(SdlEventTranslation, HideAndShowInFullScreen) {
     TSdlInputState s;
     s.fullscreen = true;
+    // Losing the focus only sends the game to the background: the window is not hidden.
     TSdlTranslation lost = TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_LOST), nullptr, s);
-    EXPECT_TRUE(lost.minimise);
+    EXPECT_EQ(Effects(lost), "b");
+    EXPECT_FALSE(lost.swapDisplayMode);
     TSdlTranslation hidden = TranslateSdlEvent(Window(SDL_WINDOWEVENT_MINIMIZED), nullptr, s);
     EXPECT_TRUE(hidden.swapDisplayMode);
     EXPECT_EQ(hidden.pauseAllSounds, 1);
@@ -267,7 +268,4 @@ TEST(SdlEventTranslation, HideAndShowInFullScreen) {
     EXPECT_FALSE(s.appHidden);
     // Restored again without being hidden: nothing to swap.
     EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_RESTORED), nullptr, s).swapDisplayMode);
-    // In a window, focus loss does not minimise.
-    s.fullscreen = false;
-    EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_LOST), nullptr, s).minimise);
 }

@@ -318,46 +318,46 @@ CREDITS = """[Fernhollow]
 [The Lantern of Fernhollow]
 
 
-[Design and Programming]
-Game and engine|The Fernhollow Team
-Story and words|The Fernhollow Team
+[Made by]
+Game, engine and story|The Fernhollow developers
+Pictures, music, sounds|made with our own tools
 
 
 [Pictures]
-Rooms, story and menus|painted by our own tools
 Object drawings|Open Clip Art Library
-Licence|Public domain (openclipart-svg)
-Rasterised with|librsvg (LGPL 2.1 or later)
-Painted with|cairo (LGPL 2.1 / MPL 1.1)
-Composited with|Pillow (HPND) and NumPy (BSD)
+Painted with|cairo, librsvg, Pillow, NumPy
 
 
 [Lettering]
-Linux Libertine and Biolinum|Philipp H. Poll
-Licence|SIL Open Font Licence 1.1
-Debian package|fonts-linuxlibertine
+Linux Libertine, Biolinum|Philipp H. Poll
+DejaVu Sans|Bitstream, DejaVu authors
 
 
-[Music]
-Composed by|our own composer tool
-Played with|FluidSynth (LGPL 2.1 or later)
-Instruments|Fluid R3 General MIDI sound font
-Sound font by|Frank Wen and contributors
-Licence|MIT (fluid-soundfont-gm)
-MIDI written with|Mido (MIT)
+[Music and Sound]
+Instruments|Fluid R3 sound font
+Sound font by|Frank Wen and friends
+Played with|FluidSynth and Mido
+Sound effects made with|SoX and vorbis-tools
 
 
-[Sound Effects]
-Synthesised with|SoX (GPL 2 or later)
-Encoded with|vorbis-tools (GPL 2)
+[Libraries]
+Window, input, sound|SDL 2
+Scripting|Lua 5.1
+Music and sounds|libvorbis
+Pictures|libpng, libjpeg-turbo
+Movies shown with|WebKitGTK
+Movies played by|Ruffle
 
 
-[Engine]
-Windows and input|SDL 2 (zlib licence)
-Scripting|Lua 5.1 (MIT)
-Sound|Ogg Vorbis (BSD)
-Pictures|libpng (libpng licence), libjpeg-turbo (IJG / BSD)
-Text|FreeType (FreeType licence)
+[Licences]
+The game's code|zlib licence
+Pictures, music, texts|CC BY 4.0
+Object drawings|public domain
+Libertine, Biolinum|SIL Open Font Licence 1.1
+DejaVu Sans|Bitstream Vera licence
+Sound font|MIT licence
+Ruffle|MIT or Apache 2.0
+Full texts|share/doc/fernhollow
 
 
 [Thanks]

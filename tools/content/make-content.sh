@@ -6,7 +6,8 @@
 #
 # Installs what it needs first (scripts/install-deps.sh). Deterministic: a second run
 # on the same machine writes byte-identical files. Runs in about a minute on two cores.
-# The data files are committed; the pictures and sounds (*.png, *.jpg, *.ogg) are not.
+# Everything it writes is committed (the data files, pictures and sounds), so a build needs none
+# of its tools; tools/content/check_remake.sh compares a fresh remake with the committed tree.
 # The game's fonts are made by tools/make-fonts.sh (committed, checked by CTest).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

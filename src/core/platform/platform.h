@@ -49,6 +49,9 @@ public:
     static const char* const kEarlyView;
     static const char* const kComputerId;
     static const char* const kCheatMode;
+    // The id of the game's desktop entry (as "org.example.Game"): the window's class, by
+    // which a desktop matches the window with its menu entry and icon.
+    static const char* const kDesktopId;
 
     // Stores a value (replacing an old one) and applies its side effects: the cheat
     // check for "encryptionkey" and "cheatcode", legacy line wrapping for "legacylinewrap".
@@ -57,6 +60,10 @@ public:
     static bool IsEnabled(str key);
     // Empties the configuration map.
     static void ClearConfig();
+    // The window's icon: the bytes of a PNG picture, kept (not copied) until the program
+    // ends. Set before the window opens; none by default.
+    static void SetWindowIcon(const unsigned char* png, size_t size);
+    static const unsigned char* GetWindowIcon(size_t* size);
 
     // Milliseconds on the monotonic clock since the timer base, saturating at 0 and
     // 2^32 - 1.

@@ -19,9 +19,12 @@ const char* const TPlatform::kInstallKey = "installkey";
 const char* const TPlatform::kEarlyView = "earlyview";
 const char* const TPlatform::kComputerId = "computerid";
 const char* const TPlatform::kCheatMode = "cheatmode";
+const char* const TPlatform::kDesktopId = "desktopid";
 const char* const kCheatCode = "cheatcode";
 
 namespace {
+const unsigned char* sWindowIcon = nullptr;
+size_t sWindowIconSize = 0;
 // Function-local, so the game can fill it from static initialisers before main.
 std::map<str, str>& ConfigMap() {
     static std::map<str, str> map;
@@ -54,3 +57,13 @@ str TPlatform::GetConfig(str key, str defaultValue) {
 bool TPlatform::IsEnabled(str key) { return GetConfig(key, "").to_int() != 0; }
 
 void TPlatform::ClearConfig() { ConfigMap().clear(); }
+
+void TPlatform::SetWindowIcon(const unsigned char* png, size_t size) {
+    sWindowIcon = png;
+    sWindowIconSize = png ? size : 0;
+}
+
+const unsigned char* TPlatform::GetWindowIcon(size_t* size) {
+    *size = sWindowIconSize;
+    return sWindowIcon;
+}

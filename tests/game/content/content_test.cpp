@@ -213,12 +213,16 @@ TEST_F(ContentTest, SettingsSoundRolesAndMessagesHoldEveryKeyTheScreensRead) {
     EXPECT_TRUE(games >= 1 && games <= 7);
     EXPECT_FALSE(Std(xsell->GetChild("sitelink")->GetAttribute("link")).empty());
 
-    // The credits file ends every line, the last one too, and names every source used.
+    // The credits file ends every line, the last one too, and names every source used: the
+    // content tools' material, the fonts the game and its movies draw with, the libraries
+    // the program and its movie window link; none that the game does not use.
     std::string credits = kxtest::ReadVirtual("HiddenObject/Data/credits.txt");
     ASSERT_NE(credits, "<missing>");
     EXPECT_EQ(credits.back(), '\n');
-    for (const char* source : {"openclipart-svg", "fonts-linuxlibertine", "fluid-soundfont-gm", "FluidSynth", "SoX"})
+    for (const char* source : {"Open Clip Art Library", "Linux Libertine", "DejaVu Sans", "Fluid R3", "FluidSynth",
+                               "SoX", "SDL 2", "Lua", "libvorbis", "WebKitGTK", "Ruffle"})
         EXPECT_NE(credits.find(source), std::string::npos) << source;
+    EXPECT_EQ(credits.find("FreeType"), std::string::npos);
 }
 
 TEST_F(ContentTest, EveryScreenScriptOfTheFlowExists) {

@@ -5,7 +5,9 @@
 #   check_install.sh BUILD-DIR SOURCE-DIR
 #
 # Checks: the program, its data, the desktop entry (desktop-file-validate), the AppStream
-# metadata (appstreamcli validate --no-net) and the icons are where a desktop looks for them;
+# metadata (appstreamcli validate --no-net), the icons and the manual page are where a desktop
+# looks for them; the copyright file, the changelog and every licence's full text are in
+# share/doc/fernhollow;
 # started from / with no resource folder named, the game finds its data beside its prefix and
 # draws its first screen. It runs as a player's would, with no sound driver chosen: on a
 # machine without sound the console says once that the game plays without sound, and shows
@@ -23,9 +25,28 @@ cmake --install "$BUILD" --prefix "$P" > "$WORK/install.log" || { cat "$WORK/ins
 ID=org.kestrelix.Fernhollow
 for f in bin/fernhollow share/fernhollow/assets/gameflow.xml share/applications/$ID.desktop \
          share/metainfo/$ID.metainfo.xml share/icons/hicolor/scalable/apps/fernhollow.svg \
-         share/doc/fernhollow/LICENSE share/doc/fernhollow/CREDITS; do
+         share/man/man6/fernhollow.6.gz share/doc/fernhollow/LICENSE share/doc/fernhollow/CREDITS \
+         share/doc/fernhollow/copyright share/doc/fernhollow/changelog.gz; do
   [ -e "$P/$f" ] || fail "not installed: $f"
 done
+# Every licence that the copyright file names travels whole: its full text in the copyright
+# file and as a file of its own, the same as the source tree's.
+DOC=$P/share/doc/fernhollow
+head -1 "$DOC/copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$" ||
+  fail "the copyright file is not machine-readable"
+names=$(sed -n 's/^License: //p' "$DOC/copyright" | sed 's/ and /\n/g; s/ or /\n/g' | sort -u)
+[ -n "$names" ] || fail "the copyright file names no licence"
+for name in $names; do
+  cmp -s "$SRC/licenses/$name.txt" "$DOC/licenses/$name.txt" || fail "the licence $name is not installed whole"
+  # A paragraph of its own: after an empty line, followed by the text.
+  awk -v want="License: $name" 'prev == "" && $0 == want { getline; found = /^ / } { prev = $0 } END { exit !found }' \
+    "$DOC/copyright" || fail "the copyright file has no text of the licence $name"
+done
+for name in Zlib CC-BY-4.0 OFL-1.1 Bitstream-Vera Expat Apache-2.0; do
+  echo "$names" | grep -qx "$name" || fail "the copyright file does not name the licence $name"
+done
+zcat "$P/share/man/man6/fernhollow.6.gz" | grep -q "^\.TH FERNHOLLOW 6" || fail "the manual page is not fernhollow(6)"
+zcat "$DOC/changelog.gz" | head -1 | grep -q "^fernhollow (" || fail "the changelog is not a Debian changelog"
 for n in 48 64 128 256; do
   f=$P/share/icons/hicolor/${n}x$n/apps/fernhollow.png
   [ -s "$f" ] || { fail "no ${n} px icon"; continue; }
@@ -46,6 +67,7 @@ validate() {  # TOOL ARGS...: runs a validator; a missing one fails in CI and is
 validate desktop-file-validate "$P/share/applications/$ID.desktop"
 validate appstreamcli validate --no-net "$P/share/metainfo/$ID.metainfo.xml"
 grep -q "^Exec=fernhollow$" "$P/share/applications/$ID.desktop" || fail "the desktop entry does not start fernhollow"
+grep -q "^StartupWMClass=$ID$" "$P/share/applications/$ID.desktop" || fail "the desktop entry names another window class"
 
 # Started from /, by the name the desktop entry uses, with nothing pointing at the data.
 unset KESTRELIX_RESOURCE_DIR
