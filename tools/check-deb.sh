@@ -33,11 +33,13 @@ cp "$DEB" "$ROOT/tmp/game.deb"
 mount --bind /proc "$ROOT/proc"
 mount --bind /dev "$ROOT/dev"
 mount --bind /dev/pts "$ROOT/dev/pts"
-trap 'umount "$ROOT/dev/pts" "$ROOT/dev" "$ROOT/proc"' EXIT
+# Lazily: a process of the game's run may still be leaving.
+trap 'umount -l "$ROOT/dev/pts" "$ROOT/dev" "$ROOT/proc"' EXIT
 chroot "$ROOT" bash -euo pipefail -c '
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get remove -y -qq fernhollow > /dev/null 2>&1 || true
+  # A run before this one left the game and what it brought in: both go.
+  { apt-get purge -y -qq fernhollow && apt-get autoremove -y -qq --purge; } > /dev/null 2>&1 || true
   apt-get install -y -qq xvfb xauth > /tmp/apt.log || { tail -20 /tmp/apt.log; exit 1; }
   before=$(dpkg -l | grep -c "^ii")
   apt-get install -y -qq /tmp/game.deb > /tmp/apt.log || { tail -20 /tmp/apt.log; exit 1; }
