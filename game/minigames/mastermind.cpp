@@ -36,7 +36,7 @@ void RegisterMastermind(TWindowManager& wm) { wm.AddWindowType("MastermindWindow
 
 void Mastermind::SetRandomForTests(MiniGameRandom random) { gTestRandom = std::move(random); }
 
-Mastermind::Mastermind() : MiniGameScreen("mastermind", "HiddenObject/Script/mastermindhelp.lua") {
+Mastermind::Mastermind() : MiniGameScreen("mastermind", "HiddenObject/Script/mastermindhelp.lua", "hint") {
     SetPauseScreenDisabled(true);
     if (TGameState* state = TGameState::GetInstance()) state->SetState("++PlayedSimpleGame", 0);
     TPlatform::SetConfig("vsync", "1");
