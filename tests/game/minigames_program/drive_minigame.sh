@@ -45,6 +45,13 @@ expect() {
 expect_panel() {
   expect "$GAME panel text" "$(pixels panel count 250 120 560 330 127 165 183 14)" 500
 }
+# The win effect runs on round the result panel, and none of it shows on the panel: its
+# slate above the ok button (the box X0 Y0 X1 Y1) holds no pixel of the effects' warm colours.
+expect_effects_under_panel() {
+  expect "$GAME win effect round the panel" "$(pixels panel warm 0 0 800 600)" 500 || return 1
+  local on; on=$(pixels panel warm "$@")
+  [ "$on" -lt 20 ] || { echo "frame check failed: the effects show over the result panel ($on pixels)"; return 1; }
+}
 # The retry question's text, in the message colour (0.5, 0.65, 0.72), stands under its
 # header and clear of the Retry and Continue buttons (y 380 on).
 expect_retry_text() {
@@ -127,6 +134,7 @@ concentration_play() {
   sleep 0.5
   shot panel || return 1
   expect_panel || return 1
+  expect_effects_under_panel 160 85 635 365 || return 1
   click 400 396                          # ok under the panel
 }
 
@@ -162,6 +170,7 @@ mastermind_play() {
     sleep 0.5
     shot panel || return 1
     expect_panel || return 1
+    expect_effects_under_panel 165 120 630 405 || return 1
     # The code stays in sight above the panel: none of the panel's slate over its strip.
     local covered
     covered=$(pixels panel count 230 58 580 90 35 46 54 14)

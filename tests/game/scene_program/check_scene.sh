@@ -126,4 +126,10 @@ echo "$rows"
 for want in "levelscore= 250" "hintsused= 0" "goaltime= 05:00"; do
   case "$rows" in *"$want"*) ;; *) echo "statistics row missing: $want"; exit 1 ;; esac
 done
+# The room's celebration runs on round the statistics panel, and none of it shows on the
+# panel: its slate, above the ok button, holds no pixel of the effects' warm colours.
+[ "$(python3 "$PIXELS" "$SHOTS/scene-statistics.png" warm 0 0 800 600)" -gt 500 ] ||
+  { echo "no celebration round the statistics panel: the frame shows nothing to check"; exit 1; }
+n=$(python3 "$PIXELS" "$SHOTS/scene-statistics.png" warm 140 40 655 410)
+[ "$n" -lt 20 ] || { echo "the effects show over the statistics panel: $n pixels"; exit 1; }
 echo "scene: played to the end; frames in $SHOTS"
