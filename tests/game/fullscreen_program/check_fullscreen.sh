@@ -36,7 +36,8 @@ FH_FROM=0
 "$PROGRAM" 2>> "$FH_LOG" &
 FH_PID=$!
 fh_wait "^screen: newplayer" 1 || { stop_wm; exit 1; }
-for _ in $(seq 1 50); do
+until=$((SECONDS + FH_LIMIT))
+while [ $SECONDS -lt $until ]; do
   FH_WID=$(xdotool search --onlyvisible --pid "$FH_PID" 2>/dev/null | head -1)
   [ -n "$FH_WID" ] && break
   sleep 0.1
