@@ -81,15 +81,16 @@ story_screen() {  # story_screen INDEX FOLDER
   pshot "story-$(basename "$2")" || return 1
   # Return is the default button, next; the last page's next leaves. A frame of every page.
   # A press the screen does not take yet (a page still sliding in) is pressed again.
-  local before pages p until=$((SECONDS + FH_LIMIT))
+  local before first pages p until=$((SECONDS + FH_LIMIT))
   before=$(fh_count "^screen: ")
+  first=$(fh_count "StoryScreen: page")    # the pages of the stories before this one
   while [ $SECONDS -lt $until ]; do
     pages=$(fh_count "StoryScreen: page")
     fh_key Return
     wait_changed "StoryScreen: page" "$pages" 5
     p=$(fh_count "StoryScreen: page")
     [ "$(fh_count "^screen: ")" -gt "$before" ] && return 0
-    [ "$p" -gt "$pages" ] && [ "$p" -lt "$count" ] && still "story-$(basename "$2")-$((p + 1))"
+    [ "$p" -gt "$pages" ] && [ $((p - first)) -lt "$count" ] && still "story-$(basename "$2")-$((p - first + 1))"
   done
   fh_fail "the story $2 of $count pictures was not left within $FH_LIMIT s of presses of Return"
 }
