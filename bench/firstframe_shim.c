@@ -5,6 +5,8 @@
  *   first_frame_black B   1 when the first frame shown was all black
  *   first_content_ms N    launch to the first frame that is not all black
  *   movie_libs_mapped B   1 when the web view's libraries were in the process by then
+ *   shown_black B         1 when the window was first shown (SDL_ShowWindow) with nothing
+ *                         but black in its back buffer: an empty window came up
  * and the first frame as KX_FIRSTFRAME_OUT.ppm. Build: cc -shared -fPIC -O2 -o x.so this.c -ldl */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -56,6 +58,32 @@ static void SavePpm(const unsigned char* rgba, int w, int h) {
     for (int y = h - 1; y >= 0; --y)  /* GL rows run from the bottom */
         for (int x = 0; x < w; ++x) fwrite(rgba + ((size_t)y * w + x) * 4, 1, 3, f);
     fclose(f);
+}
+
+/* Whether the current back buffer (w x h) holds anything but black; 0 without a context. */
+static int BackBufferHasContent(void* window) {
+    ProcAddressFn proc = (ProcAddressFn)dlsym(RTLD_DEFAULT, "SDL_GL_GetProcAddress");
+    DrawableSizeFn size = (DrawableSizeFn)dlsym(RTLD_DEFAULT, "SDL_GL_GetDrawableSize");
+    void* (*current)(void) = (void* (*)(void))dlsym(RTLD_DEFAULT, "SDL_GL_GetCurrentContext");
+    ReadPixelsFn readPixels = proc ? (ReadPixelsFn)proc("glReadPixels") : NULL;
+    int w = 0, h = 0, content = 0;
+    if (size) size(window, &w, &h);
+    unsigned char* rgba = w > 0 && h > 0 ? calloc((size_t)w * h, 4) : NULL;
+    if (rgba && readPixels && current && current()) {
+        readPixels(0, 0, w, h, 0x1908 /* GL_RGBA */, 0x1401 /* GL_UNSIGNED_BYTE */, rgba);
+        for (size_t i = 0; i < (size_t)w * h && !content; ++i)
+            content = rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2] > 24;
+    }
+    free(rgba);
+    return content;
+}
+
+void SDL_ShowWindow(void* window) {
+    static SwapFn real;
+    static int shown;
+    if (!real) real = (SwapFn)dlsym(RTLD_NEXT, "SDL_ShowWindow");
+    if (!shown++) Note("shown_black", !BackBufferHasContent(window));
+    real(window);
 }
 
 void SDL_GL_SwapWindow(void* window) {

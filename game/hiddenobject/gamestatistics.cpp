@@ -35,7 +35,6 @@ void GameStatistics::Init(const TWindowStyle& style) {
     dataWidth = static_cast<float>(style.GetNumber("dataWidth", 33.5));
     dataTop = static_cast<float>(style.GetNumber("dataTop", 170));
     headerTop = static_cast<float>(style.GetNumber("headerTop", 95));
-    headerLeft = static_cast<float>(style.GetNumber("headerLeft", 300));
     headerSize = style.GetInt("headerSize", 32);
     dataSize = style.GetInt("dataSize", 30);
     headerColor = style.GetColor("headerColor", TColor(131 / 255.0f, 167 / 255.0f, 184 / 255.0f, 1.0f));
@@ -46,7 +45,9 @@ void GameStatistics::Init(const TWindowStyle& style) {
         if (text) TTextGraphic::Destroy(text);
     const unsigned data = static_cast<unsigned>(std::max(dataSize, 1));
     labelText = TTextGraphic::Create("", 500, 200, 0, kFont, data, dataColor);
-    headerText = TTextGraphic::Create("", 500, 200, 0, kFont, static_cast<unsigned>(std::max(headerSize, 1)), headerColor);
+    // The heading is centred over the panel, as the rows below it are.
+    headerText = TTextGraphic::Create("", kHeaderWidth, 200, TTextGraphic::kCentre, kFont,
+                                      static_cast<unsigned>(std::max(headerSize, 1)), headerColor);
     valueText = TTextGraphic::Create("", 500, 200, 0, kFont, data, valueColor);
     shadowText = TTextGraphic::Create("", 500, 200, 0, kFont, data, shadowColor);
 }
@@ -88,7 +89,7 @@ void GameStatistics::BuildRows(str labels[kRows], str values[kRows]) {
 void GameStatistics::Draw() {
     if (!panelShown) return;
     const float s = std::min(1.0f, shownTime / appearTime);
-    if (background) background->DrawSprite(400, 255, 1.0f, s, 0, 0);
+    if (background) background->DrawSprite(kPanelX, 255, 1.0f, s, 0, 0);
     if (!(shownTime > appearTime) || !labelText) return;
     str labels[kRows], values[kRows];
     BuildRows(labels, values);
@@ -109,6 +110,7 @@ void GameStatistics::Draw() {
     headerText->SetText(heading);
     headerText->SetColor(shadowColor);
     const unsigned headerClip = static_cast<unsigned>(std::max(headerSize, 1)) * 2;
+    const float headerLeft = kPanelX - kHeaderWidth / 2.0f;
     headerText->Draw(TVec2(headerLeft - 1, headerTop + 2), headerClip);
     headerText->SetColor(headerColor);
     headerText->Draw(TVec2(headerLeft, headerTop), headerClip);

@@ -16,6 +16,9 @@ class TWindowStyle;
 class GameStatistics {
 public:
     static constexpr int kRows = 8;
+    // The panel's centre line and the width of the heading's box, centred on it.
+    static constexpr float kPanelX = 400;
+    static constexpr unsigned kHeaderWidth = 500;
     static constexpr const char* kFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec";
 
     GameStatistics();
@@ -55,7 +58,7 @@ private:
     float appearTime = 0.2f;
     bool panelShown = false;
     int goalTime = 0;
-    float dataLeft = 300, valuesLeft = 460, dataWidth = 33.5f, dataTop = 170, headerTop = 95, headerLeft = 300;
+    float dataLeft = 300, valuesLeft = 460, dataWidth = 33.5f, dataTop = 170, headerTop = 95;
     int headerSize = 32, dataSize = 30;
     TColor headerColor{0, 0, 0, 0}, dataColor{0, 0, 0, 0}, valueColor{0, 0, 0, 0}, shadowColor{0, 0, 0, 0};
 };

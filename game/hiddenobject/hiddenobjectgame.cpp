@@ -433,8 +433,10 @@ void HiddenObjectGame::Draw() {
         helpWindow.Draw();
         hud.Draw();
         hud.HiddenObjTextDraw();
-        for (int i = 0; i < 4; ++i) findEffects[i].Draw(findEffectPositions[i]);
+        // The effects that fly over the bar stay under a dialog and its zoom: they are
+        // drawn only while none is open (the room's own effects are under everything).
         if (clear) {
+            for (int i = 0; i < 4; ++i) findEffects[i].Draw(findEffectPositions[i]);
             if (penaltyEffectActive) {
                 if (SavableGameData::GetInstance()->GetTimelessMode()) {
                     untimedPenaltyEffect.Draw(TVec3(329, 523, 0));

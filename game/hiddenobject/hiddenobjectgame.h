@@ -54,6 +54,8 @@ public:
     void PostChildrenInit(TWindowStyle& style) override;
     void Draw() override;
     bool OnTaskAnimate() override;
+    // Takes a click (TakeClick), then says so in the log: "Scene: click at (x, y) taken",
+    // written once the click has done all it does (a find is saved by then).
     bool OnMouseDown(const TPoint& point) override;
     bool OnMouseUp(const TPoint& point) override;
     bool OnMouseMove(const TPoint& point) override;
@@ -114,6 +116,7 @@ public:
 
 private:
     // The rules' steps (hiddenobjectrules.cpp).
+    bool TakeClick(const TPoint& point);
     void FindSteps(const TPoint& point, int score, uint32_t now);
     void MissSteps(const TPoint& point, uint32_t now);
     void OutOfTime();

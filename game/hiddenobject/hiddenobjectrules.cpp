@@ -58,6 +58,12 @@ bool HiddenObjectGame::BeginAfterLoad(const char* how) {
 }
 
 bool HiddenObjectGame::OnMouseDown(const TPoint& point) {
+    const bool taken = TakeClick(point);
+    WriteDbg("Scene: click at (%d, %d) taken", point.x, point.y);
+    return taken;
+}
+
+bool HiddenObjectGame::TakeClick(const TPoint& point) {
     if (!loadScreen.IsLoadCompleted()) return true;
     ScreenFader* fader = ScreenFader::GetInstance();
     // The reveal comes first: a game saved with all ten found (closed on "Room complete!")

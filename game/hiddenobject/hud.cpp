@@ -155,6 +155,16 @@ void Hud::Draw() {
     mStatusText->Draw(TVec2(static_cast<float>(at.x), static_cast<float>(at.y)), kNoClip);
 }
 
+TDrawSpec Hud::StrikeSpec(const HiddenObjectText& entry) const {
+    TDrawSpec spec(TVec2(static_cast<float>(entry.x) + static_cast<float>(entry.width) / 2.0f,
+                         static_cast<float>(entry.y + mTextSize / 2)),
+                   1.0f);
+    const auto& picture = mStrike ? mStrike->GetTexture() : nullptr;
+    const float drawn = picture && picture->GetWidth() > 0 ? static_cast<float>(picture->GetWidth()) : kStrikeWidth;
+    spec.mMatrix.m[0][0] = (static_cast<float>(std::max(entry.width, 0)) + 2 * kStrikeOverhang) / drawn;
+    return spec;
+}
+
 void Hud::HiddenObjTextDraw() {
     for (const HiddenObjectText& entry : mDisplayed) {
         mNamesText->SetText(entry.text);
@@ -165,10 +175,7 @@ void Hud::HiddenObjTextDraw() {
         const HiddenObjectText& entry = mFoundNames[i];
         const TVec2 at(static_cast<float>(entry.x), static_cast<float>(entry.y));
         if (mTextEffect == kStrike && mStrike) {
-            mStrike->Draw(TDrawSpec(TVec2(static_cast<float>(entry.x + entry.width / 2),
-                                          static_cast<float>(entry.y + mTextSize / 2)),
-                                    1.0f, 1.0f, 0),
-                          -1);
+            mStrike->Draw(StrikeSpec(entry), -1);
         } else if (mTextEffect == kColor) {
             mNamesText->SetText(entry.text);
             mNamesText->SetColor(kRed);

@@ -51,6 +51,11 @@ public:
     TColor GetColor() const;
     void Draw();
     void HiddenObjTextDraw();
+    // Where the strike-through of a found name is drawn: the line stretched to the name's
+    // width (a little over each end), so a short name's line stays inside the list.
+    TDrawSpec StrikeSpec(const HiddenObjectText& entry) const;
+    // (kStrikeWidth: the line picture's width when it is missing.)
+    static constexpr float kStrikeWidth = 70, kStrikeOverhang = 4;
 
     // Where the hint count is drawn (its left edge moves for counts above 100).
     TPoint GetHintCountPosition() const;

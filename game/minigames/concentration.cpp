@@ -58,7 +58,7 @@ void RegisterConcentration(TWindowManager& wm) { wm.AddWindowType("Concentration
 void Concentration::SetRandomForTests(MiniGameRandom random) { gTestRandom = std::move(random); }
 
 Concentration::Concentration()
-    : MiniGameScreen("concentration", "HiddenObject/Script/concentrationhelp.lua") {
+    : MiniGameScreen("concentration", "HiddenObject/Script/concentrationhelp.lua", "hint") {
     ScreenFader::GetInstance()->TriggerDecreasingAlpha();
     music = TSound::Get("Concentration/Audio/music/concentationbg.ogg", false, 1001);
     PlaySound(music, true);

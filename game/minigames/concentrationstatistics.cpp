@@ -15,7 +15,9 @@ void ConcentrationStatistics::Deactivate() {
     hintsEarned = 0;
 }
 
-std::vector<ResultPanel::BlockSpec> ConcentrationStatistics::Blocks() const { return {{str(), 32, kTextColour}}; }
+std::vector<ResultPanel::BlockSpec> ConcentrationStatistics::Blocks() const {
+    return {{str(), 32, kTextColour}, TitleBlock(str(), 32, kTextColour)};
+}
 
 void ConcentrationStatistics::AddLines(std::vector<PanelLine>& lines, int hintCount, bool untimed,
                                        bool grown) const {
@@ -26,5 +28,5 @@ void ConcentrationStatistics::AddLines(std::vector<PanelLine>& lines, int hintCo
         AddShadowed(lines, labels[i], 270, 189 + dy, 272, 187 + dy, kTextColour, 32);
         AddShadowed(lines, values[i], 485, 189 + dy, 485, 187 + dy, kTextColour, 32);
     }
-    AddShadowed(lines, labels[4], 284, 132, 282, 130, kTextColour, 32);
+    AddTitle(lines, labels[4], 130, kTextColour, 32, 1);
 }

@@ -36,7 +36,7 @@ void RegisterMastermind(TWindowManager& wm) { wm.AddWindowType("MastermindWindow
 
 void Mastermind::SetRandomForTests(MiniGameRandom random) { gTestRandom = std::move(random); }
 
-Mastermind::Mastermind() : MiniGameScreen("mastermind", "HiddenObject/Script/mastermindhelp.lua") {
+Mastermind::Mastermind() : MiniGameScreen("mastermind", "HiddenObject/Script/mastermindhelp.lua", "hint") {
     SetPauseScreenDisabled(true);
     if (TGameState* state = TGameState::GetInstance()) state->SetState("++PlayedSimpleGame", 0);
     TPlatform::SetConfig("vsync", "1");
@@ -446,12 +446,13 @@ void Mastermind::Draw() {
     if (dragged != -1 && pegs[dragged] && dragY >= 111 && dragY < 535 && playing && !goHover)
         pegs[dragged]->DrawSprite(static_cast<float>(dragX), static_cast<float>(dragY), 1.0f, 1.0f, 0, 0);
 
-    // The win effect plays under the result panel, so that the panel stays readable.
+    // The glow of "go" and the win effect are under the result panel and the retry box, so
+    // that those stay readable, and under the fade.
+    if (board.rowComplete && goGlow) goGlow->DrawSprite(659, 484, pulse, 1.0f, pulse - 0.4f, 0);
     effect.Draw(TVec3(430, 300, 0));
     statistics.Draw();
     DrawRetry(retryWindow, labels[4]);
     ScreenFader::GetInstance()->Draw();
-    if (board.rowComplete && goGlow) goGlow->DrawSprite(659, 484, pulse, 1.0f, pulse - 0.4f, 0);
     pauseWindow.Draw();
     skipWindow.Draw();
     helpWindow.Draw();

@@ -16,11 +16,13 @@ void MastermindStatistics::Deactivate() {
     attempts = 0;
 }
 
-std::vector<ResultPanel::BlockSpec> MastermindStatistics::Blocks() const { return {{str(), 32, kLabelColour}}; }
+std::vector<ResultPanel::BlockSpec> MastermindStatistics::Blocks() const {
+    return {{str(), 32, kLabelColour}, TitleBlock(str(), 32, kLabelColour)};
+}
 
 void MastermindStatistics::AddLines(std::vector<PanelLine>& lines, int hintCount, bool, bool grown) const {
     if (!grown) return;
-    AddShadowed(lines, labels[4], 284, 132 + kDrop, 282, 130 + kDrop, kLabelColour, 32);
+    AddTitle(lines, labels[4], 130 + kDrop, kLabelColour, 32, 1);
     const str values[3] = {attempts < 9 ? Number(attempts) : labels[3], Number(hintsEarned), Number(hintCount)};
     for (int i = 0; i < 3; ++i) {
         const float dy = 33.0f * i + kDrop;

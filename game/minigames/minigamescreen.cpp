@@ -30,7 +30,8 @@ int ScriptGetInstanceCount() { return MiniGameInstanceIndex(); }
 
 }  // namespace
 
-MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript) : hintsAtOpen(MiniGameHintCount()) {
+MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript, const char* helpButton)
+    : helpButton(helpButton), hintsAtOpen(MiniGameHintCount()) {
     if (TSettings* settings = TSettings::GetInstance()) settings->SetGameName(gameName);
     pauseWindow.Init("", "HiddenObject/UI/Background/dialog", "HiddenObject/Script/pause.lua");
     skipWindow.Init("", "HiddenObject/UI/Background/smalldialog", "HiddenObject/Script/skip.lua");
@@ -80,6 +81,12 @@ void MiniGameScreen::SaveOnQuit() {
     // Mini-games only ever pay hints, never spend them.
     if (MiniGameHintCount() > hintsAtOpen) SetMiniGameHintCount(hintsAtOpen);
     SavableGameData::GetInstance()->SaveGame();
+}
+
+void MiniGameScreen::ShowFrameButtons(bool play) {
+    const str helpStandIn = helpButton + "_Disabled";
+    for (const char* name : {"pause", "skip", helpButton.c_str()}) ShowChild(name, play);
+    for (const char* name : {"pause_Disabled", "skip_Disabled", helpStandIn.c_str()}) ShowChild(name, !play);
 }
 
 void MiniGameScreen::SetPauseScreenDisabled(bool disabled) {

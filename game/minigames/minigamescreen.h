@@ -34,8 +34,9 @@ public:
 
 protected:
     // Steps 1-2 of every mini-game's construction: the game's name for the settings and
-    // the three zooms (the help zoom with the game's own help script).
-    MiniGameScreen(const char* gameName, const char* helpScript);
+    // the three zooms (the help zoom with the game's own help script). helpButton names
+    // the frame's help button ("hint", or Simon's "simonhint").
+    MiniGameScreen(const char* gameName, const char* helpScript, const char* helpButton);
 
     // Registers "SendGameMessage" and the activity function under `activeName`
     // ("IsWindowActive", or Mastermind's "WindowActive") in the window script, for this
@@ -47,16 +48,10 @@ protected:
     void ShowTutorial(const char* key);
     void ShowChild(const char* name, bool show) { ::ShowChild(this, name, show); }
     void ShowChildren(std::initializer_list<const char*> names, bool show) { ::ShowChildren(this, names, show); }
-    // Once a game is over (its answer, result or retry question on show) pause and skip do
-    // nothing: their greyed stand-ins take their place. A new round brings them back.
-    void ShowDisabledButtons() {
-        ShowChildren({"skip_Disabled", "pause_Disabled"}, true);
-        ShowChildren({"pause", "skip"}, false);
-    }
-    void ShowPlayButtons() {
-        ShowChildren({"skip", "pause"}, true);
-        ShowChildren({"pause_Disabled", "skip_Disabled"}, false);
-    }
+    // Once a game is over (its answer, result or retry question on show) pause, help and
+    // skip do nothing: their greyed stand-ins take their place. A new round brings them back.
+    void ShowDisabledButtons() { ShowFrameButtons(false); }
+    void ShowPlayButtons() { ShowFrameButtons(true); }
     // Fades out and moves on in the game flow.
     static void Leave();
     static void SetPauseScreenDisabled(bool disabled);
@@ -81,6 +76,9 @@ protected:
     bool paused = false;
 
 private:
+    void ShowFrameButtons(bool play);
+
+    str helpButton;
     static MiniGameScreen* sCurrent;
     bool tutorialAsked = false;
     int hintsAtOpen = 0;

@@ -17,7 +17,7 @@ void ResultPanel::Init() {
     if (!mBackground) WriteDbg("result panel: no picture %s", BackgroundName());
     if (!mBlocks.empty()) return;
     for (const BlockSpec& spec : Blocks())
-        mBlocks.push_back(TTextGraphic::Create(spec.text, 500, 200, 0, kFont, spec.size, spec.colour));
+        mBlocks.push_back(TTextGraphic::Create(spec.text, kBoxWidth, 200, spec.flags, kFont, spec.size, spec.colour));
 }
 
 void ResultPanel::Deactivate() {
@@ -44,6 +44,15 @@ void ResultPanel::AddShadowed(std::vector<PanelLine>& lines, str text, float sx,
                               const TColor& colour, unsigned limit, int block) {
     lines.push_back(PanelLine{text, sx, sy, TColor(0, 0, 0, 1), limit, block});
     lines.push_back(PanelLine{text, x, y, colour, limit, block});
+}
+
+ResultPanel::BlockSpec ResultPanel::TitleBlock(str text, unsigned size, const TColor& colour) {
+    return BlockSpec{text, size, colour, TTextGraphic::kCentre};
+}
+
+void ResultPanel::AddTitle(std::vector<PanelLine>& lines, str text, float y, const TColor& colour, unsigned limit,
+                           int block) {
+    AddShadowed(lines, text, kTitleLeft + 2, y + 2, kTitleLeft, y, colour, limit, block);
 }
 
 void ResultPanel::Draw() { Draw(MiniGameHintCount(), MiniGameUntimed()); }

@@ -64,7 +64,13 @@ public:
         str text;
         unsigned size;
         TColor colour;
+        unsigned flags = 0;  // TTextGraphic's alignment flags
     };
+    // Every block's box is kBoxWidth wide; a title, drawn by a block made with
+    // TitleBlock, is centred over the panel (x 400).
+    static constexpr unsigned kBoxWidth = 500;
+    static constexpr float kTitleLeft = 400 - kBoxWidth / 2.0f;
+    static BlockSpec TitleBlock(str text, unsigned size, const TColor& colour);
 
 protected:
     virtual const char* BackgroundName() const = 0;
@@ -75,6 +81,9 @@ protected:
     // A line drawn twice: a black shadow at (sx, sy), then the text in its colour at (x, y).
     static void AddShadowed(std::vector<PanelLine>& lines, str text, float sx, float sy, float x, float y,
                             const TColor& colour, unsigned limit, int block = 0);
+    // The panel's title, centred, with its shadow 2 pixels right and down.
+    static void AddTitle(std::vector<PanelLine>& lines, str text, float y, const TColor& colour, unsigned limit,
+                         int block);
     static str Number(int value) { return str::getFormatted("%d", value); }
 
     bool active = false;

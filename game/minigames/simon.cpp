@@ -11,6 +11,7 @@
 #include "core/text/textgraphic.h"
 #include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
+#include "game/shell/gametext.h"
 #include "game/shell/screenfader.h"
 
 namespace {
@@ -35,13 +36,12 @@ void Simon::SetCursor(const char* name, int hotX, int hotY) {
     if (TPlatform* platform = TPlatform::GetInstance()) platform->SetCursor(TTexture::Get(name, 0), TPoint(hotX, hotY), true);
 }
 
-Simon::Simon() : MiniGameScreen("simon", "HiddenObject/Script/simonhelp.lua") {
+Simon::Simon() : MiniGameScreen("simon", "HiddenObject/Script/simonhelp.lua", "simonhint") {
     if (TGameState* state = TGameState::GetInstance()) state->SetState("++PlayedSimpleGame", 0);
     TPlatform::SetConfig("vsync", "1");
     SetCursor(kCursor, 1, 1);
-    roundLabel = TTextGraphic::Create("0", 500, 100, 0, ResultPanel::kFont, 30, kRoundColour);
     hintLabel = TTextGraphic::Create("0", 500, 100, 0, ResultPanel::kFont, 26, TColor(0, 0, 0, 1));
-    roundsWord = TTextGraphic::Create("Rounds : ", 500, 100, 0, ResultPanel::kFont, 30, kRoundColour);
+    roundsWord = TTextGraphic::Create("", 500, 100, 0, ResultPanel::kFont, 30, kRoundColour);
     panel.Init();
     ReadXml();
     ScreenFader::GetInstance()->TriggerDecreasingAlpha();
@@ -50,7 +50,6 @@ Simon::Simon() : MiniGameScreen("simon", "HiddenObject/Script/simonhelp.lua") {
 }
 
 Simon::~Simon() {
-    TTextGraphic::Destroy(roundLabel);
     TTextGraphic::Destroy(hintLabel);
     TTextGraphic::Destroy(roundsWord);
     buttons.clear();
@@ -340,10 +339,10 @@ void Simon::Draw() {
     TBegin2d pass;
     for (auto& button : buttons) button->Draw();
     if (framePicture) framePicture->DrawSprite(400, 300, 1.0f, 1.0f, 0, 0);
-    DrawLabel(roundLabel, roundText, 330, 558, 100, kRoundColour);
     const int hints = MiniGameHintCount();
     DrawLabel(hintLabel, hints < 999 ? str::getFormatted("%3d", hints) : str("999"), 530, 556, 26, TColor(0, 0, 0, 1));
-    DrawLabel(roundsWord, "Rounds : ", 214, 558, 30, kRoundColour);
+    // The word and the count as one line, one blank apart.
+    DrawLabel(roundsWord, GameText("rounds", "Rounds:") + " " + roundText, 214, 558, 30, kRoundColour);
     effect.Draw(TVec3(404, 266, 0));
     if (handPicture) handPicture->DrawSprite(402, 269, 1.0f, 1.0f, 0, 0);
     panel.Draw();

@@ -75,7 +75,6 @@ private:
     std::shared_ptr<TSound> feedbackSound, gameOverSound, completeSound;
     ZoomingWindow failureWindow;
     float phaseTime = 0;
-    TTextGraphic* roundLabel = nullptr;
     TTextGraphic* hintLabel = nullptr;
     TTextGraphic* roundsWord = nullptr;
     str roundText = "0";

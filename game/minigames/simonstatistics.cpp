@@ -18,7 +18,7 @@ void SimonStatistics::Deactivate() {
 }
 
 std::vector<ResultPanel::BlockSpec> SimonStatistics::Blocks() const {
-    return {{str(), 24, kRowColour}, {labels[3], 32, kLabelColour}};
+    return {{str(), 24, kRowColour}, TitleBlock(labels[3], 32, kLabelColour)};
 }
 
 void SimonStatistics::AddLines(std::vector<PanelLine>& lines, int hintCount, bool, bool grown) const {
@@ -30,5 +30,5 @@ void SimonStatistics::AddLines(std::vector<PanelLine>& lines, int hintCount, boo
         lines.push_back(PanelLine{Number(hintCount), 490, 275, kValueColour, 24, 0});
         lines.push_back(PanelLine{Number(roundsCompleted), 490, 240, kValueColour, 24, 0});
     }
-    lines.push_back(PanelLine{labels[3], 280, 135, kLabelColour, 32, 1});
+    lines.push_back(PanelLine{labels[3], kTitleLeft, 135, kLabelColour, 32, 1});
 }

@@ -81,8 +81,12 @@ void StoryScreen::SendGameMessage(str message) {
         OnSkip();
     } else if (message == "next") {
         // A story without pictures has nothing to page: it ends at once.
-        if (sequence->Count() == 0 || sequence->Activate()) OnSkip();
-        else UpdateUI();
+        if (sequence->Count() == 0 || sequence->Activate()) {
+            OnSkip();
+        } else {
+            WriteDbg("StoryScreen: page %d of %d", sequence->next + 1, sequence->Count());
+            UpdateUI();
+        }
     } else if (message == "previous") {
         bool middle = sequence->MoveToPreviousTexture();
         Enable("skip", true);

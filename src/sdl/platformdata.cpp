@@ -177,7 +177,7 @@ void TPlatformData::IdlePass() {
         sSleepTime = 0;
     }
     TPlatformDataState& s = *mState;
-    if (s.fullscreen && mForeground && s.window &&
+    if (s.fullscreen && s.shown && mForeground && s.window &&
         !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS))
         SDL_RaiseWindow(s.window);
     mLastIdlePass = Timer();

@@ -23,6 +23,9 @@ struct TPlatformDataState {
     bool retainFrames = false;           // frames are read back after the swap
     bool systemCursorVisible = true;
     bool filledAtStartup = false;
+    // The window is mapped with the first frame it shows: until then it stays hidden, so
+    // that no empty (black) window comes up while the first screen loads.
+    bool shown = false;
     bool cursorInited = false;
     TSdlInputState input;
     // Frames-per-second log ("FERNHOLLOW_SHOWFPS").

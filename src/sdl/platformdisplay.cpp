@@ -156,14 +156,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         SDL_SetWindowSize(s.window, static_cast<int>(width), static_cast<int>(height));
         SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_ShowWindow(s.window);
-    SDL_RaiseWindow(s.window);
-    if (fullscreen) SdlCoverDisplayWithoutWindowManager(s.window);
-    if (fullscreen && s.systemCursorVisible && IsMouseInContent()) {
-        SDL_ShowCursor(SDL_DISABLE);
-        s.systemCursorVisible = false;
-    }
     s.fullscreen = fullscreen;
+    if (s.shown) ShowWindow();
 
     if (!s.context) {
         s.context = SDL_GL_CreateContext(s.window);
@@ -206,6 +200,18 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         mGlyphRasteriser = new TKxMiniVecDraw();
         mGlyphRasteriser->Calibrate();
         TRenderer::SetHudTextDrawer(&TTextGraphic::DrawHudText);
+    }
+}
+
+void TPlatformData::ShowWindow() {
+    TPlatformDataState& s = *mState;
+    s.shown = true;
+    SDL_ShowWindow(s.window);
+    SDL_RaiseWindow(s.window);
+    if (s.fullscreen) SdlCoverDisplayWithoutWindowManager(s.window);
+    if (s.fullscreen && s.systemCursorVisible && IsMouseInContent()) {
+        SDL_ShowCursor(SDL_DISABLE);
+        s.systemCursorVisible = false;
     }
 }
 
@@ -325,6 +331,10 @@ void TPlatformData::SwapBuffers() {
     if (!s.window || !s.context) return;
     TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
     if (h) h->PresentFrame();
+    // The first frame: the window comes up with it, its back buffer already drawn (mapping
+    // waits until the window is on the screen, so the swap is not lost). A size the window
+    // manager grants late comes as a window event, and the screen is drawn again then.
+    if (!s.shown) ShowWindow();
     SDL_GL_SwapWindow(s.window);
 }
 

@@ -136,6 +136,7 @@ STRINGS = [
     ('rightHighScoreBody1', 'Not in the'),
     ('rightHighScoreBody2', 'top ten yet.'),
     ('rightHighScoreBody3', 'You are'),
+    ('leftHighScoreEmpty', 'No scores yet.'),
     ('enternameprompt', 'Enter your name'),
     ('hint', 'Hint'),
     ('nowloading', 'Now loading...'),
@@ -248,8 +249,9 @@ STRINGS = [
     ('mastermindhelptitle', 'The Coloured Lock'),
     ('mastermindhelptext', 'The lock opens to one row of coloured pegs. Drag pegs from the column '
                            'on the right into the glowing row and press Go.<br><br>'
-                           'The marks beside the row tell you how close you came: the key at the '
-                           'bottom of the board says what each mark means.<br><br>'
+                           'Each try gets one mark for each of its five pegs, in the same order, at '
+                           'the left of its row. Gold: that peg is right. Slate: that peg is '
+                           'wrong.<br><br>'
                            'Open the lock within nine tries. The fewer you need, the more hints '
                            'you earn.'),
     ('simonhelptitle', 'The Bell Tower'),
@@ -268,7 +270,7 @@ STRINGS = [
     ('creditstitle', 'Credits'),
     ('storyskip', 'Skip story'),
     ('loading', 'Loading...'),
-    ('rounds', 'Rounds :'),
+    ('rounds', 'Rounds:'),
     ('time', 'Time :'),
     ('moregamestitle', 'More games from the Fernhollow team'),
     # text fed to the splash movies

@@ -128,15 +128,3 @@ def open_book(w, h, left, right, rng, cover='#5a2a1a'):
                 ui.text(im, (x_mid, y), words, ui.font(face, size), fill=fill)
     return im
 
-
-def scribble(n, rng, width=30):
-    """Lines of small handwriting that the eye reads as a page of text."""
-    words = ['wind', 'lamp', 'tide', 'oil', 'glass', 'wick', 'north', 'light', 'stair', 'fog', 'keeper', 'brass',
-             'at', 'the', 'and', 'by', 'of', 'to', 'in', 'a']
-    lines = []
-    for _ in range(n):
-        line = ''
-        while len(line) < width:
-            line += words[int(rng.integers(len(words)))] + ' '
-        lines.append(line.strip())
-    return lines

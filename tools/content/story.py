@@ -210,6 +210,28 @@ def greenhouse_lock(rng):
     return v.done((500, 120), reach=(480, 380), ambient=0.7, tint=(0.96, 1.02, 0.94))
 
 
+# The left page of the lantern book, line by line as it is set (centred on the page).
+LANTERN_PAGE = ['When fog comes in from the north',
+                'the keeper climbs the stair,',
+                'trims the wick and fills the lamp',
+                'with oil, and lights the lantern',
+                'high above the hollow. Its glass',
+                'was ground in the town below,',
+                'its brass was cast at the forge,',
+                'and its bell was hung beside it',
+                'to ring where the light is lost.',
+                'So long as it burns, no ship',
+                'will founder on the rocks, and',
+                'all who wander will come home.']
+
+# The page of Aunt Wren's log before her last one.
+LOG_PAGE = ['13th of October. Fog at dusk.',
+            'Trimmed the wick, polished the',
+            'brass; the bell rang true. The',
+            'chimney glass has cracked: I',
+            'must send to town for more.']
+
+
 def margin_note(rng):
     """Aunt Wren's lantern book open on the attic table: the drawing of the lantern, her words
     written slantwise in the margin under it, the lamp burning beside the book."""
@@ -217,7 +239,7 @@ def margin_note(rng):
     lamp = (640, 200)
     s, c = v.layer(); stilllife.tabletop(c, 240, rng, ('#6a4426', '#2e1a0c')); v.paste(stilllife.grained(to_pil(s), rng, (0, 240, W, H)))
     ink = (60, 34, 20, 235)
-    body = [(64 + k * 24, ln, 15, ui.SERIF, (70, 50, 35, 200), 0) for k, ln in enumerate(papers.scribble(12, rng))]
+    body = [(64 + k * 24, ln, 15, ui.SERIF, (70, 50, 35, 200), 0) for k, ln in enumerate(LANTERN_PAGE)]
     right = [(62, 'The Lantern', 24, ui.SERIF, ink, 0),
              (322, 'The lantern needs its glass,\nits flame and its song.', 21, papers.HAND, (40, 40, 90, 240), 4)]
     left = body
@@ -272,7 +294,7 @@ def trunk_log(rng):
     c.set_source_rgba(0.08, 0.04, 0.02, 1); c.fill()
     c.rectangle(20, 330, 760, 6); c.set_source_rgba(1, 0.85, 0.6, 0.3); c.fill()
     v.add(stilllife.grained(to_pil(s), rng, (0, 0, W, H), 0.14, base=10, aspect=0.3), None, cast=0)
-    log = [(70 + k * 22, ln, 14, ui.SERIF, (70, 50, 35, 190), 0) for k, ln in enumerate(papers.scribble(5, rng))]
+    log = [(70 + k * 22, ln, 14, ui.SERIF, (70, 50, 35, 190), 0) for k, ln in enumerate(LOG_PAGE)]
     right = [(60, '14th of October', 18, papers.HAND, (40, 40, 90, 230), 0),
              (150, 'The last piece\nwaits by the sea.', 30, papers.HAND, (40, 40, 90, 245), -2), (250, '- W.', 22, papers.HAND, (40, 40, 90, 230), 0)]
     page = papers.open_book(560, 330, log + [(230, 'Lamp oil, wicks, a\nnew chimney glass.', 17, papers.HAND, (40, 40, 90, 220), 0)], right, rng,

@@ -21,7 +21,7 @@ MakeDialog {
   name = "thegame",
   GameWindow { name = "game", x = 0, y = 0, w = 800, h = 600, alphaThreshold = 150,
                hint_x = 725, hint_y = 567, headerTop = 78, dataTop = 150, dataWidth = 31,
-               dataLeft = 270, valuesLeft = 490, headerLeft = 270,
+               dataLeft = 270, valuesLeft = 490,
     Button { name = "pause", x = 27, y = 518, sound = kClick, rolloversound = kRollover,
       graphics = { "HiddenObject/UI/Button/pause_normal", "HiddenObject/UI/Button/pause_mousedown",
                    "HiddenObject/UI/Button/pause_mouseover" },

@@ -39,7 +39,7 @@ MakeDialog {
     -- in English it starts under the check box above.
     Text { name = "welcomelabel", x = 0, y = 556, w = 118, h = 32, flags = kHAlignRight, font = KitFont(24),
            label = Literal(Outlined(Str("welcome", "Welcome,"))) },
-    Text { name = "welcome", x = 124, y = 556, w = 270, h = 32, font = KitFont(24, kGold), label = Literal(" ") },
+    Text { name = "welcome", x = 121, y = 556, w = 273, h = 32, font = KitFont(24, kGold), label = Literal(" ") },
     BigButton("newgame", kColumn, 167, Str("newgame", "New Game"), function() SendGameMessage("resetlevel") end),
     BigButton("loadgame", kColumn, 235, Str("continue", "Continue"), function() SendGameMessage("loadLevel") end),
     DisabledButton("loadgame_disabled", kColumn, 235, Str("continue", "Continue"), true),

@@ -77,6 +77,7 @@ function MiniGameFrameButtons(helpName, helpScript, x, y)
     MiniGameButton { name = "skip", x = x, y = y + 112, label = MiniGameText("minigameskip", "Skip"),
                      command = function() SendGameMessage("activateSkip") end },
     MiniGameDisabled("pause_Disabled", x, y, MiniGameText("minigamepause", "Pause")),
+    MiniGameDisabled(helpName .. "_Disabled", x, y + 56, MiniGameText("minigamehelp", "Help")),
     MiniGameDisabled("skip_Disabled", x, y + 112, MiniGameText("minigameskip", "Skip")),
   }
 end

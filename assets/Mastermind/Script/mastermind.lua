@@ -20,6 +20,6 @@ MakeDialog {
                    also = { "retry_no" }, command = function() SendGameMessage("retry") end },
   MiniGameButton { name = "retry_no", x = 418, y = 380, label = MiniGameText("continue", "Continue"), once = true,
                    also = { "retry_yes" }, command = function() SendGameMessage("retryNo") end },
-  MiniGameHide { "pause", "hint", "skip", "pause_Disabled", "skip_Disabled", "go", "reveal", "ok", "retry_yes",
+  MiniGameHide { "pause", "hint", "skip", "pause_Disabled", "hint_Disabled", "skip_Disabled", "go", "reveal", "ok", "retry_yes",
                  "retry_no" },
 }

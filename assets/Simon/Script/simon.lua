@@ -8,5 +8,5 @@ MakeDialog {
   MiniGameFrameButtons("simonhint", "HiddenObject/Script/simonhelp.lua", 662, 40),
   MiniGameButton { name = "statistics_ok", x = 336, y = 372, label = MiniGameText("ok", "OK"), once = true,
                    command = function() SendGameMessage("ok") end },
-  MiniGameHide { "pause", "simonhint", "skip", "pause_Disabled", "skip_Disabled", "statistics_ok" },
+  MiniGameHide { "pause", "simonhint", "skip", "pause_Disabled", "simonhint_Disabled", "skip_Disabled", "statistics_ok" },
 }

@@ -115,6 +115,8 @@ public:
     // Fits the playfield into the window's real drawable size (asked again now): the
     // letterbox that drawing and the mouse follow. True when it changed.
     bool UpdateLetterbox();
+    // Maps and raises the window (covering the display in full screen).
+    void ShowWindow();
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;
     bool GetDisplayReady() const { return true; }
     bool GetViewPortScale(float* scale) const;

@@ -61,7 +61,10 @@ const char* const kSounds[] = {
 // String-table labels the program looks up itself.
 const char* const kLabels[] = {"windowtitle", "enternameprompt", "hint", "nowloading", "loadingsavedgame",
                                "clickanywhere", "levelcomplete", "goaltime", "timetaken", "timebonus",
-                               "penalty", "levelscore", "quickbonus", "totalscore", "hintsused", "hintsleft"};
+                               "penalty", "levelscore", "quickbonus", "totalscore", "hintsused", "hintsleft",
+                               "leftHighScoreHeading1", "leftHighScoreHeading2", "rightHighScoreHeading",
+                               "rightHighScoreBody1", "rightHighScoreBody2", "rightHighScoreBody3",
+                               "leftHighScoreEmpty", "letterrefused", "namefull", "MATCH", "NOMATCH"};
 
 // The pictures and sounds the data files name, gathered while the data are checked.
 struct Named {

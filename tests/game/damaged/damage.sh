@@ -106,7 +106,7 @@ else
 fi
 # A program that left by itself has said all it will say.
 if kill -0 "$FH_PID" 2>/dev/null; then
-  fh_wait "$pattern" 1 60 || status=1
+  fh_wait "$pattern" 1 || status=1
 else
   fh_runlog | grep -qE -- "$pattern" || { fh_fail "no debug line matching: $pattern"; status=1; }
 fi

@@ -35,8 +35,9 @@ FH_RUN=1
 FH_FROM=0
 "$PROGRAM" 2>> "$FH_LOG" &
 FH_PID=$!
-fh_wait "^screen: newplayer" 1 60 || { stop_wm; exit 1; }
-for _ in $(seq 1 50); do
+fh_wait "^screen: newplayer" 1 || { stop_wm; exit 1; }
+until=$((SECONDS + FH_LIMIT))
+while [ $SECONDS -lt $until ]; do
   FH_WID=$(xdotool search --onlyvisible --pid "$FH_PID" 2>/dev/null | head -1)
   [ -n "$FH_WID" ] && break
   sleep 0.1
@@ -101,7 +102,7 @@ read -r cx cy < <(python3 -c "print(round($BX - $X + 400 * $SCALE), round($BY - 
 xdotool mousemove --window "$FH_WID" "$cx" "$cy"
 sleep 0.3
 xdotool click 1
-fh_wait "^screen: (mainmenu|FlashContainer|storyscreen|title)" 1 20 || { stop_wm; exit 1; }
+fh_wait "^screen: (mainmenu|FlashContainer|storyscreen|title)" 1 || { stop_wm; exit 1; }
 fh_stop || { stop_wm; exit 1; }
 stop_wm
 fh_state | grep -q "^player 0 name=Kiosk " || { fh_fail "the click on OK made no player"; exit 1; }

@@ -80,7 +80,9 @@ xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
   cd /
   log=$WORK/log.txt
   fernhollow windowed=1 > "$log" 2>&1 & pid=$!
-  for i in $(seq 1 600); do
+  limit=${FH_LIMIT:-300}  # seconds of the wall clock a wait may take: minutes, never tries
+  until=$((SECONDS + limit))
+  while [ $SECONDS -lt $until ]; do
     [ "$(grep -c "capture: frame" "$log")" -ge 2 ] && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
@@ -88,7 +90,8 @@ xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
   sleep 1
   cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$WORK/first.png" 2>/dev/null
   kill -TERM $pid 2>/dev/null
-  for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  until=$((SECONDS + limit))
+  while [ $SECONDS -lt $until ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -KILL $pid 2>/dev/null
   wait $pid; echo "exit $?" >> "$log"
 ' || true

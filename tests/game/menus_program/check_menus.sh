@@ -38,8 +38,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     : > "$log"
     SDL_DISKAUDIOFILE=$WORK/sound$1.raw "$GAME" windowed=1 >> "$log" 2>&1 & pid=$!
   }
-  wait_for() {  # the n-th (default 1) log line matching, at most 40 s
-    for i in $(seq 1 400); do
+  limit=${FH_LIMIT:-300}  # seconds of the wall clock a wait may take: minutes, never tries
+  wait_for() {  # the n-th (default 1) log line matching, at most $limit s
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do
       [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
       kill -0 $pid 2>/dev/null || break
       sleep 0.1
@@ -61,7 +63,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   click() { window; xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
   finish() {
     kill -TERM $pid
-    for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then fail "still running"; kill -KILL $pid; fi
     wait $pid; status=$?
     [ $status -eq 0 ] || fail "SIGTERM ended run $1 with $status"

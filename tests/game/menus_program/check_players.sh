@@ -33,11 +33,11 @@ MENU_QUIT=(694 563)
 QUIT_YES=(298 391)
 
 players() { fh_state 2>/dev/null | grep "^player " | sed 's/^player [0-9]* name=\([^ ]*\) .*/\1/' | tr '\n' ' '; }
-# expect_players NAMES WHAT: the stored players are NAMES ("Zoë " or ""), read again for a
-# few seconds (the program may be rewriting its file, or still at the step before).
+# expect_players NAMES WHAT: the stored players are NAMES ("Zoë " or ""), read again for
+# up to FH_LIMIT seconds (the program may be rewriting its file, or still at the step before).
 expect_players() {
-  local _
-  for _ in $(seq 1 10); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(players)" = "$1" ] && return 0
     sleep 1
   done
@@ -62,17 +62,18 @@ drive() {
   # Quit asks first: Escape (No) stays in the menu, Yes ends the run with 0, and the next
   # start greets the player again.
   fh_click "${MENU_QUIT[@]}" 1
-  wait_screen quitconfirm 10 || return 1
+  wait_screen quitconfirm || return 1
   sleep 1
   fh_shot quit-question || return 1
   fh_key Escape
-  wait_screen mainmenu 10 || return 1
+  wait_screen mainmenu || return 1
   sleep 1
   kill -0 "$FH_PID" 2>/dev/null || { fh_fail "No to the quit question ended the run"; return 1; }
   fh_click "${MENU_QUIT[@]}" 1
-  wait_screen quitconfirm 10 || return 1
+  wait_screen quitconfirm || return 1
   fh_click "${QUIT_YES[@]}" 1
-  for _ in $(seq 1 100); do kill -0 "$FH_PID" 2>/dev/null || break; sleep 0.1; done
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do kill -0 "$FH_PID" 2>/dev/null || break; sleep 0.1; done
   fh_stop || return 1
   [ "$FH_STATUS" = 0 ] || { fh_fail "Yes to the quit question: the run ended with $FH_STATUS"; return 1; }
   fh_start || return 1
@@ -89,14 +90,14 @@ drive() {
   fh_shot newplayer-dialog || return 1
   fh_type "Zoë"
   fh_key Return
-  fh_wait "new player refused: That name is already taken" 1 30 || return 1
+  fh_wait "new player refused: That name is already taken" 1 || return 1
   sleep 1
   fh_shot newplayer-taken || return 1
   for _ in 1 2 3; do fh_key BackSpace; done
   # Ω from a Greek keyboard.
   keyboard gr || return 1
   fh_type "Ω"
-  fh_wait "U\+03A9 cannot be drawn" 1 30 || return 1
+  fh_wait "U\+03A9 cannot be drawn" 1 || return 1
   keyboard al || return 1
   fh_shot newplayer-refused || return 1
   fh_key Escape

@@ -72,7 +72,7 @@ TEST_F(Panels, ConcentrationTable) {
     ASSERT_EQ(lines.size(), 18u);
     EXPECT_EQ(Coloured(lines), std::vector<std::string>({"Goal time@272,187", "03:00@485,187", "Time taken@272,220",
                                                          "1:05@485,220", "Hints earned@272,253", "2@485,253",
-                                                         "Total hints@272,286", "7@485,286", "Well done@282,130"}));
+                                                         "Total hints@272,286", "7@485,286", "Well done@150,130"}));
     EXPECT_EQ(lines[0].x, 270);  // shadow first, in black
     EXPECT_EQ(lines[0].y, 189);
     EXPECT_EQ(lines[0].colour.r + lines[0].colour.g + lines[0].colour.b, 0);
@@ -86,7 +86,7 @@ TEST_F(Panels, MastermindTableShowsAllForNineAttempts) {
     panel.Activate();
     panel.Update(250);
     EXPECT_EQ(Coloured(panel.Lines(12, false)),
-              std::vector<std::string>({"Code broken@282,166", "Attempts@270,231", "4@500,231", "Hint bonus@270,264",
+              std::vector<std::string>({"Code broken@150,166", "Attempts@270,231", "4@500,231", "Hint bonus@270,264",
                                         "3@500,264", "Hints left@270,297", "12@500,297"}));
     panel.attempts = 9;
     EXPECT_EQ(Std(panel.Lines(12, false)[5].text), "All");
@@ -100,11 +100,11 @@ TEST_F(Panels, SimonTableAndItsCongratulationWhileGrowing) {
     panel.roundsCompleted = 5;
     panel.hintsEarned = 1;
     panel.Activate();
-    EXPECT_EQ(Coloured(panel.Lines(9, false)), std::vector<std::string>({"Bravo@280,135"}));
+    EXPECT_EQ(Coloured(panel.Lines(9, false)), std::vector<std::string>({"Bravo@150,135"}));
     panel.Update(201);
     EXPECT_EQ(Coloured(panel.Lines(9, false)),
               std::vector<std::string>({"Hints@255,207", "Rounds@255,240", "Total@255,275", "1@490,207", "9@490,275",
-                                        "5@490,240", "Bravo@280,135"}));
+                                        "5@490,240", "Bravo@150,135"}));
     EXPECT_EQ(panel.Lines(9, false)[0].y, 209);  // the shadow of the first label
 }
 

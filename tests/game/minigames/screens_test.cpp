@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/foundation/stringtable.h"
 #include "core/platform/event.h"
@@ -56,13 +58,15 @@ struct Screens : kxtest::WindowFixture {
     // greyed stand-ins).
     template <class T>
     T* Open(const char* type, const char* information) {
+        help = std::string(type) == "SimonWindow" ? "simonhint" : "hint";
         std::string buttons;
-        for (const char* name : kFrameButtons)
-            buttons += std::string(" Button { name = '") + name + "', x = 0, y = 0, w = 10, h = 10 },";
+        for (const std::string& name : FrameButtons())
+            buttons += " Button { name = '" + name + "', x = 0, y = 0, w = 10, h = 10 },";
         WriteAsset("screen.lua", std::string("MakeDialog { name = '") + type + "', " + type +
                                      " { name = 'game', x = 0, y = 0, w = 800, h = 600 }," + buttons +
                                      " function() EnableWindow('ok', false) EnableWindow('pause_Disabled', false)"
-                                     " EnableWindow('skip_Disabled', false) end }");
+                                     " EnableWindow('skip_Disabled', false) EnableWindow('" + help +
+                                     "_Disabled', false) end }");
         WriteAsset("gameflow.xml", std::string("<GameFlow><Screen><Script>screen.lua</Script><Information>") +
                                        information + "</Information></Screen></GameFlow>");
         LevelSelector* flow = LevelSelector::GetInstance();
@@ -74,8 +78,11 @@ struct Screens : kxtest::WindowFixture {
     void Frames(int n, uint32_t ms) {
         for (int i = 0; i < n; ++i) Pass(ms);
     }
-    static constexpr const char* kFrameButtons[] = {"ok", "pause", "skip", "pause_Disabled", "skip_Disabled",
-                                                    "go", "reveal"};
+    // The frame's buttons, the help button under its screen's name ("hint" or "simonhint").
+    std::vector<std::string> FrameButtons() const {
+        return {"ok", "pause", "skip", help, "pause_Disabled", "skip_Disabled", help + "_Disabled", "go", "reveal"};
+    }
+    std::string help = "hint";
     bool Shown(const char* name) {
         TWindow* button = wm->GetTopModalWindow()->GetChildWindow(name, -1);
         return button && (button->GetFlags() & TWindow::kWindowEnabled);
@@ -84,8 +91,8 @@ struct Screens : kxtest::WindowFixture {
     // Which of the frame's buttons are shown, as "pause skip ..." in the order above.
     std::string ShownButtons() {
         std::string shown;
-        for (const char* name : kFrameButtons)
-            if (std::string(name) != "ok" && Shown(name)) shown += (shown.empty() ? "" : " ") + std::string(name);
+        for (const std::string& name : FrameButtons())
+            if (name != "ok" && Shown(name.c_str())) shown += (shown.empty() ? "" : " ") + name;
         return shown;
     }
     int leaves = 0;
@@ -174,17 +181,18 @@ TEST_F(Screens, MastermindWithAnImpossibleColourCountLosesAndRetries) {
 
     Run("SendGameMessage('go')");  // an empty row: nothing
     EXPECT_EQ(game->GetBoard().row, 9);
-    EXPECT_EQ(ShownButtons(), "pause skip go reveal");
+    EXPECT_EQ(ShownButtons(), "pause skip hint go reveal");
     Run("SendGameMessage('reveal')");
     Frames(10, 20);
     EXPECT_TRUE(log.Contains("lost, the code is revealed"));
     EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(Eval("WindowActive()"), "false") << "the retry message is open";
-    EXPECT_EQ(ShownButtons(), "pause_Disabled skip_Disabled") << "nothing left to pause, skip, mark or reveal";
+    EXPECT_EQ(ShownButtons(), "pause_Disabled skip_Disabled hint_Disabled")
+        << "nothing left to pause, skip, explain, mark or reveal";
     Run("SendGameMessage('retry')");
     EXPECT_TRUE(game->IsPlaying());
     EXPECT_FALSE(game->IsEnded());
-    EXPECT_EQ(ShownButtons(), "pause skip go reveal") << "a new round";
+    EXPECT_EQ(ShownButtons(), "pause skip hint go reveal") << "a new round";
     Run("SendGameMessage('retryNo')");
     Frames(30, 40);
     EXPECT_EQ(leaves, 1);
@@ -249,7 +257,7 @@ TEST_F(Screens, TheDisabledStandInsCoverTheirButtons) {
                                 "MiniGameFrameButtons('hint', 'help.lua', 652, 70) }");
     ASSERT_TRUE(script->RunScript("frametest.lua")) << log.Joined();
     TModalWindow* top = wm->GetTopModalWindow();
-    for (const char* name : {"pause", "skip"}) {
+    for (const char* name : {"pause", "skip", "hint"}) {
         TWindow* button = top->GetChildWindow(name, -1);
         TWindow* standIn = top->GetChildWindow((std::string(name) + "_Disabled").c_str(), -1);
         ASSERT_TRUE(button && standIn) << name << log.Joined();
@@ -309,7 +317,7 @@ TEST_F(Screens, SimonWrongNoteStartsAgainAndTheMilestonePaysAndShowsThePanel) {
     ASSERT_TRUE(game->GetPanel().IsActive()) << log.Joined();
     EXPECT_EQ(game->GetPanel().roundsCompleted, 2);
     EXPECT_EQ(game->GetPanel().hintsEarned, 1);
-    EXPECT_EQ(ShownButtons(), "pause_Disabled skip_Disabled go reveal") << "under the result panel";
+    EXPECT_EQ(ShownButtons(), "pause_Disabled skip_Disabled simonhint_Disabled go reveal") << "under the result panel";
     EXPECT_EQ(ScoreManager::GetScoreMgr()->GetHintCount(), hintsBefore + 1);
     Frames(3, 100);
     EXPECT_EQ(Eval("IsWindowActive()"), "false");

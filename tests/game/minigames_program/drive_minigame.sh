@@ -1,15 +1,18 @@
 # Sourced by check_minigame.sh inside the virtual X server: $log is the program's debug
 # log, $pid the program. drive returns 0 when the game was played to the wanted end.
 
-# The n-th line (default 1) of the log matching a pattern, waited for at most SECS (default
-# 120 s: the frame capture slows the program down a lot under the sanitizers).
+# The n-th line (default 1) of the log matching a pattern, waited for at most SECS of the
+# wall clock (default FH_LIMIT, 5 minutes: the frame capture slows the program down a lot
+# under the sanitizers, and a busy machine more).
 wait_for() {
-  for _ in $(seq 1 $((${3:-120} * 10))); do
+  local until=$((SECONDS + ${3:-${FH_LIMIT:-300}}))
+  while :; do
     if [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ]; then
       [ -n "${DRIVE_TRACE:-}" ] && echo "$(date +%s.%N | cut -c7-14) $1"
       return 0
     fi
     kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
+    [ $SECONDS -lt $until ] || break
     sleep 0.1
   done
   echo "timed out waiting for: $1"
@@ -45,6 +48,13 @@ expect() {
 expect_panel() {
   expect "$GAME panel text" "$(pixels panel count 250 120 560 330 127 165 183 14)" 500
 }
+# The win effect runs on round the result panel, and none of it shows on the panel: its
+# slate above the ok button (the box X0 Y0 X1 Y1) holds no pixel of the effects' warm colours.
+expect_effects_under_panel() {
+  expect "$GAME win effect round the panel" "$(pixels panel warm 0 0 800 600)" 500 || return 1
+  local on; on=$(pixels panel warm "$@")
+  [ "$on" -lt 20 ] || { echo "frame check failed: the effects show over the result panel ($on pixels)"; return 1; }
+}
 # The retry question's text, in the message colour (0.5, 0.65, 0.72), stands under its
 # header and clear of the Retry and Continue buttons (y 380 on).
 expect_retry_text() {
@@ -59,8 +69,18 @@ tutorial() {
   wait_for "mini-game: tutorial" || return 1
   grep -q "mini-game: tutorial shown" "$log" || return 0
   wait_for "mini-game: dialog open: ${GAME}help" || return 1
-  sleep 0.5
-  click 400 482 1                        # its OK
+  # Its OK, clicked again while the dialog (still zooming in) does not take it.
+  wait_for "^screen: ${GAME}help" || return 1
+  local until=$((SECONDS + ${FH_LIMIT:-300})) screens
+  while [ "$(grep "^screen: " "$log" | tail -1)" = "screen: ${GAME}help" ]; do
+    [ $SECONDS -lt $until ] || { echo "the help dialog never closed"; return 1; }
+    screens=$(count "^screen: ")
+    sleep 0.5
+    click 400 482 0.1
+    local t=$((SECONDS + 5))
+    while [ $SECONDS -lt $t ] && [ "$(count "^screen: ")" -eq "$screens" ]; do sleep 0.1; done
+  done
+  sleep 1
 }
 # The mini-game screen, through the developer grid (a single cell: the whole playfield).
 open_game() {
@@ -99,13 +119,13 @@ concentration_play() {
   sleep 0.6                              # the help's zoom closes: the board as dealt
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
-  local p try ok
+  local p ok until
   for p in $(seq 0 10); do
     local a=$((2 * p)) b=$((2 * p + 1))
     # A click while the last pair is still being taken away is ignored: the pair is clicked
-    # again until it counts (an open card clicked again is ignored too).
-    ok=
-    for try in 1 2 3 4 5 6; do
+    # again until it counts (an open card clicked again is ignored too), for minutes.
+    ok= until=$((SECONDS + ${FH_LIMIT:-300}))
+    while [ $SECONDS -lt $until ]; do
       click $((230 + (a % 5) * w)) $((110 + (a / 5) * h)) 0.1
       click $((230 + (b % 5) * w)) $((110 + (b / 5) * h)) 0.1
       wait_for "Concentration: [0-9]* pairs cleared" $((cleared + p + 1)) 10 > /dev/null && { ok=1; break; }
@@ -127,6 +147,7 @@ concentration_play() {
   sleep 0.5
   shot panel || return 1
   expect_panel || return 1
+  expect_effects_under_panel 160 85 635 365 || return 1
   click 400 396                          # ok under the panel
 }
 
@@ -162,6 +183,7 @@ mastermind_play() {
     sleep 0.5
     shot panel || return 1
     expect_panel || return 1
+    expect_effects_under_panel 165 120 630 405 || return 1
     # The code stays in sight above the panel: none of the panel's slate over its strip.
     local covered
     covered=$(pixels panel count 230 58 580 90 35 46 54 14)

@@ -5,6 +5,9 @@ questions about its pixels, for the mini-games' whole-program checks.
     pngpixels.py FILE count X0 Y0 X1 Y1 R G B TOL   pixels of that colour in the box
     pngpixels.py FILE distinct X0 Y0 X1 Y1           distinct colours in the box
     pngpixels.py FILE differ OTHER X0 Y0 X1 Y1       pixels that differ between the two
+    pngpixels.py FILE warm X0 Y0 X1 Y1               pixels of a bright warm colour in the box:
+                                                     the effects' gold, orange and rose, which
+                                                     no panel's slate or text colours are
 """
 import struct
 import sys
@@ -67,6 +70,9 @@ def main(argv):
     elif what == 'distinct':
         x0, y0, x1, y1 = map(int, argv[3:7])
         print(len(set(pixels(img, x0, y0, x1, y1))))
+    elif what == 'warm':
+        x0, y0, x1, y1 = map(int, argv[3:7])
+        print(sum(1 for p in pixels(img, x0, y0, x1, y1) if p[0] > 180 and p[0] - p[2] > 90))
     elif what == 'differ':
         other = read(argv[3])
         x0, y0, x1, y1 = map(int, argv[4:8])

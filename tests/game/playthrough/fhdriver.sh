@@ -8,7 +8,8 @@
 #                                beside PROGRAM, or $FH_ASSETS) linked file by file
 #   fh_xserver                   a virtual X server for the rest of the script
 #   fh_start [ARGS...]           the program, windowed, its log in $FH_LOG
-#   fh_wait PATTERN [N] [SECS]   the N-th log line matching PATTERN (extended regex)
+#   fh_wait PATTERN [N] [SECS]   the N-th log line matching PATTERN (extended regex), at
+#                                most SECS (default FH_LIMIT) seconds
 #   fh_count PATTERN             log lines matching PATTERN so far
 #   fh_click X Y [PAUSE]         a click at playfield coordinates
 #   fh_key KEY... / fh_type TEXT keys (xdotool names) / typed text
@@ -20,6 +21,12 @@
 #   fh_replace FILE              makes the scratch copy of an asset a real, writable file
 #   fh_fail MESSAGE              prints the end of the log and the message, returns 1
 # Every function returns non-zero on failure; the callers stop at the first one.
+#
+# Waits are on the program's own state (its log, its frames, its saved files) with limits
+# in minutes of the wall clock, never on a count of tries: a busy machine makes a check
+# slower, not red. FH_LIMIT (seconds, default 300) is the limit of a wait for something
+# that comes on its own.
+FH_LIMIT=${FH_LIMIT:-300}
 
 FH_DRIVER_DIR=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 FH_PIXELS=$FH_DRIVER_DIR/../minigames_program/pngpixels.py
@@ -58,7 +65,7 @@ fh_xserver() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$fifo" 2> "$FH_WORK/xvfb.log" &
   FH_XPID=$!
   local display
-  read -r -t 20 display < "$fifo" || { echo "the virtual X server did not start"; return 1; }
+  read -r -t "$FH_LIMIT" display < "$fifo" || { echo "the virtual X server did not start"; return 1; }
   export DISPLAY=:$display
 }
 
@@ -78,9 +85,9 @@ fh_start() {
   windowed=1 "${FH_WRAP[@]}" "$FH_PROGRAM" "$@" 2>> "$FH_LOG" &
   FH_PID=$!
   FH_WID=
-  fh_wait "capture: frame" 1 60 || return 1
-  local _
-  for _ in $(seq 1 50); do
+  fh_wait "capture: frame" 1 || return 1
+  local until=$((SECONDS + 60))
+  while [ $SECONDS -lt $until ]; do
     FH_WID=$(xdotool search --onlyvisible --pid "$FH_PID" 2>/dev/null | head -1)
     [ -n "$FH_WID" ] && break
     FH_WID=$(xdotool search --onlyvisible --name "Fernhollow" 2>/dev/null | head -1)
@@ -95,11 +102,11 @@ fh_start() {
 # Log lines of the current run only.
 fh_runlog() { tail -n +"$((FH_FROM + 1))" "$FH_LOG"; }
 # The screen on top, from the program's "screen: NAME" lines; wait_screen NAME [SECS] waits
-# (60 s unless told) until it is NAME.
+# (FH_LIMIT unless told) until it is NAME.
 top_screen() { fh_runlog | grep "^screen: " | tail -1 | sed 's/^screen: //'; }
 wait_screen() {
-  local i
-  for i in $(seq 1 $((${2:-60} * 2))); do
+  local until=$((SECONDS + ${2:-$FH_LIMIT}))
+  while [ $SECONDS -lt $until ]; do
     [ "$(top_screen)" = "$1" ] && return 0
     kill -0 "$FH_PID" 2>/dev/null || break
     sleep 0.5
@@ -109,9 +116,11 @@ wait_screen() {
 fh_count() { fh_runlog | grep -cE -- "$1" || true; }
 
 fh_wait() {
-  local pattern=$1 n=${2:-1} secs=${3:-60} i
-  for i in $(seq 1 $((secs * 10))); do
+  local pattern=$1 n=${2:-1} secs=${3:-$FH_LIMIT}
+  local until=$((SECONDS + secs))
+  while :; do
     [ "$(fh_count "$pattern")" -ge "$n" ] && return 0
+    [ $SECONDS -lt $until ] || break
     if ! kill -0 "$FH_PID" 2>/dev/null; then
       fh_fail "the program ended while waiting for: $pattern"
       return 1
@@ -134,9 +143,9 @@ fh_type() { xdotool type --delay 60 --window "$FH_WID" "$1"; sleep 0.2; }
 # The latest frame, once a newer one has been drawn (a screen that stands still draws
 # nothing new: after 3 s the latest is taken as it is).
 fh_shot() {
-  local n i
+  local n until=$((SECONDS + 3))
   n=$(fh_count "capture: frame")
-  for i in $(seq 1 30); do
+  while [ $SECONDS -le $until ]; do
     [ "$(fh_count "capture: frame")" -gt "$n" ] && break
     sleep 0.1
   done
@@ -152,8 +161,8 @@ fh_stop() {
   FH_STATUS=
   [ -n "${FH_PID:-}" ] || return 0
   kill -"$signal" "$FH_PID" 2>/dev/null
-  local _
-  for _ in $(seq 1 300); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     kill -0 "$FH_PID" 2>/dev/null || break
     sleep 0.1
   done
@@ -161,7 +170,7 @@ fh_stop() {
     kill -KILL "$FH_PID" 2>/dev/null
     wait "$FH_PID" 2>/dev/null
     FH_PID=
-    fh_fail "the program did not leave within 30 s of SIG$signal"
+    fh_fail "the program did not leave within $FH_LIMIT s of SIG$signal"
     return 1
   fi
   wait "$FH_PID"

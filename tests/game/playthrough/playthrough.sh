@@ -60,10 +60,10 @@ still() {
 saved() { fh_state 2>/dev/null | grep "^saved 0 key=SavableGameData " ; }
 saved_field() { saved | sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
 
-# Waits (at most SECS) until the saved game's level is LEVEL.
+# Waits (at most FH_LIMIT seconds) until the saved game's level is LEVEL.
 wait_saved_level() {
-  local level=$1 secs=${2:-90} i
-  for i in $(seq 1 "$secs"); do
+  local level=$1 until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(saved_field level)" = "$level" ] && return 0
     kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended before screen $level was saved"; return 1; }
     sleep 1
@@ -80,42 +80,89 @@ story_screen() {  # story_screen INDEX FOLDER
   sleep 1
   pshot "story-$(basename "$2")" || return 1
   # Return is the default button, next; the last page's next leaves. A frame of every page.
-  local before p
+  # A press the screen does not take yet (a page still sliding in) is pressed again.
+  local before first pages p until=$((SECONDS + FH_LIMIT))
   before=$(fh_count "^screen: ")
-  for p in $(seq 1 $((count + 8))); do
+  first=$(fh_count "StoryScreen: page")    # the pages of the stories before this one
+  while [ $SECONDS -lt $until ]; do
+    pages=$(fh_count "StoryScreen: page")
     fh_key Return
-    sleep 1.5
+    wait_changed "StoryScreen: page" "$pages" 5
+    p=$(fh_count "StoryScreen: page")
     [ "$(fh_count "^screen: ")" -gt "$before" ] && return 0
-    [ "$p" -lt "$count" ] && still "story-$(basename "$2")-$((p + 1))"
+    [ "$p" -gt "$pages" ] && [ $((p - first)) -lt "$count" ] && still "story-$(basename "$2")-$((p - first + 1))"
   done
-  fh_fail "the story $2 of $count pictures was not left after $((count + 8)) presses of Return"
+  fh_fail "the story $2 of $count pictures was not left within $FH_LIMIT s of presses of Return"
 }
 
-# Clicks the objects of slots 0 to LAST that are not yet found, in passes, each click
-# followed by Return (a tutorial or tip dialog on top closes with its default button),
-# until the saved game counts them all. Clicks while the room fades in are lost, so the
-# passes go on for up to 5 minutes. Uses $pts, $index and $level of scene.
+# Waits at most SECS (a short look, not a limit: the caller goes on either way) until more
+# than N log lines match PATTERN, or another screen comes on top.
+wait_changed() {
+  local until=$((SECONDS + $3)) screens
+  screens=$(fh_count "^screen: ")
+  while [ $SECONDS -lt $until ]; do
+    [ "$(fh_count "$1")" -gt "$2" ] && return 0
+    [ "$(fh_count "^screen: ")" -gt "$screens" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The scene on top: a tutorial or tip dialog over it is closed with its default button
+# (Return), pressed again while the dialog does not take it yet.
+scene_on_top() {
+  local until=$((SECONDS + FH_LIMIT)) screens
+  while [ "$(top_screen)" != thegame ]; do
+    kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended in the scene"; return 1; }
+    [ $SECONDS -lt $until ] || { fh_fail "the dialog $(top_screen) over the scene never closed"; return 1; }
+    screens=$(fh_count "^screen: ")
+    fh_key Return
+    wait_changed "^screen: " "$screens" 5
+  done
+}
+
+# Waits until the scene has taken the click after the N-th ("Scene: click at ... taken"),
+# or the click went to a dialog that came up over the scene.
+click_taken() {
+  local n=$1 until=$((SECONDS + FH_LIMIT))
+  while [ "$(fh_count "^Scene: click at")" -le "$n" ]; do
+    [ "$(top_screen)" = thegame ] || return 0
+    kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended in the scene"; return 1; }
+    [ $SECONDS -lt $until ] || { fh_fail "the scene never took a click"; return 1; }
+    sleep 0.1
+  done
+}
+
+# Clicks the objects of slots 0 to LAST that are not yet found, in passes, each click taken
+# by the scene before the next, until the saved game counts them all. Clicks while the
+# room fades in do nothing, so passes go on, for up to FIND_LIMIT seconds (15 minutes
+# unless told). Uses $pts, $index and $level of scene.
+FIND_LIMIT=${FIND_LIMIT:-900}
 shown_scene=
 find_objects() {  # find_objects LAST
-  local last=$1 pass slot found want until=$((SECONDS + 300))
+  local last=$1 pass=0 slot found want n until=$((SECONDS + FIND_LIMIT))
   want=$(printf '1%.0s' $(seq 0 "$last"))
   found=$(saved_field found)
-  for pass in $(seq 1 60); do
+  while :; do
+    pass=$((pass + 1))
     for slot in $(seq 0 "$last"); do
       [ "${found:$slot:1}" = 1 ] && continue
       read -r _ x y _ <<< "${pts[$slot]}"
-      fh_click "$x" "$y" 0.5
-      fh_key Return
+      scene_on_top || return 1
+      n=$(fh_count "^Scene: click at")
+      fh_click "$x" "$y" 0.05
+      click_taken "$n" || return 1
     done
     [ "$shown_scene" = "$index" ] || { shown_scene=$index; still "scene-$index-play"; }
     found=$(saved_field found)
     echo "  pass $pass: found $found"
     [ "${found:0:$((last + 1))}" = "$want" ] && return 0
     [ "$SECONDS" -gt "$until" ] && break
+    scene_on_top || return 1
     fh_click "${SCENE_HUD[@]}" 0.5
   done
   still "scene-$index-stuck"
-  fh_fail "objects of $level never counted as found ($found): ${pts[*]}"
+  fh_fail "objects of $level never counted as found within $FIND_LIMIT s ($found): ${pts[*]}"
 }
 
 # The objects of each room's first visit, by room: a revisit must list other objects.
@@ -151,7 +198,8 @@ scene() {  # scene INDEX LEVELXML [QUIT]
   still "scene-$index-done"
   # The statistics panel comes up; its ok button leaves the scene. A tip that came with the
   # last find (the quick-find bonus's, say) is on top of it: its default button closes it.
-  for tries in $(seq 1 30); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(saved_field level)" != "$index" ] && break
     kill -0 "$FH_PID" 2>/dev/null || break
     [ "$(top_screen)" != thegame ] && fh_key Return
@@ -179,8 +227,8 @@ revisit() {  # revisit INDEX [QUIT]
     find_objects 0 || return 1
   fi
   still "scene-$index-revisit"
-  local tries
-  for tries in $(seq 1 20); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(saved_field level)" != "$index" ] && break
     fh_key 1
     sleep 1
@@ -201,17 +249,18 @@ quit_and_resume() {
   echo "  closed in the middle of screen $index; starting again"
   fh_start --developer || return 1
   # A returning player: the splash movies first (a click skips one), then the main menu.
-  local i
-  for i in $(seq 1 60); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(top_screen)" = mainmenu ] && break
     [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
     sleep 1
   done
-  wait_screen mainmenu 5 || return 1
+  wait_screen mainmenu || return 1
   sleep 1
   still "resume-menu"
   fh_click "${MENU_CONTINUE[@]}" 1
-  sleep 3
+  wait_screen thegame || return 1
+  fh_wait "Scene: loaded" || return 1
   [ "$(saved_field level)" = "$index" ] || { fh_fail "Continue did not bring back screen $index"; return 1; }
 }
 
@@ -312,7 +361,7 @@ if [ $status -eq 0 ]; then
   # After the last screen: the high-score table (from the main menu, if the game ends there).
   sleep 3
   [ "$(top_screen)" = mainmenu ] && fh_click "${MENU_HIGHSCORES[@]}" 1
-  wait_screen highscores 30 || status=1
+  wait_screen highscores || status=1
   sleep 1
   still "highscores"
   fh_stop || status=1

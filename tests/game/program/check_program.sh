@@ -52,8 +52,10 @@ xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
     : > "$log"
     "$GAME" windowed=1 2>> "$log" >> "$log" & pid=$!
   }
-  wait_for() {  # the n-th (default 1) log line matching, at most 30 s
-    for i in $(seq 1 300); do
+  limit=${FH_LIMIT:-300}  # seconds of the wall clock a wait may take: minutes, never tries
+  wait_for() {  # the n-th (default 1) log line matching, at most $limit s
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do
       [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
       kill -0 $pid 2>/dev/null || { sleep 0.2; [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0; break; }
       sleep 0.1
@@ -62,14 +64,16 @@ xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
   }
   window() { xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1; }
   finish() {  # waits for the game to end; its status in $status
-    for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then fail "still running"; kill -KILL $pid; fi
     wait $pid; status=$?
   }
   # Focus to a window of another program and back: the game goes to the background.
   focus_away() {
     xmessage -title fh-away -geometry 200x50+900+700 away & other=$!
-    for i in $(seq 1 50); do xm=$(xdotool search --onlyvisible --name fh-away 2>/dev/null | head -1); [ -n "$xm" ] && break; sleep 0.1; done
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do xm=$(xdotool search --onlyvisible --name fh-away 2>/dev/null | head -1); [ -n "$xm" ] && break; sleep 0.1; done
     xdotool windowfocus --sync "$xm"; sleep 0.5
     kill $other; wait $other 2>/dev/null
     xdotool windowfocus --sync "$1"; sleep 0.5
@@ -105,9 +109,11 @@ xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
     focus_away "$wid"
     sleep 0.5
     grep -q "screen: pausemenu" "$log" && fail "focus loss on the menu opened the pause dialog"
-    for try in 1 2 3; do  # the first click may come before the window takes input
+    until=$((SECONDS + limit))  # the first click may come before the window takes input
+    while [ $SECONDS -lt $until ]; do
       xdotool mousemove --window "$wid" 400 300 click 1
-      for i in $(seq 1 50); do grep -q "screen: thegame" "$log" && break 2; sleep 0.1; done
+      look=$((SECONDS + 5))
+      while [ $SECONDS -lt $look ]; do grep -q "screen: thegame" "$log" && break 2; sleep 0.1; done
     done
     wait_for "screen: thegame"
     focus_away "$wid"

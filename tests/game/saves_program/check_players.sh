@@ -37,8 +37,8 @@ fh_xserver || exit 1
 # The level of player I's saved game (empty when there is none).
 saved_level() { fh_state 2>/dev/null | sed -n "s/^saved $1 key=SavableGameData level=\([-0-9]*\) .*/\1/p"; }
 wait_saved_level() {  # wait_saved_level PLAYER LEVEL
-  local i
-  for i in $(seq 1 60); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(saved_level "$1")" = "$2" ] && return 0
     sleep 0.5
   done
@@ -46,11 +46,11 @@ wait_saved_level() {  # wait_saved_level PLAYER LEVEL
 }
 choose() {  # choose PLAYER
   fh_click "${MENU_CHANGEPLAYER[@]}" 1
-  wait_screen chooseplayer 10 || return 1
+  wait_screen chooseplayer || return 1
   fh_click "${CHOOSER_PLAYER[$((2 * $1))]}" "${CHOOSER_PLAYER[$((2 * $1 + 1))]}" 0.5
   fh_shot "choose-$1" || return 1
   fh_key Return
-  wait_screen mainmenu 10 || return 1
+  wait_screen mainmenu || return 1
   fh_state | grep -q "^curuser $1$" || fh_fail "player $1 was not chosen"
 }
 
@@ -73,31 +73,32 @@ run() {
   choose 0 || return 1
   fh_click "${MENU_NEWGAME[@]}" 1
   wait_screen storyscreen || return 1
-  local p
-  for p in $(seq 1 20); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(top_screen)" = thegame ] && break
     fh_key Return
     sleep 1.5
   done
-  wait_screen thegame 30 || return 1
+  wait_screen thegame || return 1
   wait_saved_level 0 1 || return 1
-  fh_wait "Scene: loaded" 1 60 || return 1
+  fh_wait "Scene: loaded" 1 || return 1
   fh_click "${SCENE_HUD[@]}" 1              # the click that begins the room
   # The tutorial closes with its default button; then the pause button.
-  for p in $(seq 1 20); do
+  until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     case $(top_screen) in
       pausemenu) break ;;
       thegame) fh_click "${SCENE_PAUSE[@]}" 1 ;;
       *) fh_key Return; sleep 1 ;;
     esac
   done
-  wait_screen pausemenu 10 || return 1
+  wait_screen pausemenu || return 1
   fh_click "${PAUSE_MAINMENU[@]}" 1
-  wait_screen mainmenu 20 || return 1
+  wait_screen mainmenu || return 1
   sleep 1
   choose 1 || return 1
   fh_click "${MENU_HIGHSCORES[@]}" 1
-  wait_screen highscores 10 || return 1
+  wait_screen highscores || return 1
   fh_shot highscores-ada || return 1
   fh_stop || return 1
   [ "$FH_STATUS" = 0 ] || { fh_fail "closing on the high scores: exit status $FH_STATUS"; return 1; }
@@ -109,7 +110,7 @@ run() {
   wait_screen mainmenu || return 1
   sleep 1
   fh_click "${MENU_CONTINUE[@]}" 1
-  wait_screen storyscreen 20 || return 1
+  wait_screen storyscreen || return 1
   fh_stop || return 1
   echo "players: Ada kept screen 0, Bob screen 1; Continue brought back Ada's story screen"
 }

@@ -22,18 +22,20 @@ fh_xserver || exit 1
 
 # --- 1. Two copies ---------------------------------------------------------------------------
 fh_start || exit 1
-fh_wait "capture: frame" 5 60 || exit 1
+fh_wait "capture: frame" 5 || exit 1
 second_log=$FH_WORK/second.log
 windowed=1 "$FH_PROGRAM" 2> "$second_log" &
 second=$!
-for _ in $(seq 1 200); do
+until=$((SECONDS + FH_LIMIT))
+while [ $SECONDS -lt $until ]; do
   grep -q "Fernhollow is already running" "$second_log" && break
   kill -0 $second 2>/dev/null || break
   sleep 0.1
 done
 grep -q "Fernhollow is already running" "$second_log" || { echo "FAILED: the second copy did not say it: $(cat "$second_log")"; status=1; }
 # Its message box (the window of that title that is not the game's) is answered with Return.
-for _ in $(seq 1 100); do
+until=$((SECONDS + FH_LIMIT))
+while [ $SECONDS -lt $until ]; do
   kill -0 $second 2>/dev/null || break
   box=$(xwininfo -root -tree 2>/dev/null | awk '/"Fernhollow"/ { print $1 }' | while read -r w; do
     [ $((w)) -ne $((FH_WID)) ] && echo "$w"; done | head -1)
@@ -64,8 +66,8 @@ saved_table=$(md5sum < "$FH_WORK/common/highscores.txt")
 # folder, no save can succeed.
 mkdir "$FH_WORK/user/prefs.dat.tmp" "$FH_WORK/common/highscores.txt.tmp"
 fh_start || exit 1
-fh_wait "SaveFailure: a save failed" 1 60 || status=1
-fh_wait "SaveFailure: the player is told" 1 60 || status=1
+fh_wait "SaveFailure: a save failed" 1 || status=1
+fh_wait "SaveFailure: the player is told" 1 || status=1
 sleep 3
 fh_shot save_failed || status=1
 # Its OK button closes it; the game goes on.

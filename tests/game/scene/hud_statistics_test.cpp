@@ -106,6 +106,24 @@ TEST_F(HudTest, TextEffectsOfAFindAndOfAResumedGame) {
     }
 }
 
+TEST_F(HudTest, TheStrikeThroughSpansItsNameAndNoMore) {
+    Hud hud;
+    // A short name at the list's left edge and a long one: the line covers the name and
+    // passes each end by the overhang only (a fixed-length line ran past a short name).
+    for (int width : {12, 40, 210}) {
+        HiddenObjectText entry;
+        entry.x = 100;
+        entry.y = 540;
+        entry.width = width;
+        const TDrawSpec spec = hud.StrikeSpec(entry);
+        const float half = spec.mMatrix.m[0][0] * Hud::kStrikeWidth / 2;
+        const float left = spec.mMatrix.m[2][0] - half, right = spec.mMatrix.m[2][0] + half;
+        EXPECT_FLOAT_EQ(left, 100 - Hud::kStrikeOverhang) << width;
+        EXPECT_FLOAT_EQ(right, 100 + width + Hud::kStrikeOverhang) << width;
+        EXPECT_FLOAT_EQ(spec.mMatrix.m[1][1], 1.0f) << "the line keeps its thickness";
+    }
+}
+
 TEST_F(HudTest, HintCountAndPulse) {
     Hud hud;
     const struct {

@@ -18,16 +18,17 @@ fh_xserver || exit 1
 saved() { fh_state 2>/dev/null | grep "^saved 0 key=SavableGameData "; }
 saved_field() { saved | sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
 until_logged() {  # until_logged PATTERN X Y: clicks until the pattern is logged
-  local _ i
-  for _ in $(seq 1 8); do
+  local until=$((SECONDS + FH_LIMIT)) look
+  while [ $SECONDS -lt $until ]; do
     fh_click "$2" "$3" 0.2
-    for i in $(seq 1 25); do [ "$(fh_count "$1")" -gt 0 ] && return 0; sleep 0.1; done
+    look=$((SECONDS + 3))
+    while [ $SECONDS -lt $look ]; do [ "$(fh_count "$1")" -gt 0 ] && return 0; sleep 0.1; done
   done
-  fh_fail "no \"$1\" after clicks at ($2, $3)"
+  fh_fail "no \"$1\" after $FH_LIMIT s of clicks at ($2, $3)"
 }
 reveal() {  # the load screen's click, once loading is done
-  local _
-  for _ in $(seq 1 200); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     fh_click 400 560 0.3
     [ "$(fh_count "Scene: the first click reveals")" -gt 0 ] && return 0
   done
@@ -60,7 +61,8 @@ continue_game() {
   # A returning player: the splash movies (a click skips one), then the main menu's
   # Continue, as a player does it.
   fh_start || return 1
-  for _ in $(seq 1 120); do
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
     [ "$(top_screen)" = mainmenu ] && break
     [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
     sleep 1
@@ -68,13 +70,13 @@ continue_game() {
   [ "$(top_screen)" = mainmenu ] || { fh_fail "no main menu"; return 1; }
   sleep 2
   fh_click 625 261 1                         # Continue
-  fh_wait "^screen: thegame" 1 60 || return 1
+  fh_wait "^screen: thegame" 1 || return 1
   reveal || return 1
-  fh_wait "Scene: the statistics are up" 1 60 || return 1
+  fh_wait "Scene: the statistics are up" 1 || return 1
   sleep 0.5
   fh_shot resumed-statistics || return 1
   until_logged "Scene: leaving for the next screen" 400 427 || return 1   # ok
-  fh_wait "Scene: closed" 1 30 || return 1
+  fh_wait "Scene: closed" 1 || return 1
   sleep 1
   fh_shot resumed-next || return 1
   local rows level total bonus quick

@@ -25,8 +25,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u
   log=$WORK/log.txt
   "$0" 2> "$log" & pid=$!
-  wait_for() {  # the n-th line (default 1) of the log matching a pattern, at most 120 s
-    for _ in $(seq 1 1200); do
+  limit=${FH_LIMIT:-300}  # seconds of the wall clock a wait may take: minutes, never tries
+  wait_for() {  # the n-th line (default 1) of the log matching a pattern, at most $limit s
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do
       [ "$(grep -c -- "$1" "$log")" -ge "${2:-1}" ] && return 0
       kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: $1"; return 1; }
       sleep 0.1
@@ -47,7 +49,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     [ -n "$wid" ] || { echo "no game window"; return 1; }
     sleep 1
     # Loading, then the first click reveals the level.
-    for _ in $(seq 1 400); do
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do
       click 400 560 0.3
       grep -q "Scene: the first click reveals" "$log" && break
     done
@@ -58,9 +61,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     # opens the pause dialog, whose frame stands still (no newer one is waited for); Resume
     # closes it.
     until_screen() {  # until_screen NAME X Y: clicks until NAME is the top screen
-      for _ in $(seq 1 8); do
+      local until=$((SECONDS + limit)) look
+      while [ $SECONDS -lt $until ]; do
         click "$2" "$3" 0.2
-        for _ in $(seq 1 25); do [ "$(grep "^screen: " "$log" | tail -1)" = "screen: $1" ] && return 0; sleep 0.1; done
+        look=$((SECONDS + 3))
+        while [ $SECONDS -lt $look ]; do [ "$(grep "^screen: " "$log" | tail -1)" = "screen: $1" ] && return 0; sleep 0.1; done
       done
       echo "no screen $1 after clicks at ($2, $3)"; return 1
     }
@@ -77,9 +82,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     # A click that a dialog zoom swallowed (the tutorial opens once per player) is made
     # again; misses are spaced so that they never make a penalty.
     until_logged() {  # until_logged PATTERN X Y: clicks until the pattern is logged
-      for _ in $(seq 1 8); do
+      local until=$((SECONDS + limit)) look
+      while [ $SECONDS -lt $until ]; do
         click "$2" "$3" 0.2
-        for _ in $(seq 1 25); do grep -q -- "$1" "$log" && return 0; sleep 0.1; done
+        look=$((SECONDS + 3))
+        while [ $SECONDS -lt $look ]; do grep -q -- "$1" "$log" && return 0; sleep 0.1; done
       done
       echo "no \"$1\" after clicks at ($2, $3)"; return 1
     }
@@ -126,4 +133,10 @@ echo "$rows"
 for want in "levelscore= 250" "hintsused= 0" "goaltime= 05:00"; do
   case "$rows" in *"$want"*) ;; *) echo "statistics row missing: $want"; exit 1 ;; esac
 done
+# The room's celebration runs on round the statistics panel, and none of it shows on the
+# panel: its slate, above the ok button, holds no pixel of the effects' warm colours.
+[ "$(python3 "$PIXELS" "$SHOTS/scene-statistics.png" warm 0 0 800 600)" -gt 500 ] ||
+  { echo "no celebration round the statistics panel: the frame shows nothing to check"; exit 1; }
+n=$(python3 "$PIXELS" "$SHOTS/scene-statistics.png" warm 140 40 655 410)
+[ "$n" -lt 20 ] || { echo "the effects show over the statistics panel: $n pixels"; exit 1; }
 echo "scene: played to the end; frames in $SHOTS"
