@@ -413,7 +413,14 @@ void TWebViewFlashWindow::Request(WebKitURISchemeRequest* request) {
         Answer(request, path, ReadWhole(path, &bytes), bytes);
     } else if (!path.empty() && !mAssets.empty() && path.compare(0, mAssets.size(), mAssets) == 0 && mServices.wantAsset) {
         // A file of the asset tree, loose or in a pack: the game reads it by its virtual name.
-        mServices.wantAsset(path.substr(mAssets.size()), request, path);
+        // Only names that stay in the tree are asked for (the game checks them again).
+        std::string name = path.substr(mAssets.size());
+        if (IsAssetTreeName(name)) {
+            mServices.wantAsset(name, request, path);
+        } else {
+            Log("movie window: refused %s: not a file of the asset tree", LoggableName(name).c_str());
+            Answer(request, path, false, bytes);
+        }
     } else {
         Answer(request, path, false, bytes);
     }

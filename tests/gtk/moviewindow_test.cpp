@@ -80,6 +80,21 @@ TEST(MovieScheme, PathsAreDecodedAndConfined) {
     EXPECT_EQ(MovieSchemeFilePath("/other/x"), "");
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%4"), "");
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%G1"), "");
+    EXPECT_EQ(MovieSchemeFilePath(std::string("/ruffle/r\0x", 10)), "");
+    EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%0Ab"), "");
+}
+
+// What the host may ask the game for: names that stay in the asset tree, and nothing else
+// however it is spelled (the page's address is decoded before).
+TEST(MovieScheme, OnlyNamesInsideTheAssetTreeAreAskedFor) {
+    for (const char* name : {"Splash/devlogo.swf", "a", "Movies/a b+c.swf", "x/.hidden/y"})
+        EXPECT_TRUE(IsAssetTreeName(name)) << name;
+    for (const char* name : {"", "::/etc/passwd", "user:prefs.dat", "common:highscores.txt", "desktop:x",
+                             "assets/::/etc/hostname", "/etc/passwd", "a/../../b", "..", "./a", "a/./b", "a//b",
+                             "a/", "a\\..\\b", "a\nb"})
+        EXPECT_FALSE(IsAssetTreeName(name)) << name;
+    EXPECT_EQ(LoggableName("a\nb\x7f"), "a?b?");
+    EXPECT_EQ(LoggableName(std::string(300, 'x')).size(), 203u);
 }
 
 // Without the host program there is no window, and one reason to log.
