@@ -41,6 +41,7 @@ struct MovieWindowFixture : kxtest::WindowFixture {
 };
 
 TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
+    setenv("KX_MOVIE_CONSOLE", "1", 1);  // the host's requests in the log
     dir.Write("res/assets/Movies/colour.swf", kxtest::ReadFile(std::string(KX_SOURCE_DIR) + "/tests/gtk/fixtures/colour.swf"));
     TFile::ScanForResources();
     TFlashHost host("Movies/colour.swf");
@@ -68,6 +69,18 @@ TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
                                                                    << window->Location();
     EXPECT_NE(window->Location().find(host.GetData().endPagePath), std::string::npos);
     host.Stop();
+
+    // The next movie plays in the same page with the same player: it is not loaded again.
+    TFlashHost next("Movies/colour.swf");
+    ASSERT_TRUE(next.Start(false, false, false));
+    EXPECT_TRUE(PumpUntil(showsColour, 90)) << "the second movie's colour never showed\n" << log.Joined();
+    EXPECT_TRUE(PumpUntil([&] { return !next.IsPlaying(); }, 60)) << "the second end was never seen: " << window->Location();
+    next.Stop();
+    int players = 0;
+    for (const std::string& line : log.Lines())
+        players += line.find("request /ruffle/") != std::string::npos && line.find(".wasm") != std::string::npos;
+    EXPECT_EQ(players, 1) << log.Joined();
+    unsetenv("KX_MOVIE_CONSOLE");
 }
 
 TEST(MovieScheme, PathsAreDecodedAndConfined) {
