@@ -41,6 +41,9 @@ void FlashContainer::Init(TWindowStyle& style) {
     StartWindowAnimation(0, true, true, false);
     if (TModalWindow* modal = FindParentModal()) modal->SetDefaultFocus(this);
     mCurrent = &mPublisherMovie;
+    // The movie host starts now, while the studio's card is drawn: its player is ready by
+    // the time the first movie starts, and stays for the two that follow.
+    mPublisherMovie.Prepare();
     BeginCurrent();
 }
 

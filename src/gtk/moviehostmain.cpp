@@ -43,6 +43,11 @@ gboolean OnWritable(GIOChannel*, GIOCondition, gpointer) {
 
 void Send(char kind, const std::string& payload) {
     gChannel.Send(kind, payload);
+    if (!gChannel.Open()) {
+        // The game has gone, or does not read what it is sent: this program leaves.
+        if (gLoop) g_main_loop_quit(gLoop);
+        return;
+    }
     if (gChannel.Pending() && !gWriting) {
         GIOChannel* io = g_io_channel_unix_new(gChannel.Fd());
         gWriting = g_io_add_watch(io, G_IO_OUT, OnWritable, nullptr);
@@ -93,6 +98,7 @@ void Handle(const movie::TMessage& m) {
     case movie::kUnserve: gWindow->Unserve(m.payload); break;
     case movie::kAsset: Answered(m.payload); break;
     case movie::kSnapshot: SendPicture(); break;
+    case movie::kPing: Send(movie::kPong, std::string()); break;
     default: break;
     }
 }
@@ -134,6 +140,8 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     signal(SIGPIPE, SIG_IGN);
     gChannel.Reset(fd);
+    // At once, before the toolkit's slow start: the game knows this program is alive.
+    gChannel.Send(movie::kHello, std::string());
 
     TWebViewServices services;
     services.log = SayLog;

@@ -15,6 +15,24 @@ namespace {
 const char kScheme[] = "kxmovie";
 const char kBase[] = "kxmovie://host/";
 const char kBlankPage[] = "<html><body style=\"margin: 0px\" bgcolor='#000000'></body></html>";
+// The stage: one page that stays loaded while the host lives. Each movie's page is put into
+// it (its body replaces the stage's), so the movie player, loaded and compiled once, plays
+// every movie; a movie's end page is reported, not loaded, and the stage stays.
+const char kStageName[] = "stage.html";
+// Loads the player at once with an empty one-frame movie, while the game still shows its
+// title card: the first real movie then starts without waiting for it.
+const char kWarmUp[] = R"JS(
+(function warm() {
+  var rp = window.RufflePlayer;
+  if (!rp || typeof rp.newest !== "function" || !rp.newest()) { setTimeout(warm, 50); return; }
+  var p = rp.newest().createPlayer();
+  p.style.cssText = "position: absolute; left: -8px; top: -8px; width: 1px; height: 1px";
+  document.documentElement.appendChild(p);
+  var swf = new Uint8Array([0x46, 0x57, 0x53, 6, 17, 0, 0, 0, 0, 0, 12, 1, 0, 0x40, 0, 0, 0]);
+  var done = function () { if (p.parentNode) p.parentNode.removeChild(p); };
+  p.ruffle().load({data: swf.buffer, swfFileName: "warm.swf"}).then(function () { setTimeout(done, 500); }, done);
+})();
+)JS";
 // Once the page has fetched its movie, the page is looked at this often (an off-screen
 // snapshot) until the movie's first frame is on it; only then does the window come over the
 // game window, whose title card stands until then.
@@ -132,6 +150,34 @@ gboolean OnDecide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDe
     return static_cast<TWebViewFlashWindow*>(self)->Decide(decision, type);
 }
 
+// The text as a JavaScript string literal.
+std::string JsString(const std::string& text) {
+    std::string out = "\"";
+    char escape[8];
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == '<' || c == '>' || c == 0x7F) {
+            snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// What lies between a page's <body ...> and </body> (the whole text when there is no body).
+std::string BodyOf(const std::string& html) {
+    size_t open = html.find("<body");
+    size_t start = open == std::string::npos ? std::string::npos : html.find('>', open);
+    if (start == std::string::npos) return html;
+    size_t end = html.rfind("</body>");
+    if (end == std::string::npos || end < start) end = html.size();
+    return html.substr(start + 1, end - start - 1);
+}
+
 // KX_MOVIE_CONSOLE=1 also shows the page's loads and requests on the debug log.
 bool Tracing() { return getenv("KX_MOVIE_CONSOLE") != nullptr; }
 
@@ -171,12 +217,36 @@ void TWebViewFlashWindow::Log(const char* format, ...) {
 
 void TWebViewFlashWindow::Loaded(int event, const char* uri) {
     if (Tracing()) Log("movie window: load %d %s", event, uri ? uri : "");
+    bool stage = uri && std::string(uri) == std::string(kBase) + kStageName;
+    if (event == WEBKIT_LOAD_STARTED && !stage) mStage = false;
+    if (event != WEBKIT_LOAD_FINISHED || !stage || mStage) return;
+    mStage = true;
+    mStageLoading = false;
+    Script(kWarmUp);
+    if (mHasPending) PutOnStage();
+}
+
+void TWebViewFlashWindow::Script(const std::string& script) {
+    webkit_web_view_evaluate_javascript(mView, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void TWebViewFlashWindow::LoadStage() {
+    mStage = false;
+    mStageLoading = true;
+    webkit_web_view_load_html(mView, kBlankPage, (std::string(kBase) + kStageName).c_str());
+}
+
+void TWebViewFlashWindow::PutOnStage() {
+    mHasPending = false;
+    Script("document.body.innerHTML = " + JsString(mPending) + ";");
+    mPending.clear();
 }
 
 void TWebViewFlashWindow::Failed(const char* uri, const char* why) { Log("movie window: %s failed: %s", uri ? uri : "", why); }
 
 void TWebViewFlashWindow::Died() {
     Log("movie window: the page's process has ended");
+    mStage = mStageLoading = false;
     if (mServices.died) mServices.died();
 }
 
@@ -242,8 +312,8 @@ bool TWebViewFlashWindow::Init(std::string* why) {
     gtk_container_add(GTK_CONTAINER(mWindow), GTK_WIDGET(mView));
     g_signal_connect(mWindow, "realize", G_CALLBACK(OnRealize), this);
     g_object_ref_sink(mWindow);
-    webkit_web_view_load_html(mView, kBlankPage, (std::string(kBase) + "blank.html").c_str());
     mOk = true;
+    LoadStage();
     return true;
 }
 
@@ -347,15 +417,23 @@ void TWebViewFlashWindow::Hide() {
     if (mFollowTimer) g_source_remove(mFollowTimer);
     mFollowTimer = 0;
     gtk_widget_hide(mWindow);
-    webkit_web_view_load_html(mView, kBlankPage, (std::string(kBase) + "blank.html").c_str());
+    // An empty stage: the movie stops, the player stays loaded.
+    mHasPending = false;
+    mPending.clear();
+    if (mStage) Script("document.body.innerHTML = \"\";");
+    else if (!mStageLoading) LoadStage();
 }
 
 void TWebViewFlashWindow::LoadHTML(const std::string& html) {
     if (Tracing()) Log("movie window: page of %zu bytes (%s)", html.size(), mOk ? "ready" : "not ready");
     if (!mOk) return;
-    // A new movie: the game window shows through until it has started.
+    // A new movie: the game window shows through until it has started. Its page goes onto
+    // the stage once the stage is there.
     Conceal();
-    webkit_web_view_load_html(mView, html.c_str(), (std::string(kBase) + "page.html").c_str());
+    mPending = BodyOf(html);
+    mHasPending = true;
+    if (mStage) PutOnStage();
+    else if (!mStageLoading) LoadStage();
 }
 
 bool TWebViewFlashWindow::Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) {
@@ -386,16 +464,27 @@ bool TWebViewFlashWindow::Decide(WebKitPolicyDecision* decision, WebKitPolicyDec
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (!uri) return FALSE;
-    if (strncmp(uri, "file://", 7) == 0) {
-        // The movie asks for a page by its file address (the end page): it is shown through
-        // our scheme, so the page's address names it.
-        webkit_policy_decision_ignore(decision);
-        webkit_web_view_load_uri(mView, (std::string(kBase) + "file" + (uri + 7)).c_str());
-        return TRUE;
-    }
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || strncmp(uri, kBase, strlen(kBase)) != 0) {
+    bool file = strncmp(uri, "file://", 7) == 0;
+    if (!file && (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || strncmp(uri, kBase, strlen(kBase)) != 0)) {
         // No other windows, no other sites.
         webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    // The movie asks for a page (its end page), by its file address or ours.
+    std::string address = file ? std::string(kBase) + "file" + (uri + 7) : std::string(uri);
+    if (mStage && address != std::string(kBase) + kStageName) {
+        // On the stage the page's address is said and the stage emptied: the player stays.
+        webkit_policy_decision_ignore(decision);
+        Script("document.body.innerHTML = \"\";");
+        char* decoded = g_uri_unescape_string(address.c_str(), nullptr);
+        if (mServices.location) mServices.location(decoded ? decoded : address);
+        g_free(decoded);
+        return TRUE;
+    }
+    if (file) {
+        // Elsewhere it is shown through our scheme, so that the page's address names it.
+        webkit_policy_decision_ignore(decision);
+        webkit_web_view_load_uri(mView, address.c_str());
         return TRUE;
     }
     return FALSE;
@@ -413,7 +502,14 @@ void TWebViewFlashWindow::Request(WebKitURISchemeRequest* request) {
         Answer(request, path, ReadWhole(path, &bytes), bytes);
     } else if (!path.empty() && !mAssets.empty() && path.compare(0, mAssets.size(), mAssets) == 0 && mServices.wantAsset) {
         // A file of the asset tree, loose or in a pack: the game reads it by its virtual name.
-        mServices.wantAsset(path.substr(mAssets.size()), request, path);
+        // Only names that stay in the tree are asked for (the game checks them again).
+        std::string name = path.substr(mAssets.size());
+        if (IsAssetTreeName(name)) {
+            mServices.wantAsset(name, request, path);
+        } else {
+            Log("movie window: refused %s: not a file of the asset tree", LoggableName(name).c_str());
+            Answer(request, path, false, bytes);
+        }
     } else {
         Answer(request, path, false, bytes);
     }

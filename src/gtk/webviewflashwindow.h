@@ -62,6 +62,10 @@ public:
 private:
     void Reveal();
     void CancelReveal();
+    // The stage page (see the .cpp): loading it, putting the waiting movie page on it.
+    void LoadStage();
+    void PutOnStage();
+    void Script(const std::string& script);
     void Conceal();
     // The game window's client area in root coordinates.
     void GameArea(int* x, int* y, int* w, int* h);
@@ -71,6 +75,10 @@ private:
     std::string mPlayer;
     std::string mAssets;
     bool mOk = false;
+    bool mStage = false;         // the stage is loaded and shown
+    bool mStageLoading = false;
+    std::string mPending;        // the body of the movie page waiting for the stage
+    bool mHasPending = false;
     std::set<std::string> mServed;
     GtkWidget* mWindow = nullptr;
     WebKitWebView* mView = nullptr;

@@ -1,8 +1,14 @@
 // The game's side of the movie host: a movie window whose pages play in the host program.
 // The host is started by the first Init (when a movie is to play) and told to leave a few
 // seconds after its last movie was hidden; the next movie starts it again. Nothing here
-// waits on the host once it is up: what it says is read at every idle pass (and whenever
-// the game asks where the page stands), and what the game says is queued.
+// waits on the host, not even while it starts: what it says is read at every idle pass (and
+// whenever the game asks where the page stands), and what the game says is queued. The
+// game keeps drawing and taking clicks meanwhile.
+//
+// The host is another program and is not trusted: it is served files of the asset tree
+// only, its messages and the queue of what it has not read yet are bounded, its log lines
+// are cut and rate-limited, and a host that breaks a rule, stops answering or does not
+// start in time is stopped with one line that says what it did.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -28,14 +34,26 @@
 #include "core/platform/moviehost.h"
 #include "core/platform/movieprotocol.h"
 #include "core/platform/platform.h"
+#include "sdl/moviehostlog.h"
 #include "sdl/sdldrawablesize.h"
 
 extern char** environ;
 
 namespace {
 
-// How long the host may take to make its window (a loaded machine, a sanitizer build).
-constexpr uint32_t kStartMs = 30000;
+// How long a host may take to say it has started, and then to make its window (the web
+// view's toolkit starts slowly on a loaded machine or a sanitizer build). The game goes on
+// meanwhile: its splash shows each movie's poster and takes clicks.
+constexpr uint32_t kHelloMs = 8000;
+constexpr uint32_t kReadyMs = 30000;
+// While a movie is shown the host is asked every second whether it is still there; one that
+// has not answered for this long hangs.
+constexpr uint32_t kPingMs = 1000;
+constexpr uint32_t kAnswerMs = 10000;
+// The largest message the host may send (a frame of a large screen), and the largest file
+// it is served.
+constexpr uint32_t kLargestFromHost = 64u << 20;
+constexpr unsigned long kLargestAsset = 64ul << 20;
 // How long the host stays after its movie was hidden: the splash's movies follow each
 // other within this, and share one host.
 constexpr uint32_t kLingerMs = 5000;
@@ -47,6 +65,7 @@ public:
     TMovieHostWindow(std::string program, std::string player) : mProgram(std::move(program)), mPlayer(std::move(player)) {}
     // (The game's window lives with the process; tests make and end their own.)
     ~TMovieHostWindow() override {
+        EndMovieIdleTask(mPump);
         Stop();
         for (pid_t pid : mLeaving) {
             for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(10000);
@@ -67,7 +86,10 @@ public:
         }
         if (!Start()) return false;
         if (!mPumping) {
-            if (TPlatform* p = TPlatform::GetInstance()) p->AdoptTask(NewMovieIdleTask(&TMovieHostWindow::IdlePass, this));
+            if (TPlatform* p = TPlatform::GetInstance()) {
+                mPump = NewMovieIdleTask(&TMovieHostWindow::IdlePass, this);
+                p->AdoptTask(mPump);
+            }
             mPumping = true;
         }
         return true;
@@ -76,20 +98,20 @@ public:
     void Show() override {
         if (!Running()) return;
         mShown = true;
-        mChannel.Send(movie::kShow, std::to_string(SdlX11WindowId(SDL_GL_GetCurrentWindow())));
+        Send(movie::kShow, std::to_string(SdlX11WindowId(SDL_GL_GetCurrentWindow())));
     }
 
     void Hide() override {
         mShown = false;
         mHiddenAt = TPlatform::Timer();
-        if (Running()) mChannel.Send(movie::kHide, std::string());
+        if (Running()) Send(movie::kHide, std::string());
     }
 
     void LoadHTML(const std::string& html) override {
         if (!Running()) return;
         mDead = false;
         mLocation.clear();
-        mChannel.Send(movie::kLoad, html);
+        Send(movie::kLoad, html);
     }
 
     std::string Location() override {
@@ -104,11 +126,11 @@ public:
     }
 
     void Serve(const std::string& path) override {
-        if (mServed.insert(path).second && Running()) mChannel.Send(movie::kServe, path);
+        if (mServed.insert(path).second && Running()) Send(movie::kServe, path);
     }
 
     void Unserve(const std::string& path) override {
-        if (mServed.erase(path) && Running()) mChannel.Send(movie::kUnserve, path);
+        if (mServed.erase(path) && Running()) Send(movie::kUnserve, path);
     }
 
     bool ShowsOnlyOnceStarted() override { return true; }
@@ -117,7 +139,7 @@ public:
         if (!Running() || !mShown) return false;
         mPicture.clear();
         mPictureCame = false;
-        mChannel.Send(movie::kSnapshot, std::string());
+        Send(movie::kSnapshot, std::string());
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPictureMs);
         while (!mPictureCame && Running() && std::chrono::steady_clock::now() < until) Wait(50);
         if (!mPictureCame || mPicture.empty()) return false;
@@ -140,7 +162,7 @@ private:
         mGaveUp = true;
     }
 
-    // Starts the host and waits until it has made its window (or said why it cannot).
+    // Starts the host; it says when it has made its window (or why it cannot), read by Poll.
     bool Start() {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -163,35 +185,14 @@ private:
         }
         mPid = pid;
         mChannel.Reset(ends[0]);
-        mReady = mFailed = mDead = false;
-        mHiddenAt = TPlatform::Timer();
+        mReady = mHello = mFailed = mDead = false;
+        mStartedAt = mHiddenAt = TPlatform::Timer();
+        mPingAt = 0;
+        mPingOut = false;
         mLocation.clear();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
-        while (!mReady && !mFailed && Running() && std::chrono::steady_clock::now() < until) {
-            if (CloseRequested()) {
-                // The game is asked to close (SIGTERM, the window's close): it is not kept
-                // waiting for a slow host.
-                WriteDbg("movie window: the game is closing; this movie is skipped");
-                Stop();
-                return false;
-            }
-            Wait(50);
-        }
-        if (mReady) {
-            for (const std::string& path : mServed) mChannel.Send(movie::kServe, path);
-            return true;
-        }
-        if (!mFailed) GiveUp(Running() ? "movie window: the movie host did not answer in time; movies are skipped"
-                                       : "movie window: the movie host ended as it started; movies are skipped");
-        Stop();
-        return false;
-    }
-
-    // A close request waiting in the system's events (left there for the game's loop).
-    static bool CloseRequested() {
-        if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
-        SDL_PumpEvents();
-        return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+        // What the game says before the host is ready waits in the socket until it reads.
+        for (const std::string& path : mServed) Send(movie::kServe, path);
+        return true;
     }
 
     // Closes the channel (the host leaves when it sees it closed) and reaps the host later.
@@ -201,7 +202,16 @@ private:
         mPid = -1;
         mReady = false;
         mShown = false;
+        mHostLog.Flush(0, true);
         Reap();
+    }
+
+    // Stops a host that broke the rules or hangs: it is not waited for.
+    void StopForGood(const std::string& what) {
+        WriteDbg("movie window: the movie host %s; it is stopped and this movie is skipped", what.c_str());
+        pid_t pid = mPid;
+        Stop();
+        if (pid > 0) kill(pid, SIGKILL);
     }
 
     void Reap() {
@@ -228,21 +238,59 @@ private:
         mChannel.Flush();
         std::vector<movie::TMessage> messages;
         bool open = mChannel.Receive(&messages);
-        for (const movie::TMessage& m : messages) Handle(m);
-        if (!open && mPid > 0) {
-            if (mReady) WriteDbg("movie window: the movie host has ended");
-            Stop();
+        for (const movie::TMessage& m : messages) {
+            if (mPid <= 0) break;  // stopped by an earlier message
+            Handle(m);
         }
+        if (mPid <= 0) return;
+        if (!mChannel.Open() || !open) {
+            if (!mChannel.Fault().empty()) {
+                StopForGood(mChannel.Fault());
+            } else {
+                if (mReady) WriteDbg("movie window: the movie host has ended");
+                else if (!mFailed) GiveUp("movie window: the movie host ended as it started; movies are skipped");
+                Stop();
+            }
+            return;
+        }
+        uint32_t now = TPlatform::Timer();
+        if (!mReady && now - mStartedAt >= (mHello ? kReadyMs : kHelloMs)) {
+            GiveUp(mHello ? "movie window: the movie host did not make its window within " + std::to_string(kReadyMs / 1000) +
+                                " s; movies are skipped"
+                          : "movie window: the movie host did not answer within " + std::to_string(kHelloMs / 1000) +
+                                " s; movies are skipped");
+            StopForGood("did not start in time");
+            return;
+        }
+        if (mReady && mShown) {
+            if (mPingOut && now - mPingAt >= kAnswerMs) {
+                StopForGood("has not answered for " + std::to_string(kAnswerMs / 1000) + " s");
+                return;
+            }
+            if (!mPingOut && now - mPingAt >= kPingMs) {
+                mPingOut = true;
+                mPingAt = now;
+                Send(movie::kPing, std::string());
+            }
+        }
+        mHostLog.Flush(now);
+    }
+
+    // Queues a message; a host that leaves too much unread is stopped.
+    void Send(char kind, const std::string& payload) {
+        if (!mChannel.Send(kind, payload) && !mChannel.Fault().empty() && mPid > 0) StopForGood(mChannel.Fault());
     }
 
     void Handle(const movie::TMessage& m) {
         switch (m.kind) {
-        case movie::kReady: mReady = true; break;
+        case movie::kHello: mHello = true; break;
+        case movie::kReady: mReady = mHello = true; break;
         case movie::kFailed:
             mFailed = true;
-            GiveUp(m.payload);
+            GiveUp(LoggableName(m.payload, TMovieHostLog::kLongest));
             break;
-        case movie::kLog: WriteDbg("%s", m.payload.c_str()); break;
+        case movie::kLog: mHostLog.Line(m.payload, TPlatform::Timer()); break;
+        case movie::kPong: mPingOut = false; break;
         case movie::kLocation: mLocation = m.payload; break;
         case movie::kDied: mDead = true; break;
         case movie::kPicture:
@@ -250,20 +298,26 @@ private:
             mPictureCame = true;
             break;
         case movie::kAssetWanted: SendAsset(m.payload); break;
-        default: WriteDbg("movie window: the movie host said something unknown ('%c'); ignored", m.kind); break;
+        default:
+            mHostLog.Line("(a message of unknown kind " + std::to_string(static_cast<unsigned char>(m.kind)) + ", ignored)",
+                          TPlatform::Timer());
+            break;
         }
     }
 
-    // A file of the asset tree (loose or in a pack) by its virtual name.
+    // A file of the asset tree (loose or in a pack) by its virtual name; nothing else.
     void SendAsset(const std::string& request) {
         size_t line = request.find('\n');
         if (line == std::string::npos) return;
+        std::string name = request.substr(line + 1);
         std::string reply = request.substr(0, line + 1);
-        std::string bytes;
-        bool found = TFile::ReadAll(str(request.c_str() + line + 1), &bytes);
+        std::string bytes, why;
+        bool found = TFile::ReadAssetTreeFile(name, &bytes, &why, kLargestAsset);
+        if (!why.empty())
+            WriteDbg("movie window: the movie host asked for %s: %s; refused", LoggableName(name).c_str(), why.c_str());
         reply += found ? '+' : '-';
         if (found) reply += bytes;
-        mChannel.Send(movie::kAsset, reply);
+        Send(movie::kAsset, reply);
     }
 
     static void IdlePass(void* self) {
@@ -275,16 +329,22 @@ private:
 
     std::string mProgram;
     std::string mPlayer;
-    movie::TChannel mChannel;
+    movie::TChannel mChannel{-1, kLargestFromHost};
     pid_t mPid = -1;
     std::vector<pid_t> mLeaving;
     bool mReady = false;
+    bool mHello = false;  // the host has said it started
     bool mFailed = false;
     bool mGaveUp = false;
     bool mDead = false;
     bool mShown = false;
     bool mPumping = false;
+    TTask* mPump = nullptr;  // owned by the platform's task list
     uint32_t mHiddenAt = 0;
+    uint32_t mStartedAt = 0;
+    uint32_t mPingAt = 0;
+    bool mPingOut = false;  // a ping has not been answered yet
+    TMovieHostLog mHostLog;
     std::string mLocation;
     std::set<std::string> mServed;
     std::string mPicture;

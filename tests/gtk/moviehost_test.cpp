@@ -1,67 +1,17 @@
 // The game's side of the movie host, against a stand-in host program that speaks the
 // channel (fixtures/fakemoviehost.py), and the channel itself.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "core/platform/file.h"
-#include "core/platform/flashhost.h"
-#include "core/platform/moviehost.h"
 #include "core/platform/movieprotocol.h"
-#include "core/window/window_fixture.h"
-#include "support/test_support.h"
+#include "gtk/moviehost_fixture.h"
 
 namespace {
 
-struct MovieHostTest : kxtest::WindowFixture {
-    std::string trace;
-    void SetUp() override {
-        WindowFixture::SetUp();
-        trace = (dir.Path() / "trace.txt").string();
-        dir.Write("player/ruffle.js", "");
-        setenv("KESTRELIX_RUFFLE_DIR", (dir.Path() / "player").c_str(), 1);
-        setenv("KESTRELIX_MOVIE_HOST", KX_SOURCE_DIR "/tests/gtk/fixtures/fakemoviehost.py", 1);
-        setenv("FAKE_HOST_TRACE", trace.c_str(), 1);
-    }
-    void TearDown() override {
-        for (const char* name : {"KESTRELIX_RUFFLE_DIR", "KESTRELIX_MOVIE_HOST", "FAKE_HOST_TRACE", "FAKE_HOST_MODE"})
-            unsetenv(name);
-        WindowFixture::TearDown();
-    }
-    std::unique_ptr<TFlashWindow> Make() {
-        std::string why;
-        std::unique_ptr<TFlashWindow> window(NewMovieHostWindow(&why));
-        EXPECT_TRUE(window) << why;
-        return window;
-    }
-    // Runs idle passes until the condition holds, for up to ten seconds of real time.
-    template <class F>
-    bool Within(F condition) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            platform->GetTaskList()->DoAll(TTask::kTaskContextIdle);
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    // How many lines of the host's trace begin with `word`.
-    int Traced(const std::string& word) {
-        std::ifstream in(trace);
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line)) n += line.compare(0, word.size(), word) == 0;
-        return n;
-    }
-};
+using kxtest::MovieHostTest;
 
 TEST_F(MovieHostTest, TheHostIsServedItsAssetsAndLeavesAFewSecondsAfterItsLastMovie) {
     dir.Write("res/assets/Movies/x.swf", "SWF-BYTES");
@@ -89,13 +39,13 @@ TEST_F(MovieHostTest, TheHostIsServedItsAssetsAndLeavesAFewSecondsAfterItsLastMo
     ASSERT_TRUE(window->Init());
     window->Show();
     window->Hide();
-    EXPECT_EQ(Traced("start"), 1);
+    EXPECT_TRUE(Within([&] { return Traced("start") == 1; }));
     // Five seconds after the last one it leaves; the next movie starts it again.
     timer.Advance(5000);
     EXPECT_TRUE(Within([&] { return Traced("end") == 1; })) << "the host did not leave";
     EXPECT_TRUE(window->IsDead());
     ASSERT_TRUE(window->Init());
-    EXPECT_EQ(Traced("start"), 2);
+    EXPECT_TRUE(Within([&] { return Traced("start") == 2; }));
     EXPECT_FALSE(window->IsDead());
 }
 
@@ -110,35 +60,59 @@ TEST_F(MovieHostTest, AHostThatEndsEndsItsMovieAndOneThatCannotStartIsSaidOnce) 
     // The next movie has a host again.
     ASSERT_TRUE(window->Init());
     EXPECT_FALSE(window->IsDead());
-    EXPECT_EQ(Traced("start"), 2);
+    EXPECT_TRUE(Within([&] { return Traced("start") == 2; }));
 
     setenv("FAKE_HOST_MODE", "fail", 1);
     auto failing = Make();
     ASSERT_TRUE(failing);
+    // The host is started and not waited for; its refusal comes later.
+    EXPECT_TRUE(failing->Init());
+    EXPECT_TRUE(Within([&] { return failing->IsDead(); }));
     EXPECT_FALSE(failing->Init());
     EXPECT_FALSE(failing->Init());
-    EXPECT_EQ(Traced("start"), 3) << "a host that cannot start is not tried again";
+    EXPECT_TRUE(Within([&] { return Traced("start") == 3; })) << "a host that cannot start is not tried again";
     int said = 0;
     for (const std::string& line : log.Lines()) said += line.find("no display for the fake host; movies are skipped") != std::string::npos;
     EXPECT_EQ(said, 1) << log.Joined();
 }
 
-// A host slow to start does not keep a game that is asked to close.
-TEST_F(MovieHostTest, AGameAskedToCloseDoesNotWaitForItsHost) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    setenv("FAKE_HOST_MODE", "mute", 1);
-    auto window = Make();
-    ASSERT_TRUE(window);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    EXPECT_FALSE(window->Init());
-    EXPECT_TRUE(log.Contains("the game is closing; this movie is skipped")) << log.Joined();
-    EXPECT_EQ(SDL_HasEvent(SDL_QUIT), SDL_TRUE) << "the close request is left for the game";
-    window.reset();
-    EXPECT_EQ(Traced("end"), 1) << "the host was not told to leave";
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+// A host that starts and never says it is ready keeps nothing waiting: its movie counts as
+// playing (the game draws and takes clicks meanwhile) until the host is given up with one
+// line, and movies are skipped from then on. A host silent from the start is given up after
+// a few seconds; one that said it started has the time a loaded machine needs for its window.
+TEST_F(MovieHostTest, AHostThatNeverSaysItIsReadyKeepsNothingWaiting) {
+    const struct {
+        const char* mode;
+        int seconds;
+        const char* said;
+    } cases[] = {
+        {"mute", 8, "movie window: the movie host did not answer within 8 s; movies are skipped"},
+        {"slow", 30, "movie window: the movie host did not make its window within 30 s; movies are skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        setenv("FAKE_HOST_MODE", c.mode, 1);
+        log.Clear();
+        int started = Traced("start");
+        auto window = Make();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->Init()) << log.Joined();
+        window->Show();
+        window->LoadHTML("<html></html>");
+        ASSERT_TRUE(Within([&] { return Traced("start") == started + 1; }));
+        if (c.seconds > 8) ASSERT_TRUE(Within([&] { return Traced("hello") == 1; }));
+        for (int i = 0; i + 1 < c.seconds; ++i) {
+            timer.Advance(1000);
+            platform->GetTaskList()->DoAll(TTask::kTaskContextIdle);
+            ASSERT_FALSE(window->IsDead()) << i << log.Joined();
+        }
+        EXPECT_FALSE(log.Contains("did not")) << log.Joined();
+        timer.Advance(1000);
+        EXPECT_TRUE(window->IsDead());
+        EXPECT_TRUE(log.Contains(c.said)) << log.Joined();
+        EXPECT_FALSE(window->Init());
+        EXPECT_EQ(Traced("start"), started + 1);
+    }
 }
 
 TEST_F(MovieHostTest, WithoutThePlayersFilesNoHostIsStarted) {

@@ -41,6 +41,7 @@ struct MovieWindowFixture : kxtest::WindowFixture {
 };
 
 TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
+    setenv("KX_MOVIE_CONSOLE", "1", 1);  // the host's requests in the log
     dir.Write("res/assets/Movies/colour.swf", kxtest::ReadFile(std::string(KX_SOURCE_DIR) + "/tests/gtk/fixtures/colour.swf"));
     TFile::ScanForResources();
     TFlashHost host("Movies/colour.swf");
@@ -68,6 +69,18 @@ TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
                                                                    << window->Location();
     EXPECT_NE(window->Location().find(host.GetData().endPagePath), std::string::npos);
     host.Stop();
+
+    // The next movie plays in the same page with the same player: it is not loaded again.
+    TFlashHost next("Movies/colour.swf");
+    ASSERT_TRUE(next.Start(false, false, false));
+    EXPECT_TRUE(PumpUntil(showsColour, 90)) << "the second movie's colour never showed\n" << log.Joined();
+    EXPECT_TRUE(PumpUntil([&] { return !next.IsPlaying(); }, 60)) << "the second end was never seen: " << window->Location();
+    next.Stop();
+    int players = 0;
+    for (const std::string& line : log.Lines())
+        players += line.find("request /ruffle/") != std::string::npos && line.find(".wasm") != std::string::npos;
+    EXPECT_EQ(players, 1) << log.Joined();
+    unsetenv("KX_MOVIE_CONSOLE");
 }
 
 TEST(MovieScheme, PathsAreDecodedAndConfined) {
@@ -80,6 +93,21 @@ TEST(MovieScheme, PathsAreDecodedAndConfined) {
     EXPECT_EQ(MovieSchemeFilePath("/other/x"), "");
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%4"), "");
     EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%G1"), "");
+    EXPECT_EQ(MovieSchemeFilePath(std::string("/ruffle/r\0x", 10)), "");
+    EXPECT_EQ(MovieSchemeFilePath("/file/tmp/a%0Ab"), "");
+}
+
+// What the host may ask the game for: names that stay in the asset tree, and nothing else
+// however it is spelled (the page's address is decoded before).
+TEST(MovieScheme, OnlyNamesInsideTheAssetTreeAreAskedFor) {
+    for (const char* name : {"Splash/devlogo.swf", "a", "Movies/a b+c.swf", "x/.hidden/y"})
+        EXPECT_TRUE(IsAssetTreeName(name)) << name;
+    for (const char* name : {"", "::/etc/passwd", "user:prefs.dat", "common:highscores.txt", "desktop:x",
+                             "assets/::/etc/hostname", "/etc/passwd", "a/../../b", "..", "./a", "a/./b", "a//b",
+                             "a/", "a\\..\\b", "a\nb"})
+        EXPECT_FALSE(IsAssetTreeName(name)) << name;
+    EXPECT_EQ(LoggableName("a\nb\x7f"), "a?b?");
+    EXPECT_EQ(LoggableName(std::string(300, 'x')).size(), 203u);
 }
 
 // Without the host program there is no window, and one reason to log.

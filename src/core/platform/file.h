@@ -85,6 +85,13 @@ public:
     // The whole file (as much of it as could be read) in `bytes`; false when it cannot be
     // opened.
     static bool ReadAll(str name, std::string* bytes, eFileMode mode = kFileRead);
+    // A file of the asset tree (loose, or a member of a pack lying in the tree) for a
+    // program beside the game that may see the tree and nothing else. A name that leaves the
+    // tree (a raw path, a player folder, "..", an absolute path, a link out of the tree), a
+    // block of memory or a file over `largest` bytes is refused with the reason in `why`; a
+    // name that is simply not there leaves `why` empty.
+    static bool ReadAssetTreeFile(const std::string& name, std::string* bytes, std::string* why,
+                                  unsigned long largest);
     // The location of a virtual name: a disk path, "@..." for a pack member, "&..." for a
     // memory block; empty when there is none.
     static str TranslateResource(str name, bool forReading);

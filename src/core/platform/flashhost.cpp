@@ -194,16 +194,23 @@ TFlashHost::TFlashHost(const char* movieFile)
     d.movieURL = AsFileURL(GetAssetsFolder() + mMovieFile);
 }
 
-bool TFlashHost::Open() {
+bool TFlashHost::Prepare() {
     TFlashHostData& d = *mData;
-    if (d.shown) return true;
+    if (!d.ready) return false;
     // The window (and the host program behind it) is made only now, when a movie is to play.
-    TFlashWindow* window = GetFlashWindow();
-    if (!window->Init()) {
+    if (!GetFlashWindow()->Init()) {
         gbMissingNIB = true;
         d.ready = false;
         return false;
     }
+    return true;
+}
+
+bool TFlashHost::Open() {
+    TFlashHostData& d = *mData;
+    if (d.shown) return true;
+    if (!Prepare()) return false;
+    TFlashWindow* window = GetFlashWindow();
     TPlatform* platform = TPlatform::GetInstance();
     if (platform && platform->GetData()) {
         d.cursorShown = platform->GetData()->IsCursorShown();

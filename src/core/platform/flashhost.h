@@ -84,6 +84,9 @@ public:
     TFlashHost(const TFlashHost&) = delete;
     TFlashHost& operator=(const TFlashHost&) = delete;
 
+    // Starts the movie window's program ahead of the movie, showing nothing, so that its
+    // player is ready when Start comes; false when the host is inert.
+    bool Prepare();
     // Writes the temporary files and loads the page; false when the host is inert or the
     // files cannot be made.
     bool Start(bool loop, bool strings, bool third);

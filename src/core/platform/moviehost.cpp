@@ -56,13 +56,16 @@ public:
         int32_t left = static_cast<int32_t>(mLastRun + kRestingMs - now);
         return left > 0 ? left : 0;
     }
-    bool Ready(ETaskContext) override { return MsUntilReady() <= 0; }
+    bool Ready(ETaskContext) override { return !mFn || MsUntilReady() <= 0; }
     bool DoTask() override {
+        if (!mFn) return false;  // its window has gone
         mLastRun = TPlatform::Timer();
         if (gbFlashPlaying) mLastShown = mLastRun;
         mFn(mArg);
         return true;
     }
+
+    void End() { mFn = nullptr; }
 
 private:
     void (*mFn)(void*);
@@ -74,6 +77,10 @@ private:
 }  // namespace
 
 TTask* NewMovieIdleTask(void (*fn)(void*), void* arg) { return new TMovieIdleTask(fn, arg); }
+
+void EndMovieIdleTask(TTask* task) {
+    if (task) static_cast<TMovieIdleTask*>(task)->End();
+}
 
 std::string FindMovieHost() {
     if (const char* env = getenv("KESTRELIX_MOVIE_HOST")) return IsFile(env) ? std::string(env) : std::string();

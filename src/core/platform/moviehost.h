@@ -17,6 +17,8 @@ class TTask;
 // The task that runs fn(arg) in the engine's idle passes: at every pass (the display's
 // pace) while a movie window is up and for a second after, else once a second.
 TTask* NewMovieIdleTask(void (*fn)(void*), void* arg);
+// Ends such a task at the next pass: what it calls is about to go.
+void EndMovieIdleTask(TTask* task);
 
 // The movie window played by the host program; null when there is no host program, with
 // the reason (one line for the log, ending in "movies are skipped") in `why`. The host

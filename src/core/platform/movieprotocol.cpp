@@ -5,15 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace movie {
 
-TChannel::TChannel(int fd) : mFd(-1) { Reset(fd); }
+TChannel::TChannel(int fd, uint32_t largestIn) : mFd(-1), mLargestIn(largestIn) { Reset(fd); }
 
 void TChannel::Reset(int fd) {
     Close();
     mFd = fd;
     mBroken = false;
+    mFault.clear();
     if (mFd >= 0) fcntl(mFd, F_SETFL, fcntl(mFd, F_GETFL) | O_NONBLOCK);
 }
 
@@ -23,22 +25,38 @@ void TChannel::Close() {
     if (mFd >= 0) close(mFd);
     mFd = -1;
     mOut.clear();
+    mOut.shrink_to_fit();
     mOutAt = 0;
     mIn.clear();
+    mIn.shrink_to_fit();
 }
 
-void TChannel::Send(char kind, const std::string& payload) {
-    if (!Open()) return;
+void TChannel::Fail(std::string why) {
+    if (!mBroken && mFault.empty()) mFault = std::move(why);
+    mBroken = true;
+    mOut.clear();
+    mOut.shrink_to_fit();
+    mOutAt = 0;
+}
+
+bool TChannel::Send(char kind, const std::string& payload) {
+    if (!Open() || payload.size() >= kLargest) return false;
+    if (Queued() > 0 && Queued() + payload.size() + 5 > kQueueLimit) {
+        Fail("did not read what it was sent (" + std::to_string(Queued() >> 10) + " kB were waiting, " +
+             std::to_string(kQueueLimit >> 20) + " MB are the most)");
+        return false;
+    }
     const uint32_t length = static_cast<uint32_t>(payload.size() + 1);
     for (int i = 0; i < 4; ++i) mOut += static_cast<char>((length >> (8 * i)) & 0xFF);
     mOut += kind;
     mOut += payload;
     Flush();
+    return true;
 }
 
 bool TChannel::Flush() {
     while (Open() && mOutAt < mOut.size()) {
-        // MSG_NOSIGNAL: a host gone away is an error here, never a signal that ends the game.
+        // MSG_NOSIGNAL: a peer gone away is an error here, never a signal that ends the program.
         ssize_t n = send(mFd, mOut.data() + mOutAt, mOut.size() - mOutAt, MSG_NOSIGNAL);
         if (n > 0) {
             mOutAt += static_cast<size_t>(n);
@@ -46,7 +64,7 @@ bool TChannel::Flush() {
             continue;
         } else {
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-            mBroken = true;
+            mBroken = true;  // the other end has gone
         }
     }
     if (mOutAt == mOut.size() || mBroken) {
@@ -61,10 +79,13 @@ bool TChannel::Flush() {
 
 bool TChannel::Receive(std::vector<TMessage>* messages) {
     char buffer[64 * 1024];
-    while (Open()) {
+    // A peer that writes without pause is read in portions: the caller's loop goes on.
+    size_t read = 0;
+    while (Open() && read < kReadBudget) {
         ssize_t n = recv(mFd, buffer, sizeof buffer, 0);
         if (n > 0) {
             mIn.append(buffer, static_cast<size_t>(n));
+            read += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
@@ -73,12 +94,16 @@ bool TChannel::Receive(std::vector<TMessage>* messages) {
         }
     }
     size_t at = 0;
-    while (mIn.size() - at >= 5) {
+    while (mIn.size() - at >= 4) {
         uint32_t length = 0;
         for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(static_cast<unsigned char>(mIn[at + i])) << (8 * i);
-        if (length == 0 || length > kLargest) {
-            mBroken = true;
+        // A length is judged as soon as it has come, before its message is waited for.
+        if (length == 0 || length > mLargestIn) {
+            Fail(length == 0 ? std::string("sent a message without a kind (length 0)")
+                             : "sent a message of " + std::to_string(length) + " bytes, more than the " +
+                                   std::to_string(mLargestIn) + " the channel takes");
             mIn.clear();
+            mIn.shrink_to_fit();
             return false;
         }
         if (mIn.size() - at - 4 < length) break;
@@ -118,6 +143,9 @@ std::string MovieSchemeFilePath(const std::string& uriPath) {
         path += static_cast<char>(hi * 16 + lo);
         i += 2;
     }
+    // No control byte (a NUL would cut the path short where it is used), however written.
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7F) return std::string();
     // No step up anywhere, however it was written.
     if (path.find("/../") != std::string::npos || (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))
         return std::string();
@@ -128,4 +156,27 @@ std::string MovieSchemeFilePath(const std::string& uriPath) {
     }
     if (path.compare(0, 6, "/file/") == 0) return path.substr(5);
     return std::string();
+}
+
+bool IsAssetTreeName(const std::string& name) {
+    if (name.empty()) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == ':' || c == '\\') return false;
+    return true;
+}
+
+std::string LoggableName(const std::string& name, size_t longest) {
+    std::string line = name.substr(0, longest);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (name.size() > longest) line += "...";
+    return line;
 }

@@ -3,9 +3,12 @@
 // movie that is still playing; the poster drawn under each movie.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "core/platform/flashhost.h"
+#include "core/platform/moviehost.h"
 #include "core/render/texture.h"
 #include "core/window/window_fixture.h"
 #include "game/movies/flashcontainer.h"
@@ -152,6 +155,42 @@ TEST_F(SplashFixture, AMovieStillPlayingIsWaitedForWithinReason) {
     wm->ClearDestroyedWindows();
     EXPECT_FALSE(gbFlashPlaying);
     SetFlashWindow(nullptr);
+}
+
+// A movie host that starts and never says it is ready holds nothing up: the splash goes on
+// at its pace and takes a click meanwhile, and the host is given up a few seconds on with
+// one line; the splash then goes on without movies.
+TEST_F(SplashFixture, AHostThatNeverAnswersHoldsNothingUp) {
+    dir.Write("player/ruffle.js", "");
+    setenv("KESTRELIX_RUFFLE_DIR", (dir.Path() / "player").c_str(), 1);
+    setenv("KESTRELIX_MOVIE_HOST", KX_SOURCE_DIR "/tests/gtk/fixtures/fakemoviehost.py", 1);
+    setenv("FAKE_HOST_MODE", "mute", 1);
+    std::string why;
+    std::unique_ptr<TFlashWindow> host(NewMovieHostWindow(&why));
+    ASSERT_TRUE(host) << why;
+    SetFlashWindow(host.get());
+    for (const char* m : {"Splash/qztsplash.swf", "Splash/devlogo.swf", "Splash/gamelogo.swf"}) WriteAsset(m, "FWS");
+    Open();
+    // The first movie has its window, with the host on its way, and the game draws on.
+    EXPECT_TRUE(splash->GetPublisherMovie().GetData().shown) << log.Joined();
+    EXPECT_FALSE(wm->mDrawSuspended);
+    Pass(0);
+    for (int i = 0; i < 30; ++i) Pass(100);
+    EXPECT_EQ(splash->GetElapsed(), 3000u);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetPublisherMovie()) << "a movie on its way is waited for";
+    Click(400, 300);
+    EXPECT_EQ(splash->GetCurrent(), &splash->GetDeveloperMovie());
+    EXPECT_FALSE(log.Contains("did not answer")) << log.Joined();
+    for (int i = 0; i < 100 && !Started(); ++i) Pass(100);
+    int said = 0;
+    for (const std::string& line : log.Lines()) said += line.find("did not answer within 8 s; movies are skipped") != std::string::npos;
+    EXPECT_EQ(said, 1) << log.Joined();
+    EXPECT_EQ(Started(), 1);
+    wm->GetTopModalWindow()->DestroyAllChildren();
+    wm->ClearDestroyedWindows();
+    SetFlashWindow(nullptr);
+    host.reset();
+    for (const char* name : {"KESTRELIX_RUFFLE_DIR", "KESTRELIX_MOVIE_HOST", "FAKE_HOST_MODE"}) unsetenv(name);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ SHOTS=$(mkdir -p "$2" && realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../scratch_tree.sh"
 scratch_tree "$1"
+# The movie host is served files of the asset tree only, never through a link leading out of
+# it: the movies are copied into the scratch tree instead of linked.
+find "$A" -name "*.swf" -type l -exec sh -c 'cp --remove-destination "$(readlink -f "$1")" "$1"' _ {} \;
 # The first script starts a movie of its own (the window script's StartMovie, held until
 # stopped), then the first screen: the movie window stays however long the player takes to
 # start, where a splash movie would run out of time on a slow machine.

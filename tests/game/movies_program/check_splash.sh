@@ -13,6 +13,9 @@ SHOTS=$(mkdir -p "$2" && realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../scratch_tree.sh"
 scratch_tree "$1"
+# The movie host is served files of the asset tree only, never through a link leading out of
+# it: the movies are copied into the scratch tree instead of linked.
+find "$A" -name "*.swf" -type l -exec sh -c 'cp --remove-destination "$(readlink -f "$1")" "$1"' _ {} \;
 # A new player's first script, made to show the splash as a returning player's does.
 rm -f "$A/HiddenObject/script/bypassflash.lua"
 cp "$A/HiddenObject/script/mainloop.lua" "$A/HiddenObject/script/bypassflash.lua"
@@ -21,6 +24,12 @@ export KX_MOVIE_CONSOLE=1
 if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
   mkdir -p "$WORK/noplayer"
   export KESTRELIX_RUFFLE_DIR=$WORK/noplayer
+fi
+# KX_SPLASH_MUTE_HOST=1: a movie host that starts and never says it is ready (the stand-in
+# host of the unit tests): the game must draw and take clicks meanwhile, and give the host
+# up a few seconds on.
+if [ "${KX_SPLASH_MUTE_HOST:-0}" = 1 ]; then
+  export KESTRELIX_MOVIE_HOST=$HERE/../../gtk/fixtures/fakemoviehost.py FAKE_HOST_MODE=mute
 fi
 # KX_SPLASH_NO_MODULE=1: the movie host cannot be found (as where it is not installed).
 if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then
@@ -67,7 +76,25 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     awk "BEGIN { exit !(${share:-0} > $9) }" || fail "the $1 poster does not show (share $share)"
     echo "splash: the $1 poster shows (share $share)"
   }
-  if grep -q "movies are skipped" "$log"; then
+  if [ "${KX_SPLASH_MUTE_HOST:-0}" = 1 ]; then
+    # Frames come while the host starts: the studio poster is drawn, a click skips it, and
+    # the engine poster follows, all before the host is given up.
+    poster studio 170 395 630 440 243 230 196 0.05 || true
+    xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
+    wait_for 20 "FlashContainer: Splash/qztsplash.swf ends" || fail "the click did not skip the studio poster"
+    if grep -q "did not answer within" "$log"; then
+      echo "splash: the host was given up before the click was taken (a busy machine); not checked"
+    else
+      poster engine 290 140 510 360 242 165 65 0.04 "FlashContainer: Splash/devlogo.swf ends" || true
+      grep -q "did not answer within" "$log" && echo "splash: the host was given up meanwhile (a busy machine)"
+    fi
+    wait_for 60 "did not answer within" || fail "the silent host was never given up"
+    [ "$(grep -c "movies are skipped" "$log")" = 1 ] || fail "not one line on the silent host"
+    wait_for 60 "FlashContainer: Splash/devlogo.swf ends" || fail "the engine poster did not end by its time"
+    sleep 1
+    xdotool key Escape
+    wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game poster"
+  elif grep -q "movies are skipped" "$log"; then
     echo "splash: no movie window here ($(grep "movie window" "$log" | head -1)); checking the posters"
     # The studio name in cream, the amber ring of the engine logo, the golden game title.
     # The studio poster runs out by its time; a click skips the engine poster, Escape the
