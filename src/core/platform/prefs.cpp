@@ -276,10 +276,9 @@ void TPrefs::LoadPrefs() {
     // the installation's named first.
     // (Values right behind the first key are its own: no other record is its record then.)
     bool firstHoldsValues = items.size() > 1 && items[1].chunk.kind != TPrefsChunks::kInstall;
-    str misnamed;
-    if (firstKnown && !firstHoldsValues && records == 1 && recordKeys.size() == 1 && !recordKeys.count(firstKey) &&
-        !recordKeys.count(mInstallKey))
-        misnamed = *recordKeys.begin();
+    bool renamed = firstKnown && !firstHoldsValues && records == 1 && recordKeys.size() == 1 &&
+                   !recordKeys.count(firstKey) && !recordKeys.count(mInstallKey);
+    str misnamed = renamed ? *recordKeys.begin() : str();
 
     std::vector<size_t> damage;
     bool haveKey = false;
@@ -297,7 +296,7 @@ void TPrefs::LoadPrefs() {
             case TPrefsChunks::kInstall:
                 if (item.sound) {
                     key = item.text.downcase();
-                    if (key == misnamed) key = firstKey;
+                    if (renamed && key == misnamed) key = firstKey;
                     haveKey = true;
                 } else {
                     haveKey = !recordKeys.count(firstKey);
@@ -344,10 +343,10 @@ void TPrefs::LoadPrefs() {
         }
         if (lost) damage.push_back(item.chunk.at);
     }
-    ReportDamage(damage, misnamed, firstKey);
+    ReportDamage(damage, renamed, misnamed, firstKey);
 }
 
-void TPrefs::ReportDamage(const std::vector<size_t>& damage, const str& misnamed, const str& firstKey) {
+void TPrefs::ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey) {
     const char* file = mFileName.c_str();
     // The record of the installation named first always holds a value (its check, or in
     // older files the values of slot 0).
@@ -363,7 +362,7 @@ void TPrefs::ReportDamage(const std::vector<size_t>& damage, const str& misnamed
         if (damage.size() > 8) where += ", ...";
         WriteDbg("TPrefs: %s is damaged: %zu chunks (at bytes %s) cannot be read and are left out; the rest is loaded",
                  file, damage.size(), where.c_str());
-    } else if (!misnamed.empty()) {
+    } else if (renamed) {
         WriteDbg("TPrefs: %s is damaged: its only record is under the install key \"%s\", not \"%s\" as the file says; "
                  "its players are kept as \"%s\"'s", file, misnamed.c_str(), firstKey.c_str(), firstKey.c_str());
     } else if (firstEmpty) {

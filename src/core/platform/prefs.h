@@ -89,8 +89,9 @@ private:
     // Takes the check values out of the records read, and names the keys whose values do
     // not match theirs.
     std::vector<str> VerifyChecks();
-    // Names what loading found damaged in one line, and has the file kept aside.
-    void ReportDamage(const std::vector<size_t>& damage, const str& misnamed, const str& firstKey);
+    // Names what loading found damaged in one line, and has the file kept aside. `renamed`:
+    // the only record's key (`misnamed`) was taken as the first key's.
+    void ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey);
 
     std::map<str, TSlots> mRecords;
     TSlots* mCurrent = nullptr;
