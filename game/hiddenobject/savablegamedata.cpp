@@ -1,12 +1,15 @@
 #include "game/hiddenobject/savablegamedata.h"
 
 
+#include <zlib.h>
+
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/platform/prefs.h"
 #include "core/script/lpcd.h"
 #include "game/hiddenobject/levelselector.h"
 #include "game/hiddenobject/scoremanager.h"
+#include "game/shell/playernotice.h"
 #include "game/shell/settings.h"
 
 namespace {
@@ -17,6 +20,19 @@ void StoreLE32(uint8_t* p, int32_t value) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 int32_t ReadLE32(const uint8_t* p) { return static_cast<int32_t>(LoadLE32(p)); }
+
+// The check value stored beside a record: the CRC-32 of its bytes.
+uint32_t RecordCheck(const uint8_t* bytes) {
+    return static_cast<uint32_t>(crc32(crc32(0, Z_NULL, 0), bytes, SavableGameData::kRecordSize));
+}
+
+// A saved game that cannot be continued: said in the log and, once, on screen; the
+// preference file as found is kept aside before the new game is saved over it.
+void Refuse(TPrefs* prefs, int user, const char* why) {
+    WriteDbg("SavableGameData: the saved game of player %d is damaged: %s; it is not continued", user, why);
+    prefs->KeepAside(str::getFormatted("the saved game of player %d: %s", user, why));
+    PlayerNotice::Post(PlayerNotice::kSavedGameDamaged, "Your saved game was damaged and could not be continued");
+}
 
 // Offsets of the stored record.
 enum : size_t {
@@ -149,24 +165,43 @@ str SavableGameData::GetPreferenceName(str base) const { return mTimeless ? base
 bool SavableGameData::LoadGame() {
     TSettings* settings = TSettings::GetInstance();
     if (!settings) return false;
+    TPrefs* prefs = settings->GetPrefs();
     str name = GetPreferenceName("SavableGameData");
     uint8_t bytes[kRecordSize];
     int user = static_cast<int>(mUserId);
-    int got = settings->GetPrefs()->GetBinary(name, bytes, kRecordSize, user);
+    int got = prefs->GetBinary(name, bytes, kRecordSize, user);
+    // Saved games written before the check value was kept have none, and are read as before.
+    uint8_t check[4];
+    int checked = prefs->GetBinary(GetPreferenceName(kCheckBase), check, sizeof check, user);
     mValid = false;
-    if (got == -1) return false;
+    if (got == -1) {
+        if (checked != -1) Refuse(prefs, user, "it is missing beside its check value");
+        return false;
+    }
     // GetBinary copies a shorter value too; ask for its exact size.
-    int size = settings->GetPrefs()->GetBinary(name, nullptr, 0, user);
+    int size = prefs->GetBinary(name, nullptr, 0, user);
     if (got != 0 || size != static_cast<int>(kRecordSize)) {
-        WriteDbg("SavableGameData: the saved game of player %d is %d bytes, not %zu; it is ignored", user,
-                 got != 0 ? got : size, kRecordSize);
+        Refuse(prefs, user, str::getFormatted("it is %d bytes, not %zu", got != 0 ? got : size, kRecordSize).c_str());
+        return false;
+    }
+    bool intact = checked == 0 && prefs->GetBinary(GetPreferenceName(kCheckBase), nullptr, 0, user) == 4 &&
+                  LoadLE32(check) == RecordCheck(bytes);
+    if (checked != -1 && !intact) {
+        Refuse(prefs, user, "it does not match its check value");
         return false;
     }
     Record loaded;
     loaded.Decode(bytes, kRecordSize);
     const char* why = nullptr;
     if (!loaded.Plausible(LevelSelector::GetInstance()->GetLevelCount(), &why)) {
-        WriteDbg("SavableGameData: the saved game of player %d is damaged (%s); it is ignored", user, why);
+        // A record that matches its check value is as it was saved: what it does not fit is
+        // the game's data.
+        if (intact) {
+            WriteDbg("SavableGameData: the saved game of player %d does not fit the game's data (%s); it is not continued",
+                     user, why);
+        } else {
+            Refuse(prefs, user, why);
+        }
         return false;
     }
     mRecord = loaded;
@@ -195,6 +230,9 @@ void SavableGameData::SaveGame() {
     int user = static_cast<int>(mUserId);
     // The three values go to the disk in one rewrite of the file.
     prefs->SetBinary(GetPreferenceName("SavableGameData"), bytes, kRecordSize, user, false);
+    uint8_t check[4];
+    for (int i = 0; i < 4; ++i) check[i] = static_cast<uint8_t>(RecordCheck(bytes) >> (8 * i));
+    prefs->SetBinary(GetPreferenceName(kCheckBase), check, sizeof check, user, false);
     prefs->SetInt(GetPreferenceName("newUser"), 0, user, false);
     prefs->SetInt("timelessmode", mTimeless ? 1 : 0, user, true);
     mValid = false;

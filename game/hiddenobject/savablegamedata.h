@@ -12,6 +12,9 @@
 //   80 int32 level (game-flow index, -1 none)                  84 int32 penalty
 // It is written and read field by field; a stored value of any other size, a level
 // outside the game flow, or repeated or negative object indexes count as no saved game.
+// Beside it, "SavableGameDataCheck" (untimed: "SavableGameDataCheck_timeless") holds the
+// CRC-32 of the 88 bytes, little-endian: a record that does not match it is damaged, is not
+// continued, and the player is told so once.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +26,8 @@ public:
     static constexpr int kObjectCount = 10;
     static constexpr size_t kRecordSize = 88;
     static constexpr int kMaxHints = 999;
+    // The name of the record's check value, before the mode's suffix.
+    static constexpr const char* kCheckBase = "SavableGameDataCheck";
 
     // The fields of the stored record.
     struct Record {

@@ -23,7 +23,7 @@
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/framecapture.h"
 #include "game/shell/gamescript.h"
-#include "game/shell/savefailure.h"
+#include "game/shell/playernotice.h"
 #include "game/shell/screenfader.h"
 #include "game/shell/settings.h"
 #include "game/shell/windowtypes.h"
@@ -139,7 +139,7 @@ void Main(TPlatform* platform, const char* commandLine) {
             WriteDbg("The screen script has failed; the game ends");
             platform->Exit(1);
         }
-        ShowSaveFailure();
+        ShowPlayerNotice();
         capture.AfterEvent();
     }
     GameShell::ReleaseSingletons();
@@ -163,16 +163,20 @@ void DisplayPauseDialog() {
     }
 }
 
-void ShowSaveFailure() {
-    if (!SaveFailure::Pending()) return;
+void ShowPlayerNotice() {
+    if (!PlayerNotice::Pending()) return;
     str top = TopModalName();
     lua_State* L = TSettings::ScriptState();
-    if (top.empty() || top == "FlashContainer" || !L) return;
+    // One dialog at a time: the next notice waits until this one is closed.
+    if (top.empty() || top == "FlashContainer" || top == "savefailed" || !L) return;
     str text;
-    SaveFailure::TakeMessage(&text);
+    PlayerNotice::EKind kind;
+    PlayerNotice::Take(&kind, &text);
     lua_pushstring(L, text.c_str());
     lua_setglobal(L, "gSaveFailedText");
-    RunGameLua(str::getFormatted("DoModal('%s');", SaveFailure::kScript));
+    lua_pushstring(L, PlayerNotice::Name(kind));
+    lua_setglobal(L, "gNoticeKind");
+    RunGameLua(str::getFormatted("DoModal('%s');", PlayerNotice::kScript));
 }
 
 void CheckForSplash() {

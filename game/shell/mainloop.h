@@ -24,9 +24,9 @@ void Main(TPlatform* platform, const char* commandLine);
 void DisplayPauseDialog();
 // A splash movie on top is skipped and the game starts.
 void CheckForSplash();
-// Opens the "cannot be saved" dialog for the first failed save of the run, once an
+// Opens the dialog of a notice for the player (a failed save, a damaged saved game) once an
 // ordinary screen is up.
-void ShowSaveFailure();
+void ShowPlayerNotice();
 // Players whose names are invalid are deleted.
 void CheckForInvalidUserNames();
 

@@ -170,6 +170,8 @@ STRINGS = [
     ('ok', 'OK'),
     ('savefailedtitle', 'Progress not saved'),
     ('savefailedadvice', 'You can play on, but what you do now will be lost when the game closes.'),
+    ('saveddamagedtitle', 'Saved game damaged'),
+    ('saveddamagedadvice', 'A new game starts from the beginning. The damaged file is kept as prefs.dat.damaged.'),
     ('cancel', 'Cancel'),
     ('yes', 'Yes'),
     ('no', 'No'),

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include <zlib.h>
+
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/foundation/xmlnode.h"
@@ -18,7 +20,17 @@ void PutLe(std::vector<char>& out, uint32_t v, int bytes) {
 }
 
 // Text of bytes up to their first 0 or their end.
-str BoundedText(const char* p, size_t n) { return str(p, strnlen(p, n)); }
+str BoundedText(const char* p, size_t n) { return n ? str(p, strnlen(p, n)) : str(); }
+
+// The value in slot 0 of every install key that holds the check of the others. Its name
+// comes before every other in name order, so it is the first value of the record in the
+// file: values cut off behind it no longer match it.
+const char* const kCheckName = "#prefscheck";
+
+// (zlib's crc32 of a null buffer is its starting value, not the CRC passed in.)
+uint32_t Crc(uint32_t crc, const void* p, size_t n) {
+    return n ? static_cast<uint32_t>(crc32(crc, static_cast<const Bytef*>(p), static_cast<uInt>(n))) : crc;
+}
 
 // Cipher text length of a plain text: rounded down to a block, plus one block of padding.
 uint32_t CipherLength(size_t plain) { return static_cast<uint32_t>(plain / 8 * 8 + 8); }
@@ -124,7 +136,47 @@ bool TPrefs::Decrypt(const std::vector<char>& cipher, std::vector<char>& plain) 
     if (size <= 0 || static_cast<size_t>(size) >= cipher.size() || static_cast<size_t>(size) + 8 < cipher.size())
         return false;
     plain.resize(static_cast<size_t>(size));
-    return true;
+    // Every padding byte holds the padding's length: a damaged last block seldom does, though
+    // its last byte alone often passes.
+    std::vector<char> again;
+    AppendEncrypted(again, plain);
+    return again == cipher;
+}
+
+uint32_t TPrefs::Check(const TSlots& slots) {
+    uint32_t crc = static_cast<uint32_t>(crc32(0, Z_NULL, 0));
+    for (size_t i = 0; i < slots.size(); ++i) {
+        uint8_t number[2] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)};
+        crc = Crc(crc, number, 2);
+        for (const auto& [name, value] : slots[i]) {
+            if (i == 0 && name == kCheckName) continue;
+            uint8_t size[4];
+            for (int b = 0; b < 4; ++b) size[b] = static_cast<uint8_t>(value.size() >> (8 * b));
+            crc = Crc(crc, name.c_str(), name.length() + 1);
+            crc = Crc(crc, size, 4);
+            crc = Crc(crc, value.data(), value.size());
+        }
+    }
+    return crc;
+}
+
+std::vector<str> TPrefs::VerifyChecks() {
+    std::vector<str> failed;
+    for (auto& [key, slots] : mRecords) {
+        if (slots.empty()) continue;
+        auto it = slots[0].find(kCheckName);
+        if (it == slots[0].end()) continue;
+        TValue stored = std::move(it->second);
+        slots[0].erase(it);
+        if (stored.size() != 4 || LoadLE32(stored.data()) != Check(slots)) failed.push_back(key);
+    }
+    return failed;
+}
+
+void TPrefs::KeepAside(const str& why) {
+    if (mFound.empty()) return;
+    WriteDbg("TPrefs: %s is damaged: %s; the file as found is kept aside", mFileName.c_str(), why.c_str());
+    if (!mKeptAside) mKeepAside = true;
 }
 
 void TPrefs::LoadPrefs() {
@@ -145,11 +197,16 @@ void TPrefs::LoadPrefs() {
     std::vector<char> bytes(fileSize > 0 ? static_cast<size_t>(fileSize) : 0);
     bytes.resize(file.Read(bytes.data(), bytes.size()));
     file.Close();
+    if (bytes.empty()) {
+        WriteDbg("TPrefs: %s is empty (0 bytes); no player can be read from it", mFileName.c_str());
+        return;
+    }
     if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '>') {
         LoadXMLPrefs();
         SavePrefs();
         return;
     }
+    mFound.assign(bytes.begin(), bytes.end());
 
     // Every chunk decoded; a chunk that cannot be read stays as a damaged item of the kind
     // its tag is nearest to, so that what follows it is still placed right.
@@ -193,22 +250,35 @@ void TPrefs::LoadPrefs() {
     }
     if (items.empty()) return;
     if (items[0].sound && items[0].chunk.kind != TPrefsChunks::kInstall) {
-        WriteDbg("TPrefs: %s does not start with an install key; nothing loaded", mFileName.c_str());
+        WriteDbg("TPrefs: %s is damaged: it does not start with an install key; nothing loaded", mFileName.c_str());
+        mKeepAside = true;
         return;
     }
 
-    // The first chunk names the installation that saved last. A record whose own key cannot
-    // be read is that installation's when no other record is; otherwise its values are
-    // dropped.
+    // The first chunk names the installation that saved last, which always has a record of
+    // its own. A record whose own key cannot be read is that installation's when no other
+    // record is; otherwise its values are dropped.
     bool firstKnown = items[0].sound;
     str firstKey = firstKnown ? items[0].text.downcase() : mInstallKey;
     std::set<str> recordKeys;
-    for (size_t i = 1; i < items.size(); ++i)
-        if (items[i].sound && items[i].chunk.kind == TPrefsChunks::kInstall) recordKeys.insert(items[i].text.downcase());
+    size_t records = 0;
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (items[i].chunk.kind != TPrefsChunks::kInstall) continue;
+        ++records;
+        if (items[i].sound) recordKeys.insert(items[i].text.downcase());
+    }
     if (adopt) {
         str adopted = firstKnown || recordKeys.empty() ? firstKey : *recordKeys.begin();
         SelectInstallKey(adopted);
     }
+    // The only record, under a key that reads as text but is neither the one named first nor
+    // the one of this installation: its key was damaged into other text. Its players are
+    // the installation's named first.
+    // (Values right behind the first key are its own: no other record is its record then.)
+    bool firstHoldsValues = items.size() > 1 && items[1].chunk.kind != TPrefsChunks::kInstall;
+    bool renamed = firstKnown && !firstHoldsValues && records == 1 && recordKeys.size() == 1 &&
+                   !recordKeys.count(firstKey) && !recordKeys.count(mInstallKey);
+    str misnamed = renamed ? *recordKeys.begin() : str();
 
     std::vector<size_t> damage;
     bool haveKey = false;
@@ -226,6 +296,7 @@ void TPrefs::LoadPrefs() {
             case TPrefsChunks::kInstall:
                 if (item.sound) {
                     key = item.text.downcase();
+                    if (renamed && key == misnamed) key = firstKey;
                     haveKey = true;
                 } else {
                     haveKey = !recordKeys.count(firstKey);
@@ -272,13 +343,38 @@ void TPrefs::LoadPrefs() {
         }
         if (lost) damage.push_back(item.chunk.at);
     }
-    if (damage.empty()) return;
-    str where;
-    for (size_t i = 0; i < damage.size() && i < 8; ++i) where += str::getFormatted("%s%zu", i ? ", " : "", damage[i]);
-    if (damage.size() > 8) where += ", ...";
-    WriteDbg("TPrefs: %s is damaged: %zu chunks (at bytes %s) cannot be read and are left out; the rest is loaded",
-             mFileName.c_str(), damage.size(), where.c_str());
-    mFoundDamaged.assign(bytes.begin(), bytes.end());
+    ReportDamage(damage, renamed, misnamed, firstKey);
+}
+
+void TPrefs::ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey) {
+    const char* file = mFileName.c_str();
+    // The record of the installation named first always holds a value (its check, or in
+    // older files the values of slot 0).
+    bool firstEmpty = true;
+    auto first = mRecords.find(firstKey);
+    if (first != mRecords.end())
+        for (const TSlot& slot : first->second) firstEmpty = firstEmpty && slot.empty();
+    std::vector<str> unchecked = VerifyChecks();
+    if (!damage.empty()) {
+        str where;
+        for (size_t i = 0; i < damage.size() && i < 8; ++i)
+            where += str::getFormatted("%s%zu", i ? ", " : "", damage[i]);
+        if (damage.size() > 8) where += ", ...";
+        WriteDbg("TPrefs: %s is damaged: %zu chunks (at bytes %s) cannot be read and are left out; the rest is loaded",
+                 file, damage.size(), where.c_str());
+    } else if (renamed) {
+        WriteDbg("TPrefs: %s is damaged: its only record is under the install key \"%s\", not \"%s\" as the file says; "
+                 "its players are kept as \"%s\"'s", file, misnamed.c_str(), firstKey.c_str(), firstKey.c_str());
+    } else if (firstEmpty) {
+        WriteDbg("TPrefs: %s is damaged: it holds no values of the install key \"%s\" it names first (cut short?)",
+                 file, firstKey.c_str());
+    } else if (!unchecked.empty()) {
+        WriteDbg("TPrefs: %s is damaged: the values of the install key \"%s\" do not match their check value "
+                 "(a value garbled or cut off); they are loaded as they read", file, unchecked[0].c_str());
+    } else {
+        return;
+    }
+    mKeepAside = true;
 }
 
 void TPrefs::AppendChunk(std::vector<char>& out, const char* tag, const std::vector<char>& data) {
@@ -314,6 +410,9 @@ bool TPrefs::SavePrefs() {
         AppendEncrypted(cipher, plain);
         AppendChunk(out, "IKEY", cipher);
     };
+    // The installation named first always has a record with slot 0 and its check, so a file
+    // cut short after the install keys is told from one that holds nothing.
+    if (mCurrent->empty()) mCurrent->resize(1);
     std::vector<char> out;
     keyChunk(out, mInstallKey);
     for (const auto& [key, slots] : mRecords) {
@@ -322,16 +421,26 @@ bool TPrefs::SavePrefs() {
             std::vector<char> number;
             PutLe(number, static_cast<uint32_t>(i), 2);
             AppendChunk(out, "USER", number);
-            GetChunk(slots[i], out);
+            if (i != 0) {
+                GetChunk(slots[i], out);
+                continue;
+            }
+            TSlot first = slots[0];
+            uint32_t check = Check(slots);
+            TValue& value = first[kCheckName];
+            value.clear();
+            for (int b = 0; b < 4; ++b) value.push_back(static_cast<int8_t>(check >> (8 * b)));
+            GetChunk(first, out);
         }
     }
     str reason;
-    if (!mFoundDamaged.empty()) {
+    if (mKeepAside) {
         str copy = DamagedCopyName();
-        if (TFile::ReplaceContents(copy, mFoundDamaged.data(), mFoundDamaged.size(), &reason)) {
+        if (TFile::ReplaceContents(copy, mFound.data(), mFound.size(), &reason)) {
             WriteDbg("TPrefs: the damaged %s as it was found is kept as %s before it is rewritten",
                      mFileName.c_str(), copy.c_str());
-            mFoundDamaged.clear();
+            mKeepAside = false;
+            mKeptAside = true;
         }
     }
     if (TFile::ReplaceContents(mFileName, out.data(), out.size(), &reason)) return true;

@@ -9,6 +9,11 @@
 // "USER" a plain 16-bit slot number, "KVPR" the cipher text of a 16-bit name length (with
 // the name's 0 byte), the name, its 0 byte and the value bytes.
 //
+// Slot 0 of every install key also holds "#prefscheck", a CRC-32 of that key's other values,
+// written with the file and taken out again when it is read: a value garbled inside its
+// cipher text, or values cut off the end of the file, no longer match it. Files written
+// before it was kept have none and are read as before.
+//
 // A damaged file loads all it can: a chunk that cannot be read costs only itself (see
 // TPrefsChunks), and the file as found is kept as "prefs.dat.damaged" beside it before it is
 // first rewritten (one kept copy: a later damaged file replaces it).
@@ -58,6 +63,11 @@ public:
     static void SetSaveFailedHook(TSaveFailedHook hook) { sSaveFailed = hook; }
     // Where a damaged file is kept aside before it is rewritten.
     str DamagedCopyName() const { return mFileName + ".damaged"; }
+    // A reader found one of the values damaged: the file as it was found at loading is kept
+    // aside before the file is next rewritten (once in the store's life).
+    void KeepAside(const str& why);
+    // Whether the file was found damaged: it is kept aside, or will be at the next save.
+    bool FoundDamaged() const { return mKeepAside || mKeptAside; }
 
 private:
     using TValue = std::vector<int8_t>;
@@ -74,6 +84,14 @@ private:
     // whole blocks with sound padding.
     bool Decrypt(const std::vector<char>& cipher, std::vector<char>& plain);
     void SelectInstallKey(str key);
+    // The check value of one install key's slots (its own "prefscheck" left out).
+    static uint32_t Check(const TSlots& slots);
+    // Takes the check values out of the records read, and names the keys whose values do
+    // not match theirs.
+    std::vector<str> VerifyChecks();
+    // Names what loading found damaged in one line, and has the file kept aside. `renamed`:
+    // the only record's key (`misnamed`) was taken as the first key's.
+    void ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey);
 
     std::map<str, TSlots> mRecords;
     TSlots* mCurrent = nullptr;
@@ -81,6 +99,8 @@ private:
     str mFileName;
     str mInstallKey;
     bool mSaveEnabled;
-    std::string mFoundDamaged;  // the damaged file as found, until it is kept aside
+    std::string mFound;       // the file as it was found at loading
+    bool mKeepAside = false;  // it is damaged, and not kept aside yet
+    bool mKeptAside = false;  // it has been kept aside
     static TSaveFailedHook sSaveFailed;
 };

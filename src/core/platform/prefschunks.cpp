@@ -62,18 +62,21 @@ bool TPrefsChunks::Follows(size_t at) const {
 }
 
 // Whether sound chunks start inside [from, to) and lead exactly to its end: a length that
-// grew by damage and now covers the chunks behind it.
+// grew by damage and now covers the chunks behind it. A length that grew to end in the last
+// few bytes of the file (where a cut header may stand) swallowed the chunks that run on to
+// the end of the file.
 bool TPrefsChunks::Swallows(size_t from, size_t to) const {
+    size_t end = to < mSize && mSize - to < 8 ? mSize : to;
     // A place already walked through leads where it led before: each is walked once.
-    std::vector<bool> walked(to > from ? to - from : 0);
+    std::vector<bool> walked(end > from ? end - from : 0);
     for (size_t q = from; q + 8 <= to; ++q) {
         if (walked[q - from] || KindAt(q) == kUnknown) continue;
         size_t at = q, next = 0;
-        while (at < to && !walked[at - from] && Sound(at, &next)) {
+        while (at < end && at != to && !walked[at - from] && Sound(at, &next)) {
             walked[at - from] = true;
             at = next;
         }
-        if (at == to) return true;
+        if (at == to || at == end) return true;
     }
     return false;
 }

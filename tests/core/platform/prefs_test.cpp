@@ -49,7 +49,8 @@ struct TRecord {
     bool operator==(const TRecord&) const = default;
 };
 
-// Reads a preference file chunk by chunk: the first install key, then every value.
+// Reads a preference file chunk by chunk: the first install key, then every value (but the
+// store's own check value in slot 0 of each install key).
 std::vector<TRecord> ReadPrefsFile(const std::string& bytes, std::string* firstKey) {
     TCipher cipher;
     std::vector<TRecord> out;
@@ -73,7 +74,9 @@ std::vector<TRecord> ReadPrefsFile(const std::string& bytes, std::string* firstK
             first = false;
         } else if (tag == "KVPR") {
             size_t length = static_cast<unsigned char>(plain[0]) | static_cast<unsigned char>(plain[1]) << 8;
-            out.push_back({key, slot, plain.substr(2, length - 1), plain.substr(2 + length)});
+            std::string name = plain.substr(2, length - 1);
+            if (slot == 0 && name == "#prefscheck") continue;
+            out.push_back({key, slot, name, plain.substr(2 + length)});
         } else {
             ADD_FAILURE() << "unknown chunk " << tag;
         }
@@ -192,6 +195,19 @@ TEST_F(PrefsTest, SlotsAndBinaryValues) {
     EXPECT_EQ(p.GetInt("id", -1, 1), 2);
     p.DeleteUser(10);
     EXPECT_EQ(p.GetNumUsers(), 3u);
+}
+
+// A value of no bytes (a binary value, or one whose bytes were cut away) holds no text.
+TEST_F(PrefsTest, AnEmptyValueReadsAsEmptyText) {
+    {
+        TPrefs p(true);
+        p.SetBinary("empty", nullptr, 0, 0, true);
+        EXPECT_EQ(Std(p.GetStr("empty", "default", 0)), "");
+    }
+    TPrefs p(false);
+    EXPECT_EQ(p.GetBinary("empty", nullptr, 0, 0), 0);
+    EXPECT_EQ(Std(p.GetStr("empty", "default", 0)), "");
+    EXPECT_EQ(p.GetInt("empty", 7, 0), 0);
 }
 
 TEST_F(PrefsTest, UnsavedChangesAndDisabledSaving) {

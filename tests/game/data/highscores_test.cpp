@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data_fixture.h"
-#include "game/shell/savefailure.h"
+#include "game/shell/playernotice.h"
 
 using kxtest::Std;
 
@@ -365,7 +365,7 @@ TEST_F(HighScoreFileTest, ScoresBeyondTheFlowAndZeroFilesAreReported) {
 // A save that fails is told to the player once per run, with the system's reason; the file
 // already saved stays as it was.
 TEST_F(HighScoreFileTest, AFailedSaveIsToldOnce) {
-    SaveFailure::Reset();
+    PlayerNotice::Reset();
     HighScoreManager* h = HighScoreManager::GetInstance();
     h->Init();
     std::string saved = kxtest::ReadFile(CommonFile("highscores.txt"));
@@ -378,10 +378,12 @@ TEST_F(HighScoreFileTest, AFailedSaveIsToldOnce) {
     EXPECT_TRUE(log.Contains("SaveFailure: a save failed: Is a directory"));
     EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt")), saved);
     str text;
-    ASSERT_TRUE(SaveFailure::TakeMessage(&text));
+    PlayerNotice::EKind kind;
+    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
+    EXPECT_EQ(kind, PlayerNotice::kSaveFailed);
     EXPECT_EQ(Std(text), "Your progress cannot be saved: Is a directory");
-    EXPECT_FALSE(SaveFailure::TakeMessage(&text));
+    EXPECT_FALSE(PlayerNotice::Take(&kind, &text));
     h->Save();
-    EXPECT_FALSE(SaveFailure::Pending());
-    SaveFailure::Reset();
+    EXPECT_FALSE(PlayerNotice::Pending());
+    PlayerNotice::Reset();
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data_fixture.h"
+#include "game/shell/mainloop.h"
+#include "game/shell/playernotice.h"
 
 using kxtest::Std;
 
@@ -14,8 +17,8 @@ namespace {
 // Every value of every slot of a preference store.
 using TSnapshot = std::map<std::pair<int, std::string>, std::string>;
 
-const char* const kKeys[] = {"curuser", "name", "soundlevel", "musiclevel", "soundoff", "fullscreen",
-                             "newUser", "timelessmode", "SavableGameData"};
+const char* const kKeys[] = {"curuser", "name",         "soundlevel",      "musiclevel",          "soundoff",
+                             "fullscreen", "newUser", "timelessmode", "SavableGameData", "SavableGameDataCheck"};
 
 TSnapshot Snapshot(const TPrefs& prefs) {
     TSnapshot out;
@@ -69,49 +72,152 @@ struct PrefsDamageTest : datatest::DataFixture {
         TSettings::DeleteSettings();
         return kxtest::ReadFile(UserFile("prefs.dat"));
     }
-};
 
-TEST_F(PrefsDamageTest, NoSingleBitFlipLosesAPlayerWhoseChunksAreIntact) {
-    const std::string good = ThreePlayerFile();
-    TSnapshot original = Snapshot(TPrefs(false));
-    ASSERT_EQ(TPrefs(false).GetNumUsers(), 3u);
-    for (int p = 0; p < 3; ++p) ASSERT_TRUE(original.count({p, "SavableGameData"})) << p;
-    std::vector<TOwned> owners = Owners(good);
+    // Ann; Bob with a saved game in the second of three screens; Cy (current): made by the
+    // game's own code under the game's own key and installation.
+    std::string AnnBobCyFile() {
+        FernhollowInit();
+        WriteFlow({{"a.lua", "A"}, {"b.lua", "B"}, {"c.lua", "C"}});
+        LevelSelector::GetInstance()->LoadGameFlow();
+        TSettings* settings = MakeSettings({"Ann", "Bob"});
+        SavableGameData* save = SavableGameData::GetInstance();
+        int index[10] = {3, 1, 4, 0, 5, 9, 2, 6, 7, 8};
+        bool found[10] = {true, false, true, false, true};
+        save->SetHiddenObjects(index, found);
+        save->SetLevel(1);
+        ScoreManager::GetScoreMgr()->SetTotalScore(300);
+        ScoreManager::GetScoreMgr()->SetHintCount(4);
+        save->SaveGame();
+        settings->CreateNewUser("Cy");
+        TSettings::DeleteSettings();
+        return kxtest::ReadFile(UserFile("prefs.dat"));
+    }
 
-    int silent = 0, changed = 0;
-    for (size_t byte = 0; byte < good.size(); ++byte) {
-        const TOwned* owner = nullptr;
-        for (const TOwned& o : owners)
-            if (byte >= o.at && byte < o.end) owner = &o;
-        ASSERT_NE(owner, nullptr) << byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            std::string bad = good;
-            bad[byte] = static_cast<char>(bad[byte] ^ (1 << bit));
-            dir.Write("user/prefs.dat", bad);
-            log.Clear();
-            TSnapshot loaded = Snapshot(TPrefs(false));
-            // Every value outside the damaged chunk's slot is there, unchanged.
-            for (const auto& [key, value] : original) {
-                if (key.first == owner->slot) continue;
-                auto it = loaded.find(key);
-                ASSERT_TRUE(it != loaded.end() && it->second == value)
-                    << "flip of bit " << bit << " of byte " << byte << " loses slot " << key.first << " "
-                    << key.second << "\n" << log.Joined();
-            }
-            // Nothing turns up that the file did not hold.
-            for (const auto& [key, value] : loaded)
-                EXPECT_TRUE(key.first == owner->slot || original.count(key)) << byte << ":" << bit << " " << key.second;
-            if (loaded == original) continue;
-            ++changed;
-            // A change is reported, unless only the bytes of a value were garbled.
-            if (!log.Contains("damaged")) {
-                ++silent;
-                EXPECT_TRUE(owner->slot >= -1 && byte >= owner->at + 8) << "silent change at " << byte << ":" << bit;
+    // Every single-bit flip of a sound file: no value outside the damaged chunk's player is
+    // lost, neither when the file is read nor, for a flip in an install key, once the game
+    // has saved it again (a player the installation can no longer reach is lost too); every
+    // flip is named in the log, and the file as found is to be kept aside when it is
+    // rewritten (as it is: checked for the install keys' flips).
+    void CheckEveryFlip(const std::string& good) {
+        dir.Write("user/prefs.dat", good);
+        TSnapshot original = Snapshot(TPrefs(false));
+        ASSERT_EQ(TPrefs(false).GetNumUsers(), 3u);
+        std::vector<TOwned> owners = Owners(good);
+        int changed = 0;
+        for (size_t byte = 0; byte < good.size(); ++byte) {
+            const TOwned* owner = nullptr;
+            for (const TOwned& o : owners)
+                if (byte >= o.at && byte < o.end) owner = &o;
+            ASSERT_NE(owner, nullptr) << byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                std::string bad = good;
+                bad[byte] = static_cast<char>(bad[byte] ^ (1 << bit));
+                dir.Write("user/prefs.dat", bad);
+                log.Clear();
+                // Only an install key decides which installation reaches which values.
+                bool resave = owner->slot == -2;
+                TSnapshot loaded, saved;
+                bool keptAside = false;
+                {
+                    TPrefs prefs(resave);
+                    loaded = Snapshot(prefs);
+                    keptAside = prefs.FoundDamaged();
+                    if (resave) {
+                        std::filesystem::remove(UserFile("prefs.dat.damaged"));
+                        prefs.SavePrefs();
+                        keptAside = kxtest::ReadFile(UserFile("prefs.dat.damaged")) == bad;
+                    }
+                }
+                saved = resave ? Snapshot(TPrefs(false)) : loaded;
+                std::string where = "flip of bit " + std::to_string(bit) + " of byte " + std::to_string(byte);
+                for (const auto& [key, value] : original) {
+                    if (key.first == owner->slot) continue;
+                    auto read = loaded.find(key), again = saved.find(key);
+                    ASSERT_TRUE(read != loaded.end() && read->second == value)
+                        << where << " loses slot " << key.first << " " << key.second << "\n" << log.Joined();
+                    ASSERT_TRUE(again != saved.end() && again->second == value)
+                        << where << " hides slot " << key.first << " " << key.second << " after a save\n"
+                        << log.Joined();
+                }
+                // Nothing turns up that the file did not hold.
+                for (const auto& [key, value] : loaded)
+                    EXPECT_TRUE(key.first == owner->slot || original.count(key)) << where << " " << key.second;
+                changed += loaded != original;
+                ASSERT_TRUE(log.Contains("is damaged")) << where << " is not named";
+                ASSERT_TRUE(keptAside) << where << " is not kept aside";
             }
         }
+        std::printf("%zu flips, each named and kept aside: %d change what is loaded\n", good.size() * 8, changed);
     }
-    std::printf("%zu flips: %d change what is loaded, %d of them without a debug line (a garbled value)\n",
-                good.size() * 8, changed, silent);
+};
+
+TEST_F(PrefsDamageTest, NoSingleBitFlipLosesAPlayerWhoseChunksAreIntact) { CheckEveryFlip(ThreePlayerFile()); }
+
+// The game's own key and installation: one of these flips once turned the only record's
+// install key into other text, and every player vanished without a word.
+TEST_F(PrefsDamageTest, NoSingleBitFlipOfTheGamesOwnFileHidesAPlayer) {
+    const std::string good = AnnBobCyFile();
+    std::string bad = good;
+    bad[32] ^= 0x20;  // the first enciphered byte of the record's install key
+    dir.Write("user/prefs.dat", bad);
+    {
+        TPrefs prefs(false);
+        EXPECT_EQ(prefs.GetNumUsers(), 3u);
+        EXPECT_EQ(Std(prefs.GetStr("name", "", 1)), "Bob");
+        EXPECT_TRUE(log.Contains("is damaged")) << log.Joined();
+    }
+    CheckEveryFlip(good);
+}
+
+// A file cut anywhere: what lies before the cut is kept, also after the next save, and the
+// cut is named in the log (an empty file too) with the file as found kept aside.
+TEST_F(PrefsDamageTest, EveryTruncationIsNamedAndKeepsWhatCameBeforeIt) {
+    const std::string good = AnnBobCyFile();
+    dir.Write("user/prefs.dat", good);
+    TSnapshot original = Snapshot(TPrefs(false));
+    // Where each value's chunk ends: a slot's chunks come in name order, slot 0's with the
+    // store's own check value.
+    std::map<std::pair<int, std::string>, size_t> ends;
+    {
+        std::map<int, std::vector<std::string>> names;
+        for (const auto& entry : original) names[entry.first.first].push_back(entry.first.second);
+        names[-1].push_back("#prefscheck");
+        for (auto& [slot, list] : names) std::sort(list.begin(), list.end());
+        int slot = -2;
+        size_t next = 0;
+        for (const TOwned& o : Owners(good)) {
+            if (good.compare(o.at, 4, "USER") == 0) {
+                slot = static_cast<unsigned char>(good[o.at + 8]) - 1;
+                next = 0;
+            }
+            if (good.compare(o.at, 4, "KVPR") != 0) continue;
+            ASSERT_LT(next, names[slot].size()) << "a value the test does not know at " << o.at;
+            ends[{slot, names[slot][next++]}] = o.end;
+        }
+    }
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        dir.Write("user/prefs.dat", good.substr(0, cut));
+        std::filesystem::remove(UserFile("prefs.dat.damaged"));
+        log.Clear();
+        TSnapshot loaded;
+        {
+            TPrefs prefs(true);
+            loaded = Snapshot(prefs);
+            prefs.SetInt("curuser", 0, -1, true);
+        }
+        TSnapshot saved = Snapshot(TPrefs(false));
+        for (const auto& [key, value] : original) {
+            if (key.second == "curuser" || !ends.count(key) || ends[key] > cut) continue;
+            EXPECT_TRUE(loaded.count(key) && loaded[key] == value) << "cut at " << cut << " loses " << key.second;
+            EXPECT_TRUE(saved.count(key) && saved[key] == value) << "cut at " << cut << " hides " << key.second;
+        }
+        if (cut == 0) {
+            EXPECT_TRUE(log.Contains("is empty")) << log.Joined();
+            continue;
+        }
+        ASSERT_TRUE(log.Contains("is damaged")) << "cut at " << cut << " is not named";
+        EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), good.substr(0, cut)) << cut;
+    }
 }
 
 TEST_F(PrefsDamageTest, TheDamagedFileIsKeptAsideOnceBeforeItIsRewritten) {
@@ -148,3 +254,92 @@ TEST_F(PrefsDamageTest, TheDamagedFileIsKeptAsideOnceBeforeItIsRewritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The saved game as Bob's slot holds it now, or "" when it is not continued.
+std::string ContinueBob() {
+    TSettings* settings = TSettings::CreateSettings();
+    settings->SetCurrentUser(1);
+    SavableGameData* save = SavableGameData::GetInstance();
+    std::string record;
+    if (save->LoadGame()) {
+        record.resize(SavableGameData::kRecordSize);
+        save->GetRecord().Encode(reinterpret_cast<uint8_t*>(record.data()));
+    }
+    TSettings::DeleteSettings();
+    return record;
+}
+
+// The chunk of Bob's saved game (the only value of 88 bytes: a cipher text of 112).
+TOwned SavedGameChunk(const std::string& file) {
+    for (const TOwned& o : Owners(file))
+        if (o.slot == 1 && o.end - o.at == 8 + 112) return o;
+    return {0, 0, -2};
+}
+
+}  // namespace
+
+// Every flip in the saved game's chunk: Continue either resumes the game exactly as it was
+// saved, or refuses it with a line in the log; never a game with finds, score or hints that
+// were not saved.
+TEST_F(PrefsDamageTest, NoFlipOfASavedGameIsContinuedChanged) {
+    const std::string good = AnnBobCyFile();
+    const std::string saved = ContinueBob();
+    ASSERT_EQ(saved.size(), SavableGameData::kRecordSize);
+    TOwned chunk = SavedGameChunk(good);
+    ASSERT_NE(chunk.end, 0u);
+    int resumed = 0, refused = 0;
+    for (size_t byte = chunk.at; byte < chunk.end; ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bad = good;
+            bad[byte] = static_cast<char>(bad[byte] ^ (1 << bit));
+            dir.Write("user/prefs.dat", bad);
+            log.Clear();
+            std::string record = ContinueBob();
+            std::string where = "flip of bit " + std::to_string(bit) + " of byte " + std::to_string(byte);
+            if (record.empty()) {
+                ++refused;
+                ASSERT_TRUE(log.Contains("the saved game of player 1 is damaged")) << where << "\n" << log.Joined();
+            } else {
+                ++resumed;
+                ASSERT_EQ(record, saved) << where << " is continued changed";
+            }
+        }
+    }
+    std::printf("%zu flips of the saved game: %d refused, %d resumed as saved\n", (chunk.end - chunk.at) * 8, refused,
+                resumed);
+}
+
+// A refused saved game is told once on screen, and the file as found is kept aside before the
+// new game is saved over it. A record that matches its check value but not the game flow (a
+// damaged gameflow.xml) is the game's data at fault, not the saved game.
+TEST_F(PrefsDamageTest, ARefusedSavedGameIsToldOnceAndKeptAside) {
+    PlayerNotice::Reset();
+    const std::string good = AnnBobCyFile();
+    TOwned chunk = SavedGameChunk(good);
+    std::string bad = good;
+    bad[chunk.at + 60] ^= 0x04;  // inside the record: its found flags and clock
+    dir.Write("user/prefs.dat", bad);
+    EXPECT_EQ(ContinueBob(), "");
+    EXPECT_EQ(ContinueBob(), "");
+    PlayerNotice::EKind kind;
+    str text;
+    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
+    EXPECT_EQ(kind, PlayerNotice::kSavedGameDamaged);
+    EXPECT_EQ(Std(text), "Your saved game was damaged and could not be continued");
+    EXPECT_FALSE(PlayerNotice::Take(&kind, &text)) << "told twice";
+    EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), bad);
+
+    dir.Write("user/prefs.dat", good);
+    WriteFlow({{"a.lua", "A"}});
+    LevelSelector::ResetInstance();
+    LevelSelector::GetInstance()->LoadGameFlow();
+    std::filesystem::remove(UserFile("prefs.dat.damaged"));
+    log.Clear();
+    EXPECT_EQ(ContinueBob(), "");
+    EXPECT_TRUE(log.Contains("does not fit the game's data")) << log.Joined();
+    EXPECT_FALSE(PlayerNotice::Pending());
+    EXPECT_FALSE(std::filesystem::exists(UserFile("prefs.dat.damaged")));
+    PlayerNotice::Reset();
+}

@@ -7,6 +7,9 @@
 #      old one): the game goes on, the first failed save shows "Your progress cannot be
 #      saved" on screen (the frame is kept as save_failed.png), and the files already saved
 #      are intact.
+#   3. A saved game damaged on the disk (one flipped bit inside it): Continue says "Your saved
+#      game was damaged and could not be continued" on screen once (saved_game_damaged.png),
+#      a new game starts, and the file as found is kept as prefs.dat.damaged.
 # Usage: check_saves.sh FERNHOLLOW SHOTS-DIR
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
@@ -59,6 +62,21 @@ after=$(fh_state 2>/dev/null)
   { echo "FAILED: the two copies changed the saved state"; echo "$before"; echo "$after"; status=1; }
 echo "two copies: the second was turned away with status $second_status"
 
+# The notice waited for (told once in the run) is kept as the frame NAME; its OK button (Return)
+# closes it, and the run ends well.
+told_once() {
+  fh_wait "PlayerNotice: the player is told: $1" 1 || status=1
+  sleep 3
+  fh_shot "$2" || status=1
+  fh_key Return
+  sleep 1
+  fh_stop || status=1
+  [ "${FH_STATUS:-x}" = 0 ] || { echo "FAILED: the run left with ${FH_STATUS:-none}"; status=1; }
+  local shown
+  shown=$(fh_runlog | grep -c "PlayerNotice: the player is told")
+  [ "$shown" -eq 1 ] || { echo "FAILED: the player was told $shown times, not once"; status=1; }
+}
+
 # --- 2. Saves that fail ---------------------------------------------------------------------
 saved_prefs=$(md5sum < "$FH_WORK/user/prefs.dat")
 saved_table=$(md5sum < "$FH_WORK/common/highscores.txt")
@@ -67,18 +85,44 @@ saved_table=$(md5sum < "$FH_WORK/common/highscores.txt")
 mkdir "$FH_WORK/user/prefs.dat.tmp" "$FH_WORK/common/highscores.txt.tmp"
 fh_start || exit 1
 fh_wait "SaveFailure: a save failed" 1 || status=1
-fh_wait "SaveFailure: the player is told" 1 || status=1
-sleep 3
-fh_shot save_failed || status=1
-# Its OK button closes it; the game goes on.
-fh_key Return
-sleep 1
-fh_stop || status=1
-[ "${FH_STATUS:-x}" = 0 ] || { echo "FAILED: the run left with ${FH_STATUS:-none}"; status=1; }
+told_once "Your progress cannot be saved" save_failed
 [ "$(md5sum < "$FH_WORK/user/prefs.dat")" = "$saved_prefs" ] || { echo "FAILED: prefs.dat changed"; status=1; }
 [ "$(md5sum < "$FH_WORK/common/highscores.txt")" = "$saved_table" ] || { echo "FAILED: highscores.txt changed"; status=1; }
-shown=$(fh_runlog | grep -c "SaveFailure: the player is told")
+shown=$(fh_runlog | grep -c "PlayerNotice: the player is told")
 [ "$shown" -eq 1 ] || { echo "FAILED: the player was told $shown times, not once"; status=1; }
+
+# --- 3. A damaged saved game ---------------------------------------------------------------
+rmdir "$FH_WORK/user/prefs.dat.tmp" "$FH_WORK/common/highscores.txt.tmp"
+fh_start || exit 1
+wait_screen mainmenu || status=1
+fh_click 625 193 1                      # New Game: its first screen is saved as Ada's game
+until=$((SECONDS + FH_LIMIT))
+until fh_state 2>/dev/null | grep -q "^saved 0 key=SavableGameData " || [ $SECONDS -ge $until ]; do
+  sleep 0.1
+done
+fh_stop || status=1
+fh_state 2>/dev/null | grep -q "^saved 0 key=SavableGameData " || { echo "FAILED: no saved game to damage"; status=1; }
+# One bit inside the record: the chunk that holds it is the only one of 112 bytes.
+python3 - "$FH_WORK/user/prefs.dat" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = 0
+while at + 8 <= len(data):
+    n = struct.unpack_from('<I', data, at + 4)[0]
+    if data[at:at + 4] == b'KVPR' and n == 112:
+        data[at + 8 + 60] ^= 0x10
+        break
+    at += 8 + n
+open(sys.argv[1], 'wb').write(data)
+PY
+damaged=$(md5sum < "$FH_WORK/user/prefs.dat")
+fh_start || exit 1
+wait_screen mainmenu || status=1
+fh_click 625 261 1                      # Continue
+told_once "Your saved game was damaged and could not be continued" saved_game_damaged
+[ "$(md5sum < "$FH_WORK/user/prefs.dat.damaged")" = "$damaged" ] || { echo "FAILED: prefs.dat as found is not kept aside"; status=1; }
+echo "a damaged saved game: told and kept aside"
+
 grep -qE "AddressSanitizer|runtime error|LeakSanitizer" "$FH_LOG" && { echo "FAILED: a sanitizer report"; status=1; }
 cp "$FH_LOG" "$FH_SHOTS/saves.log"
 [ $status -eq 0 ] && echo "saves under trouble: passed" || { fh_runlog | grep -v "capture: frame" | tail -30; echo "saves under trouble: FAILED"; }

@@ -1,0 +1,44 @@
+#include "game/shell/playernotice.h"
+
+#include "core/foundation/debug.h"
+
+namespace {
+struct TNotice {
+    bool posted = false;
+    bool shown = false;
+    str text;
+};
+TNotice gNotices[PlayerNotice::kKinds];
+}  // namespace
+
+void PlayerNotice::Post(EKind kind, const str& text) {
+    TNotice& notice = gNotices[kind];
+    if (notice.posted) return;
+    notice.posted = true;
+    notice.text = text;
+}
+
+bool PlayerNotice::Pending() {
+    for (const TNotice& notice : gNotices)
+        if (notice.posted && !notice.shown) return true;
+    return false;
+}
+
+bool PlayerNotice::Take(EKind* kind, str* text) {
+    for (int k = 0; k < kKinds; ++k) {
+        TNotice& notice = gNotices[k];
+        if (!notice.posted || notice.shown) continue;
+        notice.shown = true;
+        *kind = static_cast<EKind>(k);
+        *text = notice.text;
+        WriteDbg("PlayerNotice: the player is told: %s", text->c_str());
+        return true;
+    }
+    return false;
+}
+
+const char* PlayerNotice::Name(EKind kind) { return kind == kSavedGameDamaged ? "saveddamaged" : "savefailed"; }
+
+void PlayerNotice::Reset() {
+    for (TNotice& notice : gNotices) notice = TNotice();
+}
