@@ -68,7 +68,7 @@ POOL = {
     'daisy': ('Daisy', 'plants/flowers/daisy_jonathan_dietrich_01.svg', 52),
     'geranium': ('Geranium', 'plants/flowers/geranium_ganson.svg', 52),
     'mushroom': ('Mushroom', 'plants/mushroom_benji_park_.svg', 34),
-    'toadstool': ('Mushroom', 'plants/toadstool_daniel_steele_r.svg', 36),
+    'toadstool': ('Toadstool', 'plants/toadstool_daniel_steele_r.svg', 36),
     'acorn': ('Acorn', 'plants/acorn_jonathan_dietrich_01.svg', 28),
     'leaf': ('Autumn Leaf', 'plants/fall_coloured_leaf_geral_01.svg', 30),
     'shovel': ('Shovel', T + 'simple_shovel_jeff_simps_01.svg', 70),
