@@ -23,16 +23,15 @@ fi
 export PYTHONDONTWRITEBYTECODE=1 PYTHONHASHSEED=0
 
 # Objects of a room are numbered; clear the old ones so a changed room leaves no strays.
-rm -f "$out"/HiddenObject/Levels/*/obj*.png
+rm -f "$out"/HiddenObject/Levels/*/obj*.png "$out"/HiddenObject/Revisits/*/obj*.png
 
 $PY "$here/data.py" "$out"
-# the six rooms on two processes, then the pictures made from them
+# the six rooms, each with its revisit, on two processes, then the pictures made from them
 $PY "$here/scenes.py" "$out" Study Greenhouse Workshop > "$out/.scenes1.log" &
 p1=$!
 $PY "$here/scenes.py" "$out" Kitchen Attic Harbour > "$out/.scenes2.log"
 wait $p1
 cat "$out/.scenes1.log" "$out/.scenes2.log"; rm -f "$out/.scenes1.log" "$out/.scenes2.log"
-$PY "$here/revisits.py" "$out"
 $PY "$here/ui.py" "$out" &
 p2=$!
 $PY "$here/story.py" "$out"

@@ -19,7 +19,7 @@ def level_file(scene):
 
 
 def revisit_file(scene):
-    """A room the game comes back to, with a fresh list (tools/content/revisits.py)."""
+    """A room the game comes back to, at another hour and with other things (scenes.py)."""
     return f'HiddenObject/Revisits/{scene}/Level.xml'
 
 

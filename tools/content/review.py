@@ -4,7 +4,7 @@ player is asked for and the share of its outline that takes a click, and beside 
 room's scenery with the names it carries. A person looks at each sheet and asks of every
 picture: is this what a player would call it, and could it be mistaken for another name?
 
-    review.py ASSETS OUTDIR [ROOM ...]      writes OUTDIR/review_<Room>.png
+    review.py ASSETS OUTDIR [ROOM ...]      writes OUTDIR/review_<Room>.png, review_<Room>_revisit.png
     review.py --pool OUTDIR                 every drawing of the collection with its name
 """
 import os
@@ -22,8 +22,8 @@ CLICK_ALPHA = 150
 BACK = (150, 142, 128)
 
 
-def level(assets, room):
-    folder = os.path.join(assets, 'HiddenObject/Levels', room)
+def level(assets, room, place='Levels'):
+    folder = os.path.join(assets, 'HiddenObject', place, room)
     text = open(os.path.join(folder, 'Level.xml')).read()
     shown = dict(re.findall(r'<Data ss:Type="String">(.*?)</Data></Cell><Cell><Data ss:Type="String">(.*?)</Data>',
                             open(os.path.join(folder, 'objectNameList.xml')).read()))
@@ -65,18 +65,19 @@ def sheet(items, cols, cell, scale, font, note=None):
     return out
 
 
-def room_sheet(assets, room, out):
-    objs = level(assets, room)
+def room_sheet(assets, room, out, place='Levels'):
+    objs = level(assets, room, place)
     f16, f13 = ImageFont.truetype(FONT, 17), ImageFont.truetype(FONT, 13)
     cands = sheet([(n, im) for n, c, im in objs if c], 6, (210, 200), 3, f16,
                   note=lambda im: '%d%%' % round(100 * filled_share(im)))
     scen = sheet([(n, im) for n, c, im in objs if not c], 6, (110, 90), 1, f13)
     im = Image.new('RGBA', (cands.width + scen.width + 20, max(cands.height, scen.height) + 40), (60, 50, 40, 255))
     d = ImageDraw.Draw(im)
-    d.text((10, 10), f'{room}: candidates (x3, name, clickable share of outline)', font=f16, fill=(240, 230, 210))
+    title = room + (' revisited' if place == 'Revisits' else '')
+    d.text((10, 10), f'{title}: candidates (x3, name, clickable share of outline)', font=f16, fill=(240, 230, 210))
     d.text((cands.width + 30, 10), 'scenery', font=f16, fill=(240, 230, 210))
     im.alpha_composite(cands, (0, 40)); im.alpha_composite(scen, (cands.width + 20, 40))
-    im.convert('RGB').save(os.path.join(out, f'review_{room}.png'))
+    im.convert('RGB').save(os.path.join(out, f'review_{room}{"_revisit" if place == "Revisits" else ""}.png'))
 
 
 def pool_sheet(out):
@@ -97,7 +98,8 @@ def main():
     assets, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
     for room in sys.argv[3:] or names.SCENES:
-        room_sheet(assets, room, out)
+        for place in ('Levels', 'Revisits'):
+            room_sheet(assets, room, out, place)
 
 
 if __name__ == '__main__':

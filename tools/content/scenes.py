@@ -21,8 +21,10 @@ from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, 
                    fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish,
                    floor_shadow, pale, modelled, dark, rim_lit)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC, KINDS, UNNAMEABLE, OPEN, RECOLOUR, kinds  # noqa: E402
+from objects import POOL, OC, OPEN, RECOLOUR  # noqa: E402
 from props import PROPS  # noqa: E402
+from visits import CANDIDATES, SCENERY, MIN_LISTED, info, check_rooms  # noqa: E402
+from evening import relight  # noqa: E402
 import names  # noqa: E402
 from data import string_table  # noqa: E402
 
@@ -30,9 +32,10 @@ INK = (0.17, 0.10, 0.06, 0.95)
 HUD_TOP = 500          # objects stay above the head-up display's band
 JPEG_Q = 87
 CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
-MIN_FREE_PX = 80       # a candidate shows at least this many clickable pixels, uncovered,
+MIN_FREE_PX = 150      # a candidate shows at least this many clickable pixels, uncovered,
 MIN_FREE_SHARE = 0.55  # and at least this share of its own (more than half hidden is unfair)
 DARK_PLACE = 75        # a dark candidate stands where the room is at least this light (luma)
+UNDER_SHARE = 0.08     # of a thing under the candidates, at most this share lies beneath one
 MIN_SEEN_PX, MIN_SEEN_SIDE = 200, 14   # a candidate this small (clickable pixels, narrower
                                        # side) is too small to make out at 800 x 600
 COPIES = 2             # a drawing stands in its room at most twice, the second time varied
@@ -297,6 +300,30 @@ def rowing_boat(c, x, y, w):
     c.set_source_rgba(*rgb('#e8e0d0')); c.set_line_width(3); c.stroke()
 
 
+def net_shed(c, rng):
+    """The net shed at the pier's landward end: a weatherboarded wall under a tarred roof, its
+    window, and two shelves for the gear. Returns the shelves."""
+    c.move_to(-10, 96); c.line_to(176, 112); c.line_to(176, 124); c.line_to(-10, 110); c.close_path()
+    fill_stroke(c, lin(0, 96, 0, 124, [(0, rgb('#4a3a34')), (1, rgb('#2a1e1a'))]), INK, 1.5)
+    c.rectangle(0, 118, 166, 254); c.set_source_rgba(*rgb('#6a5a48')); c.fill()
+    y = 118
+    while y < 372:                                   # the boards, each overlapping the one below
+        c.rectangle(0, y, 166, 17); c.set_source(lin(0, y, 0, y + 17, [(0, rgb('#8a7458')), (1, rgb('#5e4c3a'))])); c.fill()
+        c.move_to(0, y + 17); c.line_to(166, y + 17); c.set_source_rgba(*INK[:3], 0.55); c.set_line_width(1.2); c.stroke()
+        y += 17
+    c.rectangle(0, 118, 166, 254); c.set_source_rgba(*INK); c.set_line_width(1.6); c.stroke()
+    window(c, 58, 258, 60, 44, sky=[(0, rgb('#9ab0c0')), (1, rgb('#d8c8a8'))], panes=(2, 2), frame='#d8d0bc')
+    shelves = []
+    for sy in (178, 234):
+        c.rectangle(6, sy, 154, 7); fill_stroke(c, lin(0, sy, 0, sy + 7, [(0, rgb('#a08060')), (1, rgb('#5a4030'))]), INK, 1.1)
+        c.rectangle(6, sy + 7, 154, 9); c.set_source(lin(0, sy + 7, 0, sy + 16, [(0, (0, 0, 0, 0.4)), (1, (0, 0, 0, 0))])); c.fill()
+        for bx in (20, 140):
+            c.move_to(bx, sy + 7); c.line_to(bx + 10, sy + 7); c.line_to(bx, sy + 20); c.close_path()
+            fill_stroke(c, rgb('#5a4030'), INK, 1)
+        shelves += [(12, 154, sy)] * 2
+    return shelves
+
+
 def lighthouse(c, x, base):
     """A distant lighthouse on its headland: a slim tapering tower banded red and white, the
     gallery and its rail, the lit lantern room under a dark dome, and the lamp's glow."""
@@ -352,7 +379,7 @@ class Room:
         self.cast = None
 
 
-def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
+def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None, cloud=(255, 244, 230)):
     """A 1024 x 1024 sky that wraps horizontally (shown stretched to 800 x 600). A sun is for
     still pictures: in a room's drifting layer it would drift with the clouds (see sun_layer)."""
     s, c = surface(1024, 768)
@@ -372,7 +399,7 @@ def sky_layer(rng, top, mid, low, clouds=True, sea=None, sun=None):
         n = np.concatenate([n[:, :256] * t + n[:, 1024:1024 + 256] * (1 - t), n[:, 256:1024]], axis=1)
         cl = np.clip((n - 0.52) * 4.0, 0, 1) * np.clip(1.2 - np.linspace(0, 1.2, 768), 0, 1)[:, None]
         a = np.asarray(im).astype(np.float32)
-        a[..., :3] = a[..., :3] * (1 - cl[..., None] * 0.85) + np.array([255, 244, 230], np.float32) * cl[..., None] * 0.85
+        a[..., :3] = a[..., :3] * (1 - cl[..., None] * 0.85) + np.array(cloud, np.float32) * cl[..., None] * 0.85
         im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
     if sea:
         s2 = to_cairo(im); c = cairo.Context(s2)
@@ -521,14 +548,17 @@ def greenhouse(r):
     for hx in (200, 600):       # hanging baskets
         c.move_to(hx, 0); c.line_to(hx, 40); c.set_source_rgba(*rgb('#4a3a2a')); c.set_line_width(1.5); c.stroke()
         potted_plant(c, hx, 90, 60, rng, leaf=('#3a7a3a', '#8aba4a'))
-    r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130), (20, 780, 460, 498), (20, 780, 460, 498)]
+    # the hanging shelves are counted thrice: they take their share of things, the glass above the
+    # benches is not left bare
+    r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130)] * 3 + [(20, 780, 460, 498), (20, 780, 460, 498)]
     r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.78, (0.95, 1.04, 0.9), vignette=0.68)
     r.lamp = (400, 0)
     r.floor, r.palette = 430, ('#1c3322', '#f4ffe0')
     # the green light takes the colour out of things: a pumpkin should still read orange
     r.grade = (1.2, 0.95, 0.95)
-    r.walls = [(30, 300, 354, 362), (500, 770, 354, 362)]   # the benches' aprons
+    # the benches' aprons, and hooks along the glazing bar over the benches
+    r.walls = [(30, 300, 354, 362), (500, 770, 354, 362), (20, 280, 226, 236), (520, 780, 226, 236)]
     return s
 
 
@@ -621,6 +651,8 @@ def harbour(r):
     rowing_boat(c, 300, 318, 250)
     perspective_floor(c, 372, rng, ['#8a6a48', '#7a5c3e', '#947450', '#6e5236'], vp=(400, 120))
     c.rectangle(0, 368, W, 6); fill_stroke(c, lin(0, 368, 0, 374, [(0, rgb('#a08060')), (1, rgb('#5a4030'))]), INK, 1.1)
+    r.surfaces += net_shed(c, rng)
+    r.walls.append((24, 136, 118, 132))       # the shed's hooks, under its eaves
     for x in (30, 240, 560, 770):
         c.rectangle(x - 9, 250, 18, 140); fill_stroke(c, lin(x - 9, 0, x + 9, 0, [(0, rgb('#5a4030')), (1, rgb('#2a1a10'))]), INK, 1.4)
         c.save(); c.translate(x, 250); c.scale(9, 3); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore(); fill_stroke(c, rgb('#7a5a40'), INK, 1)
@@ -643,7 +675,7 @@ def harbour(r):
     r.surfaces += barrel(c, 566, 470, 30, 76)
     # the pier from its far edge to the near boards, and the boat's bottom boards beyond it
     r.surfaces += [(20, 780, 394, 498), (20, 780, 394, 498), (372, 478, 346)]
-    r.walls = [(580, 750, 296, 304), (580, 750, 330, 336), (178, 228, 294, 300)]   # nets dry on the rails
+    r.walls += [(580, 750, 296, 304), (580, 750, 330, 336), (178, 228, 294, 300)]   # nets dry on the rails
     r.scale = (0.62, 1.22)
     r.headroom = {(372, 478, 346): 40}   # the boat takes small things only
     # in the low sun the far end of the pier and the boat lie in a rosy haze; shadows fall
@@ -660,80 +692,8 @@ def harbour(r):
     return s
 
 
-# Each room: its painter, its candidates, its scenery drawings (each drawn SCENERY_COPIES times
-# over, with their own sizes and turns) and its painted clutter (props.PROPS: how many of each).
-# A drawing or prop serves at most two rooms; no scenery is of a candidate's kind
-# (objects.KINDS), so a click on a look-alike is never a penalised miss.
-ROOMS = {
-    'Study': (study, ['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-                      'teddy', 'cube', 'calculator', 'violin', 'dice', 'glasses', 'tophat', 'microscope',
-                      'stapler', 'phone', 'geranium', 'certificate', 'clock', 'giftbox', 'plane'],
-              ['record', 'camera', 'lamp', 'tape', 'teacup', 'teapot', 'horn', 'tie'],
-              {'books': 12, 'bookrow': 12, 'vase': 8, 'lampshade': 4, 'inkwell': 6, 'papers': 8, 'pencilpot': 6}),
-    'Kitchen': (kitchen, ['teapot', 'teacup', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes',
-                          'pineapple', 'watermelon', 'garlic', 'onion', 'corn', 'radish', 'carrot', 'bread', 'cheese',
-                          'milk', 'pie', 'pan', 'grinder', 'lollipop', 'iron'],
-                ['brush', 'basket', 'fish', 'mitten', 'hurricane', 'duck', 'scissors'],
-                {'jar': 10, 'plate': 6, 'bowl': 6, 'tin': 6, 'sack': 4, 'utensil': 8, 'towel': 6, 'board': 6,
-                 'rollingpin': 4, 'eggs': 6}),
-    'Greenhouse': (greenhouse, ['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer',
-                                'bee', 'butterfly', 'ladybird', 'frog', 'hat', 'boot', 'bird', 'basket', 'carrot',
-                                'radish', 'pumpkin', 'turtle', 'glasses', 'corn', 'magnifier', 'balloon'],
-                   ['onion', 'garlic', 'watermelon', 'bottle', 'mug', 'envelope', 'apple'],
-                   {'flowerpot': 10, 'fern': 4, 'seeds': 10, 'pbottle': 4, 'bowl': 4, 'wateringcan': 6, 'seedtray': 6,
-                    'twine': 6, 'gloves': 6, 'jug': 4}),
-    'Attic': (attic, ['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot',
-                      'train', 'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'pumpkin', 'lamp', 'umbrella',
-                      'camera', 'mitten', 'typewriter', 'winterhat', 'hourglass', 'violin'],
-              ['teddy', 'cube', 'globe', 'dice', 'tie', 'iron', 'clock'],
-              {'crate': 8, 'chest': 4, 'books': 10, 'bookrow': 8, 'painting': 10, 'vase': 8, 'hatbox': 6, 'letters': 6,
-               'scroll': 6}),
-    'Workshop': (workshop, ['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe',
-                            'anvil', 'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'binoculars',
-                            'mug', 'flask', 'boot', 'lopper', 'rake', 'calculator', 'padlock'],
-                 ['sprayer', 'trowel', 'cardboard', 'ammocan', 'bottle', 'cage', 'knot'],
-                 {'jar': 8, 'tin': 8, 'paintcan': 12, 'wire': 10, 'oilcan': 8, 'bucket': 6}),
-    'Harbour': (harbour, ['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard',
-                          'soccer', 'bag', 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'turtle',
-                          'umbrella', 'glass', 'pretzel', 'compass', 'hurricane', 'key', 'binoculars'],
-                ['hat', 'pineapple', 'banana', 'cardboard', 'ammocan', 'barrel'],
-                {'crate': 6, 'pbottle': 8, 'lobsterpot': 6, 'rope': 7, 'drapednet': 12, 'bucket': 5, 'scroll': 6}),
-}
-
-
-def info(key):
-    """A drawing's or prop's shown name, height and how it rests."""
-    if key in PROPS:
-        name, _, h, _, rests = PROPS[key]
-        return name, h, rests
-    return POOL[key][0], POOL[key][2], 'stand'
-
-
-def check_rooms(rooms=None):
-    """The rules the rooms' lists keep; a broken one stops the make with its reason."""
-    rooms = rooms or ROOMS
-    problems, seen = [], {}
-    for room, (_, cands, scenery, props) in rooms.items():
-        scenery = list(scenery) + list(props)
-        for key in set(cands) | set(scenery):
-            seen.setdefault(key, set()).add(room)
-            if key in UNNAMEABLE:
-                problems.append(f'{room}: {key} cannot be named at its size')
-        ck = {}
-        for key in cands:
-            for k in kinds(key):
-                if k in ck:
-                    problems.append(f'{room}: candidates {ck[k]} and {key} are both a {k}')
-                ck[k] = key
-        cnames = {info(k)[0].lower() for k in cands}
-        for key in scenery:
-            if kinds(key) & set(ck) or info(key)[0].lower() in cnames:
-                problems.append(f'{room}: scenery {key} could be taken for a candidate')
-    for key, where in sorted(seen.items()):
-        if len(where) > 2:
-            problems.append(f'{key} is in {len(where)} rooms: {sorted(where)}')
-    if problems:
-        raise SystemExit('the rooms break their rules:\n  ' + '\n  '.join(problems))
+PAINTERS = {'Study': study, 'Kitchen': kitchen, 'Greenhouse': greenhouse, 'Attic': attic, 'Workshop': workshop,
+            'Harbour': harbour}
 
 
 # ====================================================================== objects
@@ -837,19 +797,28 @@ def place_sprite(im, cx, by, light, lamp=(400, 0), rests='stand', fin=None, haze
     return (fin.paint(sp, (x, y)) if fin is not None else sp), x, y
 
 
-def build(name, out, seed):
-    painter, cands, decoys, props = ROOMS[name]
+def build(name, out, seed, visit=0):
+    """One visit of a room: the first (visit 0, HiddenObject/Levels/<name>/) or the revisit
+    (1, HiddenObject/Revisits/<name>/), the same painted room at another hour (evening.py) with
+    its own candidates and its scenery in another arrangement."""
+    cands = CANDIDATES[name][visit]
+    decoys, props = SCENERY[name]
     rng = np.random.default_rng(seed)
     room = Room(rng)
-    s = painter(room)
+    s = PAINTERS[name](room)
+    if visit:
+        rng = room.rng = np.random.default_rng(seed + 5000)
+        relight(name, room, s, sky_layer)
+        seed += 5000
     bg = to_pil(s)
     light = room.light
-    folder = os.path.join(out, 'HiddenObject', 'Levels', name)
+    place = 'Revisits' if visit else 'Levels'
+    folder = os.path.join(out, 'HiddenObject', place, name)
     os.makedirs(folder, exist_ok=True)
     for f in os.listdir(folder):         # an earlier make's objects may have other numbers
         if f.startswith('obj') and f.endswith('.png'):
             os.remove(os.path.join(folder, f))
-    rel = f'HiddenObject/Levels/{name}/'
+    rel = f'HiddenObject/{place}/{name}/'
     fin = Finish(np.random.default_rng(seed + 4099), room.lamp, *room.palette, surfaces=room.surfaces, floor=room.floor)
     layers = []
     if room.sky is not None:
@@ -879,6 +848,7 @@ def build(name, out, seed):
     def lit_under(im, x0, y0):
         return float(np.median(room_luma[y0:y0 + im.height, x0:x0 + im.width][click_mask(im)]))
     occupied = np.zeros((H, W), np.float32)
+    cand_occ = np.zeros((H, W), bool)      # where the candidates are
     lower = np.zeros(((HUD_TOP - CLUTTER_TOP) // TILE + 1, W // TILE), bool)   # tiles that hold objects
     surfaces = [sf for sf in room.surfaces if sf[1] - sf[0] > 30]
     weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
@@ -912,9 +882,11 @@ def build(name, out, seed):
         t = set(zip(ty[ok].tolist(), tx[ok].tolist()))
         return t, sum(1 for (i, j) in t if not lower[i, j])
 
-    def try_place(key, listed, max_overlap, near=None, r=None, accept=None, spread=1, variant=0):
+    def try_place(key, listed, max_overlap, near=None, r=None, accept=None, spread=1, variant=0, under=False):
         """Places a thing where it may rest and overlaps what is there by at most max_overlap;
-        of `spread` such places, the one that brings objects to most empty tiles."""
+        of `spread` such places, the one that brings objects to most empty tiles. A thing drawn
+        under the candidates (under) hardly reaches beneath one: a record half under a hat
+        reads as its brim."""
         r = r or rng
         best = None
         drawing = (key, variant // 2 if key in PROPS else 0)
@@ -941,6 +913,8 @@ def build(name, out, seed):
             over = (np.minimum(region, 1) * (a > 0.5)).sum() / area
             if over > max_overlap:
                 continue
+            if under and (cand_occ[y0:y0 + im.height, x0:x0 + im.width] * (a > 0.5)).sum() > UNDER_SHARE * area:
+                continue
             if listed and not big_enough(click_mask(im)):
                 continue
             if listed and key in DARK_DRAWINGS and lit_under(im, x0, y0) < DARK_PLACE:
@@ -959,6 +933,8 @@ def build(name, out, seed):
         variants[id(im)] = variant
         first_copy.setdefault(drawing, (cx, by))
         occupied[y0:y0 + im.height, x0:x0 + im.width] += (a > 0.5)
+        if listed:
+            cand_occ[y0:y0 + im.height, x0:x0 + im.width] |= (a > 0.1)
         for t in tiles:
             lower[t] = True
         return im, cx, by
@@ -972,7 +948,7 @@ def build(name, out, seed):
     scenery = [(k, copy) for k in decoys for copy in range(COPIES)]
     scenery += [(k, i) for k, n in sorted(props.items()) for i in range(n)]
     rng.shuffle(scenery)
-    n_cover = len(cand_keys) // 3 + 6
+    n_cover = len(cand_keys) // 3 + 10
     standing = [i for i, e in enumerate(scenery) if info(e[0])[2] == 'stand'][:n_cover * 3]
     cover_keys = [scenery[i] for i in standing]
     back = [e for i, e in enumerate(scenery) if i not in standing]
@@ -980,11 +956,11 @@ def build(name, out, seed):
     entries = []   # (key, listed, im, cx, by): drawn in this order
     cand_entries = []
     for key in cand_keys:          # candidates take their places first, and are drawn over the clutter
-        got = try_place(key, True, 0.12) or try_place(key, True, 0.3)
+        got = try_place(key, True, 0.12) or try_place(key, True, 0.3) or try_place(key, True, 0.45)
         if got:
             cand_entries.append((key, True) + got)
     for key, variant in back:
-        got = try_place(key, False, 0.45, spread=4, variant=variant)
+        got = try_place(key, False, 0.45, spread=4, variant=variant, under=True)
         if got:
             entries.append((key, False) + got)
     entries += cand_entries
@@ -1016,10 +992,10 @@ def build(name, out, seed):
                 covered += 1
                 break
     for key, variant in cover_keys:
-        got = try_place(key, False, 0.2, spread=4, variant=variant)
+        got = try_place(key, False, 0.2, spread=4, variant=variant, under=True)
         if got:
             entries.insert(0, (key, False) + got)
-    fg = foreground(name, rng, light, fin)
+    fg = foreground(name, rng, light, fin, daylight=not visit)
     # candidates hidden too well are drawn over the clutter or moved; a generator of their own
     # keeps every other choice as it was
     repair_rng = np.random.default_rng(seed + 7919)
@@ -1038,7 +1014,8 @@ def build(name, out, seed):
                                                    info(entry[0])[2], fin, haze, cast)
         return sprites[id(im)][1:]
     entries = uncover_candidates(entries, fg, drawn,
-                                 lambda key, accept: try_place(key, True, 0.3, r=repair_rng, accept=accept))
+                                 lambda key, accept: next(filter(None, (try_place(key, True, k, r=repair_rng, accept=accept)
+                                                                        for k in (0.3, 0.45, 0.6, 0.6, 0.8, 0.8))), None))
 
     labels = []
     xml_objects = []
@@ -1087,7 +1064,11 @@ def build(name, out, seed):
         os.makedirs(preview, exist_ok=True)
         comp.convert('RGB').save(os.path.join(preview, f'scene_{name}.png'))
     n_listed = sum(1 for o in xml_objects if o[1])
-    print(f'{name}: {n_listed} candidates, {len(xml_objects) - n_listed} scenery, {covered} covered')
+    left = sorted(set(cands) - {e[0] for e in entries if e[1]})
+    print(f'{name} {place}: {n_listed} candidates, {len(xml_objects) - n_listed} scenery, {covered} covered'
+          + (f', left out: {" ".join(left)}' if left else ''))
+    if n_listed < MIN_LISTED:
+        raise SystemExit(f'{name} {place}: only {n_listed} candidates could be placed where they show')
 
 
 # ---------------------------------------------------------------- findable candidates
@@ -1124,12 +1105,28 @@ def findable(free, total):
     return total > 0 and free >= MIN_FREE_PX and free >= MIN_FREE_SHARE * total
 
 
+def lies_over(mask, x0, y0, scenery):
+    """Whether a candidate drawn at (x0, y0) would lie over much of a thing drawn before it
+    (scenery: each thing's click mask and corner), so that the two read as one."""
+    own = np.zeros((H, W), bool)
+    paste_mask(own, mask, x0, y0)
+    for m, x, y in scenery:
+        h, w = m.shape
+        cx0, cy0, cx1, cy1 = max(0, x), max(0, y), min(W, x + w), min(H, y + h)
+        if cx0 >= cx1 or cy0 >= cy1:
+            continue
+        part = m[cy0 - y:cy1 - y, cx0 - x:cx1 - x]
+        if (part & own[cy0:cy1, cx0:cx1]).sum() > 0.2 * max(1, m.sum()):
+            return True
+    return False
+
+
 def uncover_candidates(entries, fg, drawn, replace):
     """A candidate must show enough of itself to be clicked: the pictures drawn after it
     (decoys standing in front, the foreground props) take the clicks where they are opaque.
-    One hidden too well is drawn over the clutter instead; if the foreground still hides it,
-    replace(key, accept) places it anew where it shows; one that can never be clicked (a
-    picture too transparent) is left out. drawn(entry) gives the picture as the room
+    One hidden too well is placed anew where it shows by replace(key, accept), or else drawn
+    over what hid it (the things it then stands on are not chosen to lie under it); one that
+    can never be clicked (a picture too transparent) is left out. drawn(entry) gives the picture as the room
     draws it (shadow and light included) and its corner."""
     fg_mask = np.zeros((H, W), bool) if fg is None else click_mask(fg)[:H, :W]
     entries = list(entries)
@@ -1145,25 +1142,27 @@ def uncover_candidates(entries, fg, drawn, replace):
         if bad is None:
             return entries
         entry = entries.pop(bad)
-        sp, x0, y0 = drawn(entry)
-        if findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)):
-            entries.append(entry)
-            continue
         others = fg_mask.copy()
         for e in entries:
             paste_mask(others, click_mask(drawn(e)[0]), *drawn(e)[1:])
+        scenery = [(click_mask(drawn(e)[0]),) + tuple(drawn(e)[1:]) for e in entries if not e[1]]
 
         def shows(im2, x2, y2):
             free, total = free_pixels(click_mask(im2), x2, y2, others)
-            return findable(free, total) and free >= 0.9 * total
+            return findable(free, total) and free >= 0.75 * total and not lies_over(click_mask(im2), x2, y2, scenery)
         got = replace(entry[0], shows)
-        if got:                    # one that cannot be shown is left out: as scenery it would
-            entries.append((entry[0], True) + got)   # answer to a candidate's name
+        if got:
+            entries.append((entry[0], True) + got)
+            continue
+        sp, x0, y0 = drawn(entry)     # drawn over what hid it, if the foreground lets it show and
+        if findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)) and not lies_over(click_mask(sp), x0, y0, scenery):
+            entries.append(entry)     # nothing ends up under it; else it is left out (as scenery
+                                      # it would answer to its name)
     raise RuntimeError('the candidates could not all be uncovered')
 
 
 # ---------------------------------------------------------------- foreground props
-def foreground(name, rng, light, fin=None):
+def foreground(name, rng, light, fin=None, daylight=True):
     s, c = surface()
     if name in ('Study', 'Greenhouse'):
         leafy_plant(c, 60 if name == 'Study' else 740, 600, 1.0 if name == 'Study' else -1.0)
@@ -1184,7 +1183,7 @@ def foreground(name, rng, light, fin=None):
     im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
     if fin is not None:
         im = fin.paint(fin.soften_outline(Finish.brushed(im), toward=0.35), front=True)
-    glow = beams(name, rng)
+    glow = beams(name, rng) if daylight else None
     if glow is not None:
         glow.alpha_composite(im)
         im = glow
@@ -1328,7 +1327,8 @@ def main():
     out = sys.argv[1]
     todo = sys.argv[2:] or names.SCENES
     for name in todo:
-        build(name, out, 100 + names.SCENES.index(name))
+        for visit in (0, 1):
+            build(name, out, 100 + names.SCENES.index(name), visit)
 
 
 if __name__ == '__main__':

@@ -369,22 +369,24 @@ TEST_F(ContentTest, EveryCandidateShowsEnoughOfItselfToBeClicked) {
     EXPECT_EQ(levels.size(), 12u);  // six rooms and their revisits
 }
 
-// Each room comes back once in the flow, and its second visit lists none of the objects its
+// Each room comes back once in the flow, and its second visit lists none of the drawings its
 // first visit could list: the same room, a fresh list.
 TEST_F(ContentTest, EveryRoomComesBackWithAFreshList) {
-    std::map<std::string, std::vector<std::set<std::string>>> visits;  // room picture: candidates' pictures
+    std::map<std::string, std::vector<std::set<std::string>>> visits;  // room: candidates' drawings
     for (const FlowScreen& screen : ReadFlow()) {
         if (screen.info.find("Level.xml") == std::string::npos) continue;
         TXmlNode doc;
         doc.ParseFile(screen.info.c_str());
         TXmlNode* level = doc.GetChild("Level");
         ASSERT_NE(level, nullptr) << screen.info;
-        std::string room;
-        for (auto& [name, image] : Children(level->GetChild("Backgroundlayer"))) room = Text(image, "Texture");
+        const std::string folder = screen.info.substr(0, screen.info.rfind('/'));
         std::set<std::string> listed;
         for (auto& [name, object] : Children(level->GetChild("HiddenObjectList")))
-            if (Text(object, "IsHiddenObject") == "True") listed.insert(Text(object, "file"));
-        visits[room].push_back(listed);
+            if (Text(object, "IsHiddenObject") == "True") {
+                const std::string file = Text(object, "file");  // .../objNN_<drawing>_<variant>
+                listed.insert(file.substr(file.find('_', file.rfind('/')) + 1));
+            }
+        visits[folder.substr(folder.rfind('/') + 1)].push_back(listed);
     }
     EXPECT_EQ(visits.size(), 6u);
     for (const auto& [room, lists] : visits) {

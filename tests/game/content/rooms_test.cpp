@@ -1,15 +1,19 @@
 // The rooms as a player meets them: every candidate answers to one name that nothing else in
 // its room carries, every candidate is solid where it is drawn (no outline that only takes a
-// click on its lines), big enough to make out at the game's size and no more than half hidden
-// behind what stands in front of it, the rooms are cluttered enough to hide things in, and no
-// drawing is pasted over and over (at most twice in a room, the two copies not alike). Each
-// check runs on the shipped rooms and on a small room made here that breaks it.
+// click on its lines), big enough to make out at the game's size, shows at least half of
+// itself and 150 clickable pixels past what stands in front of it, and has nothing lying
+// under it that would read as part of it; the rooms are cluttered enough to hide things in,
+// and no drawing is pasted over and over (at most twice in a room, the two copies not alike).
+// Across the twelve visits: each offers at least 20 candidates, a drawing is listed in one
+// room only, and nothing listed on a first visit stands in its revisit. Each check runs on
+// the shipped rooms and on small rooms made here that break it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +31,9 @@ constexpr int kFieldW = 800, kFieldH = 500;    // the playfield above the head-u
 constexpr int kTile = 32, kClutterTop = 224;   // the lower rooms' tiles that must hold objects
 constexpr size_t kMinSeenPixels = 200;         // a candidate a player can make out at 800 x 600
 constexpr int kMinSeenSide = 14;               // shows this many clickable pixels, this far across
+constexpr size_t kMinFreePixels = 150;         // a candidate's clickable pixels nothing covers
+constexpr double kMaxUnder = 0.3;              // share of a thing a candidate may lie over
+constexpr size_t kMinCandidates = 20;          // a visit's candidates, for its ten names
 
 struct Picture {
     int w = 0, h = 0;
@@ -144,8 +151,14 @@ double FilledShare(const Picture& p) {
 // How the room's objects cover one another: for each candidate, the share of its clickable
 // pixels in the playfield that objects drawn after it cover; and the share of the lower
 // playfield's tiles that hold any object pixels.
+struct Seen {
+    std::string name;
+    double covered = 0;  // share of its clickable pixels that later objects cover
+    size_t free = 0;     // its clickable pixels that nothing covers
+};
+
 struct Clutter {
-    std::vector<std::pair<std::string, double>> covered;
+    std::vector<Seen> covered;
     int scenery = 0;
     double tiles = 0;
 };
@@ -171,7 +184,7 @@ Clutter Measure(const std::vector<RoomObject>& room) {
         if (!room[i].candidate) continue;
         size_t own = 0, free = 0;
         each(room[i], kClickAlpha, [&](size_t at) { ++own, free += top[at] == static_cast<int>(i); });
-        c.covered.emplace_back(room[i].name, own ? 1.0 - static_cast<double>(free) / static_cast<double>(own) : 1.0);
+        c.covered.push_back({room[i].name, own ? 1.0 - static_cast<double>(free) / static_cast<double>(own) : 1.0, free});
     }
     int tiles = 0, held = 0;
     for (int ty = kClutterTop; ty + kTile <= kFieldH; ty += kTile)
@@ -202,6 +215,31 @@ std::string TooSmall(const Picture& p) {
     return {};
 }
 
+// Scenery that a candidate drawn after it lies over for much of it (a record under a hat reads
+// as the hat's brim, and stays on the floor once the hat is found).
+std::vector<std::string> UnderFaults(const std::vector<RoomObject>& room) {
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < room.size(); ++i) {
+        const RoomObject& s = room[i];
+        if (s.candidate || s.name == "Foreground") continue;
+        for (size_t j = i + 1; j < room.size(); ++j) {
+            const RoomObject& c = room[j];
+            if (!c.candidate) continue;
+            size_t own = 0, under = 0;
+            for (int y = 0; y < s.picture.h; ++y)
+                for (int x = 0; x < s.picture.w; ++x) {
+                    if (s.picture.At(x, y) < kClickAlpha) continue;
+                    ++own;
+                    const int cx = s.left + x - c.left, cy = s.top + y - c.top;
+                    under += cx >= 0 && cy >= 0 && cx < c.picture.w && cy < c.picture.h && c.picture.At(cx, cy) >= kClickAlpha;
+                }
+            if (own && static_cast<double>(under) > kMaxUnder * static_cast<double>(own))
+                faults.push_back(s.name + " lies under " + c.name + ": " + std::to_string(under) + " of its " + std::to_string(own) + " pixels");
+        }
+    }
+    return faults;
+}
+
 // The faults that make a find unfair, as messages (none: the room is fair).
 std::vector<std::string> FairnessFaults(const std::vector<RoomObject>& room) {
     std::vector<std::string> faults = NameClashes(room);
@@ -211,8 +249,14 @@ std::vector<std::string> FairnessFaults(const std::vector<RoomObject>& room) {
             faults.push_back(o.name + " takes a click on only " + std::to_string(FilledShare(o.picture)) + " of its outline");
         if (const std::string small = TooSmall(o.picture); !small.empty()) faults.push_back(o.name + " is too small to see: " + small);
     }
-    for (auto& [name, share] : Measure(room).covered)
-        if (share > 0.5) faults.push_back(name + " is more than half hidden: " + std::to_string(share) + " of it is covered");
+    for (const Seen& seen : Measure(room).covered) {
+        if (seen.covered > 0.5)
+            faults.push_back(seen.name + " is more than half hidden: " + std::to_string(seen.covered) + " of it is covered");
+        if (seen.free < kMinFreePixels)
+            faults.push_back(seen.name + " shows only " + std::to_string(seen.free) + " uncovered clickable pixels");
+    }
+    const std::vector<std::string> under = UnderFaults(room);
+    faults.insert(faults.end(), under.begin(), under.end());
     return faults;
 }
 
@@ -223,7 +267,7 @@ std::vector<std::string> ClutterFaults(const std::vector<RoomObject>& room) {
     if (c.scenery < 60) faults.push_back("only " + std::to_string(c.scenery) + " scenery objects");
     if (c.tiles < 0.6) faults.push_back("only " + std::to_string(c.tiles) + " of the lower tiles hold objects");
     size_t partly = 0;
-    for (auto& [name, share] : c.covered) partly += share >= 0.2 && share <= 0.5;
+    for (const Seen& seen : c.covered) partly += seen.covered >= 0.2 && seen.covered <= 0.5;
     if (partly * 3 < c.covered.size())
         faults.push_back(std::to_string(partly) + " of " + std::to_string(c.covered.size()) + " candidates are partly covered");
     return faults;
@@ -276,14 +320,30 @@ std::vector<RoomObject> FairRoom() {
     return room;
 }
 
+// A way to spoil a fair fixture, and the one fault it must bring.
+template <typename Fixture>
+struct Spoiled {
+    const char* what;
+    void (*spoil)(Fixture&);
+    const char* fault;
+};
+
+// Each case spoils a fresh fair fixture and finds exactly its own fault.
+template <typename Fixture, typename Faults>
+void ExpectEachFault(Fixture (*fair)(), Faults faultsOf, std::initializer_list<Spoiled<Fixture>> cases) {
+    EXPECT_EQ(faultsOf(fair()), std::vector<std::string>());
+    for (const Spoiled<Fixture>& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fixture = fair();
+        c.spoil(fixture);
+        const std::vector<std::string> faults = faultsOf(fixture);
+        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string() : faults[0]);
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
+}
+
 TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
-    EXPECT_EQ(RoomFaults(FairRoom()), std::vector<std::string>());
-    struct Case {
-        const char* what;
-        void (*spoil)(std::vector<RoomObject>&);
-        const char* fault;
-    };
-    const Case cases[] = {
+    ExpectEachFault(FairRoom, RoomFaults, {
         {"two candidates answer to one name", [](auto& r) { r[61].name = "Apples"; }, "candidates Apple and Apples"},
         {"scenery carries a candidate's name", [](auto& r) { r[0].name = "Green Apples"; }, "scenery Green Apples and candidate Apple"},
         {"a candidate is only an outline", [](auto& r) { r[60].picture = Block(40, 40, 3); }, "Apple takes a click on only"},
@@ -296,15 +356,80 @@ TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
         {"nothing partly covered", [](auto& r) { r.back().left = 700; }, "0 of 3 candidates are partly covered"},
         {"a drawing three times", [](auto& r) { r[3].drawing = "crate_0"; }, "crate_0 is drawn 3 times"},
         {"two copies alike", [](auto& r) { r[1].picture = r[0].picture; }, "crate_0 is pasted twice alike"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto room = FairRoom();
-        c.spoil(room);
-        const auto faults = RoomFaults(room);
-        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string() : faults[0]);
-        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        {"a candidate shows a sliver", [](auto& r) {
+             r[60].picture = Block(20, 14);
+             r.push_back({"Jar", false, 100, 40, Block(10, 14), "jar_0"});
+         }, "Apple shows only 140 uncovered clickable pixels"},
+        {"scenery lies under a candidate", [](auto& r) { r.insert(r.begin() + 60, {"Record", false, 95, 35, Block(50, 50), "record_0"}); },
+         "Record lies under Apple: 1600 of its 2500 pixels"},
+    });
+}
+
+// One visit of a room: its folder's name, whether the game comes back to it, its objects.
+struct Visit {
+    std::string room;
+    bool revisit = false;
+    std::vector<RoomObject> objects;
+};
+
+// The drawing an object shows, less the variant its file name ends in ("apple" of "apple_0.png").
+std::string DrawingOf(const RoomObject& o) { return o.drawing.substr(0, o.drawing.rfind('_')); }
+
+// The faults of the visits taken together: a visit with too few candidates for its ten names
+// to differ from game to game, a drawing listed in two rooms, and a thing listed on a first
+// visit that stands anywhere in its revisit (the player took it away).
+std::vector<std::string> VisitFaults(const std::vector<Visit>& visits) {
+    std::vector<std::string> faults;
+    std::map<std::string, std::set<std::string>> listing;  // drawing: the rooms that list it
+    std::map<std::string, std::set<std::string>> first;    // room: what its first visit lists
+    for (const Visit& v : visits) {
+        size_t n = 0;
+        for (const RoomObject& o : v.objects) {
+            if (!o.candidate) continue;
+            ++n;
+            listing[DrawingOf(o)].insert(v.room);
+            if (!v.revisit) first[v.room].insert(DrawingOf(o));
+        }
+        if (n < kMinCandidates) faults.push_back(v.room + (v.revisit ? " revisited" : "") + " offers only " + std::to_string(n) + " candidates");
     }
+    for (auto& [drawing, rooms] : listing)
+        if (rooms.size() > 1) faults.push_back(drawing + " is listed in " + *rooms.begin() + " and " + *rooms.rbegin());
+    for (const Visit& v : visits) {
+        if (!v.revisit) continue;
+        std::set<std::string> told;
+        for (const RoomObject& o : v.objects)
+            if (o.name != "Foreground" && first[v.room].count(DrawingOf(o)) && told.insert(DrawingOf(o)).second)
+                faults.push_back("the revisit of " + v.room + " shows " + o.name + ", listed on its first visit");
+    }
+    return faults;
+}
+
+// Two rooms, each visited twice, each visit with 20 candidates of its own.
+std::vector<Visit> FairVisits() {
+    std::vector<Visit> visits;
+    for (const char* room : {"Study", "Attic"})
+        for (bool revisit : {false, true}) {
+            Visit v{room, revisit, {}};
+            for (int i = 0; i < 20; ++i) {
+                const std::string drawing = std::string(room) + (revisit ? "B" : "A") + std::to_string(i);
+                v.objects.push_back({drawing, true, 0, 0, Block(1, 1), drawing + "_0.png"});
+            }
+            v.objects.push_back({"Crate", false, 0, 0, Block(1, 1), "crate_0.png"});
+            visits.push_back(std::move(v));
+        }
+    return visits;
+}
+
+TEST(VisitFaults, FairVisitsPassAndEachFaultIsFound) {
+    ExpectEachFault(FairVisits, VisitFaults, {
+        {"a visit with too few candidates", [](auto& v) { v[1].objects.erase(v[1].objects.begin()); }, "Study revisited offers only 19 candidates"},
+        {"a drawing listed in two rooms", [](auto& v) { v[3].objects[0].drawing = "StudyA3_0.png"; }, "StudyA3 is listed in Attic and Study"},
+        {"a first visit's find stands in its revisit",
+         [](auto& v) { v[1].objects.push_back({"Globe", false, 0, 0, Block(1, 1), "StudyA5_1.png"}); },
+         "the revisit of Study shows Globe, listed on its first visit"},
+        {"a first visit's find listed again", [](auto& v) { v[1].objects[2].drawing = "StudyA5_0.png"; },
+         "the revisit of Study shows StudyB2, listed on its first visit"},
+    });
 }
 
 TEST_F(ContentTest, EveryRoomIsFairAndCluttered) {
@@ -314,9 +439,13 @@ TEST_F(ContentTest, EveryRoomIsFairAndCluttered) {
     for (const FlowScreen& screen : ReadFlow())
         if (screen.info.find("Level.xml") != std::string::npos) levels.insert(screen.info);
     EXPECT_EQ(levels.size(), 12u);  // six rooms and their revisits
+    std::vector<Visit> visits;
     for (const std::string& level : levels) {
         SCOPED_TRACE(level);
-        for (const std::string& fault : RoomFaults(LoadRoom(level))) ADD_FAILURE() << fault;
+        const std::string folder = level.substr(0, level.rfind('/'));
+        visits.push_back({folder.substr(folder.rfind('/') + 1), level.find("/Revisits/") != std::string::npos, LoadRoom(level)});
+        for (const std::string& fault : RoomFaults(visits.back().objects)) ADD_FAILURE() << fault;
     }
+    for (const std::string& fault : VisitFaults(visits)) ADD_FAILURE() << fault;
 }
 }  // namespace

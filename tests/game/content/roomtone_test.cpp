@@ -80,7 +80,7 @@ TEST_F(ContentTest, EveryRoomReadsWithDepth) {
         for (auto& [name, image] : Children(doc.GetChild("Level")->GetChild("Backgroundlayer"))) room = Text(image, "Texture");
         rooms.insert(room);
     }
-    EXPECT_EQ(rooms.size(), 6u);
+    EXPECT_EQ(rooms.size(), 12u);  // each room painted for its first visit and for its revisit
     for (const std::string& room : rooms) {
         std::vector<uint8_t> luma;
         ASSERT_TRUE(RoomLuma(room, &luma)) << room;

@@ -1,0 +1,122 @@
+"""What each of the twelve room visits offers: the room's candidates on the first visit and on
+the revisit, and the scenery the room is furnished with on both. The rules the lists keep are
+checked by check_rooms before anything is drawn:
+
+- a visit lists at least MIN_LISTED drawings, so the ten names of a game are drawn from a
+  wide set and differ from game to game;
+- a drawing listed in a room is listed on one of its visits only and stands in no other room
+  (the first visit's finds were taken away; a room's things are its own);
+- clip-art scenery stands in one room only, painted clutter in at most two;
+- no two candidates of a visit are of one kind, and no scenery is of a candidate's kind
+  (objects.KINDS), so a click on a look-alike is never a penalised miss;
+- drawings a player cannot name are never placed.
+"""
+from objects import POOL, UNNAMEABLE, kinds
+from props import PROPS
+
+MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are listed to place)
+
+# room: (first visit's candidates, the revisit's candidates)
+CANDIDATES = {
+    'Study': (['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
+               'calculator', 'violin', 'dice', 'tophat', 'microscope', 'stapler', 'phone', 'certificate', 'clock',
+               'skull', 'pills', 'floppy', 'cube'],
+              ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'frame', 'headphones', 'cello',
+               'stopwatch', 'dartboard', 'rings', 'cat', 'magichat', 'cassette', 'eagle', 'tv', 'cd', 'notepad',
+               'pen', 'gameboy', 'tie']),
+    'Kitchen': (['teapot', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes', 'pineapple',
+                 'garlic', 'onion', 'corn', 'carrot', 'bread', 'cheese', 'milk', 'pie', 'pan', 'grinder', 'lollipop',
+                 'rooster', 'glass'],
+                ['teacup', 'orange', 'peach', 'plum', 'melon', 'tomato', 'chilli', 'potato', 'cake', 'candy',
+                 'pancakes', 'sandwich', 'pizza', 'burger', 'hotdog', 'fries', 'juicebox', 'blender', 'toque',
+                 'croissant', 'colander', 'babybottle']),
+    'Greenhouse': (['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer', 'bee',
+                    'butterfly', 'ladybird', 'frog', 'hat', 'boot', 'bird', 'radish', 'pumpkin', 'snail',
+                    'caterpillar', 'grasshopper', 'tulips', 'wheelbarrow'],
+                   ['daffodil', 'shamrock', 'mushroom', 'wasp', 'rabbit', 'squirrel', 'hen', 'lopper', 'rake',
+                    'box', 'bowsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'flamingo', 'crow', 'lime',
+                    'diary', 'ribbon', 'plaster', 'tractor']),
+    'Attic': (['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot', 'train',
+               'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'lamp', 'camera', 'mitten', 'typewriter',
+               'winterhat', 'teddy', 'dummy', 'smithhammer', 'lighthouse', 'umbrella'],
+              ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'dino', 'bat', 'mouse', 'projector',
+               'filmreel', 'filmcamera', 'sleepingbag', 'socks', 'snowman', 'baubles', 'pinetree', 'wreath',
+               'partyhat', 'accordion', 'car', 'firetruck', 'rocket', 'coffeemaker', 'catbowl']),
+    'Workshop': (['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe', 'anvil',
+                  'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'flask', 'drill', 'vacuum',
+                  'stepladder', 'keyring', 'pencil'],
+                 ['mallet', 'handsaw', 'wrench', 'cog', 'paintbrush', 'tapemeasure', 'ironingboard', 'flatiron',
+                  'toothbrush', 'mug', 'bottle', 'openbook', 'cardboard', 'soap', 'boombox', 'truck', 'testtubes',
+                  'motorbike', 'pruner', 'crayon', 'geranium']),
+    'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
+                 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'pretzel', 'hurricane', 'puffin', 'seal',
+                 'sombrero', 'shorts', 'whale'],
+                ['sailboat', 'goldfish', 'penguin', 'rucksack', 'bicycle', 'cap', 'binoculars', 'muffin', 'oldbook',
+                 'icecream', 'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'ticket',
+                 'racket', 'suitcase', 'mobile', 'knot', 'hotair']),
+}
+
+# room: (clip-art scenery, painted clutter: how many of each)
+SCENERY = {
+    'Study': ([], {'books': 14, 'bookrow': 14, 'vase': 10, 'lampshade': 5, 'inkwell': 8, 'papers': 10,
+                   'pencilpot': 7}),
+    'Kitchen': ([], {'jar': 12, 'plate': 8, 'bowl': 8, 'tin': 8, 'sack': 4, 'utensil': 8, 'towel': 6, 'board': 6,
+                     'rollingpin': 4, 'eggs': 6}),
+    'Greenhouse': ([], {'flowerpot': 12, 'fern': 4, 'seeds': 12, 'pbottle': 4, 'bowl': 4, 'wateringcan': 6,
+                        'seedtray': 8, 'twine': 6, 'gloves': 6, 'jug': 4}),
+    'Attic': ([], {'crate': 12, 'chest': 4, 'books': 14, 'bookrow': 8, 'painting': 12, 'vase': 8, 'hatbox': 6,
+                   'letters': 8, 'scroll': 8}),
+    'Workshop': ([], {'jar': 10, 'tin': 10, 'paintcan': 14, 'wire': 12, 'oilcan': 10, 'bucket': 8}),
+    'Harbour': (['barrel'], {'pbottle': 10, 'lobsterpot': 8, 'drapednet': 14, 'bucket': 8, 'scroll': 6,
+                              'oilcan': 6, 'net': 6, 'paintcan': 6}),
+}
+
+
+def info(key):
+    """A drawing's or prop's shown name, height and how it rests."""
+    if key in PROPS:
+        name, _, h, _, rests = PROPS[key]
+        return name, h, rests
+    return POOL[key][0], POOL[key][2], 'stand'
+
+
+def check_rooms(candidates=None, scenery=None):
+    """The rules the lists keep; a broken one stops the make with its reason."""
+    candidates, scenery = candidates or CANDIDATES, scenery or SCENERY
+    problems, rooms_of, listed_in = [], {}, {}
+    for room, visits in candidates.items():
+        clip, props = scenery[room]
+        for key in set(clip) | set(props) | set(visits[0]) | set(visits[1]):
+            if key not in POOL and key not in PROPS:
+                problems.append(f'{room}: {key} is no drawing')
+                continue
+            rooms_of.setdefault(key, set()).add(room)
+            if key in UNNAMEABLE:
+                problems.append(f'{room}: {key} cannot be named at its size')
+        for n, cands in enumerate(visits):
+            if len(cands) < MIN_LISTED:
+                problems.append(f'{room} visit {n + 1}: {len(cands)} candidates, fewer than {MIN_LISTED}')
+            for key in cands:
+                listed_in.setdefault(key, []).append(f'{room} visit {n + 1}')
+            known = [k for k in cands if k in POOL or k in PROPS]
+            ck = {}
+            for key in known:
+                for k in kinds(key):
+                    if k in ck:
+                        problems.append(f'{room} visit {n + 1}: candidates {ck[k]} and {key} are both a {k}')
+                    ck[k] = key
+            cnames = {info(k)[0].lower() for k in known}
+            for key in list(clip) + list(props):
+                if key in cands:
+                    problems.append(f'{room} visit {n + 1}: {key} is both scenery and a candidate')
+                elif (key in POOL or key in PROPS) and (kinds(key) & set(ck) or info(key)[0].lower() in cnames):
+                    problems.append(f'{room} visit {n + 1}: scenery {key} could be taken for a candidate')
+    for key, where in sorted(listed_in.items()):
+        if len(where) > 1:
+            problems.append(f'{key} is listed on {len(where)} visits: {", ".join(where)}')
+    for key, where in sorted(rooms_of.items()):
+        alone = key in listed_in or key in POOL
+        if len(where) > (1 if alone else 2):
+            problems.append(f'{key} stands in {len(where)} rooms: {sorted(where)}')
+    if problems:
+        raise SystemExit('the rooms break their rules:\n  ' + '\n  '.join(problems))
