@@ -3,18 +3,6 @@
 -- game goes on.
 ReadFile("HiddenObject/script/menukit.lua")
 
-local function Close()
-  PopModal("savefailed")
-end
-
-MakeDialog {
-  name = "savefailed",
-  DialogPanel("HiddenObject/UI/Background/pausedialog", 472, 412, {
-    Heading(Str("savefailedtitle", "Progress not saved"), 0, 36, 472, 36),
-    Text { name = "body", x = 40, y = 110, w = 392, h = 80, flags = kHAlignCenter,
-           font = KitFont(22, kBrown), label = Literal(gSaveFailedText or "Your progress cannot be saved") },
-    Text { name = "advice", x = 40, y = 196, w = 392, h = 90, flags = kHAlignCenter,
-           font = KitFont(20, kBrown), label = Literal(Str("savefailedadvice", "You can play on, but what you do now will be lost when the game closes.")) },
-    MenuButton("ok", 142, 296, Str("ok", "OK"), Close, { cancel = true }),
-  }),
-}
+NoticeDialog("savefailed", Str("savefailedtitle", "Progress not saved"),
+             gSaveFailedText or "Your progress cannot be saved",
+             Str("savefailedadvice", "You can play on, but what you do now will be lost when the game closes."))
