@@ -174,7 +174,8 @@ private:
 
     str commonHintEffect;
     bool outOfTimeHandled = false;
-    bool refusedReported = false;
+    // A refused level has asked the game flow to skip this room.
+    bool skipAsked = false;
     TNow mNowSource;
 };
 

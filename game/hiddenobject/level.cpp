@@ -66,6 +66,13 @@ int Level::LoadNewLevel() {
         mRefused = true;
         return 0;
     }
+    // What a damaged file still gives may miss objects or garble them, and a saved game's
+    // object indexes would not fit the mended file: it is not played at all.
+    if (!doc.GetDamage().empty()) {
+        WriteDbg("Level: \"%s\" is damaged: %s; the level is refused", mLevelFile.c_str(), doc.GetDamage().c_str());
+        mRefused = true;
+        return 0;
+    }
     const str music = root->GetChildContent("Music");
     if (!music.empty()) mMusic = GetSceneSound(music, false, 1001);
 

@@ -5,8 +5,9 @@
 // found and win effects and reports when all ten are found.
 //
 // A level that cannot be played is refused when it is read, with a debug line saying
-// why: fewer than ten objects to find, or two of them showing the same name (the player
-// could not tell which one the list means). A refused level lists nothing.
+// why: a damaged file (cut short, zeroed, a flipped byte), fewer than ten objects to find,
+// or two of them showing the same name (the player could not tell which one the list
+// means). A refused level lists nothing; its scene skips the room (see HiddenObjectGame).
 
 #include <functional>
 #include <list>

@@ -38,6 +38,13 @@ LevelSelector::~LevelSelector() = default;
 bool LevelSelector::LoadGameFlow(const char* file) {
     TXmlNode doc;
     doc.ParseFile(file);
+    if (!doc.GetDamage().empty()) {
+        WriteDbg("LevelSelector: %s is damaged: %s; no game can be started or continued until it is mended, and "
+                 "saved games are kept",
+                 file, doc.GetDamage().c_str());
+        mFlowDamaged = true;
+        return false;
+    }
     TXmlNode* root = doc.GetChild("GameFlow");
     if (!root) {
         WriteDbg("LevelSelector: %s has no GameFlow; the game flow is empty", file);
@@ -187,6 +194,12 @@ bool LevelSelector::ScreenScriptFailed(str file) {
     b.downcase();
     if (a != b) return false;
     SkipCurrentScreen("its script failed");
+    return true;
+}
+
+bool LevelSelector::SkipUnplayableScreen(const char* why) {
+    if (mCurrent < 0 || mCurrent >= GetLevelCount()) return false;
+    SkipCurrentScreen(why);
     return true;
 }
 

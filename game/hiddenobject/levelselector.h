@@ -37,8 +37,12 @@ public:
     LevelSelector& operator=(const LevelSelector&) = delete;
 
     // Appends every Screen of the file to the flow; false (with a debug line) when the
-    // file has no GameFlow.
+    // file has no GameFlow or is damaged. A damaged file (cut short, flipped bytes: see
+    // TXmlNode::ParseFile) may still give screens, but not the whole flow: the game it
+    // would play ends early at the high scores, so the flow is not played at all.
     bool LoadGameFlow(const char* file = "gameflow.xml");
+    // Whether a game can be started or continued: the flow was read whole and has screens.
+    bool IsPlayable() const { return !mFlowDamaged && !mFlow.Script.empty(); }
     int GetLevelCount() const { return static_cast<int>(mFlow.Script.size()); }
     const GameFlow& GetGameFlow() const { return mFlow; }
     // The Information of the current screen; empty without one.
@@ -64,6 +68,10 @@ public:
     // really was (saves are held until a screen is finished for real or a game is
     // loaded). False for any other screen (the caller decides).
     bool ScreenScriptFailed(str file);
+    // The current screen of the flow opened but cannot be played (a room whose level file
+    // is damaged): it is skipped as a failed screen script is, with `why` in the debug
+    // line. False (nothing done) when there is no current screen.
+    bool SkipUnplayableScreen(const char* why);
     void Reset() { mCurrent = -1; }
 
     // Whether the running game was resumed from a saved game.
@@ -100,6 +108,7 @@ private:
     void SaveHighScores();
 
     GameFlow mFlow;
+    bool mFlowDamaged = false;
     int mCurrent = -1;
     std::shared_ptr<TSound> mMusic;
     bool mMusicStarted = false;

@@ -87,6 +87,8 @@ void OnDebugKey() {
 bool GameFileExists(str name) { return TFile::Exists(name); }
 // Lua: a line in the debug log.
 void GameLog(str text) { WriteDbg("script: %s", text.c_str()); }
+// Lua: whether a game can be started or continued (the game flow was read whole).
+bool GameCanBePlayed() { return LevelSelector::GetInstance()->IsPlayable(); }
 // Lua: a screen script failed; true when it was a screen of the game flow, now skipped.
 bool FlowScreenFailed(str file) { return LevelSelector::GetInstance()->ScreenScriptFailed(file); }
 
@@ -294,6 +296,7 @@ void RegisterScriptFunctions(lua_State* L, TSettings* settings) {
     LPCD::Register(L, "GameFileExists", &GameFileExists);
     LPCD::Register(L, "GameLog", &GameLog);
     LPCD::Register(L, "FlowScreenFailed", &FlowScreenFailed);
+    LPCD::Register(L, "GameCanBePlayed", &GameCanBePlayed);
     // Screens and dialogs that must not be interrupted by the pause dialog switch it off.
     if (settings) LPCD::Register(L, "SetPauseScreenDisabled", settings, &TSettings::SetPauseScreenDisabled);
 }

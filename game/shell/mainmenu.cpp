@@ -106,6 +106,13 @@ void TMainMenu::SendGameMessage(str message) {
     LevelSelector* levels = LevelSelector::GetInstance();
     SavableGameData* saved = SavableGameData::GetInstance();
     ScoreManager* scores = ScoreManager::GetScoreMgr();
+    // Without the whole game flow a game would end at once at the high scores: the menu
+    // stays (its script tells the player), and the saved game is left as it is.
+    if ((message == "resetlevel" || message == "loadLevel") && !levels->IsPlayable()) {
+        WriteDbg("MainMenu: the game flow is damaged or missing; no game is %s, the main menu stays",
+                 message == "loadLevel" ? "continued" : "started");
+        return;
+    }
     if (message == "resetlevel") {
         if (settings) settings->SetMainMenu(false);
         levels->PauseMusic(true);

@@ -18,6 +18,15 @@ local function Quit()
   end
 end
 
+-- New Game and Continue play the game flow: when its file is damaged the game refuses,
+-- and the menu says so and stays (the saved game is kept).
+local function Play(message)
+  SendGameMessage(message)
+  if not GameCanBePlayed() then
+    OpenDialog("HiddenObject/script/datadamaged.lua")
+  end
+end
+
 local function ChangePlayer()
   OpenDialog("HiddenObject/script/chooseplayer.lua")
   SetWelcomeName()
@@ -40,8 +49,8 @@ MakeDialog {
     Text { name = "welcomelabel", x = 0, y = 556, w = 118, h = 32, flags = kHAlignRight, font = KitFont(24),
            label = Literal(Outlined(Str("welcome", "Welcome,"))) },
     Text { name = "welcome", x = 121, y = 556, w = 273, h = 32, font = KitFont(24, kGold), label = Literal(" ") },
-    BigButton("newgame", kColumn, 167, Str("newgame", "New Game"), function() SendGameMessage("resetlevel") end),
-    BigButton("loadgame", kColumn, 235, Str("continue", "Continue"), function() SendGameMessage("loadLevel") end),
+    BigButton("newgame", kColumn, 167, Str("newgame", "New Game"), function() Play("resetlevel") end),
+    BigButton("loadgame", kColumn, 235, Str("continue", "Continue"), function() Play("loadLevel") end),
     DisabledButton("loadgame_disabled", kColumn, 235, Str("continue", "Continue"), true),
     BigButton("options", kColumn, 303, Str("options", "Options"),
               function() OpenDialog("HiddenObject/script/options.lua") end),

@@ -167,3 +167,19 @@ function AskNewPlayer()
   gNewPlayerIsDialog = nil
   return result
 end
+
+-- A notice over the current screen: a title, the message, a line of advice and "OK", which
+-- closes it (as Escape and Return do). `name` names the dialog.
+function NoticeDialog(name, title, message, advice)
+  MakeDialog {
+    name = name,
+    DialogPanel("HiddenObject/UI/Background/pausedialog", 472, 412, {
+      Heading(title, 0, 36, 472, 36),
+      Text { name = "body", x = 40, y = 110, w = 392, h = 80, flags = kHAlignCenter,
+             font = KitFont(22, kBrown), label = Literal(message) },
+      Text { name = "advice", x = 40, y = 196, w = 392, h = 90, flags = kHAlignCenter,
+             font = KitFont(20, kBrown), label = Literal(advice) },
+      MenuButton("ok", 142, 296, Str("ok", "OK"), function() PopModal(name) end, { cancel = true }),
+    }),
+  }
+end

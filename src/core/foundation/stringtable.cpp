@@ -75,7 +75,7 @@ bool TStringTable::MergeStringTable(str file) {
         size_t lastRow = text.rfind("<Row");
         if (damage.empty() && (lastRow == std::string_view::npos || text.find("</Table>", lastRow) == std::string_view::npos))
             damage = "it ends before the end of its table (cut short?)";
-        if (!damage.empty())
+        if (!damage.empty() && TXmlNode::FirstDamageReport(file.c_str()))
             WriteDbg("TStringTable: %s is damaged: %s; the rows that could be read are used", file.c_str(), damage.c_str());
     }
     return true;

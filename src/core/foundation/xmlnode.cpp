@@ -1,5 +1,6 @@
 #include "core/foundation/xmlnode.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -10,21 +11,13 @@
 #include "core/foundation/getchar.h"
 #include "core/foundation/xmltoken.h"
 #include "core/foundation/zxml.h"
+#include "core/platform/file.h"
 #include "core/platform/kxfile.h"
 
 namespace {
 // Real data files nest a handful of levels; deeper elements are read as content of the
 // last level so that no file can exhaust the stack.
 const int kMaxDepth = 256;
-
-// Whether a damaged file is told about for the first time: a file read again and again says
-// so once.
-bool FirstReport(const char* name) {
-    static std::mutex lock;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> hold(lock);
-    return told.insert(name).second;
-}
 
 // The name of the last closing tag read ("/name"), for the check that it closes the element
 // it names.
@@ -121,7 +114,23 @@ TXmlNode* TXmlNode::CreateChild(const char* name) {
     return child;
 }
 
+// A file read again and again, or by several names, says so once: it is known by where it
+// lies (a disk file by its full path).
+bool TXmlNode::FirstDamageReport(const char* name) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    str where = TFile::TranslateResource(name, true);
+    std::string key = where.empty() ? name : where.c_str();
+    if (char* full = realpath(key.c_str(), nullptr)) {
+        key = full;
+        free(full);
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    return told.insert(key).second;
+}
+
 void TXmlNode::ParseFile(const char* name) {
+    mDamage = str();
     TFile* file = kx_open(name, kFileRead);
     if (!file) return;
     long size = file->Size();
@@ -142,7 +151,8 @@ void TXmlNode::ParseFile(const char* name) {
         else if (!state.mismatch.empty()) damage = str("an element is closed by ") + state.mismatch;
         else if (!state.anyElement) damage = "it holds no element";
     }
-    if (!damage.empty() && FirstReport(name))
+    mDamage = damage;
+    if (!damage.empty() && FirstDamageReport(name))
         WriteDbg("TXmlNode: %s is damaged: %s; what could be read is used", name, damage.c_str());
 }
 

@@ -35,6 +35,9 @@ public:
     // bytes that are not UTF-8 text, an element left open at its end or closed by another
     // name, no element at all) gives one debug line naming it; what could be read is kept.
     void ParseFile(const char* name);
+    // Why the file of the last ParseFile was found damaged (as in its debug line), or empty
+    // when it was whole or could not be opened.
+    const str& GetDamage() const { return mDamage; }
     // Reads NUL-terminated text. A compressed block needs the sized form (refused here
     // with a debug line).
     void ParseString(const char* text);
@@ -45,6 +48,10 @@ public:
     // Why bytes are not the text of a data file (empty, a zero byte, a control character,
     // bytes that are not UTF-8), or empty when they may be.
     static str TextDamage(const char* bytes, size_t size);
+    // Whether the damage of a data file is to be told now: the first time in the run for
+    // the file, by whatever name it is read (several readers take the same file, as
+    // "::assets/settings.xml" and "settings.xml").
+    static bool FirstDamageReport(const char* name);
     void Parse(TGetChar* src);
     TXmlNode* ParseTag(TGetChar* src, bool* closed);
     TXmlNode* CreateChild(const char* name);
@@ -82,4 +89,5 @@ private:
     size_t mChildCursor = 0;
     std::vector<TAttribute> mAttributes;
     size_t mAttributeCursor = 0;
+    str mDamage;
 };

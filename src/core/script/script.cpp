@@ -1,6 +1,7 @@
 #include "core/script/script.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
@@ -119,7 +120,16 @@ TScript* TScript::FromState(lua_State* L) {
     return script;
 }
 
-void TScript::DebugOut(str) {}
+void TScript::DebugOut(str text) {
+    // One log line per line of text (a table dump spans many); blank lines are left out.
+    const char* p = text.c_str();
+    while (*p) {
+        const char* end = strchr(p, '\n');
+        const size_t length = end ? static_cast<size_t>(end - p) : strlen(p);
+        if (length > 0) WriteDbg("Lua: %.*s", static_cast<int>(length), p);
+        p += length + (end ? 1 : 0);
+    }
+}
 
 void TScript::SetLuaPath() { SetGlobalString("LUA_PATH", mLuaPath); }
 

@@ -69,7 +69,8 @@ public:
     // The script that owns a state (or one of its threads); null for a foreign state.
     static TScript* FromState(lua_State* L);
 
-    // The bound DebugOut: accepts a text and does nothing with it.
+    // The bound DebugOut: what scripts print (warnings, table dumps) goes to the debug log,
+    // each line as "Lua: <line>".
     void DebugOut(str text);
 
     // The module search path handed to scripts as LUA_PATH.

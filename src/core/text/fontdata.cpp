@@ -47,9 +47,10 @@ std::shared_ptr<TMvecFont> TFontData::Load(const str& name) {
     const char* standIn = lastFile ? "the built-in font" : kDefaultFontFile;
     if (mReader && mReader(name, bytes)) {
         auto font = std::make_shared<TMvecFont>(std::move(bytes));
-        if (font->IsUsable()) return font;
-        // A file that is no font, or one cut short: its glyphs cannot be trusted.
-        WriteDbg("Font %s is damaged (no usable glyph table); %s stands in", name.c_str(), standIn);
+        if (font->GetDamage().empty()) return font;
+        // A file that is no font, one cut short or one with a damaged glyph: its glyphs
+        // cannot be trusted.
+        WriteDbg("Font %s is damaged: %s; %s stands in", name.c_str(), font->GetDamage().c_str(), standIn);
         return Get(str(lastFile ? kBuiltInName : kDefaultFontFile));
     }
     // Said once per name: the stand-in is kept under the missing name.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "core/foundation/byteorder.h"
@@ -23,12 +24,14 @@ uint32_t U32(const uint8_t* p) { return LoadLE32(p); }
 
 TMvecFont::TMvecFont(std::vector<uint8_t> image) : mImage(std::move(image)), mId(gNextFontId++) {
     Parse();
+    mDamage = FindDamage();
 }
 
 TMvecFont::TMvecFont(const void* image, size_t size)
     : mImage(static_cast<const uint8_t*>(image), static_cast<const uint8_t*>(image) + size),
       mId(gNextFontId++) {
     Parse();
+    mDamage = FindDamage();
 }
 
 TMvecFont* TMvecFont::CreateDefault() { return new TMvecFont(kDefaultFont, kDefaultFontSize); }
@@ -60,6 +63,61 @@ void TMvecFont::Parse() {
         float d = down > 0 ? GetGlyphBottom(int(i)) / down : 0;
         if (u > 1 || d > 1) mFit[i] = 1.0f / std::max(u, d);
     }
+}
+
+std::string TMvecFont::FindDamage() const {
+    if (!IsUsable()) return "no usable glyph table";
+    for (size_t i = 1; i < mCodes.size(); ++i)
+        if (mCodes[i] <= mCodes[i - 1]) return "its glyph table is out of order";
+    // Programs outside the image first: a file cut short is named as such.
+    char glyph[32];
+    const size_t table = kHeaderSize + mCodes.size() * kRecordSize;
+    for (size_t i = 0; i < mCodes.size(); ++i) {
+        if (mRecords[i].offset >= table && mRecords[i].offset < mImage.size()) continue;
+        snprintf(glyph, sizeof glyph, "U+%04X", mCodes[i]);
+        return std::string("the glyph ") + glyph +
+               (mRecords[i].offset < table ? " points into the glyph table" : " lies past the end of the file (cut short?)");
+    }
+    for (size_t i = 0; i < mCodes.size(); ++i) {
+        std::string why = ProgramDamage(mRecords[i]);
+        if (why.empty()) continue;
+        snprintf(glyph, sizeof glyph, "U+%04X", mCodes[i]);
+        return std::string("the glyph ") + glyph + " " + why;
+    }
+    return std::string();
+}
+
+std::string TMvecFont::ProgramDamage(const TRecord& box) const {
+    const size_t size = mImage.size();
+    // Every point within the box grown by its own size (and one font unit) on each side.
+    const int32_t span = std::max({box.maxX - box.minX, box.bottom - box.top, 128});
+    const int32_t margin = span + 128;
+    auto outside = [&](int32_t x, int32_t y) {
+        return x < box.minX - margin || x > box.maxX + margin || y < box.top - margin || y > box.bottom + margin;
+    };
+    size_t pos = box.offset;
+    while (pos < size) {
+        const uint8_t op = mImage[pos++];
+        size_t operands = 0, points = 0;
+        switch (op) {
+        case 0x08: return std::string();
+        case 0x01: break;
+        case 0x02:
+        case 0x03: operands = 1; break;
+        case 0x07: operands = 3; break;
+        case 0x04:
+        case 0x05: points = 1; break;
+        case 0x06: points = 2; break;
+        default: return "holds a byte that is no instruction";
+        }
+        if (points) operands = points * 4;
+        if (pos + operands > size) break;
+        for (size_t k = 0; k < points; ++k)
+            if (outside(I16(mImage.data() + pos + k * 4), I16(mImage.data() + pos + k * 4 + 2)))
+                return "draws far outside its box";
+        pos += operands;
+    }
+    return "runs past the end of the file (cut short?)";
 }
 
 const TMvecFont::TRecord* TMvecFont::Record(int index) const {

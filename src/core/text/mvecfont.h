@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TMvecFont {
@@ -58,6 +59,12 @@ public:
     // False for a font that cannot lay out text (no glyphs, or ascent + descent not
     // positive): the text layout treats it as missing.
     bool IsUsable() const;
+    // Why the file's glyphs cannot be trusted, or empty for a whole font: no usable glyph
+    // table, codes out of order, a program outside the image or running past its end (a
+    // file cut short), a byte that is no instruction, or a point far outside its glyph's
+    // box (a flipped bit in a coordinate). Real fonts keep every point within a hair of the
+    // box; the check allows the box's own size again around it.
+    const std::string& GetDamage() const { return mDamage; }
     // A number unique to this font object for the life of the process (never reused, unlike
     // its address): the rasteriser's cache keys glyphs by it.
     uint64_t GetId() const { return mId; }
@@ -68,6 +75,9 @@ private:
         uint32_t offset;
     };
     void Parse();
+    std::string FindDamage() const;
+    // What is wrong with a glyph's program (its offset lies inside the image), or empty.
+    std::string ProgramDamage(const TRecord& glyph) const;
     const TRecord* Record(int index) const;
 
     std::vector<uint8_t> mImage;
@@ -78,4 +88,5 @@ private:
     bool mForceBold = false;
     float mBoldScale = 1.0f;
     uint64_t mId;
+    std::string mDamage;
 };

@@ -106,7 +106,8 @@ TEST_F(StringTableTest, FilesMergeAndLoad) {
     EXPECT_FALSE(table.MergeStringTable("missing.xml"));
 }
 
-// A cut or garbled table gives its sound rows and one debug line naming the file.
+// A cut or garbled table gives its sound rows and one debug line naming the file, however
+// often it is read.
 TEST_F(StringTableTest, DamagedFilesAreReported) {
     std::string whole = Sheet(Row("A", "first") + Row("B", "second"));
     std::string flipped = whole;
@@ -123,8 +124,10 @@ TEST_F(StringTableTest, DamagedFilesAreReported) {
     for (const Case& c : {Case{"whole.xml", nullptr, 2}, Case{"cut.xml", "cut short", 2}, Case{"flipped.xml", "not UTF-8", 2}}) {
         kxtest::DbgCapture log;
         ASSERT_TRUE(table.LoadStringTable(c.file));
+        ASSERT_TRUE(table.LoadStringTable(c.file));
         EXPECT_EQ(table.Count(), c.rows) << c.file;
         if (c.report) {
+            EXPECT_EQ(log.Lines().size(), 1u) << log.Joined();
             EXPECT_TRUE(log.Contains(std::string("TStringTable: ") + c.file + " is damaged")) << log.Joined();
             EXPECT_TRUE(log.Contains(c.report)) << log.Joined();
         } else {

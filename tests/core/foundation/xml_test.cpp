@@ -302,15 +302,21 @@ TEST(Xml, DamagedFilesAreReportedOnce) {
         TXmlNode doc;
         doc.ParseFile(c.name);
         doc.ParseFile(c.name);  // read again: no second line
+        TXmlNode raw;
+        raw.ParseFile((std::string("::assets/") + c.name).c_str());  // nor by its disk path
         std::string line = std::string("TXmlNode: ") + c.name + " is damaged: ";
         if (!c.report) {
             EXPECT_EQ(log.Joined(), "") << c.name;
+            EXPECT_EQ(kxtest::Std(doc.GetDamage()), "") << c.name;
             continue;
         }
+        EXPECT_NE(kxtest::Std(raw.GetDamage()).find(c.report), std::string::npos) << c.name;
+        EXPECT_EQ(kxtest::Std(doc.GetDamage()), kxtest::Std(raw.GetDamage())) << c.name;
         std::string joined = log.Joined();
         size_t count = 0;
         for (size_t at = joined.find(line); at != std::string::npos; at = joined.find(line, at + 1)) ++count;
         ASSERT_EQ(count, 1u) << c.name << "\n" << joined;
+        EXPECT_EQ(log.Lines().size(), 1u) << joined;
         EXPECT_TRUE(log.Contains(line + c.report)) << log.Joined();
     }
     // The cut file still gives what it holds.

@@ -324,6 +324,17 @@ TEST_F(ScriptTest, DumpTableHandsItsTextToDebugOut) {
     EXPECT_NE(Global("deep").find("            ...\n"), std::string::npos) << Global("deep");
 }
 
+// What scripts hand to DebugOut (their warnings, table dumps) reaches the debug log, one
+// log line per line of text, blank lines left out.
+TEST_F(ScriptTest, DebugOutWritesToTheDebugLog) {
+    Run("DebugOut('a warning from a script')");
+    Run("DumpTable({a = {1}})");
+    Run("DebugOut('') DebugOut(12)");
+    const std::vector<std::string> want = {"Lua: a warning from a script", "Lua: Dump Table: ", "Lua:   a -> {",
+                                           "Lua:     1 -> 1", "Lua:   }", "Lua: 12"};
+    EXPECT_EQ(log.Lines(), want) << log.Joined();
+}
+
 TEST_F(ScriptTest, FilesAreReadThroughTheVirtualFiles) {
     Write("lib/part.lua", "#!shebang line\nreturn 'part', ...");
     Write("lib/mod.lua", "loads = (loads or 0) + 1 return {name = ...}");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/platform/file.h"
@@ -120,6 +121,42 @@ TEST(MvecFont, DamagedImagesAreBounded) {
     EXPECT_EQ(whole.GetGlyphData(0) + whole.GetGlyphDataSize(0), whole.GetGlyphData(1) + 1);
 }
 
+// A font whose table reads but whose glyphs were damaged is told apart from a whole one:
+// a file cut short, a flipped bit in an instruction or in a coordinate's high byte.
+TEST(MvecFont, DamagedGlyphsAreFound) {
+    const std::vector<uint8_t> whole = kxtest::BoxFont();
+    std::unique_ptr<TMvecFont> builtIn(TMvecFont::CreateDefault());
+    EXPECT_EQ(builtIn->GetDamage(), "");
+    EXPECT_EQ(TMvecFont(whole).GetDamage(), "");
+    // The glyph of 'A' (box 5..45 x -100..0): 04 x y 02 01 05 x y ... 08.
+    TMvecFont box(whole);
+    const size_t a = 12 + 18 * static_cast<size_t>(box.GetGlyphCount()) +
+                     static_cast<size_t>(box.GetGlyphData(box.GetGlyphIndex('A')) - box.GetGlyphData(0));
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* why;  // empty: no damage
+    };
+    const std::vector<Case> cases = {
+        {"cut in half", [](std::vector<uint8_t>& f) { f.resize(f.size() / 2); }, "lies past the end of the file"},
+        {"cut inside the last glyph", [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, "runs past the end"},
+        {"an instruction flipped", [&](std::vector<uint8_t>& f) { f[a] ^= 0x80; }, "U+0041 holds a byte"},
+        {"a coordinate's high byte flipped", [&](std::vector<uint8_t>& f) { f[a + 2] ^= 0x80; },
+         "U+0041 draws far outside its box"},
+        {"a coordinate's low bit flipped", [&](std::vector<uint8_t>& f) { f[a + 1] ^= 0x01; }, ""},
+        {"codes out of order", [](std::vector<uint8_t>& f) { f[12 + 18] = 0x10; }, "out of order"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = whole;
+        c.damage(image);
+        TMvecFont font(image);
+        if (*c.why == 0)
+            EXPECT_EQ(font.GetDamage(), "") << c.what;
+        else
+            EXPECT_NE(font.GetDamage().find(c.why), std::string::npos) << c.what << ": " << font.GetDamage();
+    }
+}
+
 TEST(MvecFont, IdsAreNeverReused) {
     auto image = kxtest::BoxFont();
     uint64_t first;
@@ -175,16 +212,20 @@ TEST(FontData, ADamagedFontIsNamedAndTheStandInDraws) {
     const std::vector<uint8_t> whole = kxtest::BoxFont();
     files.files["cut.mvec"] = std::vector<uint8_t>(whole.begin(), whole.begin() + 40);
     files.files["text.mvec"] = std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'};
+    // Cut in half: the table reads whole, but the glyphs from 'A' on are gone.
+    files.files["half.mvec"] = std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2);
     TFontData fonts;
     fonts.SetReader(files.Reader());
-    for (const char* name : {"cut.mvec", "text.mvec"}) {
+    for (const char* name : {"cut.mvec", "text.mvec", "half.mvec"}) {
         TMvecFont* font = fonts.GetMvec(name);
         EXPECT_EQ(font, fonts.GetMvec("fonts/default.mvec")) << name;
         EXPECT_TRUE(font->IsUsable()) << name;
     }
     EXPECT_EQ(dbg.Lines(), (std::vector<std::string>{
-                               "Font cut.mvec is damaged (no usable glyph table); fonts/default.mvec stands in",
-                               "Font text.mvec is damaged (no usable glyph table); fonts/default.mvec stands in"}));
+                               "Font cut.mvec is damaged: no usable glyph table; fonts/default.mvec stands in",
+                               "Font text.mvec is damaged: no usable glyph table; fonts/default.mvec stands in",
+                               "Font half.mvec is damaged: the glyph U+0032 lies past the end of the file (cut short?); "
+                               "fonts/default.mvec stands in"}));
 }
 
 TEST(FontData, FallbackChain) {

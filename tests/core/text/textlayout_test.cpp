@@ -155,7 +155,7 @@ TEST_F(Layout, EmptyFontIsTreatedAsMissing) {
     kxtest::DbgCapture log;
     auto g = TTextGraphic::Create("ab", 100, 100, 0, "empty.mvec", 16, TColor(1, 1, 1, 1));
     // The font file is named as damaged when it is read; the stand-in draws the text.
-    EXPECT_TRUE(log.Contains("Font empty.mvec is damaged (no usable glyph table); fonts/default.mvec stands in"))
+    EXPECT_TRUE(log.Contains("Font empty.mvec is damaged: no usable glyph table; fonts/default.mvec stands in"))
         << log.Joined();
     ASSERT_EQ(g->GetLineCount(), 1);
     const auto& run = g->GetLines()[0]->mRuns[0];

@@ -25,6 +25,7 @@ TEST(GameFonts, DrawEveryLetterOfLatin1AndLatinExtendedA) {
                              "HiddenObject/UI/Font/font3.mvec", "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"}) {
         std::unique_ptr<TMvecFont> font = Load(assets / name);
         ASSERT_TRUE(font->IsUsable()) << name;
+        EXPECT_EQ(font->GetDamage(), "") << name;  // the check for damage passes every real font
         int missing = 0;
         for (unsigned code = 0xA1; code <= 0x17F; ++code) {
             if (code == 0xAD) continue;  // the soft hyphen draws nothing

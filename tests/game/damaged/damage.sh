@@ -58,6 +58,13 @@ edit_level() {  # edit_level PYTHON-EXPRESSION-ON-text
   TEXT=$(cat "$FH_A/$LEVEL") python3 -c "import os, re; text = os.environ['TEXT']; print($1)" > "$FH_WORK/t"
   mv "$FH_WORK/t" "$FH_A/$LEVEL"
 }
+# The first room's level file, damaged by a function of its name: room_level half_file.
+room_level() {
+  LEVEL=$(first_level)
+  [ -n "$LEVEL" ] || { echo "no scene in the game flow"; exit 77; }
+  "$1" "$LEVEL"
+}
+half_file() { real_file "$1"; truncate -s $(( $(stat -c %s "$FH_A/$1") / 2 )) "$FH_A/$1"; }
 drop_object_list() { edit_level "re.sub(r'<HiddenObjectList>.*</HiddenObjectList>', '', text, flags=re.S)"; }
 nine_candidates() {
   edit_level "(lambda parts: ''.join(p if i < 2 * 9 + 1 else p.replace('<IsHiddenObject>True', '<IsHiddenObject>False') for i, p in enumerate(parts)))(re.split(r'(<IsHiddenObject>True</IsHiddenObject>)', text))"
@@ -66,7 +73,30 @@ nine_candidates() {
 }
 
 # --- The run -------------------------------------------------------------------------------
-"$FH_STATE_PROGRAM" --seed Ada 1234 2>/dev/null || { echo "cannot seed the player"; exit 1; }
+# The flow index of the first screen whose script is of a kind (hiddenobjectgame,
+# storyscreen, concentration).
+flow_index() {
+  python3 - "$FH_A/gameflow.xml" "$1" <<'PY'
+import re, sys
+for i, script in enumerate(re.findall(r'<Script>\s*([^<]*?)\s*</Script>', open(sys.argv[1]).read())):
+    if sys.argv[2] in script.lower():
+        print(i)
+        break
+PY
+}
+if [ "$start" = continue ]; then
+  # A "continue" start: the player's game is saved in the first room with two finds (the
+  # room's first ten objects to find), read before any damage.
+  room=$(flow_index hiddenobjectgame) LEVEL=$(first_level)
+  [ -n "$room" ] && [ -n "$LEVEL" ] || { echo "no scene in the game flow"; exit 77; }
+  objects=$(python3 -c "
+import re, sys
+blocks = re.findall(r'<HiddenObject>(.*?)</HiddenObject>', open(sys.argv[1], encoding='utf-8').read(), re.S)
+print(','.join([str(i) for i, b in enumerate(blocks) if '<IsHiddenObject>True' in b][:10]))" "$FH_A/$LEVEL")
+  "$FH_STATE_PROGRAM" --seed Ada 1234 "$room" "$objects" 1100000000 2>/dev/null || { echo "cannot seed the player"; exit 1; }
+else
+  "$FH_STATE_PROGRAM" --seed Ada 1234 2>/dev/null || { echo "cannot seed the player"; exit 1; }
+fi
 before=$(fh_state 2>/dev/null)
 eval "$damage" || exit 1
 echo "case $CASE: $damage; wants: $pattern"
@@ -87,20 +117,29 @@ if [ -n "$kind" ]; then
     fh_key Escape            # past a splash movie, should one play
     sleep 2
     # The debug grid: a cell per flow entry, row by row; the scene's cell is opened.
-    index=$(python3 - "$FH_A/gameflow.xml" "$kind" <<'PY'
-import re, sys
-for i, script in enumerate(re.findall(r'<Script>\s*([^<]*?)\s*</Script>', open(sys.argv[1]).read())):
-    if sys.argv[2] in script.lower():
-        print(i)
-        break
-PY
-)
+    index=$(flow_index "$kind")
     count=$(grep -c "<Screen>" "$FH_A/gameflow.xml")
     n=$(python3 -c "import math; print(math.ceil(math.sqrt($count)))")
     fh_key 4
     sleep 2
     fh_click $(( (index % n) * (800 / n) + 400 / n )) $(( (index / n) * (600 / n) + 300 / n )) 1
   fi
+elif [ "$start" = continue ]; then
+  # The splash movies (a click skips one), then the main menu's Continue, as a player does it.
+  continue_game() {
+    fh_start || return 1
+    local _
+    for _ in $(seq 1 240); do
+      [ "$(top_screen)" = mainmenu ] && break
+      [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
+      kill -0 "$FH_PID" 2>/dev/null || return 1
+      sleep 0.5
+    done
+    [ "$(top_screen)" = mainmenu ] || { fh_fail "no main menu"; return 1; }
+    sleep 2
+    fh_click 625 261 1
+  }
+  continue_game || true
 else
   fh_start || true
 fi
@@ -148,6 +187,33 @@ case $CASE in
   *)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
     [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
+esac
+# A continued game stays where it was saved: a room or flow that cannot be played is
+# skipped or refused for this run only.
+if [ "$start" = continue ]; then
+  saved() { grep "^saved " <<< "$1"; }
+  [ -n "$(saved "$before")" ] && [ "$(saved "$before")" = "$(saved "$after")" ] ||
+    { echo "FAILED: the saved game changed"; status=1; }
+fi
+case $CASE in
+  settings_*|strings_*)
+    # A file read by several readers is said to be damaged once.
+    told=$(grep -cE "(settings|strings)\.xml is damaged" "$FH_LOG")
+    [ "$told" -eq 1 ] || { echo "FAILED: the damage was told $told times, not once"; status=1; } ;;
+  gameflow_*)
+    # The player is told on screen and stays at the main menu.
+    grep -q "^screen: datadamaged" <<< "$(fh_runlog)" || { echo "FAILED: no notice of the damaged data"; status=1; }
+    fh_runlog | grep -qE "^screen: (thegame|highscores)" &&
+      { echo "FAILED: the game left the main menu"; status=1; } ;;
+  room_level_*)
+    # Mended, the room is offered again: Continue opens it, and nothing is skipped.
+    if [ $status -eq 0 ]; then
+      rm -f "$FH_A/$LEVEL"
+      ln -s "$FH_ASSET_SOURCE/$LEVEL" "$FH_A/$LEVEL"
+      continue_game && fh_wait "^screen: thegame" 1 60 && fh_wait "Scene: loaded; a click begins" 1 120 || status=1
+      fh_runlog | grep -q "cannot be shown" && { echo "FAILED: the mended room was skipped"; status=1; }
+      fh_stop || status=1
+    fi ;;
 esac
 cp "$FH_LOG" "$FH_SHOTS/$CASE.log"
 if [ $status -ne 0 ]; then

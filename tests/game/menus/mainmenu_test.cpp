@@ -242,3 +242,40 @@ TEST_F(MainMenuTest, ContinueResumesTheSavedScreenOrStartsAfresh) {
     EXPECT_TRUE(LevelSelector::GetInstance()->IsResumedFromSave());
     EXPECT_FALSE(TSettings::GetInstance()->IsMainMenu());
 }
+
+// With the game flow damaged (here cut short) no game can be played: New Game and Continue
+// leave the menu up (its script then tells the player) and the saved game as it is, instead
+// of ending the game at once at the high scores.
+TEST_F(MainMenuTest, WithTheGameFlowDamagedTheMenuStaysAndTheSavedGameIsKept) {
+    MakeSettings({"Ann"});
+    const std::string flowText = "<GameFlow><Screen><Script>a.lua</Script><Information>A</Information></Screen>"
+                                 "<Screen><Script>b.lua</Script><Information>B</Information></Screen></GameFlow>";
+    WriteAsset("gameflow.xml", flowText);
+    ASSERT_TRUE(LevelSelector::GetInstance()->LoadGameFlow());
+    Run("function SwapToModal(f) end");
+    LevelSelector::GetInstance()->SetLevel(0);  // a game saved on the second screen
+    TSettings* settings = TSettings::GetInstance();
+    auto stored = [settings] {
+        std::string bytes(SavableGameData::kRecordSize, '\0');
+        settings->GetPrefs()->GetBinary("SavableGameData", bytes.data(), bytes.size(), settings->GetCurrentUser());
+        return bytes;
+    };
+    const std::string saved = stored();
+
+    WriteAsset("gameflow.xml", flowText.substr(0, flowText.size() / 2));
+    LevelSelector::ResetInstance();
+    SavableGameData::ResetInstance();
+    EXPECT_FALSE(LevelSelector::GetInstance()->LoadGameFlow());
+    EXPECT_FALSE(LevelSelector::GetInstance()->IsPlayable());
+    EXPECT_TRUE(log.Contains("LevelSelector: gameflow.xml is damaged")) << log.Joined();
+    Run("swapped = '' function SwapToModal(f) swapped = swapped .. f .. ';' end");
+    TMainMenu* menu = Open();
+    for (const char* message : {"loadLevel", "resetlevel"}) {
+        menu->SendGameMessage(message);
+        EXPECT_EQ(Eval("swapped"), "") << message;
+        EXPECT_TRUE(settings->IsMainMenu()) << message;
+    }
+    EXPECT_TRUE(log.Contains("MainMenu: the game flow is damaged or missing; no game is continued"));
+    EXPECT_TRUE(log.Contains("MainMenu: the game flow is damaged or missing; no game is started"));
+    EXPECT_EQ(stored(), saved);
+}

@@ -13,10 +13,12 @@
 //   highscores bytes=N              (the file's size; 0 when it is missing)
 // Nothing is written: the preference store is opened with saving off.
 //
-//   fh_state --seed NAME SCORE
+//   fh_state --seed NAME SCORE [LEVEL OBJECTS FOUND]
 // sets up a returning player for a check instead: the player NAME (current, windowed, or
 // full screen when FH_SEED_FULLSCREEN=1) and a row of the high-score table, written by the
-// game's own writers.
+// game's own writers; with LEVEL, also a saved game at that screen of the game flow with
+// the score SCORE, the ten object indexes OBJECTS ("I,I,...") and their found flags FOUND
+// ("1100000000").
 
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +32,9 @@
 #include "core/platform/prefs.h"
 #include "game/hiddenobject/highscoremanager.h"
 #include "game/hiddenobject/savablegamedata.h"
+#include "game/hiddenobject/scoremanager.h"
 #include "game/shell/mainloop.h"
+#include "game/shell/settings.h"
 
 namespace {
 
@@ -84,6 +88,34 @@ int Seed(const char* name, int score) {
     return 0;
 }
 
+// The current player's saved game, stored by the game's own writer.
+int SeedGame(int score, int level, const char* objects, const char* found) {
+    int index[SavableGameData::kObjectCount] = {};
+    bool flags[SavableGameData::kObjectCount] = {};
+    const char* p = objects;
+    for (int i = 0; i < SavableGameData::kObjectCount; ++i) {
+        char* end = nullptr;
+        index[i] = static_cast<int>(strtol(p, &end, 10));
+        if (end == p || (i + 1 < SavableGameData::kObjectCount && *end != ',')) {
+            fprintf(stderr, "fh_state: OBJECTS wants ten indexes, not \"%s\"\n", objects);
+            return 2;
+        }
+        p = end + 1;
+        flags[i] = i < static_cast<int>(strlen(found)) && found[i] == '1';
+    }
+    TSettings* settings = TSettings::CreateSettings();
+    SavableGameData* save = SavableGameData::GetInstance();
+    save->SetCurrentUserID(static_cast<unsigned>(settings->GetCurrentUser()));
+    save->SetHiddenObjects(index, flags);
+    save->SetLevel(level);
+    ScoreManager::GetScoreMgr()->SetTotalScore(score);
+    save->SaveGame();
+    SavableGameData::ResetInstance();
+    ScoreManager::ResetInstance();
+    TSettings::DeleteSettings();
+    return 0;
+}
+
 int main(int argc, char** argv) {
     // No window is needed: only the platform's folders and configuration.
     setenv("KX_ALLOW_OFFSCREEN", "1", 0);
@@ -91,8 +123,9 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     FernhollowInit();
     TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false));
-    if (argc == 4 && str(argv[1]) == "--seed") {
+    if ((argc == 4 || argc == 7) && str(argv[1]) == "--seed") {
         int status = Seed(argv[2], atoi(argv[3]));
+        if (status == 0 && argc == 7) status = SeedGame(atoi(argv[3]), atoi(argv[4]), argv[5], argv[6]);
         HighScoreManager::ResetInstance();
         delete platform;
         return status;

@@ -119,6 +119,11 @@ TEST_F(LevelTest, TheTenAreDistinctCandidatesWhateverTheSource) {
 TEST_F(LevelTest, LevelsThatCannotBePlayedAreRefusedWithAReason) {
     std::vector<FixtureObject> namesakes = Candidates(12);
     namesakes[7].name = "obj2";  // two objects to find that read the same
+    // A damaged file that still holds more than ten objects to find: cut short, or one
+    // byte's top bit flipped (no longer UTF-8 text). Its objects may be garbled or missing.
+    const std::string whole = LevelXml(Candidates(14), 60000);
+    std::string flipped = whole;
+    flipped[flipped.find("obj13")] ^= static_cast<char>(0x80);
     const struct {
         std::string what, xml, reason;
     } cases[] = {
@@ -126,6 +131,8 @@ TEST_F(LevelTest, LevelsThatCannotBePlayedAreRefusedWithAReason) {
         {"no candidates", LevelXml({}, 60000), "fewer than 10"},
         {"a shared name", LevelXml(namesakes, 60000), "two objects to find named \"obj2\""},
         {"no Level element", "<Other/>", "no Level element"},
+        {"cut short", whole.substr(0, whole.size() - 20), "is damaged: it ends inside an element"},
+        {"a flipped byte", flipped, "is damaged: it is not UTF-8 text"},
     };
     for (const auto& c : cases) {
         log.Clear();

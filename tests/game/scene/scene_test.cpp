@@ -343,18 +343,59 @@ TEST_F(UntimedSceneTest, PenaltiesCostPointsOnlyWhileTheScoreAllows) {
     EXPECT_FALSE(scene->IsOutOfTimeHandled());
 }
 
-// A level that cannot be played is refused; its scene lets the player move on.
+// A level that cannot be played is refused (here two objects to find share a name, as a
+// damaged Level.xml is refused for what it lacks).
 struct RefusedSceneTest : SceneFixture {
     std::string LevelText() const override {
         std::vector<scenetest::FixtureObject> objects = scenetest::Candidates(12);
         objects[4].name = "obj9";
         return scenetest::LevelXml(objects, 300000);
     }
+    // The stored record of the current player, byte for byte.
+    std::string StoredGame() {
+        TSettings* settings = TSettings::GetInstance();
+        uint8_t bytes[SavableGameData::kRecordSize] = {};
+        settings->GetPrefs()->GetBinary("SavableGameData", bytes, sizeof bytes, settings->GetCurrentUser());
+        return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
+    }
 };
 
-TEST_F(RefusedSceneTest, TheSharedNameLevelIsRefusedAndLeftOnTheNextClick) {
+// Its room is skipped for this run as soon as it opens, as a screen whose script fails:
+// the next screen comes at once, and the saved game stays in the room with its two finds,
+// whatever this run saves until a later screen is finished.
+TEST_F(RefusedSceneTest, ARoomThatCannotBePlayedIsSkippedAndTheSavedGameStaysThere) {
     EXPECT_TRUE(scene->GetLevel().IsRefused());
     EXPECT_TRUE(log.Contains("two objects to find named \"obj9\""));
+    // A game saved in this room with two finds, continued as the main menu does it.
+    const int index[10] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10};
+    const bool found[10] = {true, true};
+    Saved()->SetHiddenObjects(index, found);
+    Saved()->SetLevelScore(40);
+    Scores()->SetTotalScore(240);
+    Saved()->SaveGame();
+    const std::string saved = StoredGame();
+    ASSERT_TRUE(Saved()->LoadGame());
+    Run("swapped = ''");
+    scene = MakeScene();
+    Frame();
+    EXPECT_EQ(Eval("swapped"), "next.lua;");
+    EXPECT_TRUE(log.Contains("the screen 0 of the game flow (HiddenObject/Script/hiddenobjectgame.lua) cannot be "
+                             "shown (its level cannot be played)"))
+        << log.Joined();
+    Frames(3);
+    EXPECT_EQ(Eval("swapped"), "next.lua;");  // asked once
+    // The scene's quit and the close save nothing over the room.
+    scene->SendGameMessage("quit");
+    Scores()->SetTotalScore(900);
+    Saved()->SaveGame();
+    EXPECT_EQ(StoredGame(), saved);
+    EXPECT_EQ(nextCount, 0);
+}
+
+// A refused scene opened outside the game flow has no next screen to skip to: the player
+// leaves it with a click.
+TEST_F(RefusedSceneTest, OutsideTheFlowTheNextClickLeaves) {
+    LevelSelector::GetInstance()->Reset();
     Reveal();
     Click(At(0));
     EXPECT_EQ(scene->GetFadeCount(), 2);

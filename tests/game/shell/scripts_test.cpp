@@ -32,7 +32,7 @@ struct ScriptsTest : shelltest::ShellFixture {
         }
         for (const char* file : {"shell.lua", "mainloop.lua", "bypassflash.lua", "title.lua", "pause.lua", "zoomdialog.lua",
                                  "menukit.lua", "hiddenobjectgamehelp.lua", "penaltyforcedhelp.lua", "bonusforcedhelp.lua",
-                                 "chooseplayer.lua"})
+                                 "chooseplayer.lua", "savefailed.lua", "datadamaged.lua"})
             fs::copy_file(source / "HiddenObject/script" / file, assets / "HiddenObject/script" / file);
         TFile::ScanForResources();
         RegisterGameWindowTypes(*wm);
@@ -101,6 +101,8 @@ TEST_F(ScriptsTest, TheDialogsCarryTheirNames) {
         {"HiddenObject/script/hiddenobjectgamehelp.lua", "helpdialog", "ok"},
         {"HiddenObject/script/penaltyforcedhelp.lua", "penaltyhelp", "penaltychkbox"},
         {"HiddenObject/script/bonusforcedhelp.lua", "bonushelp", "bonuschkbox"},
+        {"HiddenObject/script/savefailed.lua", "savefailed", "ok"},
+        {"HiddenObject/script/datadamaged.lua", "datadamaged", "ok"},
     };
     for (const Case& c : cases) {
         Run(std::string("DoModal('") + c.file + "')");
