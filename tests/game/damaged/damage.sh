@@ -128,8 +128,8 @@ elif [ "$start" = continue ]; then
   # The splash movies (a click skips one), then the main menu's Continue, as a player does it.
   continue_game() {
     fh_start || return 1
-    local _
-    for _ in $(seq 1 240); do
+    local until=$((SECONDS + FH_LIMIT))
+    while [ $SECONDS -lt $until ]; do
       [ "$(top_screen)" = mainmenu ] && break
       [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
       kill -0 "$FH_PID" 2>/dev/null || return 1

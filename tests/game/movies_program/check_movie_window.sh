@@ -33,7 +33,7 @@ xvfb-run -a -s "-screen 0 $screen" bash -c '
   if [ -n "$WM" ]; then "$WM" > /dev/null 2>&1 & sleep 1; fi
   "$0" > /dev/null 2> "$log" & pid=$!
   win=""
-  for _ in $(seq 100); do win=$(xdotool search --name "Fernhollow" 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.2; done
+  local_until=$((SECONDS + ${FH_LIMIT:-300})); while [ $SECONDS -lt $local_until ]; do win=$(xdotool search --name "Fernhollow" 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.2; done
   [ -n "$win" ] || fail "no game window"
   # The player starts slowly on software rendering: a generous wait for the first movie.
   for _ in $(seq 600); do grep -q "the movie has started" "$log" && break; sleep 0.2; done

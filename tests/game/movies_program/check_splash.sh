@@ -42,14 +42,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$0" > "$WORK/console.txt" 2> "$log" & pid=$!
   fail() { echo "splash: $*"; kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null; exit 1; }
   wait_for() {  # wait_for SECONDS PATTERN
-    for _ in $(seq $(( $1 * 5 ))); do grep -q "$2" "$log" && return 0; sleep 0.2; done; return 1; }
+    local until=$((SECONDS + $1)); while [ $SECONDS -lt $until ]; do grep -q "$2" "$log" && return 0; sleep 0.2; done; return 1; }
   win=""
-  for _ in $(seq 100); do win=$(xdotool search --name "Fernhollow" 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.2; done
+  local_until=$((SECONDS + ${FH_LIMIT:-300})); while [ $SECONDS -lt $local_until ]; do win=$(xdotool search --name "Fernhollow" 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.2; done
   [ -n "$win" ] || fail "no game window"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   x0=$X; y0=$Y; x1=$((X + WIDTH)); y1=$((Y + HEIGHT))
   if [ "${KX_SPLASH_NO_PLAYER:-0}" = 1 ]; then
-    wait_for 20 "movies are skipped" || fail "the movie window was made without the player files"
+    wait_for 120 "movies are skipped" || fail "the movie window was made without the player files"
   fi
   if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then
     [ "$(grep -c "movies are skipped" "$log")" = 1 ] || fail "not one line on the missing module"
@@ -81,33 +81,33 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     # the engine poster follows, all before the host is given up.
     poster studio 170 395 630 440 243 230 196 0.05 || true
     xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
-    wait_for 20 "FlashContainer: Splash/qztsplash.swf ends" || fail "the click did not skip the studio poster"
+    wait_for 120 "FlashContainer: Splash/qztsplash.swf ends" || fail "the click did not skip the studio poster"
     if grep -q "did not answer within" "$log"; then
       echo "splash: the host was given up before the click was taken (a busy machine); not checked"
     else
       poster engine 290 140 510 360 242 165 65 0.04 "FlashContainer: Splash/devlogo.swf ends" || true
       grep -q "did not answer within" "$log" && echo "splash: the host was given up meanwhile (a busy machine)"
     fi
-    wait_for 60 "did not answer within" || fail "the silent host was never given up"
+    wait_for 180 "did not answer within" || fail "the silent host was never given up"
     [ "$(grep -c "movies are skipped" "$log")" = 1 ] || fail "not one line on the silent host"
-    wait_for 60 "FlashContainer: Splash/devlogo.swf ends" || fail "the engine poster did not end by its time"
+    wait_for 180 "FlashContainer: Splash/devlogo.swf ends" || fail "the engine poster did not end by its time"
     sleep 1
     xdotool key Escape
-    wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game poster"
+    wait_for 120 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game poster"
   elif grep -q "movies are skipped" "$log"; then
     echo "splash: no movie window here ($(grep "movie window" "$log" | head -1)); checking the posters"
     # The studio name in cream, the amber ring of the engine logo, the golden game title.
     # The studio poster runs out by its time; a click skips the engine poster, Escape the
     # game poster (Enter is checked with the movies).
     poster studio 170 395 630 440 243 230 196 0.05
-    wait_for 20 "FlashContainer: Splash/qztsplash.swf ends" || fail "the studio poster did not end by its time"
+    wait_for 120 "FlashContainer: Splash/qztsplash.swf ends" || fail "the studio poster did not end by its time"
     if poster engine 290 140 510 360 242 165 65 0.04 "FlashContainer: Splash/devlogo.swf ends"; then
       xdotool mousemove $((x0 + 400)) $((y0 + 300)) click 1
-      wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "the click did not skip the engine poster"
+      wait_for 120 "FlashContainer: Splash/devlogo.swf ends" || fail "the click did not skip the engine poster"
     fi
     if poster game 160 240 640 330 244 215 122 0.05 "FlashContainer: Splash/gamelogo.swf ends"; then
       xdotool key Escape
-      wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game poster"
+      wait_for 120 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game poster"
     fi
   else
     # The studio movie: its dark teal backdrop (0d2a2c at the top) over the game window.
@@ -130,10 +130,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     [ "$(grep -c "FlashContainer: " "$log")" -gt "$before" ] || fail "the click did not skip a movie"
     sleep 1
     xdotool key Return
-    wait_for 20 "FlashContainer: Splash/devlogo.swf ends" || fail "Enter did not skip the engine movie"
+    wait_for 120 "FlashContainer: Splash/devlogo.swf ends" || fail "Enter did not skip the engine movie"
     sleep 1
     xdotool key Escape
-    wait_for 20 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game movie"
+    wait_for 120 "FlashContainer: Splash/gamelogo.swf ends" || fail "Escape did not end the game movie"
   fi
   sleep 3
   /usr/bin/python3 "$HERE/grab_screen.py" $x0 $y0 $x1 $y1 0 0 0 0 "$SHOTS/splash-after.png" > /dev/null

@@ -18,11 +18,21 @@ fh_xserver || exit 1
 saved() { fh_state 2>/dev/null | grep "^saved 0 key=SavableGameData "; }
 saved_field() { saved | sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
 until_logged() {  # until_logged PATTERN X Y: clicks until the pattern is logged
-  local until=$((SECONDS + FH_LIMIT)) look
+  # A click is made again only once the scene has taken the one before (or, for a click the
+  # scene does not log, such as a panel's button, after a long while): on a busy machine a
+  # click taken late must not be followed by clicks on the empty spot, which are misses.
+  local until=$((SECONDS + FH_LIMIT)) taken look
+  local took="Scene: click at \\($2, $3\\) taken"
   while [ $SECONDS -lt $until ]; do
+    [ "$(fh_count "$1")" -gt 0 ] && return 0
+    taken=$(fh_count "$took")
     fh_click "$2" "$3" 0.2
-    look=$((SECONDS + 3))
-    while [ $SECONDS -lt $look ]; do [ "$(fh_count "$1")" -gt 0 ] && return 0; sleep 0.1; done
+    look=$((SECONDS + 30))
+    while [ $SECONDS -lt $look ]; do
+      [ "$(fh_count "$1")" -gt 0 ] && return 0
+      [ "$(fh_count "$took")" -gt "$taken" ] && break
+      sleep 0.1
+    done
   done
   fh_fail "no \"$1\" after $FH_LIMIT s of clicks at ($2, $3)"
 }
