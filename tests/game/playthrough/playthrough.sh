@@ -122,13 +122,15 @@ scene_on_top() {
 }
 
 # Waits until the scene has taken the click after the N-th ("Scene: click at ... taken"),
-# or the click went to a dialog that came up over the scene.
+# or the click went to a dialog that came up over the scene. A click not taken after a
+# minute is made again at X Y (one lost on a starved X server).
 click_taken() {
-  local n=$1 until=$((SECONDS + FH_LIMIT))
+  local n=$1 x=$2 y=$3 until=$((SECONDS + FH_LIMIT)) again=$((SECONDS + 60))
   while [ "$(fh_count "^Scene: click at")" -le "$n" ]; do
     [ "$(top_screen)" = thegame ] || return 0
     kill -0 "$FH_PID" 2>/dev/null || { fh_fail "the program ended in the scene"; return 1; }
     [ $SECONDS -lt $until ] || { fh_fail "the scene never took a click"; return 1; }
+    if [ $SECONDS -ge $again ]; then fh_click "$x" "$y" 0.05; again=$((SECONDS + 60)); fi
     sleep 0.1
   done
 }
@@ -151,7 +153,7 @@ find_objects() {  # find_objects LAST
       scene_on_top || return 1
       n=$(fh_count "^Scene: click at")
       fh_click "$x" "$y" 0.05
-      click_taken "$n" || return 1
+      click_taken "$n" "$x" "$y" || return 1
     done
     [ "$shown_scene" = "$index" ] || { shown_scene=$index; still "scene-$index-play"; }
     found=$(saved_field found)
