@@ -9,10 +9,6 @@
 // Exits 0 when the sound decoded; prints nothing.
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,14 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kx_decode [--start | --memory] FILE\n");
         return 2;
     }
-    // The file mapped as the page cache holds it: the decoder reads it as it would read
-    // an asset from the disk, and the program pays no copy of its own.
-    const int fd = open(argv[argc - 1], O_RDONLY);
-    struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0) return 1;
-    void* bytes = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (bytes == MAP_FAILED) return 1;
-    TFile::AddMemoryFile("sound.ogg", bytes, static_cast<unsigned long>(st.st_size));
+    // The file opened from the disk by its name, as the game opens a loose asset.
+    TFile::mResourceMap["sound.ogg"] = argv[argc - 1];
     auto data = std::make_shared<TSoundData>();
     if (!TOggDecoder::Decode(kx_open("sound.ogg", kFileRead), *data, "sound.ogg", !memory)) return 1;
     if (!data->mEncoded) return data->mDecoded > 0 ? 0 : 1;

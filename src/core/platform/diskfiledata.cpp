@@ -1,5 +1,6 @@
 #include "core/platform/diskfiledata.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 TDiskFileData::~TDiskFileData() { Close(); }
@@ -17,6 +18,7 @@ bool TDiskFileData::Open(str path, eFileMode mode) {
         Close();
         return false;
     }
+    mReading = mode == kFileRead || mode == kFileReadText;
     return true;
 }
 
@@ -57,3 +59,19 @@ unsigned long TDiskFileData::Write(const void* buffer, unsigned long count) {
 }
 
 bool TDiskFileData::AtEOF() { return !mFile || feof(mFile); }
+
+TFileBytes TDiskFileData::Map() {
+    if (!mFile || !mReading) return nullptr;
+    struct stat info;
+    if (fstat(fileno(mFile), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return nullptr;
+    const auto size = static_cast<size_t>(info.st_size);
+    // Private and read-only: the pages are the page cache's own, faulted in as the reader
+    // reaches them; the mapping outlives the stream, which may close at once.
+    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(mFile), 0);
+    if (p == MAP_FAILED) return nullptr;
+    madvise(p, size, MADV_SEQUENTIAL);
+    return TFileBytes(new std::string_view(static_cast<const char*>(p), size), [size](const std::string_view* view) {
+        munmap(const_cast<char*>(view->data()), size);
+        delete view;
+    });
+}

@@ -21,7 +21,10 @@ public:
     unsigned long Write(const void* buffer, unsigned long count) override;
     // The stream's end-of-file indicator: set only after a read hit the end.
     bool AtEOF() override;
+    // A file opened for reading, mapped whole.
+    TFileBytes Map() override;
 
 private:
     FILE* mFile = nullptr;
+    bool mReading = false;
 };

@@ -106,6 +106,27 @@ void TFile::Unget() {
 }
 bool TFile::AtEOF() { return mData ? mData->AtEOF() : true; }
 
+TFileBytes TFile::ReadWhole() {
+    if (!mData) return nullptr;
+    if (TFileBytes mapped = mData->Map()) {
+        mData->Seek(0, kSeekEnd);
+        return mapped;
+    }
+    const long size = mData->Size();
+    const size_t n = size > 0 ? static_cast<size_t>(size) : 0;
+    // Not zero-filled first: every byte is read over.
+    struct TCopy {
+        std::unique_ptr<char[]> bytes;
+        std::string_view view;
+    };
+    auto copy = std::make_shared<TCopy>();
+    copy->bytes = std::make_unique_for_overwrite<char[]>(n ? n : 1);
+    mData->Seek(0, kSeekStart);
+    if (n && mData->Read(copy->bytes.get(), n) != n) return nullptr;
+    copy->view = std::string_view(copy->bytes.get(), n);
+    return TFileBytes(copy, &copy->view);
+}
+
 bool TFile::Exists(str name) { return !TranslateResource(name, true).empty(); }
 
 bool TFile::ReadAll(str name, std::string* bytes, eFileMode mode) {

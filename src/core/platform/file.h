@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "core/foundation/str.h"
 
@@ -31,6 +32,11 @@ enum eFileSeek : int {
     kSeekEnd = 2,
 };
 
+// A file's bytes held whole and read-only, shared by whoever reads them: a mapping of the
+// file where its back end can give one, else a copy. They stay valid while anyone holds them,
+// whatever becomes of the handle they were taken from.
+using TFileBytes = std::shared_ptr<const std::string_view>;
+
 // One back end behind a TFile handle.
 class TFileData {
 public:
@@ -45,6 +51,8 @@ public:
     virtual unsigned long Read(void* buffer, unsigned long count) = 0;
     virtual unsigned long Write(const void* buffer, unsigned long count) = 0;
     virtual bool AtEOF() = 0;
+    // The whole file mapped read-only, or null when this back end cannot map it.
+    virtual TFileBytes Map() { return nullptr; }
 };
 
 // Where the platform keeps its folders on this machine (see TFile::LocateFolders).
@@ -79,6 +87,10 @@ public:
     unsigned long Write(const void* buffer, unsigned long count);
     void Unget();
     bool AtEOF();         // true when unopened
+    // The whole file's bytes: mapped when the back end can (a loose file: nothing is copied
+    // and pages come in as they are read), else read into memory of their own. Null when the
+    // handle is unopened or the file could not be read whole. The position is left at the end.
+    TFileBytes ReadWhole();
 
     // True when the name translates for reading.
     static bool Exists(str name);

@@ -114,18 +114,6 @@ std::shared_ptr<uint8_t[]> NewSampleBuffer(size_t bytes) {
     return std::shared_ptr<uint8_t[]>(static_cast<uint8_t*>(p), [bytes](uint8_t* q) { munmap(q, bytes); });
 }
 
-// A file's bytes read whole into a string.
-std::shared_ptr<std::string> ReadWhole(TFile* file, long size) {
-    const size_t n = size > 0 ? static_cast<size_t>(size) : 0;
-    auto bytes = std::make_shared<std::string>();
-    bytes->reserve(n);
-    Populate(bytes->data(), n);
-    bytes->resize(n);
-    kx_seek(file, 0, kSeekStart);
-    if (kx_read(file, bytes->data(), n) != n) return nullptr;
-    return bytes;
-}
-
 struct TVorbisFileCloser {
     void operator()(OggVorbis_File* vf) const {
         ov_clear(vf);  // closes the file through kx_close_func
@@ -171,14 +159,13 @@ bool TOggDecoder::Decode(TFile* file, TSoundData& data, const char* name, bool m
 
     if (mayStream && capacity > kStreamBytes) {
         // A long sound: only its file's bytes are kept; it is decoded as it plays.
-        const long size = file->Size();
         const long at = kx_tell(file);  // where the decoder left its source
-        std::shared_ptr<std::string> bytes = ReadWhole(file, size);
+        TFileBytes bytes = file->ReadWhole();
         if (!bytes) {
             WriteDbg("OGG file %s: cannot be read whole", name);
             return false;
         }
-        if (!EndsCleanly(std::string_view(*bytes))) reportCut();
+        if (!EndsCleanly(*bytes)) reportCut();
         const ogg_int64_t frames = ov_pcm_total(vf.get(), -1);
         // The open decoder goes on to the first stream, which attaches it to the same bytes
         // in memory at the same place; the file is closed here.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/file.h"
 #include "core/sound/streamspooler.h"
 
 class TDownmix;
@@ -36,7 +37,7 @@ public:
 
     // Where the decoder reads, for its callbacks.
     struct TCursor {
-        std::shared_ptr<const std::string> bytes;
+        TFileBytes bytes;
         size_t at = 0;
     };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/foundation/str.h"
+#include "core/platform/file.h"
 #include "core/sound/streamnotify.h"
 
 class TSound;
@@ -37,7 +38,7 @@ public:
     // Shared so that a channel playing it keeps it alive until the channel is stopped.
     std::shared_ptr<uint8_t[]> mBuffer;
     // A long sound's Ogg Vorbis file, decoded by each stream as it plays (no mBuffer then).
-    std::shared_ptr<const std::string> mEncoded;
+    TFileBytes mEncoded;
     // The decoder that was opened on it to load it, kept for the sound's first stream (which
     // then need not open it again), and where in mEncoded it was reading; owned here until
     // a stream takes it.

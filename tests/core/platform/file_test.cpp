@@ -152,6 +152,30 @@ TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v4");
 }
 
+TEST_F(FileTest, ReadWholeGivesEveryBackEndsBytesThatOutliveTheHandle) {
+    const std::string big(300000, 'x');
+    box.Write("assets/loose.ogg", "head" + big + "tail");
+    box.Write("assets/p.kxp", kxtest::MakePack({{"member.ogg", "packed bytes"}}));
+    static const char kMemory[] = "memory bytes";
+    TFile::AddMemoryFile("mem.ogg", kMemory, sizeof kMemory - 1);
+    TFile::ScanForResources();
+    const std::pair<const char*, std::string> cases[] = {
+        {"loose.ogg", "head" + big + "tail"}, {"member.ogg", "packed bytes"}, {"mem.ogg", "memory bytes"}};
+    for (const auto& [name, want] : cases) {
+        TFileBytes bytes;
+        {
+            TFile f;
+            ASSERT_TRUE(f.Open(name, kFileRead)) << name;
+            f.Seek(3, kSeekStart);
+            bytes = f.ReadWhole();
+        }
+        ASSERT_TRUE(bytes) << name;
+        EXPECT_EQ(*bytes, want) << name;
+    }
+    TFile unopened;
+    EXPECT_FALSE(unopened.ReadWhole());
+}
+
 TEST_F(FileTest, GetNextFileWalksOneFolder) {
     box.Write("user/strings_fr.xml", "");
     box.Write("user/prefs.dat", "");

@@ -448,7 +448,7 @@ TEST_F(SoundTest, DecodedSamplesAreTheLibrarysOwnAndSilenceFollowsThem) {
 
         auto data = std::make_shared<TSoundData>();
         ASSERT_TRUE(TOggDecoder::Decode(kx_open(name.c_str(), kFileRead), *data, name.c_str(), true));
-        data->mEncoded = std::make_shared<const std::string>(files[name]);  // short: streamed by hand
+        data->mEncoded = std::make_shared<const std::string_view>(files[name]);  // short: streamed by hand
         TOggSpooler spooler(data);
         std::vector<uint8_t> streamed(library.size() + 64);
         unsigned written = 0;
