@@ -6,14 +6,13 @@ Python modules (1 with KX_CONTENT_REQUIRED=1, as in CI)."""
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checking import tools_missing, report  # noqa: E402
 try:
     import numpy as np
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import story
 except (ImportError, ValueError) as e:       # a module, or a typelib gi asks for, is missing
-    required = os.environ.get('KX_CONTENT_REQUIRED') == '1'
-    print(f'story check {"failed" if required else "skipped"}: {e}; install them with: bash scripts/install-deps.sh')
-    sys.exit(1 if required else 77)
+    tools_missing('story', e)
 
 
 def title_rows():
@@ -35,11 +34,7 @@ def main():
         problems.append(f'the title starts at y {top}, under the buttons (y {story.BUTTON_ROW[0]}..{story.BUTTON_ROW[1]})')
     if bottom >= 440 or cols[0] <= 0 or cols[-1] >= story.W - 1:
         problems.append(f'the title ({int(cols[0])}..{int(cols[-1])} x {top}..{bottom}) leaves the sky above the caption')
-    for p in problems:
-        print('FAILED:', p)
-    if not problems:
-        print(f'story title at y {top}..{bottom}, clear of the buttons')
-    return 1 if problems else 0
+    return report(problems, f'story title at y {top}..{bottom}, clear of the buttons')
 
 
 if __name__ == '__main__':

@@ -18,8 +18,9 @@ from paint import H, W, rgb, lin, rad
 # dim, tint: the day's light scaled and coloured; glows: (x, y, rx, ry, strength) of lamp light
 # in glow colour; lamp: where the room's light now comes from (shading and shadows); palette:
 # the finish's dark and light colours; panes: painted windows turned to night (('rect', x, y,
-# w, h) or ('round', cx, cy, r)), moon: (x, y, r) on the screen; sky: (top, middle, low) for a
-# room open to the sky, rain: streaks over it; haze and sun for the pier.
+# w, h, columns, rows) or ('round', cx, cy, r): the glass and its glazing bars as scenes.py
+# paints them), moon: (x, y, r) on the screen; sky: (top, middle, low) for a room open to the
+# sky, rain: streaks over it; haze and sun for the pier.
 EVENINGS = {
     'Study': dict(dim=0.9, tint=(0.95, 0.88, 0.8), glows=[(440, 320, 190, 130, 0.55), (650, 250, 150, 200, 0.12)],
                   glow=(1.15, 0.86, 0.52), lamp=(440, 320), lanterns=[(440, 354)], palette=('#161018', '#ffd49a'),
@@ -27,7 +28,7 @@ EVENINGS = {
     'Kitchen': dict(dim=0.62, tint=(0.92, 0.84, 0.86), glows=[(300, 370, 260, 140, 0.5), (150, 250, 140, 160, 0.18),
                                                               (650, 250, 140, 160, 0.18)],
                     glow=(1.15, 0.82, 0.5), lamp=(300, 370), lanterns=[(300, 398)], palette=('#1a1018', '#ffcf94'),
-                    panes=[('rect', 300, 140, 200, 150)], moon=(452, 176, 14)),
+                    panes=[('rect', 300, 140, 200, 150, 2, 2)], moon=(452, 176, 14)),
     'Greenhouse': dict(dim=0.72, tint=(0.78, 0.86, 1.0), glows=[(400, 380, 320, 160, 0.2)], glow=(1.0, 0.95, 0.8),
                        lamp=(400, 40), palette=('#141c26', '#e4eef4'),
                        sky=('#2a3440', '#56616c', '#7c858a'), cloud=(132, 138, 148), rain=True),
@@ -36,10 +37,10 @@ EVENINGS = {
                   panes=[('round', 400, 110, 56)], moon=(424, 90, 13)),
     'Workshop': dict(dim=0.5, tint=(0.9, 0.86, 0.9), glows=[(400, 180, 280, 200, 0.7), (400, 360, 320, 110, 0.3)],
                      glow=(1.2, 0.9, 0.55), lamp=(400, 110), palette=('#160e0c', '#ffd69c'),
-                     panes=[('rect', 30, 50, 110, 150)], moon=(62, 82, 11)),
+                     panes=[('rect', 30, 50, 110, 150, 2, 3)], moon=(62, 82, 11)),
     'Harbour': dict(dim=0.72, tint=(0.8, 0.86, 1.08), glows=[(770, 240, 140, 160, 0.45), (240, 420, 200, 90, 0.2),
                                                              (204, 186, 34, 34, 0.5)],
-                    panes=[('rect', 58, 258, 60, 44)],
+                    panes=[('rect', 58, 258, 60, 44, 2, 2)],
                     glow=(1.2, 0.9, 0.55), lamp=(700, 240), lanterns=[(770, 248)], palette=('#101830', '#ffe0b0'),
                     sky=('#060c24', '#1c2a52', '#3a4a72'), cloud=(70, 82, 116), sea=(392, '#1a2a4a', '#0a1428'),
                     sun=(300, 130, 20, '#f4f0dc'), haze=('#3a4a72', 0.16)),
@@ -56,12 +57,13 @@ def glow_map(spots, colour):
 
 
 def night_panes(c, panes, moon):
-    """Painted window panes darkened to the night sky (the bars stay, darker), a moon and a few
-    stars in them."""
+    """Painted window panes turned to the night sky: the day's glass (its sky, the glints across
+    it) painted over, a few stars and the moon in it, and the glazing bars drawn again, dark."""
+    bar, ink = (0.2, 0.17, 0.16, 1), (0.08, 0.05, 0.04, 0.95)
     for kind, *shape in panes:
         c.save()
         if kind == 'rect':
-            x, y, w, h = shape
+            x, y, w, h, cols, rows = shape
             c.rectangle(x, y, w, h)
             top, bottom = y, y + h
         else:
@@ -69,10 +71,8 @@ def night_panes(c, panes, moon):
             c.arc(cx, cy, r, 0, 2 * math.pi)
             top, bottom = cy - r, cy + r
         c.clip()
-        c.set_operator(cairo.OPERATOR_MULTIPLY)
-        c.set_source(lin(0, top, 0, bottom, [(0, (0.16, 0.2, 0.4, 1)), (1, (0.3, 0.3, 0.5, 1))]))
+        c.set_source(lin(0, top, 0, bottom, [(0, (0.05, 0.07, 0.16, 1)), (1, (0.13, 0.13, 0.24, 1))]))
         c.paint()
-        c.set_operator(cairo.OPERATOR_OVER)
         rng = np.random.default_rng(int(top) * 7 + len(panes))
         for _ in range(14):
             sx, sy = c.clip_extents()[0], c.clip_extents()[1]
@@ -85,6 +85,15 @@ def night_panes(c, panes, moon):
             c.set_source(rad(mx, my, mr * 0.6, mr * 2.6, [(0, rgb('#f4f0d8', 0.45)), (1, rgb('#f4f0d8', 0))])); c.fill()
             c.arc(mx, my, mr, 0, 2 * math.pi); c.set_source_rgba(*rgb('#f6f2de')); c.fill()
             c.arc(mx - mr * 0.3, my + mr * 0.2, mr * 0.22, 0, 2 * math.pi); c.set_source_rgba(0.7, 0.7, 0.66, 0.5); c.fill()
+        if kind == 'rect':
+            for i in range(1, cols):
+                c.rectangle(x + w * i / cols - 3, y, 6, h)
+            for j in range(1, rows):
+                c.rectangle(x, y + h * j / rows - 3, w, 6)
+            c.set_source_rgba(*bar); c.fill_preserve(); c.set_source_rgba(*ink); c.set_line_width(1.1); c.stroke()
+        else:
+            c.move_to(cx - r, cy); c.line_to(cx + r, cy); c.move_to(cx, cy - r); c.line_to(cx, cy + r)
+            c.set_source_rgba(*bar); c.set_line_width(5); c.stroke()
         c.restore()
 
 

@@ -232,7 +232,7 @@ POOL = {
     'grasshopper': ('Grasshopper', 'animals/bugs/cavalletta_architetto_fr_01.svg', 26),
     'wasp': ('Wasp', 'animals/bugs/flying_wasp_gerald_g._01.svg', 26),
     'bat': ('Bat', 'animals/bat_orlando_karam_.svg', 30),
-    'mouse': ('Mouse', 'animals/mammals/topo_architetto_francesc_01.svg', 24),
+    'mouse': ('Mouse', 'animals/mammals/topo_architetto_francesc_01.svg', 32),
     'rabbit': ('Rabbit', 'animals/mammals/coniglio_architetto_fran_01.svg', 36),
     'cat': ('Cat', 'animals/mammals/cartoon_cat_gerald_g._01.svg', 40),
     'squirrel': ('Squirrel', 'animals/mammals/cartoon_squirrel_mike_sm1.svg', 36),
@@ -264,7 +264,7 @@ POOL = {
     'soap': ('Liquid Soap', 'unsorted/sapone_liquido_architett_01.svg', 34),
     'catbowl': ('Cat Bowl', 'unsorted/scodella_gatto_architett_01.svg', 24),
     'projector': ('Projector', 'unsorted/proiettore_architetto_fr_01.svg', 40),
-    'sleepingbag': ('Sleeping Bag', 'unsorted/sacco_a_pelo_per_campeg_01.svg', 36),
+    'sleepingbag': ('Sleeping Bag', 'unsorted/sacco_a_pelo_per_campeg_01.svg', 52),
     'camcorder': ('Video Camera', 'electronics/camcorder_jaime_sanchez1.svg', 34),
     'cassette': ('Video Cassette', 'electronics/video_cassette_vhs_mo_.svg', 26),
     'cd': ('Compact Disc', 'electronics/compact_disc.svg', 28),
@@ -354,8 +354,10 @@ UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
 # Drawings left white that a player knows in another colour (a frying pan is dark iron, not
-# white enamel): their greys are laid over this colour, the outlines stay dark.
-RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058'}
+# white enamel): their greys are laid over this colour, the outlines stay dark. A pair
+# (colour, lift) also lightens the greys: the mouse is drawn in dark greys that, small and
+# heavily outlined, read as a dark blob; lifted, it is a light brown-grey mouse.
+RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058', 'mouse': ('#d4c2aa', 1.5)}
 
 
 def kinds(key):

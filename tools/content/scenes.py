@@ -324,6 +324,39 @@ def net_shed(c, rng):
     return shelves
 
 
+def net_gantry(c):
+    """A gantry on the pier's right, where the nets are hauled up to dry: two tall poles, a beam
+    across their tops with hooks under it and a block and tackle at its end, and a rack of
+    boards halfway up for the gear. Returns the rack."""
+    wood = lambda x0, x1: lin(x0, 0, x1, 0, [(0, rgb('#6a5038')), (0.4, rgb('#8a6a4a')), (1, rgb('#3a2818'))])
+    for x in (596, 752):
+        c.rectangle(x - 6, 64, 12, 310); fill_stroke(c, wood(x - 6, x + 6), INK, 1.4)
+    for x0, x1 in ((596, 640), (752, 708)):                      # braces under the beam
+        c.move_to(x0, 132); c.line_to(x1, 84)
+        c.set_source_rgba(*INK); c.set_line_width(7); c.stroke_preserve()
+        c.set_source_rgba(*rgb('#7a5a3c')); c.set_line_width(5); c.stroke()
+    c.rectangle(572, 74, 200, 14); fill_stroke(c, lin(0, 74, 0, 88, [(0, rgb('#9a7a58')), (1, rgb('#4a3424'))]), INK, 1.5)
+    for hx in range(616, 740, 24):                               # the hooks
+        c.move_to(hx, 88); c.line_to(hx, 94); c.curve_to(hx, 98, hx + 4, 98, hx + 4, 94)
+        c.set_source_rgba(*INK); c.set_line_width(1.6); c.stroke()
+    # the block and tackle at the beam's landward end, its rope down to a cleat on the pole
+    c.move_to(580, 88); c.line_to(580, 98); c.set_source_rgba(*INK); c.set_line_width(2); c.stroke()
+    rrect(c, 574, 98, 12, 20, 4); fill_stroke(c, rgb('#5a4030'), INK, 1.2)
+    c.arc(580, 108, 3, 0, 2 * math.pi); fill_stroke(c, rgb('#8a8a8a'), INK, 0.8)
+    for rx in (577, 583):
+        c.move_to(rx, 118); c.curve_to(rx, 170, rx + 4, 220, 590 if rx == 583 else 586, 262)
+        c.set_source_rgba(*INK); c.set_line_width(3); c.stroke_preserve()
+        c.set_source_rgba(*rgb('#c8b080')); c.set_line_width(1.8); c.stroke()
+    c.rectangle(586, 258, 8, 6); fill_stroke(c, rgb('#4a4a4a'), INK, 1)
+    y = 186                                                      # the rack
+    c.rectangle(586, y, 176, 8); fill_stroke(c, lin(0, y, 0, y + 8, [(0, rgb('#a08060')), (1, rgb('#5a4030'))]), INK, 1.1)
+    c.rectangle(590, y + 8, 168, 9); c.set_source(lin(0, y + 8, 0, y + 17, [(0, (0, 0, 0, 0.35)), (1, (0, 0, 0, 0))])); c.fill()
+    for bx, d in ((602, 1), (746, -1)):
+        c.move_to(bx, y + 8); c.line_to(bx + 12 * d, y + 8); c.line_to(bx, y + 22); c.close_path()
+        fill_stroke(c, rgb('#5a4030'), INK, 1)
+    return [(600, 748, y)]
+
+
 def lighthouse(c, x, base):
     """A distant lighthouse on its headland: a slim tapering tower banded red and white, the
     gallery and its rail, the lit lantern room under a dark dome, and the lamp's glow."""
@@ -358,6 +391,7 @@ class Room:
     def __init__(self, rng):
         self.rng = rng
         self.surfaces = []      # (x0, x1, y): bottoms of objects
+        self.ledges = []        # surfaces too narrow to gather the dark under them (a beam's top)
         self.light = None
         self.sky = None         # PIL image of the parallax layer, or None
         self.sun = None         # (x, y, r, colour[, horizon]) in the sky's 1024 x 768 frame
@@ -517,6 +551,11 @@ def kitchen(r):
     return s
 
 
+# the greenhouse's shelves hung from the roof on cords: (x0, x1, y) of each board
+GREENHOUSE_SHELVES = ((300, 500, 200), (110, 210, 130), (590, 690, 130), (326, 474, 90), (10, 96, 206),
+                      (704, 790, 206))
+
+
 def greenhouse(r):
     s, c = surface()
     rng = r.rng
@@ -538,27 +577,29 @@ def greenhouse(r):
     for x0, x1 in ((40, 300), (500, 760)):
         c.rectangle(x0, 440, x1 - x0, 6); fill_stroke(c, rgb('#6a5a4a'), INK, 1)
         r.surfaces.append((x0 + 4, x1 - 4, 440))
-    # hanging shelf on the glass
-    for (x0, x1, y) in ((300, 500, 200), (110, 210, 130), (590, 690, 130)):
+    # shelves hung on the glass, up to the roof
+    for (x0, x1, y) in GREENHOUSE_SHELVES:
         for hx in (x0 + 8, x1 - 8):
             c.move_to(hx, y); c.line_to(hx, 0); c.set_source_rgba(*rgb('#5a4a3a')); c.set_line_width(1.5); c.stroke()
         c.rectangle(x0, y, x1 - x0, 8); fill_stroke(c, rgb('#c8b08a'), INK, 1.1)
     for (x, by, h) in ((60, 352, 70), (250, 352, 60), (540, 352, 66), (740, 352, 58), (140, 440, 50), (620, 440, 54)):
         potted_plant(c, x, by, h, rng)
-    for hx in (200, 600):       # hanging baskets
-        c.move_to(hx, 0); c.line_to(hx, 40); c.set_source_rgba(*rgb('#4a3a2a')); c.set_line_width(1.5); c.stroke()
-        potted_plant(c, hx, 90, 60, rng, leaf=('#3a7a3a', '#8aba4a'))
+    for hx, top, h in ((200, 40, 60), (600, 40, 60), (48, 22, 52), (752, 22, 52)):       # hanging baskets
+        c.move_to(hx, 0); c.line_to(hx, top); c.set_source_rgba(*rgb('#4a3a2a')); c.set_line_width(1.5); c.stroke()
+        potted_plant(c, hx, top + h * 0.83, h, rng, leaf=('#3a7a3a', '#8aba4a'))
     # the hanging shelves are counted thrice: they take their share of things, the glass above the
     # benches is not left bare
-    r.surfaces += [(306, 494, 200), (120, 200, 130), (600, 680, 130)] * 3 + [(20, 780, 460, 498), (20, 780, 460, 498)]
+    r.surfaces += [(x0 + 6, x1 - 6, y) for x0, x1, y in GREENHOUSE_SHELVES] * 3
+    r.surfaces += [(20, 780, 460, 498), (20, 780, 460, 498)]
     r.sky = sky_layer(rng, '#6f9fd0', '#bcd8e8', '#e8eedc')
     r.light = light_map([(400, 100, 400, 220, 0.3), (600, 300, 200, 200, 0.15)], 0.78, (0.95, 1.04, 0.9), vignette=0.68)
     r.lamp = (400, 0)
     r.floor, r.palette = 430, ('#1c3322', '#f4ffe0')
     # the green light takes the colour out of things: a pumpkin should still read orange
     r.grade = (1.2, 0.95, 0.95)
-    # the benches' aprons, and hooks along the glazing bar over the benches
-    r.walls = [(30, 300, 354, 362), (500, 770, 354, 362), (20, 280, 226, 236), (520, 780, 226, 236)]
+    # the benches' aprons, hooks along the glazing bar over the benches and along the one above
+    r.walls = [(30, 300, 354, 362), (500, 770, 354, 362), (20, 280, 226, 236), (520, 780, 226, 236),
+               (222, 288, 114, 120), (512, 578, 114, 120)]
     return s
 
 
@@ -590,6 +631,7 @@ def attic(r):
     r.surfaces += crate(c, 580, 330, 150, 140)
     r.surfaces += crate(c, 610, 220, 100, 110, col='#8a6a4a')
     r.surfaces += [(190, 780, 460, 498), (190, 780, 460, 498), (180, 300, 460)]
+    r.ledges += [(140, 326, 151), (474, 660, 151)]     # the tie beam, either side of the window
     r.light = light_map([(400, 110, 90, 90, 0.6), (440, 420, 200, 130, 0.35)], 0.64, (1.0, 0.92, 0.8), vignette=0.7)
     r.walls = [(240, 290, 185, 300), (525, 570, 185, 290), (740, 790, 190, 320), (320, 500, 190, 240)]
     r.lamp = (400, 110)
@@ -653,6 +695,8 @@ def harbour(r):
     c.rectangle(0, 368, W, 6); fill_stroke(c, lin(0, 368, 0, 374, [(0, rgb('#a08060')), (1, rgb('#5a4030'))]), INK, 1.1)
     r.surfaces += net_shed(c, rng)
     r.walls.append((24, 136, 118, 132))       # the shed's hooks, under its eaves
+    r.surfaces += net_gantry(c) * 2
+    r.walls.append((606, 742, 92, 98))        # the gantry's hooks, under its beam
     for x in (30, 240, 560, 770):
         c.rectangle(x - 9, 250, 18, 140); fill_stroke(c, lin(x - 9, 0, x + 9, 0, [(0, rgb('#5a4030')), (1, rgb('#2a1a10'))]), INK, 1.4)
         c.save(); c.translate(x, 250); c.scale(9, 3); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore(); fill_stroke(c, rgb('#7a5a40'), INK, 1)
@@ -719,7 +763,8 @@ def base_picture(key, variant=0):
             if key not in OPEN:
                 base = solid(base)
             if key in RECOLOUR:
-                base = recolour(base, RECOLOUR[key])
+                tone = RECOLOUR[key]
+                base = recolour(base, *(tone if isinstance(tone, tuple) else (tone,)))
             elif pale(base):
                 base = modelled(base)
             elif dark(base):
@@ -850,7 +895,7 @@ def build(name, out, seed, visit=0):
     occupied = np.zeros((H, W), np.float32)
     cand_occ = np.zeros((H, W), bool)      # where the candidates are
     lower = np.zeros(((HUD_TOP - CLUTTER_TOP) // TILE + 1, W // TILE), bool)   # tiles that hold objects
-    surfaces = [sf for sf in room.surfaces if sf[1] - sf[0] > 30]
+    surfaces = [sf for sf in room.surfaces + room.ledges if sf[1] - sf[0] > 30]
     weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
 
     def spot(key, r):

@@ -7,8 +7,9 @@ checked by check_rooms before anything is drawn:
 - a drawing listed in a room is listed on one of its visits only and stands in no other room
   (the first visit's finds were taken away; a room's things are its own);
 - clip-art scenery stands in one room only, painted clutter in at most two;
-- no two candidates of a visit are of one kind, and no scenery is of a candidate's kind
-  (objects.KINDS), so a click on a look-alike is never a penalised miss;
+- no two candidates of a visit are of one kind, and neither the scenery nor what the room's
+  foreground shows is of a candidate's kind (objects.KINDS), so a click on a look-alike is
+  never a penalised miss;
 - drawings a player cannot name are never placed.
 """
 from objects import POOL, UNNAMEABLE, kinds
@@ -53,7 +54,7 @@ CANDIDATES = {
                  'sombrero', 'shorts', 'whale'],
                 ['sailboat', 'goldfish', 'penguin', 'rucksack', 'bicycle', 'cap', 'binoculars', 'muffin', 'oldbook',
                  'icecream', 'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'ticket',
-                 'racket', 'suitcase', 'mobile', 'knot', 'hotair']),
+                 'racket', 'suitcase', 'mobile', 'hotair']),
 }
 
 # room: (clip-art scenery, painted clutter: how many of each)
@@ -62,13 +63,25 @@ SCENERY = {
                    'pencilpot': 7}),
     'Kitchen': ([], {'jar': 12, 'plate': 8, 'bowl': 8, 'tin': 8, 'sack': 4, 'utensil': 8, 'towel': 6, 'board': 6,
                      'rollingpin': 4, 'eggs': 6}),
-    'Greenhouse': ([], {'flowerpot': 12, 'fern': 4, 'seeds': 12, 'pbottle': 4, 'bowl': 4, 'wateringcan': 6,
+    'Greenhouse': ([], {'flowerpot': 14, 'fern': 4, 'seeds': 14, 'pbottle': 4, 'bowl': 4, 'wateringcan': 6,
                         'seedtray': 8, 'twine': 6, 'gloves': 6, 'jug': 4}),
     'Attic': ([], {'crate': 12, 'chest': 4, 'books': 14, 'bookrow': 8, 'painting': 12, 'vase': 8, 'hatbox': 6,
                    'letters': 8, 'scroll': 8}),
     'Workshop': ([], {'jar': 10, 'tin': 10, 'paintcan': 14, 'wire': 12, 'oilcan': 10, 'bucket': 8}),
     'Harbour': (['barrel'], {'pbottle': 10, 'lobsterpot': 8, 'drapednet': 14, 'bucket': 8, 'scroll': 6,
                               'oilcan': 6, 'net': 6, 'paintcan': 6}),
+}
+
+# room: the things its foreground (scenes.foreground, drawn over everything) shows, as the
+# drawings or props they would be taken for: the pier's coil of rope and heap of net, the
+# kitchen's tea towel, the potted plants in front of the study and the greenhouse
+FOREGROUND = {
+    'Study': ('flowerpot',),
+    'Kitchen': ('towel',),
+    'Greenhouse': ('flowerpot',),
+    'Attic': (),
+    'Workshop': (),
+    'Harbour': ('rope', 'net'),
 }
 
 
@@ -80,9 +93,10 @@ def info(key):
     return POOL[key][0], POOL[key][2], 'stand'
 
 
-def check_rooms(candidates=None, scenery=None):
+def check_rooms(candidates=None, scenery=None, foreground=None):
     """The rules the lists keep; a broken one stops the make with its reason."""
     candidates, scenery = candidates or CANDIDATES, scenery or SCENERY
+    foreground = FOREGROUND if foreground is None else foreground
     problems, rooms_of, listed_in = [], {}, {}
     for room, visits in candidates.items():
         clip, props = scenery[room]
@@ -111,6 +125,10 @@ def check_rooms(candidates=None, scenery=None):
                     problems.append(f'{room} visit {n + 1}: {key} is both scenery and a candidate')
                 elif (key in POOL or key in PROPS) and (kinds(key) & set(ck) or info(key)[0].lower() in cnames):
                     problems.append(f'{room} visit {n + 1}: scenery {key} could be taken for a candidate')
+            for key in foreground.get(room, ()):
+                if kinds(key) & set(ck):
+                    problems.append(f'{room} visit {n + 1}: the foreground\'s {info(key)[0].lower()} could be taken for'
+                                    f' {" and ".join(ck[k] for k in sorted(kinds(key) & set(ck)))}')
     for key, where in sorted(listed_in.items()):
         if len(where) > 1:
             problems.append(f'{key} is listed on {len(where)} visits: {", ".join(where)}')
