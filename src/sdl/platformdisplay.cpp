@@ -387,7 +387,7 @@ void TPlatformData::InvalidateCursor() {
 
 bool TPlatformData::IsMouseInContent() const {
     const TPlatformDataState& s = *mState;
-    if (!s.window || SDL_GetMouseFocus() != s.window) return false;
+    if (!s.window || (SDL_GetMouseFocus() != s.window && !mPointerOverWindow)) return false;
     TPoint p = GetMouse();
     TRect vp(0, 0, static_cast<int>(s.width), static_cast<int>(s.height));
     if (TRenderer* r = TRenderer::GetInstance()) r->GetViewport(&vp);

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "core/foundation/task.h"
 #include "core/platform/flashhost.h"
@@ -10,6 +17,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
+#include "core/window/button.h"
 #include "core/window/modalwindow.h"
 #include "core/window/screen.h"
 #include "core/window/windowmanager.h"
@@ -283,6 +291,98 @@ TEST_F(DisplayTest, AStillScreenRedrawsOnlyTheWindowShownOrHidden) {
     frame(20);
     EXPECT_EQ(other->draws, 1);
     EXPECT_EQ(at(15, 15), 0xFF0000FFu);
+}
+
+// A mouse moving over a screen standing still marks the cursor's old and new rectangles
+// and the rectangle of the button it lights, and nothing else; the frame drawn over just
+// those parts is the frame a whole redraw gives, in the kept frame and in the window.
+TEST_F(DisplayTest, AMouseMoveRedrawsOnlyTheCursorAndTheButtonItLights) {
+    kxtest::FakeTimer timer(5000);
+    platform->SetDisplay(80, 60, false);
+    platform->GetData()->SetPointerOverWindow(true);
+    TWindowManager* wm = platform->GetWindowManager();
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    TModalWindow* top = wm->GetTopModalWindow();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(top && h && window);
+    auto* back = new PaintedWindow(top, TRect(0, 0, 80, 60), TColor(1, 0, 0, 1));
+    auto* other = new PaintedWindow(back, TRect(2, 52, 30, 58), TColor(0, 1, 0, 1));
+    auto* button = new TButton();
+    button->SetWindowPos(50, 4);
+    button->SetWindowSize(20, 20);
+    back->AdoptChild(button, false);
+    for (int layer = 0; layer < 3; ++layer) {  // up, down, lit: grey, black, yellow
+        button->SetCurrentLayer(layer);
+        const float grey = layer == 0 ? 0.5f : 0.0f;
+        new PaintedWindow(button, TRect(0, 0, 20, 20), layer == 2 ? TColor(1, 1, 0, 1) : TColor(grey, grey, grey, 1));
+    }
+    button->SetCurrentLayer(0);
+    TRect buttonArea;
+    button->GetWindowRect(&buttonArea);
+
+    // The frame as shown in the window, the cursor included, top row first.
+    auto shown = [&] {
+        std::vector<uint32_t> rows(80 * 60), px(80 * 60);
+        GLint kept = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &kept);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 80, 60, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(kept));
+        for (int y = 0; y < 60; ++y) std::copy_n(rows.begin() + (59 - y) * 80, 80, px.begin() + y * 80);
+        return px;
+    };
+    auto frame = [&](uint32_t after) {
+        timer.Advance(after);
+        other->draws = 0;
+        wm->DrawStack();
+        EXPECT_FALSE(wm->IsDirty());
+        EXPECT_TRUE(h->HoldsLastFrame());
+    };
+    // Moves the pointer in the window and hands the event loop's mouse move to the windows.
+    auto moveTo = [&](int x, int y) {
+        SDL_WarpMouseInWindow(window, x, y);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        TEvent e;
+        do {  // past the moves still queued (the one to the centre of the new display)
+            platform->GetEvent(&e);
+        } while (!(e.type == TEvent::kMouseMove && e.x == x && e.y == y) &&
+                 std::chrono::steady_clock::now() < limit);
+        EXPECT_EQ(e.type, TEvent::kMouseMove);
+        return e;
+    };
+
+    moveTo(20, 30);
+    wm->InvalidateScreen();
+    frame(300);  // the screen stood still: drawn whole and kept
+    const TRect before = h->GetShownCursorArea();
+    ASSERT_EQ(before, h->CursorArea(TPoint(20, 30)));
+    ASSERT_LT(before.left, before.right);
+
+    TEvent move = moveTo(55, 10);
+    ASSERT_EQ(move.type, TEvent::kMouseMove);
+    const TRect after = h->CursorArea(TPoint(55, 10));
+    TRect cursors;
+    cursors.Union(before, after);
+    EXPECT_EQ(wm->GetDirtyArea(), cursors);  // the event loop marked the cursor's two places
+    wm->HandleEvent(&move);
+    EXPECT_EQ(button->GetCurrentLayer(), 2);
+    TRect parts;
+    parts.Union(cursors, buttonArea);
+    EXPECT_EQ(wm->GetDirtyArea(), parts);  // and the button lit its own rectangle
+
+    frame(300);
+    EXPECT_EQ(other->draws, 0);  // outside the parts: not drawn again
+    EXPECT_EQ(h->GetShownCursorArea(), after);
+    const std::vector<uint32_t> partKept = Frame(), partShown = shown();
+    EXPECT_EQ(partShown[32 * 80 + 21], 0xFFFF0000u);  // no cursor left where it was
+    EXPECT_EQ(partShown[12 * 80 + 56], 0xFFFFFFFFu);  // the cursor where it is
+    EXPECT_EQ(partKept[12 * 80 + 56], 0xFFFFFF00u);   // over the lit button, kept without it
+
+    wm->InvalidateScreen();
+    frame(300);
+    EXPECT_EQ(other->draws, 1);
+    EXPECT_EQ(Frame(), partKept);
+    EXPECT_EQ(shown(), partShown);
 }
 
 // The movie window's toolkit is pumped in the idle passes: at the display's pace while a

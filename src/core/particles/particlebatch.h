@@ -22,7 +22,10 @@
 
 class TParticleBatch {
 public:
-    static constexpr unsigned kMaxParticles = 256;
+    // Dispatch and checks are paid once per instruction and batch: a batch of 1,024 pays
+    // them a quarter as often as one of 256, and its values (a few floats per particle)
+    // still stay in the second-level cache.
+    static constexpr unsigned kMaxParticles = 1024;
     static constexpr unsigned kMaxEntries = TParticleValueStack::kMaxEntries;
     static constexpr unsigned kMaxFloats = TParticleValueStack::kMaxFloats;  // per particle
 

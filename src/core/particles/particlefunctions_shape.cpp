@@ -128,7 +128,20 @@ bool FAlpha::ProcessBatch(TParticleBatch& b) {
         return b.PushShared(r, 4);
     }
     float* r = b.Result(4);
-    // Usually a constant colour with an alpha computed per particle.
+    if (sc == 0) {
+        // The usual case: a constant colour (held in locals, as the writes cannot change
+        // it) with an alpha computed per particle.
+        const float red = c[0], green = c[1], blue = c[2];
+        particlelanes::WithStep<1>(unsigned(sa), [&](auto alphaStep) {
+            for (size_t p = 0, count = b.Count(); p < count; ++p) {
+                r[p * 4] = red;
+                r[p * 4 + 1] = green;
+                r[p * 4 + 2] = blue;
+                r[p * 4 + 3] = alpha[p * alphaStep];
+            }
+        });
+        return b.Push(r, 4);
+    }
     particlelanes::WithStep<4>(unsigned(sc), [&](auto colourStep) {
         particlelanes::WithStep<1>(unsigned(sa), [&](auto alphaStep) {
             for (unsigned p = 0, count = b.Count(); p < count; ++p) {

@@ -103,14 +103,19 @@ bool FExpire::ProcessBatch(TParticleBatch& b) {
     const unsigned step = b.OperandStep(1);
     float* r = b.Reserve(1);
     if (!r) return false;
-    for (unsigned p = 0, count = b.Count(); p < count; ++p) {
-        if (a[size_t(p) * step] != 0.0f) {
-            if (b.Running(p)) b.Kill(p);
-            r[p] = 1.0f;
-        } else {
-            r[p] = 0.0f;
+    // The flags first, without a branch; the few particles that expire are then killed
+    // in a second pass.
+    const unsigned count = b.Count();
+    unsigned expiring = 0;
+    particlelanes::WithStep<1>(step, [&](auto st) {
+        for (unsigned p = 0; p < count; ++p) {
+            const bool expire = a[size_t(p) * st] != 0.0f;
+            r[p] = expire ? 1.0f : 0.0f;
+            expiring += expire;
         }
-    }
+    });
+    for (unsigned p = 0; expiring && p < count; ++p)
+        if (r[p] != 0.0f && b.Running(p)) b.Kill(p);
     return b.Push(r, 1);
 }
 
@@ -138,12 +143,26 @@ bool FFade::ProcessBatch(TParticleBatch& b) {
         particlelanes::WithWidth(size, [&](auto width) {
             constexpr unsigned W = decltype(width)::value;
             const unsigned w = W ? W : size;
+            // The ends in locals (they cannot change under the writes), and the quotient
+            // taken for every particle, so that the loop has no branch and runs several
+            // particles at once; the values are the same.
+            float from[W ? W : 1], to[W ? W : 1];
+            if constexpr (W > 0)
+                for (unsigned i = 0; i < W; ++i) from[i] = a[i], to[i] = c[i];
             particlelanes::WithStep<1>(unsigned(steps[1]), [&](auto st) {
                 for (unsigned p = 0, count = b.Count(); p < count; ++p) {
                     float t = ts[size_t(p) * st];
-                    if (t < 0.0f) t = 0.0f;
+                    t = t < 0.0f ? 0.0f : t;
+                    const float q = t / d;
                     const bool moving = d > t;
-                    for (unsigned i = 0; i < w; ++i) r[p * w + i] = moving ? a[i] + (c[i] - a[i]) * (t / d) : c[i];
+                    if constexpr (W > 0) {
+                        for (unsigned i = 0; i < W; ++i) {
+                            const float v = from[i] + (to[i] - from[i]) * q;
+                            r[p * W + i] = moving ? v : to[i];
+                        }
+                    } else {
+                        for (unsigned i = 0; i < w; ++i) r[p * w + i] = moving ? a[i] + (c[i] - a[i]) * q : c[i];
+                    }
                 }
             });
         });

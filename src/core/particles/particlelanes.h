@@ -59,6 +59,16 @@ void Map(float* r, unsigned n, const float* a, unsigned stepA, unsigned count, O
     WithWidth(n, [&](auto width) {
         constexpr unsigned W = decltype(width)::value;
         const unsigned w = W ? W : n;
+        const float* aEnd = a + size_t(count ? count - 1 : 0) * stepA + w;
+        if (W && stepA != 0 && stepA != W && (aEnd <= r || a >= r + size_t(count) * w)) {
+            // A member read from the records, apart from r: gathered into r first, so that
+            // op runs over one plain run of floats (several at once) instead of one float
+            // at a time between the gaps.
+            for (size_t p = 0; p < count; ++p)
+                for (unsigned i = 0; i < w; ++i) r[p * w + i] = a[p * stepA + i];
+            for (size_t k = 0, end = size_t(count) * w; k < end; ++k) r[k] = op(r[k]);
+            return;
+        }
         WithStep<W>(stepA, [&](auto sa) {
             for (unsigned p = 0; p < count; ++p)
                 for (unsigned i = 0; i < w; ++i) r[p * w + i] = op(a[size_t(p) * sa + i]);

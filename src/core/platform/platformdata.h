@@ -135,6 +135,9 @@ public:
     void ShowCursor(bool show);
     bool IsCursorShown() const { return mCursorShown; }
     bool IsMouseInContent() const;
+    // For tests: SDL's off-screen driver gives no window the pointer, wherever it is warped;
+    // with this set, the pointer counts as over the window (inside the playfield or not).
+    void SetPointerOverWindow(bool over) { mPointerOverWindow = over; }
     // The pointer in playfield pixels.
     TPoint GetMouse() const;
     // The pointer moved: where the cursor was last shown and where it is now are redrawn
@@ -182,6 +185,7 @@ private:
     bool mQuit = false;
     int mExitCode = 0;
     bool mCursorShown = true;
+    bool mPointerOverWindow = false;  // SetPointerOverWindow
     str mUserDir, mCommonDir, mDesktopDir;
     str mWindowTitle;
     str mProductName;

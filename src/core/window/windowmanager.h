@@ -42,6 +42,8 @@ public:
     // next frame redraws just those, over the last frame where the renderer kept it.
     void InvalidateArea(const TRect& r);
     bool IsDirty() const { return mDirty || HasDirtyArea(); }
+    // The parts marked since the last frame, as one rectangle (empty: none).
+    const TRect& GetDirtyArea() const { return mDirtyArea; }
     // The bottom layer: pushed, sized to the renderer's viewport.
     void SetScreen(TScreen* screen);
     TScreen* GetScreen() const { return mScreen; }
