@@ -179,6 +179,8 @@ int OpenTemporary(const str& temp) {
         do {
             locked = flock(fd, LOCK_EX);
         } while (locked != 0 && errno == EINTR);
+        // A file system without locks saves as it can: unlocked, as one writer alone would.
+        if (locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) locked = 0;
         struct stat held, named;
         if (locked != 0 || fstat(fd, &held) != 0) {
             int err = errno;
