@@ -135,27 +135,6 @@ TEST_F(FileTest, WritingCreatesUserFoldersReadingAddsNothing) {
     EXPECT_FALSE(f.Open("::assets", kFileRead));  // a folder is no file
 }
 
-TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
-    box.Write("user/keep.dat", "old");
-    ASSERT_TRUE(TFile::ReplaceContents("user:sub/keep.dat", "new bytes", 9));
-    EXPECT_EQ(kxtest::ReadFile(box.Path("user/sub/keep.dat")), "new bytes");
-    ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "v2", 2));
-    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v2");
-    EXPECT_FALSE(std::filesystem::exists(box.Path("user/keep.dat.tmp")));
-
-    // When the new file cannot be written the old one stays as it was.
-    std::filesystem::create_directory(box.Path("user/keep.dat.tmp"));
-    kxtest::DbgCapture log;
-    EXPECT_FALSE(TFile::ReplaceContents("user:keep.dat", "v3", 2));
-    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v2");
-    EXPECT_TRUE(log.Contains("keep.dat"));
-
-    // A player folder removed while the game runs is made again by the next save.
-    std::filesystem::remove_all(box.Path("user"));
-    ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "v4", 2));
-    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v4");
-}
-
 // Another process saving the same file at the same moment (another account's copy of the
 // game on the shared folder) is started from inside a save, between writing the temporary
 // file and renaming it over the old one. One that dies as soon as it has opened the file is
@@ -204,6 +183,27 @@ TEST_F(FileTest, AnotherWriterOfTheSameFileNeverEmptiesIt) {
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "other copy");
     TFile::sReplaceStepHook = nullptr;
     EXPECT_FALSE(std::filesystem::exists(box.Path("user/keep.dat.tmp")));
+}
+
+TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
+    box.Write("user/keep.dat", "old");
+    ASSERT_TRUE(TFile::ReplaceContents("user:sub/keep.dat", "new bytes", 9));
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/sub/keep.dat")), "new bytes");
+    ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "v2", 2));
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v2");
+    EXPECT_FALSE(std::filesystem::exists(box.Path("user/keep.dat.tmp")));
+
+    // When the new file cannot be written the old one stays as it was.
+    std::filesystem::create_directory(box.Path("user/keep.dat.tmp"));
+    kxtest::DbgCapture log;
+    EXPECT_FALSE(TFile::ReplaceContents("user:keep.dat", "v3", 2));
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v2");
+    EXPECT_TRUE(log.Contains("keep.dat"));
+
+    // A player folder removed while the game runs is made again by the next save.
+    std::filesystem::remove_all(box.Path("user"));
+    ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "v4", 2));
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v4");
 }
 
 TEST_F(FileTest, GetNextFileWalksOneFolder) {
