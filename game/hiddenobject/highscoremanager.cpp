@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -145,16 +146,19 @@ void HighScoreManager::Init() {
         Save();
         return;
     }
-    // One byte more than the record shows a file that is too long.
-    uint8_t bytes[kFileSize + 1];
-    unsigned long got = file.Read(bytes, sizeof bytes);
+    // The file as found (a damaged one is kept aside whole), up to a size no table comes near.
+    long size = file.Size();
+    std::string found(static_cast<size_t>(std::clamp<long>(size, 0, kLargestKept)), '\0');
+    found.resize(found.empty() ? 0 : file.Read(found.data(), found.size()));
     file.Close();
     mHoldsFile = true;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(found.data());
+    size_t got = found.size();
     int damaged = Decode(bytes, got);
     if (got != kFileSize) {
         int rows = 0;
         for (int r = 0; r < kRows; ++r) rows += !mNames[r].empty();
-        WriteDbg("HighScoreManager: %s holds %s%lu bytes, not %zu: it is damaged; %d rows of it are kept "
+        WriteDbg("HighScoreManager: %s holds %s%zu bytes, not %zu: it is damaged; %d rows of it are kept "
                  "and the table is written whole at the next save",
                  kFileName, got > kFileSize ? "more than " : "", got > kFileSize ? kFileSize : got, kFileSize, rows);
     }
@@ -162,9 +166,18 @@ void HighScoreManager::Init() {
         WriteDbg("HighScoreManager: %s has %d damaged rows (a name that is no text, or a score no game can "
                  "reach: more than %d); they are left out of the table",
                  kFileName, damaged, mScoreLimit);
+    if (got != kFileSize || damaged > 0) KeepAside(found);
     bool zeros = got > 0;
-    for (unsigned long i = 0; i < got && zeros; ++i) zeros = bytes[i] == 0;
+    for (size_t i = 0; i < got && zeros; ++i) zeros = bytes[i] == 0;
     if (zeros) WriteDbg("HighScoreManager: %s holds no scores (every byte is zero)", kFileName);
+}
+
+void HighScoreManager::KeepAside(const std::string& found) {
+    str copy = str(kFileName) + kDamagedSuffix;
+    if (TFile::ReplaceContents(copy, found.data(), found.size()))
+        WriteDbg("HighScoreManager: the damaged %s as it was found is kept as %s", kFileName, copy.c_str());
+    else
+        WriteDbg("HighScoreManager: the damaged %s could not be kept aside as %s", kFileName, copy.c_str());
 }
 
 int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std::vector<str>& levels) {

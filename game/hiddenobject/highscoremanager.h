@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/foundation/str.h"
@@ -23,6 +24,7 @@ public:
     static constexpr size_t kMaxNameBytes = 14;
     static constexpr size_t kFileSize = 192;
     static const char* const kFileName;  // "common:highscores.txt"
+    static constexpr const char* kDamagedSuffix = ".damaged";
 
     // Built on first use with ten empty rows.
     static HighScoreManager* GetInstance();
@@ -30,8 +32,10 @@ public:
     static void ResetInstance();
 
     // Loads the table from the file, or writes the (empty) table when there is none. A
-    // damaged file (wrong size, rows that are not names with a score) gives a debug line and
-    // only its sound rows; a file that is there but cannot be read is left alone.
+    // damaged file (wrong size, empty, rows that are not names with a score) gives a debug
+    // line and only its sound rows, and is kept as it was found as "highscores.txt.damaged"
+    // before the table is written again; a file that is there but cannot be read is left
+    // alone.
     void Init();
     // Writes the table (temporary file, flushed, renamed over the old one), unless a file is
     // there that this table was never read from.
@@ -73,7 +77,12 @@ public:
     int Decode(const uint8_t* data, size_t size);
 
 private:
+    // The most of a damaged file that is kept aside.
+    static constexpr long kLargestKept = 1L << 20;
+
     HighScoreManager() = default;
+    // Keeps the file as found beside it, for the player (or whoever mends it) to recover.
+    void KeepAside(const std::string& found);
 
     str mNames[kRows];
     int32_t mScores[kRows] = {};

@@ -1,6 +1,7 @@
 #include "core/platform/file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +178,77 @@ void TFile::ShutDownFileSystem() {
     TFlatFile::mFlatFiles.clear();
 }
 
+void (*TFile::sReplaceStepHook)(const char* step) = nullptr;
+
+namespace {
+void ReachedStep(const char* step) {
+    if (TFile::sReplaceStepHook) TFile::sReplaceStepHook(step);
+}
+
+// Opens the temporary file beside the saved one for this writer alone. Another copy of the
+// game (another account sharing the common folder) may be writing the same temporary file:
+// it holds the file's lock from before it empties the file until after it has renamed it.
+// So the file is opened without emptying it, locked, and emptied only when it is still the
+// one of that name: once the other writer has renamed it, it is the saved file itself. -1
+// with errno set when it cannot be opened.
+int OpenTemporary(const str& temp) {
+    for (;;) {
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        ReachedStep("opened");
+        int locked;
+        do {
+            locked = flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // A file system without locks saves as it can: unlocked, as one writer alone would.
+        if (locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) locked = 0;
+        struct stat held, named;
+        if (locked != 0 || fstat(fd, &held) != 0) {
+            int err = errno;
+            close(fd);
+            errno = err;
+            return -1;
+        }
+        // Renamed away (or replaced) while this writer waited for the lock: start again.
+        if (stat(temp.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+            close(fd);
+            continue;
+        }
+        if (ftruncate(fd, 0) != 0) {
+            int err = errno;
+            close(fd);
+            errno = err;
+            return -1;
+        }
+        return fd;
+    }
+}
+
+// Writes all of the bytes; 0, or the error.
+int WriteAll(int fd, const char* p, unsigned long left) {
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        p += n;
+        left -= static_cast<unsigned long>(n);
+    }
+    return 0;
+}
+
+// Makes a rename in the folder of path durable.
+void SyncFolderOf(const str& path) {
+    std::string folder = path.c_str();
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash ? slash : 1);
+    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0) {
+        fsync(dirfd);
+        close(dirfd);
+    }
+}
+}  // namespace
+
 bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str* reason) {
     str location = TranslateResource(name, false);
     if (!IsDiskLocation(location)) {
@@ -186,43 +258,26 @@ bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str*
     }
     MakeParentFolders(location);
     str temp = location + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = OpenTemporary(temp);
     if (fd < 0) {
         int err = errno;
         WriteDbg("TFile::ReplaceContents: cannot write %s: %s", temp.c_str(), strerror(err));
         if (reason) *reason = strerror(err);
         return false;
     }
-    const char* p = static_cast<const char*>(data);
-    unsigned long left = size;
-    int err = 0;
-    while (!err && left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : ENOSPC;
-        } else {
-            p += n;
-            left -= static_cast<unsigned long>(n);
-        }
-    }
+    int err = WriteAll(fd, static_cast<const char*>(data), size);
     if (!err && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && !err) err = errno;
+    if (!err) ReachedStep("written");
     if (!err && rename(temp.c_str(), location.c_str()) != 0) err = errno;
     if (err) {
         WriteDbg("TFile::ReplaceContents: failed to save %s: %s", location.c_str(), strerror(err));
         if (reason) *reason = strerror(err);
         unlink(temp.c_str());
+        close(fd);
         return false;
     }
-    // Make the rename itself durable.
-    std::string folder = location.c_str();
-    size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? "." : folder.substr(0, slash ? slash : 1);
-    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd >= 0) {
-        fsync(dirfd);
-        close(dirfd);
-    }
+    SyncFolderOf(location);
+    // The lock goes only now: a writer waiting for it finds the name free and starts afresh.
+    close(fd);
     return true;
 }

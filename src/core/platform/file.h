@@ -124,12 +124,16 @@ public:
     // Empties the resource map, the ignore set and the list of packs.
     static void ShutDownFileSystem();
 
-    // Replaces the whole file of a virtual name so that a crash or a full disk never
-    // leaves it half written: the bytes go to a temporary file in the same folder, are
-    // flushed to the disk, and the temporary file is renamed over the old one. False (with
-    // a debug line, and the system's error text in reason when given) when any step fails;
-    // the old file is then untouched.
+    // Replaces the whole file of a virtual name so that a kill, a crash, a power cut or a
+    // full disk never leaves it half written or empty: the bytes go to a temporary file in
+    // the same folder (NAME.tmp, locked against another process saving the same file), are
+    // flushed to the disk, the temporary file is renamed over the old one and the folder is
+    // flushed. False (with a debug line, and the system's error text in reason when given)
+    // when any step fails; the old file is then untouched.
     static bool ReplaceContents(str name, const void* data, unsigned long size, str* reason = nullptr);
+    // For tests: called by ReplaceContents with "opened" as soon as the temporary file is
+    // open and with "written" once it is on the disk, before it is renamed.
+    static void (*sReplaceStepHook)(const char* step);
 
     // Where "user:", "common:" and "desktop:" live for a game of that name; creates the
     // user and common folders. KESTRELIX_USER_DIR, KESTRELIX_COMMON_DIR and

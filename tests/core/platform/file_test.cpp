@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -129,6 +133,56 @@ TEST_F(FileTest, WritingCreatesUserFoldersReadingAddsNothing) {
     // A raw path translates only when it exists, so it never creates a file.
     EXPECT_FALSE(f.Open("::new.txt", kFileWrite));
     EXPECT_FALSE(f.Open("::assets", kFileRead));  // a folder is no file
+}
+
+// Another process saving the same file at the same moment (another account's copy of the
+// game on the shared folder) is started from inside a save, between writing the temporary
+// file and renaming it over the old one. One that dies as soon as it has opened the file is
+// waited for there; one that saves to its end is waited for after the save.
+namespace {
+pid_t gOther = -1;
+bool gOtherDies = false;
+
+int WaitForOther() {
+    int status = -1;
+    while (waitpid(gOther, &status, 0) < 0 && errno == EINTR) {
+    }
+    gOther = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void OtherWriterDiesOnceOpen(const char* step) {
+    if (strcmp(step, "opened") == 0) _exit(0);
+}
+
+int gOtherStatus = -1;
+
+void StartOtherWriter(const char* step) {
+    if (strcmp(step, "written") != 0 || gOther >= 0) return;
+    gOther = fork();
+    if (gOther == 0) {
+        TFile::sReplaceStepHook = gOtherDies ? &OtherWriterDiesOnceOpen : nullptr;
+        _exit(TFile::ReplaceContents("user:keep.dat", "other copy", 10) ? 0 : 1);
+    }
+    if (gOtherDies) gOtherStatus = WaitForOther();
+}
+}  // namespace
+
+TEST_F(FileTest, AnotherWriterOfTheSameFileNeverEmptiesIt) {
+    box.Write("user/keep.dat", "old");
+    TFile::sReplaceStepHook = &StartOtherWriter;
+    // Killed right after opening the temporary file: the file saved is whole.
+    gOtherDies = true;
+    EXPECT_TRUE(TFile::ReplaceContents("user:keep.dat", "new bytes", 9));
+    EXPECT_EQ(gOtherStatus, 0);
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "new bytes");
+    // Saving to its end: it waits for this save and then replaces the file whole.
+    gOtherDies = false;
+    EXPECT_TRUE(TFile::ReplaceContents("user:keep.dat", "newer", 5));
+    EXPECT_EQ(WaitForOther(), 0);
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "other copy");
+    TFile::sReplaceStepHook = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(box.Path("user/keep.dat.tmp")));
 }
 
 TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {

@@ -99,6 +99,7 @@ else
 fi
 before=$(fh_state 2>/dev/null)
 eval "$damage" || exit 1
+found_table=$(md5sum < "$FH_WORK/common/highscores.txt")
 echo "case $CASE: $damage; wants: $pattern"
 
 fh_xserver || exit 1
@@ -172,7 +173,7 @@ players() { grep -E "^player [0-9]+ name=" <<< "$1" | sed 's/ tutorials=.*//; s/
 table() { grep "^highscore " <<< "$1"; }
 case $CASE in
   garbage_prefs) [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
-  garbage_highscores)
+  garbage_highscores|empty_highscores)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
     grep -q "^highscores bytes=192" <<< "$after" || { echo "FAILED: the damaged table was not written back whole"; status=1; }
     [ -z "$(table "$after")" ] || { echo "FAILED: garbage became rows of the table"; status=1; } ;;
@@ -187,6 +188,11 @@ case $CASE in
   *)
     [ "$(players "$before")" = "$(players "$after")" ] || { echo "FAILED: the players changed"; status=1; }
     [ "$(table "$before")" = "$(table "$after")" ] || { echo "FAILED: the high-score table changed"; status=1; } ;;
+esac
+case $CASE in
+  garbage_highscores|empty_highscores|flipped_highscores|short_highscores)
+    [ "$(md5sum < "$FH_WORK/common/highscores.txt.damaged" 2>/dev/null)" = "$found_table" ] ||
+      { echo "FAILED: the damaged table as found is not kept aside"; status=1; } ;;
 esac
 # A continued game stays where it was saved: a room or flow that cannot be played is
 # skipped or refused for this run only.

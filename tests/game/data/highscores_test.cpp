@@ -229,8 +229,9 @@ TEST_F(HighScoreTest, NamesCutInsideACharacterAtTheFieldsEndStillLoad) {
     EXPECT_EQ(Table(h), (Rows{{cases[0].second, 900}}));
 }
 
-// A file of the wrong size: only the rows whose name and score are both in it are read,
-// with a debug line, and the next save writes the whole table.
+// A file of the wrong size (an empty one too): only the rows whose name and score are both
+// in it are read, with a debug line, the file as found is kept aside, and the next save
+// writes the whole table.
 TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
     HighScoreManager* h = HighScoreManager::GetInstance();
     for (int i = 0; i < 10; ++i) h->LogScoreFor(str::getFormatted("p%d", i), 100 - i);
@@ -261,6 +262,8 @@ TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
         EXPECT_EQ(Table(*h).size(), c.rows) << c.what;
         if (c.rows > 0) EXPECT_EQ(Table(*h)[c.rows - 1], std::make_pair(Std(str::getFormatted("p%d", int(c.rows) - 1)), 101 - int(c.rows))) << c.what;
         EXPECT_TRUE(log.Contains(c.line)) << c.what << ": " << log.Joined();
+        EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt.damaged")), c.bytes) << c.what;
+        EXPECT_TRUE(log.Contains("kept as common:highscores.txt.damaged")) << c.what;
         h->Save();
         std::string saved = kxtest::ReadFile(CommonFile("highscores.txt"));
         ASSERT_EQ(saved.size(), 192u) << c.what;
@@ -355,6 +358,8 @@ TEST_F(HighScoreFileTest, ScoresBeyondTheFlowAndZeroFilesAreReported) {
     EXPECT_EQ(Std(name), "Bo");
     EXPECT_EQ(score, 300);
     EXPECT_TRUE(log.Contains("highscores.txt has 1 damaged rows")) << log.Joined();
+    // The row left out is not lost: the file as found is kept aside.
+    EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt.damaged")), std::string(reinterpret_cast<char*>(bytes), 192));
 
     dir.Write("common/highscores.txt", std::string(192, '\0'));
     HighScoreManager::ResetInstance();
