@@ -107,7 +107,23 @@ skip_game() {
   sleep 0.4
   click 325 372                          # yes
 }
-leaves() { wait_for "mini-game: leaving for the next screen"; }
+# The screen left for the next. A board or code solved slowly (a busy machine: the clock ran
+# on) earns fewer hints than the best, and the game offers a retry before it goes on: that
+# offer is declined ("no", beside "retry"), as a player content with the result would.
+leaves() {
+  local offers until=$((SECONDS + ${FH_LIMIT:-300}))
+  offers=$(count "retry offered")
+  while [ "$(count "mini-game: leaving for the next screen")" -lt 1 ]; do
+    kill -0 $pid 2>/dev/null || { echo "the program ended while waiting for: mini-game: leaving for the next screen"; return 1; }
+    [ $SECONDS -lt $until ] || { echo "timed out waiting for: mini-game: leaving for the next screen"; return 1; }
+    if [ "$(count "retry offered")" -gt "$offers" ]; then
+      offers=$(count "retry offered")
+      sleep 0.5
+      click 482 404                      # no: go on with the hints earned
+    fi
+    sleep 0.1
+  done
+}
 
 concentration_play() {
   wait_for "Concentration: dealt in order, cards of" "$1" || return 1

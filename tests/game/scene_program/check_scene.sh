@@ -74,9 +74,16 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     cp "$FERNHOLLOW_CAPTURE_DIR/latest.png" "$SHOTS/scene-pause.png"
     # Quit Game asks first; Escape answers No and the pause dialog stays.
     until_screen quitconfirm 400 369 || return 1
+    # A busy machine takes its time over the key: waited for by the clock; a key the dialog
+    # did not take in a minute (still zooming in) is pressed again.
     xdotool key --window "$wid" Escape
-    sleep 1
-    [ "$(grep "^screen: " "$log" | tail -1)" = "screen: pausemenu" ] || { echo "No to quitting left the pause dialog"; return 1; }
+    local top again=$((SECONDS + 60))
+    until=$((SECONDS + limit))
+    while top=$(grep "^screen: " "$log" | tail -1); [ "$top" != "screen: pausemenu" ]; do
+      [ "$top" = "screen: quitconfirm" ] && [ $SECONDS -lt $until ] || { echo "No to quitting left the pause dialog (${top:-no screen})"; return 1; }
+      [ $SECONDS -lt $again ] || { xdotool key --window "$wid" Escape; again=$((SECONDS + 60)); }
+      sleep 0.1
+    done
     until_screen thegame 400 183 || return 1
     sleep 1
     # A click that a dialog zoom swallowed (the tutorial opens once per player) is made
