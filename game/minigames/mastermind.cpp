@@ -304,7 +304,7 @@ bool Mastermind::OnMouseMove(const TPoint& point) {
 bool Mastermind::OnTaskAnimate() {
     ShowTutorial("mastermind_tutorials");
     TWindowManager::GetInstance()->InvalidateScreen();
-    frameTime = DropLongFrame(frameClock.Step(AnimNow()));
+    frameTime = ClampFrame(frameClock.Step(AnimNow()));
     const float ms = static_cast<float>(frameTime);
     effect.Update(static_cast<int>(frameTime));
     if (ScreenFader::GetInstance()->Update(static_cast<int>(frameTime)))

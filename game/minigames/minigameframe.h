@@ -30,10 +30,9 @@ private:
     uint32_t mLast = 0;
 };
 
-// The long-frame rules: Concentration clamps a frame to 500 ms, Mastermind counts a
-// longer one as nothing.
+// A frame longer than 500 ms (a stall, a slow machine) advances the game by 500 ms only: no
+// jump after a stall, and a machine drawing fewer than two frames a second still gets on.
 inline uint32_t ClampFrame(uint32_t dt) { return dt > 500 ? 500 : dt; }
-inline uint32_t DropLongFrame(uint32_t dt) { return dt > 500 ? 0 : dt; }
 
 // The player's hint count (the game's score keeper), and whether the saved game is untimed.
 int MiniGameHintCount();

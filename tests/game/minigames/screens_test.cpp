@@ -246,6 +246,24 @@ TEST_F(Screens, MastermindPegsAreDraggedOrClickedIntoTheirHoles) {
     EXPECT_EQ(game->GetDragged(), 2) << "after a click the colour stays in hand";
 }
 
+// A machine drawing fewer than two frames a second still reaches the result: a long frame
+// counts as 500 ms, not as nothing.
+TEST_F(Screens, MastermindSolvedOnASlowMachineStillShowsItsResult) {
+    WriteAsset("settings.xml", "<settings><Mastermind/></settings>");
+    Mastermind::SetRandomForTests(MakeSeededRandom(4));
+    Mastermind* game = Open<Mastermind>("MastermindWindow", "3");
+    ASSERT_NE(game, nullptr) << log.Joined();
+    const int row = game->GetBoard().row;
+    for (int column = 0; column < 5; ++column) {
+        Click(655, 215 + 50 * game->GetBoard().secret[column]);
+        Click(250 + 79 * column, 100 + 44 * row);
+    }
+    Run("SendGameMessage('go')");
+    Frames(30, 700);
+    EXPECT_TRUE(log.Contains("code solved in 1 attempts")) << log.Joined();
+    EXPECT_TRUE(log.Contains("hints awarded")) << log.Joined();
+}
+
 // The greyed stand-ins of "pause" and "skip" lie exactly where their buttons lie, so a
 // button that is switched off does not jump.
 TEST_F(Screens, TheDisabledStandInsCoverTheirButtons) {

@@ -270,7 +270,8 @@ minigame() {  # minigame KIND INDEX OCCURRENCE
   started; GAME=$1 OUTCOME=win
   shot_no=$((shot_no + 1)); SHOT_PREFIX=$(printf "%02d-" $shot_no)
   local HERE=$HERE/../minigames_program     # where the mini-games' helpers find their tools
-  stdbuf -oL tail -n +"$((FH_MARK + 1))" -f "$FH_LOG" > "$FH_WORK/screen-$2.log" 2>/dev/null &
+  : > "$FH_WORK/screen-$2.log"              # there before the copier runs: read at once
+  stdbuf -oL tail -n +"$((FH_MARK + 1))" -f "$FH_LOG" >> "$FH_WORK/screen-$2.log" 2>/dev/null &
   local tailer=$!
   log=$FH_WORK/screen-$2.log
   minigame_play "$@"; local ok=$?
