@@ -59,6 +59,10 @@ void DrawSparks() {
     uint32_t now = TPlatform::Timer();
     int ms = gLastFrameTime ? static_cast<int>(now - gLastFrameTime) : 0;
     gLastFrameTime = now;
+    // A stall (a busy machine) moves the fountain on by a tenth of a second at most: taken
+    // whole, a step longer than a spark's life and a half would clear it and leave only
+    // sparks just made.
+    if (ms > 100) ms = 100;
     TBegin2d block;
     UpdateAndDrawSampleEffect(*gSparks, ms, 660, 520);
     TWindowManager::GetInstance()->InvalidateScreen();  // the next frame moves the sparks on
