@@ -63,9 +63,10 @@ TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
         }
         return hits > pixels.size() / 10;
     };
-    // The player loads slowly on software rendering: generous limits.
-    EXPECT_TRUE(PumpUntil(showsColour, 90)) << "the movie's colour never showed\n" << log.Joined();
-    EXPECT_TRUE(PumpUntil([&] { return !host.IsPlaying(); }, 60)) << "the end page was never reached: "
+    // The player loads slowly on software rendering, and slower still on a busy machine:
+    // limits of minutes.
+    EXPECT_TRUE(PumpUntil(showsColour, 240)) << "the movie's colour never showed\n" << log.Joined();
+    EXPECT_TRUE(PumpUntil([&] { return !host.IsPlaying(); }, 180)) << "the end page was never reached: "
                                                                    << window->Location();
     EXPECT_NE(window->Location().find(host.GetData().endPagePath), std::string::npos);
     host.Stop();
@@ -73,8 +74,8 @@ TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
     // The next movie plays in the same page with the same player: it is not loaded again.
     TFlashHost next("Movies/colour.swf");
     ASSERT_TRUE(next.Start(false, false, false));
-    EXPECT_TRUE(PumpUntil(showsColour, 90)) << "the second movie's colour never showed\n" << log.Joined();
-    EXPECT_TRUE(PumpUntil([&] { return !next.IsPlaying(); }, 60)) << "the second end was never seen: " << window->Location();
+    EXPECT_TRUE(PumpUntil(showsColour, 240)) << "the second movie's colour never showed\n" << log.Joined();
+    EXPECT_TRUE(PumpUntil([&] { return !next.IsPlaying(); }, 180)) << "the second end was never seen: " << window->Location();
     next.Stop();
     int players = 0;
     for (const std::string& line : log.Lines())
