@@ -13,6 +13,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libogg-dev libvorbis-dev vorbis-tools
   xvfb xauth x11-utils x11-xkb-utils xdotool openbox
+  x11-apps                                     # xwd: the full-screen checks read the whole screen
   # the install check validates the desktop entry and the AppStream metadata
   desktop-file-utils appstream
   # the asset and content tools (tools/)

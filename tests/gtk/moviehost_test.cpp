@@ -167,6 +167,23 @@ TEST(MovieChannel, MessagesCrossWholeAndABrokenPeerClosesTheChannel) {
     EXPECT_EQ(got[0].payload, "last words");
     b.Send(movie::kLog, "nobody hears this");  // no signal, no error
     EXPECT_FALSE(b.Open());
+
+    // A message to an end that has gone fails first: what that end said before is still read
+    // to its end, and only then is the channel closed.
+    int last[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, last), 0);
+    movie::TChannel c(last[0]), d(last[1]);
+    c.Send(movie::kReady, "");
+    c.Send(movie::kLocation, "kxmovie://host/end.html");
+    c.Close();
+    EXPECT_FALSE(d.Send(movie::kPing, ""));
+    EXPECT_FALSE(d.Pending());
+    got.clear();
+    EXPECT_FALSE(d.Receive(&got));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, movie::kReady);
+    EXPECT_EQ(got[1].payload, "kxmovie://host/end.html");
+    EXPECT_FALSE(d.Open());
 }
 
 }  // namespace

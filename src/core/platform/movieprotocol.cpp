@@ -14,7 +14,7 @@ TChannel::TChannel(int fd, uint32_t largestIn) : mFd(-1), mLargestIn(largestIn) 
 void TChannel::Reset(int fd) {
     Close();
     mFd = fd;
-    mBroken = false;
+    mBroken = mWriteGone = false;
     mFault.clear();
     if (mFd >= 0) fcntl(mFd, F_SETFL, fcntl(mFd, F_GETFL) | O_NONBLOCK);
 }
@@ -40,7 +40,7 @@ void TChannel::Fail(std::string why) {
 }
 
 bool TChannel::Send(char kind, const std::string& payload) {
-    if (!Open() || payload.size() >= kLargest) return false;
+    if (!Open() || mWriteGone || payload.size() >= kLargest) return false;
     if (Queued() > 0 && Queued() + payload.size() + 5 > kQueueLimit) {
         Fail("did not read what it was sent (" + std::to_string(Queued() >> 10) + " kB were waiting, " +
              std::to_string(kQueueLimit >> 20) + " MB are the most)");
@@ -51,11 +51,11 @@ bool TChannel::Send(char kind, const std::string& payload) {
     mOut += kind;
     mOut += payload;
     Flush();
-    return true;
+    return !mWriteGone;
 }
 
 bool TChannel::Flush() {
-    while (Open() && mOutAt < mOut.size()) {
+    while (Open() && !mWriteGone && mOutAt < mOut.size()) {
         // MSG_NOSIGNAL: a peer gone away is an error here, never a signal that ends the program.
         ssize_t n = send(mFd, mOut.data() + mOutAt, mOut.size() - mOutAt, MSG_NOSIGNAL);
         if (n > 0) {
@@ -64,10 +64,12 @@ bool TChannel::Flush() {
             continue;
         } else {
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-            mBroken = true;  // the other end has gone
+            // The other end has gone, or no longer reads. What it wrote before is still read
+            // (its last words, its last address): Receive closes the channel at their end.
+            mWriteGone = true;
         }
     }
-    if (mOutAt == mOut.size() || mBroken) {
+    if (mOutAt == mOut.size() || mBroken || mWriteGone) {
         mOut.clear();
         mOutAt = 0;
     } else if (mOutAt > (1u << 20) && mOutAt * 2 > mOut.size()) {

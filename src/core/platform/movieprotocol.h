@@ -61,7 +61,8 @@ public:
     bool Open() const { return mFd >= 0 && !mBroken; }
     void Close();
 
-    // False when the message was not queued: the channel is closed, the message is larger
+    // False when the message was not queued: the channel is closed, a write has failed (the
+    // other end has gone; Receive still hands out what it sent), the message is larger
     // than kLargest (the channel stays open), or the queue would pass kQueueLimit (the
     // channel closes; Fault says so). A message always fits into an empty queue.
     bool Send(char kind, const std::string& payload);
@@ -88,6 +89,7 @@ private:
     int mFd;
     uint32_t mLargestIn;
     bool mBroken = false;
+    bool mWriteGone = false;  // a write failed: nothing more is sent, what came is still read
     std::string mFault;
     std::string mOut;
     size_t mOutAt = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check_fullscreen.sh PROGRAM WM SHOTS FH_STATE
 # A first start (no player yet: full screen) on a 1920x1080 virtual X server, with no
-# window manager (WM=none) or under openbox (WM=openbox; exit 77 when it is missing). The
+# window manager (WM=none) or under openbox (WM=openbox; a missing tool skips the check, and fails it in CI). The
 # game window must cover the screen, and the screen, read from the X server itself, must
 # show the playfield scaled up to the screen's height and letterboxed in its middle, black
 # around it (with no window manager to enlarge it, the game sizes the window itself); a
@@ -12,8 +12,8 @@ PROGRAM=$1 WM=$2
 SHOTS=$(mkdir -p "$3" && realpath "$3")
 export FH_STATE_PROGRAM=$4
 source "$HERE/../playthrough/fhdriver.sh"
-for tool in Xvfb xdotool xwd; do command -v $tool > /dev/null || { echo "$tool is needed"; exit 77; }; done
-[ "$WM" = none ] || command -v "$WM" > /dev/null || { echo "no $WM: skipped"; exit 77; }
+fh_need Xvfb xdotool xwd
+[ "$WM" = none ] || fh_need "$WM"
 fh_init "$PROGRAM" || exit 1
 unset FERNHOLLOW_CAPTURE_DIR
 

@@ -69,6 +69,17 @@ fh_xserver() {
   export DISPLAY=:$display
 }
 
+# fh_need TOOL...: a check that cannot run without these tools is skipped (exit 77), but
+# fails in CI, where scripts/install-deps.sh installs them all.
+fh_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" > /dev/null && continue
+    if [ -n "${CI:-}" ]; then echo "FAILED: $tool is needed"; exit 1; fi
+    echo "$tool is needed: skipped"; exit 77
+  done
+}
+
 fh_fail() {
   echo "---- end of the program's log ----"
   tail -40 "$FH_LOG" 2>/dev/null

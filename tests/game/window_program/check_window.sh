@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check_window.sh PROGRAM DESKTOP-ENTRY
-# Under openbox on a virtual X server (exit 77 when a tool is missing), a first start, full
-# screen: the window's class (WM_CLASS) is the desktop entry's StartupWMClass and its id, and
+# Under openbox on a virtual X server (a missing tool skips the check, and fails it in CI),
+# a first start, full screen: the window's class (WM_CLASS) is the desktop entry's StartupWMClass and its id, and
 # the window carries the game's 128 px icon (_NET_WM_ICON). Then a second copy on the same
 # player folder says "already running": while its message shows and after it is closed, the
 # first copy's window stays as it was, full screen and not minimised.
@@ -9,7 +9,7 @@ set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
 PROGRAM=$1 DESKTOP=$2
 source "$HERE/../playthrough/fhdriver.sh"
-for tool in Xvfb xdotool xprop openbox; do command -v $tool > /dev/null || { echo "$tool is needed"; exit 77; }; done
+fh_need Xvfb xdotool xprop openbox
 fh_init "$PROGRAM" || exit 1
 unset FERNHOLLOW_CAPTURE_DIR
 fh_xserver || exit 1
