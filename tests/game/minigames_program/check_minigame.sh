@@ -80,7 +80,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 ' "$PROGRAM" || status=$?
 cp "$WORK/log.txt" "$SHOTS/$GAME-$OUTCOME.log" 2>/dev/null || true
 if [ $status -ne 0 ]; then
-  tail -60 "$WORK/log.txt" 2>/dev/null
+  grep -v "^capture: frame" "$WORK/log.txt" 2>/dev/null | tail -60  # the frames' lines would hide the rest
   echo "$GAME ($OUTCOME): the drive failed"
   exit 1
 fi

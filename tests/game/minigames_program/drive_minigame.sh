@@ -69,7 +69,8 @@ tutorial() {
   wait_for "mini-game: tutorial" || return 1
   grep -q "mini-game: tutorial shown" "$log" || return 0
   wait_for "mini-game: dialog open: ${GAME}help" || return 1
-  # Its OK, clicked again while the dialog (still zooming in) does not take it.
+  # Its OK, clicked again while the dialog (still zooming in) does not take it; not soon:
+  # a click made again after a busy machine closed the dialog late would land on the game.
   wait_for "^screen: ${GAME}help" || return 1
   local until=$((SECONDS + ${FH_LIMIT:-300})) screens
   while [ "$(grep "^screen: " "$log" | tail -1)" = "screen: ${GAME}help" ]; do
@@ -77,7 +78,7 @@ tutorial() {
     screens=$(count "^screen: ")
     sleep 0.5
     click 400 482 0.1
-    local t=$((SECONDS + 5))
+    local t=$((SECONDS + 20))
     while [ $SECONDS -lt $t ] && [ "$(count "^screen: ")" -eq "$screens" ]; do sleep 0.1; done
   done
   sleep 1

@@ -82,7 +82,7 @@ fh_need() {
 
 fh_fail() {
   echo "---- end of the program's log ----"
-  tail -40 "$FH_LOG" 2>/dev/null
+  grep -v "^capture: frame" "$FH_LOG" 2>/dev/null | tail -40  # the frames' lines would hide the rest
   echo "FAILED: $*"
   return 1
 }

@@ -60,11 +60,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     # Paused, the room is hidden: nobody hunts on with the clock stopped. The pause button
     # opens the pause dialog, whose frame stands still (no newer one is waited for); Resume
     # closes it.
+    # A click a dialog did not take (still zooming in) is made again, after a while: on a
+    # busy machine a click taken late and made again would land on the room as a miss.
     until_screen() {  # until_screen NAME X Y: clicks until NAME is the top screen
       local until=$((SECONDS + limit)) look
       while [ $SECONDS -lt $until ]; do
         click "$2" "$3" 0.2
-        look=$((SECONDS + 3))
+        look=$((SECONDS + 20))
         while [ $SECONDS -lt $look ]; do [ "$(grep "^screen: " "$log" | tail -1)" = "screen: $1" ] && return 0; sleep 0.1; done
       done
       echo "no screen $1 after clicks at ($2, $3)"; return 1
@@ -87,13 +89,23 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     until_screen thegame 400 183 || return 1
     sleep 1
     # A click that a dialog zoom swallowed (the tutorial opens once per player) is made
-    # again; misses are spaced so that they never make a penalty.
+    # again, but only once the scene has taken the one before without the pattern (or, for
+    # a click the scene never saw, after a while): a click taken late on a busy machine must
+    # not be followed by more, which would be misses on the empty spot of a found object, and
+    # three misses make a penalty.
     until_logged() {  # until_logged PATTERN X Y: clicks until the pattern is logged
-      local until=$((SECONDS + limit)) look
+      local until=$((SECONDS + limit)) look taken
+      local took="Scene: click at ($2, $3) taken"
       while [ $SECONDS -lt $until ]; do
+        grep -q -- "$1" "$log" && return 0
+        taken=$(count "$took")
         click "$2" "$3" 0.2
-        look=$((SECONDS + 3))
-        while [ $SECONDS -lt $look ]; do grep -q -- "$1" "$log" && return 0; sleep 0.1; done
+        look=$((SECONDS + 30))
+        while [ $SECONDS -lt $look ]; do
+          grep -q -- "$1" "$log" && return 0
+          [ "$(count "$took")" -gt "$taken" ] && break
+          sleep 0.1
+        done
       done
       echo "no \"$1\" after clicks at ($2, $3)"; return 1
     }
@@ -122,7 +134,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 ' "$PROGRAM" || status=$?
 cp "$WORK/log.txt" "$SHOTS/scene.log" 2>/dev/null || true
 if [ $status -ne 0 ]; then
-  tail -60 "$WORK/log.txt" 2>/dev/null
+  grep -v "^capture: frame" "$WORK/log.txt" 2>/dev/null | tail -60  # the frames' lines would hide the rest
   echo "scene: the drive failed"
   exit 1
 fi
