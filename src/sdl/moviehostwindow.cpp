@@ -137,12 +137,20 @@ public:
 
     bool Snapshot(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) override {
         if (!Running() || !mShown) return false;
-        mPicture.clear();
-        mPictureCame = false;
-        Send(movie::kSnapshot, std::string());
+        // One question at a time: a host slow to answer (busy, or still starting) is not
+        // asked again meanwhile, or it would answer every question at once, with pictures
+        // of megabytes each, past what the channel holds. A late picture answers this call.
+        if (!mPictureAsked) {
+            mPicture.clear();
+            mPictureCame = false;
+            Send(movie::kSnapshot, std::string());
+            mPictureAsked = true;
+        }
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPictureMs);
         while (!mPictureCame && Running() && std::chrono::steady_clock::now() < until) Wait(50);
-        if (!mPictureCame || mPicture.empty()) return false;
+        if (!mPictureCame) return false;
+        mPictureAsked = mPictureCame = false;
+        if (mPicture.empty()) return false;
         size_t line = mPicture.find('\n');
         unsigned w = 0, h = 0;
         if (line == std::string::npos || sscanf(mPicture.c_str(), "%u %u", &w, &h) != 2) return false;
@@ -202,6 +210,7 @@ private:
         mPid = -1;
         mReady = false;
         mShown = false;
+        mPictureAsked = mPictureCame = false;
         mHostLog.Flush(0, true);
         Reap();
     }
@@ -349,6 +358,7 @@ private:
     std::set<std::string> mServed;
     std::string mPicture;
     bool mPictureCame = false;
+    bool mPictureAsked = false;  // a picture was asked for and has not come yet
 };
 
 }  // namespace

@@ -76,6 +76,24 @@ TEST_F(MovieHostTest, AHostThatEndsEndsItsMovieAndOneThatCannotStartIsSaidOnce) 
     EXPECT_EQ(said, 1) << log.Joined();
 }
 
+// A host slow to answer is asked for one picture at a time: asked again while busy, it
+// would answer every question at once, with pictures too large for the channel together.
+TEST_F(MovieHostTest, AHostSlowToAnswerIsAskedForOnePictureAtATime) {
+    auto window = Make();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->Init()) << log.Joined();
+    window->Show();
+    window->LoadHTML("stall:8");  // less than the 10 s a host may leave a ping unanswered
+    std::vector<uint32_t> pixels;
+    unsigned w = 0, h = 0;
+    EXPECT_FALSE(window->Snapshot(pixels, &w, &h));  // waits 5 s for its picture
+    EXPECT_TRUE(Within([&] { return window->Snapshot(pixels, &w, &h); })) << log.Joined();
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF405060u}));
+    EXPECT_EQ(Traced("picture"), 1);
+    EXPECT_TRUE(window->Snapshot(pixels, &w, &h));
+    EXPECT_EQ(Traced("picture"), 2);
+}
+
 // A host that starts and never says it is ready keeps nothing waiting: its movie counts as
 // playing (the game draws and takes clicks meanwhile) until the host is given up with one
 // line, and movies are skipped from then on. A host silent from the start is given up after
