@@ -13,7 +13,7 @@ export KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common KESTRELIX
 export KESTRELIX_SAMPLE_FRAME=$WORK/frame.ppm
 export WORK
 
-xvfb-run -a bash -c '
+bash "$(dirname "$(realpath "$0")")/../../tests/support/virtual_x.sh" bash -c '
   set -u
   log=$WORK/log.txt
   "$0" 2> "$log" & pid=$!

@@ -8,6 +8,7 @@
 #  3. with a screen script that fails at its start: the sample leaves with status 1.
 set -euo pipefail
 SAMPLE=$1
+XRUN=$(dirname "$(realpath "$0")")/../../tests/support/virtual_x.sh
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -36,7 +37,7 @@ head -c 3000 /dev/urandom > "$WORK/res/assets/sample/background.png"
 sed -i 's/gAnswerVolume = SampleSliderPercent("volume")/gAnswerVolume = SampleSliderPercent("volume")\n        NoSuchFunction()/' \
   "$WORK/res/assets/sample/dialog.lua"
 grep -q NoSuchFunction "$WORK/res/assets/sample/dialog.lua" || fail "the dialog script was not changed"
-KESTRELIX_SAMPLE_FRAME=$WORK/frame.ppm KESTRELIX_RESOURCE_DIR=$WORK/res xvfb-run -a bash -c '
+KESTRELIX_SAMPLE_FRAME=$WORK/frame.ppm KESTRELIX_RESOURCE_DIR=$WORK/res bash "$XRUN" bash -c '
   set -u
   log=$WORK/damaged.log
   "$0" 2> "$log" & pid=$!
@@ -86,7 +87,7 @@ done
 make_resources
 printf 'return function()\n  local broken = nil\n  broken.field = 1\nend\n' > "$WORK/res/assets/sample/main.lua"
 status=0
-KESTRELIX_RESOURCE_DIR=$WORK/res timeout 60 xvfb-run -a "$SAMPLE" 2> "$WORK/broken.log" || status=$?
+KESTRELIX_RESOURCE_DIR=$WORK/res timeout 60 bash "$XRUN" "$SAMPLE" 2> "$WORK/broken.log" || status=$?
 [ "$status" -eq 1 ] || fail "the sample with a broken screen script ended with status $status, not 1"
 grep -q "main.lua:3:" "$WORK/broken.log" || fail "the broken script's error was not reported with its line"
 grep -q "sample: the screen script failed" "$WORK/broken.log" || fail "the sample did not say why it left"

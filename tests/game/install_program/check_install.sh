@@ -76,7 +76,7 @@ export FERNHOLLOW_CAPTURE_DIR=$WORK/frames
 unset SDL_AUDIODRIVER
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
 export PATH=$P/bin:$PATH WORK
-xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
+bash "$SRC/tests/support/virtual_x.sh" -s "-screen 0 1024x768x24" bash -c '
   cd /
   log=$WORK/log.txt
   fernhollow windowed=1 > "$log" 2>&1 & pid=$!

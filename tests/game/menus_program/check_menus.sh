@@ -29,7 +29,7 @@ rm -f "$WORK/res/assets/Splash/splash.lua"
 export KESTRELIX_RESOURCE_DIR=$WORK/res
 export WORK GAME
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+bash "$SRC/tests/support/virtual_x.sh" -s "-screen 0 1024x768x24" bash -c '
   set -u
   fails=0
   fail() { echo "FAILED: $*"; fails=1; }

@@ -65,7 +65,7 @@ export WORK GAME OUTCOME SHOTS HERE
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
 
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+bash "$HERE/../../support/virtual_x.sh" -s "-screen 0 1024x768x24" bash -c '
   set -u
   log=$WORK/log.txt
   "$0" --developer 2> "$log" & pid=$!

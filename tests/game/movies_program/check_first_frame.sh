@@ -25,7 +25,7 @@ for kind in returning new; do
   fi
   rm -rf "$WORK/user" "$WORK/common"
   out=$WORK/$kind.txt
-  KIND=$kind OUT=$out xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  KIND=$kind OUT=$out bash "$HERE/../../support/virtual_x.sh" -s "-screen 0 1024x768x24" bash -c '
     KX_FIRSTFRAME_OUT=$OUT KX_LAUNCH_NS=$(date +%s%N) LD_PRELOAD=$WORK/firstframe.so "$0" > /dev/null 2> "$WORK/$KIND.log" & pid=$!
     until=$((SECONDS + ${FH_LIMIT:-300}))
     while [ $SECONDS -lt $until ]; do grep -q first_content_ms "$OUT" 2>/dev/null && break; sleep 0.1; done

@@ -26,7 +26,7 @@ if [ -n "$FULL" ]; then
   unset windowed
   screen=1920x1080x24
 fi
-xvfb-run -a -s "-screen 0 $screen" bash -c '
+bash "$HERE/../../support/virtual_x.sh" -s "-screen 0 $screen" bash -c '
   set -u
   log=$WORK/log.txt
   fail() { echo "movie window: $*"; kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null; exit 1; }

@@ -36,7 +36,7 @@ if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then
   export KESTRELIX_MOVIE_HOST=$WORK/none/kxmoviehost KX_SPLASH_NO_PLAYER=1
 fi
 export WORK HERE SHOTS
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+bash "$HERE/../../support/virtual_x.sh" -s "-screen 0 1024x768x24" bash -c '
   set -u
   log=$WORK/log.txt
   "$0" > "$WORK/console.txt" 2> "$log" & pid=$!

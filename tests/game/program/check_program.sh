@@ -42,8 +42,7 @@ case $MODE in
 esac
 export WORK GAME XCLOSE MODE HERE
 
-# A server number of our own to start from: checks started together must not race for one.
-xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
+bash "$SRC/tests/support/virtual_x.sh" -s "-screen 0 1024x768x24" bash -c '
   set -u
   log=$WORK/log.txt
   fails=0

@@ -21,7 +21,7 @@ export WORK SHOTS HERE
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
 
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+bash "$HERE/../../support/virtual_x.sh" -s "-screen 0 1024x768x24" bash -c '
   set -u
   log=$WORK/log.txt
   "$0" 2> "$log" & pid=$!
