@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -50,6 +51,18 @@ constexpr uint32_t kReadyMs = 30000;
 // has not answered for this long hangs.
 constexpr uint32_t kPingMs = 1000;
 constexpr uint32_t kAnswerMs = 10000;
+
+// KESTRELIX_MOVIE_HOST_WAIT=SECONDS gives the host longer for each of these waits (never
+// less): for a machine so busy that the web view takes minutes to start, such as a test
+// machine running many programs at once, where movies should still play.
+uint32_t HostWaitMs(uint32_t usual) {
+    const char* env = getenv("KESTRELIX_MOVIE_HOST_WAIT");
+    if (!env || !*env) return usual;
+    char* end = nullptr;
+    unsigned long seconds = strtoul(env, &end, 10);
+    if (*end != '\0' || seconds > 3600) return usual;
+    return std::max(usual, static_cast<uint32_t>(seconds * 1000));
+}
 // The largest message the host may send (a frame of a large screen), and the largest file
 // it is served.
 constexpr uint32_t kLargestFromHost = 64u << 20;
@@ -195,6 +208,9 @@ private:
         mChannel.Reset(ends[0]);
         mReady = mHello = mFailed = mDead = false;
         mStartedAt = mHiddenAt = TPlatform::Timer();
+        mHelloMs = HostWaitMs(kHelloMs);
+        mReadyMs = HostWaitMs(kReadyMs);
+        mAnswerMs = HostWaitMs(kAnswerMs);
         mPingAt = 0;
         mPingOut = false;
         mLocation.clear();
@@ -263,17 +279,17 @@ private:
             return;
         }
         uint32_t now = TPlatform::Timer();
-        if (!mReady && now - mStartedAt >= (mHello ? kReadyMs : kHelloMs)) {
-            GiveUp(mHello ? "movie window: the movie host did not make its window within " + std::to_string(kReadyMs / 1000) +
+        if (!mReady && now - mStartedAt >= (mHello ? mReadyMs : mHelloMs)) {
+            GiveUp(mHello ? "movie window: the movie host did not make its window within " + std::to_string(mReadyMs / 1000) +
                                 " s; movies are skipped"
-                          : "movie window: the movie host did not answer within " + std::to_string(kHelloMs / 1000) +
+                          : "movie window: the movie host did not answer within " + std::to_string(mHelloMs / 1000) +
                                 " s; movies are skipped");
             StopForGood("did not start in time");
             return;
         }
         if (mReady && mShown) {
-            if (mPingOut && now - mPingAt >= kAnswerMs) {
-                StopForGood("has not answered for " + std::to_string(kAnswerMs / 1000) + " s");
+            if (mPingOut && now - mPingAt >= mAnswerMs) {
+                StopForGood("has not answered for " + std::to_string(mAnswerMs / 1000) + " s");
                 return;
             }
             if (!mPingOut && now - mPingAt >= kPingMs) {
@@ -351,6 +367,7 @@ private:
     TTask* mPump = nullptr;  // owned by the platform's task list
     uint32_t mHiddenAt = 0;
     uint32_t mStartedAt = 0;
+    uint32_t mHelloMs = kHelloMs, mReadyMs = kReadyMs, mAnswerMs = kAnswerMs;  // this host's waits
     uint32_t mPingAt = 0;
     bool mPingOut = false;  // a ping has not been answered yet
     TMovieHostLog mHostLog;

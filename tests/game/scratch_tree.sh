@@ -16,4 +16,7 @@ scratch_tree() {
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} windowed=1
   export KESTRELIX_RESOURCE_DIR=$WORK/res KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common
   export KESTRELIX_DESKTOP_DIR=$WORK/desktop
+  # The movie host may take minutes to start on a machine running many checks at once: the
+  # game's own half minute would skip the movies there.
+  export KESTRELIX_MOVIE_HOST_WAIT=${KESTRELIX_MOVIE_HOST_WAIT:-300}
 }

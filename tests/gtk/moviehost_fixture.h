@@ -27,9 +27,11 @@ struct MovieHostTest : kxtest::WindowFixture {
         setenv("KESTRELIX_RUFFLE_DIR", (dir.Path() / "player").c_str(), 1);
         setenv("KESTRELIX_MOVIE_HOST", KX_SOURCE_DIR "/tests/gtk/fixtures/fakemoviehost.py", 1);
         setenv("FAKE_HOST_TRACE", trace.c_str(), 1);
+        unsetenv("KESTRELIX_MOVIE_HOST_WAIT");  // the usual waits, whatever the checks' environment
     }
     void TearDown() override {
-        for (const char* name : {"KESTRELIX_RUFFLE_DIR", "KESTRELIX_MOVIE_HOST", "FAKE_HOST_TRACE", "FAKE_HOST_MODE"})
+        for (const char* name : {"KESTRELIX_RUFFLE_DIR", "KESTRELIX_MOVIE_HOST", "FAKE_HOST_TRACE", "FAKE_HOST_MODE",
+                                 "KESTRELIX_MOVIE_HOST_WAIT"})
             unsetenv(name);
         WindowFixture::TearDown();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/platform/file.h"
@@ -98,27 +99,34 @@ TEST_F(MovieHostTest, AHostSlowToAnswerIsAskedForOnePictureAtATime) {
 // playing (the game draws and takes clicks meanwhile) until the host is given up with one
 // line, and movies are skipped from then on. A host silent from the start is given up after
 // a few seconds; one that said it started has the time a loaded machine needs for its window.
+// KESTRELIX_MOVIE_HOST_WAIT lengthens these waits, never shortens them.
 TEST_F(MovieHostTest, AHostThatNeverSaysItIsReadyKeepsNothingWaiting) {
     const struct {
         const char* mode;
+        const char* wait;  // KESTRELIX_MOVIE_HOST_WAIT
         int seconds;
         const char* said;
     } cases[] = {
-        {"mute", 8, "movie window: the movie host did not answer within 8 s; movies are skipped"},
-        {"slow", 30, "movie window: the movie host did not make its window within 30 s; movies are skipped"},
+        {"mute", "", 8, "movie window: the movie host did not answer within 8 s; movies are skipped"},
+        {"slow", "", 30, "movie window: the movie host did not make its window within 30 s; movies are skipped"},
+        {"slow", "45", 45, "movie window: the movie host did not make its window within 45 s; movies are skipped"},
+        {"mute", "12", 12, "movie window: the movie host did not answer within 12 s; movies are skipped"},
+        {"mute", "2", 8, "movie window: the movie host did not answer within 8 s; movies are skipped"},
+        {"mute", "soon", 8, "movie window: the movie host did not answer within 8 s; movies are skipped"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(std::string(c.mode) + " " + c.wait);
         setenv("FAKE_HOST_MODE", c.mode, 1);
+        setenv("KESTRELIX_MOVIE_HOST_WAIT", c.wait, 1);
         log.Clear();
-        int started = Traced("start");
+        int started = Traced("start"), hellos = Traced("hello");
         auto window = Make();
         ASSERT_TRUE(window);
         ASSERT_TRUE(window->Init()) << log.Joined();
         window->Show();
         window->LoadHTML("<html></html>");
         ASSERT_TRUE(Within([&] { return Traced("start") == started + 1; }));
-        if (c.seconds > 8) ASSERT_TRUE(Within([&] { return Traced("hello") == 1; }));
+        if (strcmp(c.mode, "slow") == 0) ASSERT_TRUE(Within([&] { return Traced("hello") == hellos + 1; }));
         for (int i = 0; i + 1 < c.seconds; ++i) {
             timer.Advance(1000);
             platform->GetTaskList()->DoAll(TTask::kTaskContextIdle);

@@ -72,6 +72,9 @@ grep -q "^StartupWMClass=$ID$" "$P/share/applications/$ID.desktop" || fail "the 
 # Started from /, by the name the desktop entry uses, with nothing pointing at the data.
 unset KESTRELIX_RESOURCE_DIR
 export KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common KESTRELIX_DESKTOP_DIR=$WORK/desktop
+# The movie host may take minutes to start on a machine running many checks at once: the
+# game's own half minute would skip the movies there.
+export KESTRELIX_MOVIE_HOST_WAIT=${KESTRELIX_MOVIE_HOST_WAIT:-300}
 export FERNHOLLOW_CAPTURE_DIR=$WORK/frames
 unset SDL_AUDIODRIVER
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"

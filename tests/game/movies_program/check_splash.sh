@@ -30,6 +30,7 @@ fi
 # up a few seconds on.
 if [ "${KX_SPLASH_MUTE_HOST:-0}" = 1 ]; then
   export KESTRELIX_MOVIE_HOST=$HERE/../../gtk/fixtures/fakemoviehost.py FAKE_HOST_MODE=mute
+  unset KESTRELIX_MOVIE_HOST_WAIT  # the game's own few seconds
 fi
 # KX_SPLASH_NO_MODULE=1: the movie host cannot be found (as where it is not installed).
 if [ "${KX_SPLASH_NO_MODULE:-0}" = 1 ]; then

@@ -49,6 +49,9 @@ fh_init() {
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
   export KESTRELIX_RESOURCE_DIR=$FH_RES KESTRELIX_USER_DIR=$FH_WORK/user KESTRELIX_COMMON_DIR=$FH_WORK/common
   export KESTRELIX_DESKTOP_DIR=$FH_WORK/desktop FERNHOLLOW_CAPTURE_DIR=$FH_WORK/capture
+  # The movie host may take minutes to start on a machine running many checks at once: the
+  # game's own half minute would skip the movies there.
+  export KESTRELIX_MOVIE_HOST_WAIT=${KESTRELIX_MOVIE_HOST_WAIT:-300}
   FH_STATE_PROGRAM=${FH_STATE_PROGRAM:-$(dirname "$FH_PROGRAM")/../tests/game/playthrough/fh_state}
   trap fh_cleanup EXIT
 }

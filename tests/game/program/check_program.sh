@@ -18,6 +18,9 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common KESTRELIX_DESKTOP_DIR=$WORK/desktop
+# The movie host may take minutes to start on a machine running many checks at once: the
+# game's own half minute would skip the movies there.
+export KESTRELIX_MOVIE_HOST_WAIT=${KESTRELIX_MOVIE_HOST_WAIT:-300}
 export FERNHOLLOW_CAPTURE_DIR=$WORK/frames
 mkdir -p "$FERNHOLLOW_CAPTURE_DIR"
 
