@@ -63,6 +63,7 @@ uint32_t HostWaitMs(uint32_t usual) {
     if (*end != '\0' || seconds > 3600) return usual;
     return std::max(usual, static_cast<uint32_t>(seconds * 1000));
 }
+
 // The largest message the host may send (a frame of a large screen), and the largest file
 // it is served.
 constexpr uint32_t kLargestFromHost = 64u << 20;
