@@ -61,6 +61,7 @@ int NameRepair::Repair(TPrefs& prefs) {
     std::vector<str> names(count);
     std::vector<const char*> damage(count, nullptr);
     std::vector<std::string> values(count);
+    std::vector<bool> missing(count, false);
     for (size_t i = 0; i < count; ++i) {
         int player = static_cast<int>(i);
         int size = prefs.GetBinary("name", nullptr, 0, player);
@@ -68,7 +69,8 @@ int NameRepair::Repair(TPrefs& prefs) {
             values[i].resize(static_cast<size_t>(size));
             prefs.GetBinary("name", values[i].data(), static_cast<unsigned>(size), player);
         }
-        damage[i] = Damage(size >= 0 ? &values[i] : nullptr);
+        missing[i] = size < 0;
+        damage[i] = Damage(missing[i] ? nullptr : &values[i]);
         if (damage[i]) continue;
         names[i] = str(values[i].c_str());
         // A longer name (from a game that did not cut names) is kept as a name is stored.
@@ -85,7 +87,7 @@ int NameRepair::Repair(TPrefs& prefs) {
         // Every stand-in differs from every name, the other stand-ins included.
         names[i] = StandIn(names, i);
         standIns.push_back(names[i]);
-        str found = damage[i] == Damage(nullptr) ? str() : str(" (\"") + Escaped(values[i]) + "\")";
+        str found = missing[i] ? str() : str(" (\"") + Escaped(values[i]) + "\")";
         WriteDbg("TSettings: the name of player %zu is damaged: %s%s; the player keeps their saved game and "
                  "settings and is called \"%s\"",
                  i, damage[i], found.c_str(), names[i].c_str());

@@ -529,5 +529,19 @@ TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
         if (!c.line) EXPECT_FALSE(log.Contains("name of player")) << c.name << "\n" << log.Joined();
         EXPECT_EQ(PlayerNotice::Pending(), std::string(c.name) == "Player 3") << c.name;
     }
+    // Two damaged names: two stand-ins, neither another player's, told in one notice.
+    for (int player : {0, 1}) TSettings::GetInstance()->GetPrefs()->SetStr("name", "", player, true);
+    TSettings::DeleteSettings();
+    PlayerNotice::Reset();
+    TSettings* settings = TSettings::CreateSettings();
+    EXPECT_EQ(Std(settings->GetUserName(0)), "Player 1");
+    EXPECT_EQ(Std(settings->GetUserName(1)), "Player 3");
+    EXPECT_EQ(Std(settings->GetUserName(2)), "Player 2");
+    PlayerNotice::EKind kind;
+    str text;
+    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
+    EXPECT_EQ(Std(text), "2 players' names could not be read. They are now called \"Player 1\" and \"Player 3\" and "
+                         "keep their saved games.");
+    EXPECT_FALSE(PlayerNotice::Pending());
     PlayerNotice::Reset();
 }
