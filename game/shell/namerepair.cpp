@@ -35,9 +35,9 @@ const char* NameRepair::Damage(const std::string* value) {
     // The writer keeps a name as its text and one 0 byte.
     if (length + 1 != value->size()) return "it is garbled";
     if (length == 0) return "it is empty";
-    // A full name may end in a character that an older game cut short: it is shown without it.
-    str text(value->data(), length);
-    if (length == HighScoreManager::kMaxNameBytes) text = HighScoreManager::WithoutCutCharacter(text);
+    // A name that ends in a character cut short (by an older game) is shown without it.
+    str text = HighScoreManager::WithoutCutCharacter(str(value->data(), length));
+    if (text.empty()) return "it is not readable text";
     if (!HighScoreManager::IsReadableName(text.c_str(), text.length())) return "it is not readable text";
     if (text.c_str()[0] == ' ') return "it starts with a blank";
     return nullptr;
