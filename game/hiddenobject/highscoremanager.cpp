@@ -82,6 +82,8 @@ str HighScoreManager::CutName(str name) {
     return str(p, n);
 }
 
+bool HighScoreManager::IsReadableName(const char* p, size_t n) { return IsCleanName(p, n); }
+
 str HighScoreManager::WithoutCutCharacter(str name) {
     const char* p = name.c_str();
     size_t n = strlen(p);

@@ -60,6 +60,8 @@ public:
     // The name without a character cut off at its end (a lead byte without all of the bytes
     // that should follow it); otherwise unchanged.
     static str WithoutCutCharacter(str name);
+    // Whether n bytes are a name's text: whole UTF-8 characters and no control character.
+    static bool IsReadableName(const char* p, size_t n);
 
     // The most a whole game can score: Decode takes a higher score for damage. 0: no limit.
     void SetScoreLimit(int limit) { mScoreLimit = limit; }

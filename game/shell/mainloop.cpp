@@ -23,6 +23,7 @@
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/framecapture.h"
 #include "game/shell/gamescript.h"
+#include "game/shell/namerepair.h"
 #include "game/shell/playernotice.h"
 #include "game/shell/screenfader.h"
 #include "game/shell/settings.h"
@@ -192,7 +193,10 @@ void CheckForInvalidUserNames() {
     if (!settings) return;
     int i = 0;
     while (i < settings->GetNumUsers()) {
-        if (settings->IsNameInvalid(settings->GetUserName(i))) {
+        str name = settings->GetUserName(i);
+        if (settings->IsNameInvalid(name)) {
+            WriteDbg("CheckForInvalidUserNames: player %d of %d is deleted: the name \"%s\" is invalid", i,
+                     settings->GetNumUsers(), NameRepair::Escaped(std::string(name.c_str())).c_str());
             settings->DeleteUser(i);  // the later players move down: look at i again
         } else {
             ++i;

@@ -27,7 +27,8 @@ void CheckForSplash();
 // Opens the dialog of a notice for the player (a failed save, a damaged saved game) once an
 // ordinary screen is up.
 void ShowPlayerNotice();
-// Players whose names are invalid are deleted.
+// Players whose names are invalid (given this run: a damaged one was replaced when the
+// file was read) are deleted, each with a line in the debug log.
 void CheckForInvalidUserNames();
 
 namespace GameShell {

@@ -37,7 +37,10 @@ bool PlayerNotice::Take(EKind* kind, str* text) {
     return false;
 }
 
-const char* PlayerNotice::Name(EKind kind) { return kind == kSavedGameDamaged ? "saveddamaged" : "savefailed"; }
+const char* PlayerNotice::Name(EKind kind) {
+    static const char* const kNames[kKinds] = {"savefailed", "saveddamaged", "namedamaged"};
+    return kind >= 0 && kind < kKinds ? kNames[kind] : kNames[kSaveFailed];
+}
 
 void PlayerNotice::Reset() {
     for (TNotice& notice : gNotices) notice = TNotice();

@@ -4,6 +4,7 @@
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"
+#include "game/shell/namerepair.h"
 #include "game/shell/savefailure.h"
 #include "core/script/lpcd.h"
 #include "core/sound/soundmanager.h"
@@ -85,6 +86,7 @@ TSettings::TSettings() {
     BindLuaGlobals();
     TPrefs::SetSaveFailedHook(&SaveFailure::Report);
     mPrefs = new TPrefs(true);
+    NameRepair::Repair(*mPrefs);
 }
 
 TSettings::~TSettings() {

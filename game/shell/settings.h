@@ -11,6 +11,9 @@
 //   "timelessmode" 0, "newUser"[_timeless] 1, "SavableGameData"[_timeless] (88 bytes).
 // Shared slot (-1): "curuser" -1.
 //
+// A player whose stored name is damaged gets a stand-in name when the file is read
+// (NameRepair).
+//
 // One instance at a time, made by CreateSettings and deleted by DeleteSettings. Without a
 // platform (unit tests) the display, sound and window operations quietly do nothing.
 

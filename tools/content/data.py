@@ -172,6 +172,8 @@ STRINGS = [
     ('savefailedadvice', 'You can play on, but what you do now will be lost when the game closes.'),
     ('saveddamagedtitle', 'Saved game damaged'),
     ('saveddamagedadvice', 'A new game starts from the beginning. The damaged file is kept as prefs.dat.damaged.'),
+    ('namedamagedtitle', 'Player name damaged'),
+    ('namedamagedadvice', 'Choose them under Change Player. The damaged file is kept as prefs.dat.damaged.'),
     ('datadamagedtitle', 'Game data damaged'),
     ('datadamagedtext', "The game's data is damaged: no game can be started or continued."),
     ('datadamagedadvice', 'Your saved game is kept. Installing the game again mends its data.'),

@@ -1,5 +1,6 @@
--- A notice for the player: a save has failed (the player folder is read-only or full), or the
--- saved game was found damaged. The program sets gNoticeKind ("savefailed", "saveddamaged")
+-- A notice for the player: a save has failed (the player folder is read-only or full), the
+-- saved game was found damaged, or players' names were found damaged and replaced by stand-ins.
+-- The program sets gNoticeKind ("savefailed", "saveddamaged", "namedamaged")
 -- and gSaveFailedText to the message and opens this dialog once per run for each kind. "OK"
 -- closes it and the game goes on.
 ReadFile("HiddenObject/script/menukit.lua")
@@ -8,10 +9,12 @@ local kind = gNoticeKind or "savefailed"
 local titles = {
   savefailed = "Progress not saved",
   saveddamaged = "Saved game damaged",
+  namedamaged = "Player name damaged",
 }
 local advice = {
   savefailed = "You can play on, but what you do now will be lost when the game closes.",
   saveddamaged = "A new game starts from the beginning. The damaged file is kept as prefs.dat.damaged.",
+  namedamaged = "Choose them under Change Player. The damaged file is kept as prefs.dat.damaged.",
 }
 
 NoticeDialog("savefailed", Str(kind .. "title", titles[kind]),

@@ -343,3 +343,206 @@ TEST_F(PrefsDamageTest, ARefusedSavedGameIsToldOnceAndKeptAside) {
     EXPECT_FALSE(std::filesystem::exists(UserFile("prefs.dat.damaged")));
     PlayerNotice::Reset();
 }
+
+namespace {
+
+// The chunks of the players' "name" values, found by reading each value chunk's cipher text
+// under the game's key.
+std::vector<TOwned> NameChunks(const std::string& file) {
+    TEncrypt cipher(TPlatform::GetConfig(TPlatform::kEncryptionKey, ""));
+    std::vector<TOwned> out;
+    for (const TOwned& o : Owners(file)) {
+        if (o.slot < 0 || file.compare(o.at, 4, "KVPR") != 0) continue;
+        std::vector<char> plain(o.end - o.at - 8);
+        unsigned size = static_cast<unsigned>(plain.size());
+        cipher.DecryptBinary(file.data() + o.at + 8, size, plain.data(), size, false);
+        if (plain.size() >= 7 && std::string(plain.data(), 7) == std::string("\x05\x00name\x00", 7)) out.push_back(o);
+    }
+    return out;
+}
+
+// The game as a run starts it on the file, then its quit path; every value of the file then.
+TSnapshot StartAndQuit() {
+    TSettings::CreateSettings();
+    GameShell::Shutdown();
+    return Snapshot(TPrefs(false));
+}
+
+// Every player has a name a player can read and type, and no two players have the same one.
+std::string NameFault(TSettings* settings) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < settings->GetNumUsers(); ++i) {
+        std::string name = Std(settings->GetUserName(i));
+        if (settings->IsNameInvalid(name.c_str())) return "player " + std::to_string(i) + " is called \"" + name + "\"";
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) return "two players are called " + name;
+        seen.push_back(name);
+    }
+    return "";
+}
+
+}  // namespace
+
+// Every flip of a player's name value in the game's own file (Ann; Bob with a saved game; Cy,
+// current): the game starts with all three players, the damaged name replaced by a stand-in
+// that is named once in the log and told once on screen, and Cy still current; at quit nobody
+// is deleted, and every value but the damaged name is as the good file's run leaves it.
+TEST_F(PrefsDamageTest, NoFlipOfAPlayersNameLosesThePlayer) {
+    const std::string good = AnnBobCyFile();
+    dir.Write("user/prefs.dat", good);
+    const TSnapshot expected = StartAndQuit();
+    ASSERT_EQ(expected.count({1, "SavableGameData"}), 1u);
+    const std::vector<std::string> names = {"Ann", "Bob", "Cy"};
+    std::vector<TOwned> chunks = NameChunks(good);
+    ASSERT_EQ(chunks.size(), 3u);
+    int replaced = 0, flips = 0;
+    for (const TOwned& chunk : chunks) {
+        const int player = chunk.slot;
+        for (size_t byte = chunk.at; byte < chunk.end; ++byte) {
+            for (int bit = 0; bit < 8; ++bit, ++flips) {
+                std::string bad = good;
+                bad[byte] = static_cast<char>(bad[byte] ^ (1 << bit));
+                dir.Write("user/prefs.dat", bad);
+                std::filesystem::remove(UserFile("prefs.dat.damaged"));
+                PlayerNotice::Reset();
+                log.Clear();
+                std::string where = "flip of bit " + std::to_string(bit) + " of byte " + std::to_string(byte) +
+                                    " (" + names[static_cast<size_t>(player)] + "'s name)";
+                TSettings* settings = TSettings::CreateSettings();
+                ASSERT_EQ(settings->GetNumUsers(), 3) << where << "\n" << log.Joined();
+                EXPECT_EQ(settings->GetCurrentUser(), 2) << where;
+                ASSERT_EQ(NameFault(settings), "") << where << "\n" << log.Joined();
+                for (int i = 0; i < 3; ++i)
+                    if (i != player) ASSERT_EQ(Std(settings->GetUserName(i)), names[static_cast<size_t>(i)]) << where;
+                std::string name = Std(settings->GetUserName(player));
+                if (name != names[static_cast<size_t>(player)]) {
+                    ++replaced;
+                    std::string line = "TSettings: the name of player " + std::to_string(player) + " is damaged";
+                    ASSERT_TRUE(log.Contains(line)) << where << "\n" << log.Joined();
+                    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                            [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                              1)
+                        << where;
+                    EXPECT_TRUE(log.Contains("is called \"" + name + "\"")) << where << "\n" << log.Joined();
+                    PlayerNotice::EKind kind;
+                    str text;
+                    ASSERT_TRUE(PlayerNotice::Take(&kind, &text)) << where;
+                    EXPECT_EQ(kind, PlayerNotice::kNameDamaged) << where;
+                    EXPECT_NE(Std(text).find("\"" + name + "\""), std::string::npos) << where << ": " << Std(text);
+                }
+                ASSERT_TRUE(log.Contains("is damaged")) << where << " is not named";
+                GameShell::Shutdown();
+                EXPECT_FALSE(log.Contains("is deleted")) << where << "\n" << log.Joined();
+                TSnapshot after = Snapshot(TPrefs(false));
+                for (const auto& [key, value] : expected) {
+                    if (key == std::make_pair(player, std::string("name"))) continue;
+                    auto it = after.find(key);
+                    ASSERT_TRUE(it != after.end() && it->second == value)
+                        << where << " loses slot " << key.first << " " << key.second << "\n" << log.Joined();
+                }
+                EXPECT_EQ(after.size(), expected.size()) << where;
+                // The stand-in is kept, and the file as found beside it.
+                EXPECT_EQ(after.at({player, "name"}), name + '\0') << where;
+                EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), bad) << where;
+            }
+        }
+    }
+    PlayerNotice::Reset();
+    std::printf("%d flips of the players' names: %d names replaced by a stand-in, no player lost\n", flips, replaced);
+}
+
+// A file cut anywhere that leaves a player without a name: every player it still holds keeps a
+// name (a stand-in for the one cut off) and nobody is deleted at quit.
+TEST_F(PrefsDamageTest, APlayerWhoseNameIsCutOffIsKept) {
+    const std::string good = AnnBobCyFile();
+    int nameless = 0;
+    for (size_t cut = 1; cut < good.size(); ++cut) {
+        dir.Write("user/prefs.dat", good.substr(0, cut));
+        PlayerNotice::Reset();
+        log.Clear();
+        std::string where = "cut at " + std::to_string(cut);
+        int players = 0;
+        bool named = true;
+        {
+            TPrefs found(false);
+            players = static_cast<int>(found.GetNumUsers());
+            for (int i = 0; i < players; ++i) named = named && found.GetBinary("name", nullptr, 0, i) >= 0;
+        }
+        // (A cut that leaves every player named is the truncation test's.)
+        if (named) continue;
+        ++nameless;
+        TSettings* settings = TSettings::CreateSettings();
+        ASSERT_EQ(settings->GetNumUsers(), players) << where;
+        ASSERT_EQ(NameFault(settings), "") << where << "\n" << log.Joined();
+        EXPECT_TRUE(log.Contains("is damaged: it is missing")) << where << "\n" << log.Joined();
+        EXPECT_TRUE(PlayerNotice::Pending()) << where;
+        GameShell::Shutdown();
+        EXPECT_FALSE(log.Contains("is deleted")) << where << "\n" << log.Joined();
+        EXPECT_EQ(TPrefs(false).GetNumUsers(), static_cast<unsigned>(players)) << where;
+    }
+    PlayerNotice::Reset();
+    EXPECT_GT(nameless, 0);
+    std::printf("%zu cuts: %d leave a player without a name, each kept under a stand-in\n", good.size() - 1, nameless);
+}
+
+// What a stored name can be, written into Bob's slot: each is either his name (a long one cut
+// as names are stored) or replaced by the first "Player <n>" no other player has, with the
+// damage named in one log line that shows control bytes escaped.
+TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
+    struct Case {
+        std::string value;  // "-" for none
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"Bob", "Bob", nullptr},
+        {"Zo\xc3\xab", "Zo\xc3\xab", nullptr},
+        {"Bartholomew S\xc3", "Bartholomew S", nullptr},  // cut inside its last character by an older game
+        {"Bartholomew Smith", "Bartholomew Sm", "player 1 is longer than the 14 bytes a name is kept in; it is cut to"},
+        {"-", "Player 3", "the name of player 1 is damaged: it is missing; "},
+        {"", "Player 3", "the name of player 1 is damaged: it is empty (\"\\x00\")"},
+        {std::string(1, '\0'), "Player 3", "the name of player 1 is damaged: it is garbled (\"\\x00\\x00\")"},
+        {"B\x01" "b", "Player 3", "it is not readable text (\"B\\x01b\\x00\")"},
+        {"\xff\xfe", "Player 3", "it is not readable text (\"\\xff\\xfe\\x00\")"},
+        {"Bo\xc3", "Bo", nullptr},
+        {"\xc3", "Player 3", "it is not readable text (\"\\xc3\\x00\")"},
+        {" Bob", "Player 3", "it starts with a blank (\" Bob\\x00\")"},
+        {std::string("Bob\0x", 5), "Player 3", "it is garbled (\"Bob\\x00x\\x00\")"},
+    };
+    for (const Case& c : cases) {
+        datatest::ResetGameSingletons();
+        std::filesystem::remove(UserFile("prefs.dat"));
+        TSettings* settings = MakeSettings({"Ann", "Bob", "Player 2"});
+        // Stored as the writer stores a text: its bytes and a 0 byte.
+        std::string bytes = c.value + '\0';
+        settings->GetPrefs()->SetBinary("name", bytes.data(), static_cast<unsigned>(bytes.size()), 1, true);
+        TSettings::DeleteSettings();
+        if (c.value == "-") {  // Bob's name chunk taken out of the file
+            std::string file = kxtest::ReadFile(UserFile("prefs.dat"));
+            TOwned chunk = NameChunks(file).at(1);
+            dir.Write("user/prefs.dat", file.erase(chunk.at, chunk.end - chunk.at));
+        }
+        log.Clear();
+        PlayerNotice::Reset();
+        settings = TSettings::CreateSettings();
+        ASSERT_EQ(settings->GetNumUsers(), 3) << c.name;
+        EXPECT_EQ(Std(settings->GetUserName(1)), c.name) << c.line;
+        EXPECT_EQ(Std(settings->GetUserName(2)), "Player 2");
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.line << "\n" << log.Joined();
+        if (!c.line) EXPECT_FALSE(log.Contains("name of player")) << c.name << "\n" << log.Joined();
+        EXPECT_EQ(PlayerNotice::Pending(), std::string(c.name) == "Player 3") << c.name;
+    }
+    // Two damaged names: two stand-ins, neither another player's, told in one notice.
+    for (int player : {0, 1}) TSettings::GetInstance()->GetPrefs()->SetStr("name", "", player, true);
+    TSettings::DeleteSettings();
+    PlayerNotice::Reset();
+    TSettings* settings = TSettings::CreateSettings();
+    EXPECT_EQ(Std(settings->GetUserName(0)), "Player 1");
+    EXPECT_EQ(Std(settings->GetUserName(1)), "Player 3");
+    EXPECT_EQ(Std(settings->GetUserName(2)), "Player 2");
+    PlayerNotice::EKind kind;
+    str text;
+    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
+    EXPECT_EQ(Std(text), "2 players' names could not be read. They are now called \"Player 1\" and \"Player 3\" and "
+                         "keep their saved games.");
+    EXPECT_FALSE(PlayerNotice::Pending());
+    PlayerNotice::Reset();
+}

@@ -183,11 +183,15 @@ TEST_F(MainLoopTest, CloseOnTheOptionsPutsTheirSoundsBackFirst) {
 TEST_F(MainLoopTest, PlayersWithInvalidNamesAreDeleted) {
     TSettings* settings = Settings({"Ann", "Bo", "Cy", "Di"});
     settings->GetPrefs()->SetStr("name", " Bo", 1, true);
-    settings->GetPrefs()->SetStr("name", "", 2, true);  // two invalid names in a row
+    settings->GetPrefs()->SetStr("name", "", 2, true);  // invalid names in a row
+    settings->GetPrefs()->SetStr("name", "\x01", 3, true);
     CheckForInvalidUserNames();
-    ASSERT_EQ(settings->GetNumUsers(), 2);
+    ASSERT_EQ(settings->GetNumUsers(), 1);
     EXPECT_EQ(Std(settings->GetUserName(0)), "Ann");
-    EXPECT_EQ(Std(settings->GetUserName(1)), "Di");
+    // None goes without a word.
+    EXPECT_TRUE(log.Contains("player 1 of 4 is deleted: the name \" Bo\" is invalid")) << log.Joined();
+    EXPECT_TRUE(log.Contains("player 1 of 3 is deleted: the name \"\" is invalid")) << log.Joined();
+    EXPECT_TRUE(log.Contains("player 1 of 2 is deleted: the name \"\\x01\" is invalid")) << log.Joined();
 }
 
 TEST_F(MainLoopTest, GoingToTheBackground) {

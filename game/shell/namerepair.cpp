@@ -1,0 +1,110 @@
+#include "game/shell/namerepair.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/foundation/debug.h"
+#include "core/platform/prefs.h"
+#include "game/hiddenobject/highscoremanager.h"
+#include "game/shell/playernotice.h"
+#include "game/shell/settings.h"
+
+namespace {
+// How one name compares with another: its stored form, whatever the case.
+str Compared(const str& name) {
+    str s = TSettings::StoredName(name);
+    s.downcase();
+    return s;
+}
+
+// The first "Player <n>" from the player's own number (counted from 1) that no other player
+// is called.
+str StandIn(const std::vector<str>& names, size_t player) {
+    for (size_t n = player + 1;; ++n) {
+        str name = str::getFormatted("Player %zu", n);
+        bool taken = false;
+        for (size_t i = 0; i < names.size(); ++i) taken = taken || (i != player && Compared(names[i]) == Compared(name));
+        if (!taken) return name;
+    }
+}
+}  // namespace
+
+const char* NameRepair::Damage(const std::string* value) {
+    if (!value) return "it is missing";
+    size_t length = strnlen(value->data(), value->size());
+    // The writer keeps a name as its text and one 0 byte.
+    if (length + 1 != value->size()) return "it is garbled";
+    if (length == 0) return "it is empty";
+    // A name that ends in a character cut short (by an older game) is shown without it.
+    str text = HighScoreManager::WithoutCutCharacter(str(value->data(), length));
+    if (text.empty()) return "it is not readable text";
+    if (!HighScoreManager::IsReadableName(text.c_str(), text.length())) return "it is not readable text";
+    if (text.c_str()[0] == ' ') return "it starts with a blank";
+    return nullptr;
+}
+
+str NameRepair::Escaped(const std::string& bytes) {
+    str out;
+    for (char c : bytes) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+            out += c;
+        } else {
+            out += str::getFormatted("\\x%02x", b);
+        }
+    }
+    return out;
+}
+
+int NameRepair::Repair(TPrefs& prefs) {
+    size_t count = prefs.GetNumUsers();
+    std::vector<str> names(count);
+    std::vector<const char*> damage(count, nullptr);
+    std::vector<std::string> values(count);
+    std::vector<bool> missing(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        int player = static_cast<int>(i);
+        int size = prefs.GetBinary("name", nullptr, 0, player);
+        if (size >= 0) {
+            values[i].resize(static_cast<size_t>(size));
+            prefs.GetBinary("name", values[i].data(), static_cast<unsigned>(size), player);
+        }
+        missing[i] = size < 0;
+        damage[i] = Damage(missing[i] ? nullptr : &values[i]);
+        if (damage[i]) continue;
+        names[i] = str(values[i].c_str());
+        // A longer name (from a game that did not cut names) is kept as a name is stored.
+        str stored = TSettings::StoredName(names[i]);
+        if (stored == names[i]) continue;
+        WriteDbg("TSettings: the name of player %zu is longer than the %zu bytes a name is kept in; it is cut to \"%s\"",
+                 i, HighScoreManager::kMaxNameBytes, Escaped(std::string(stored.c_str())).c_str());
+        names[i] = stored;
+        prefs.SetStr("name", stored, static_cast<int>(i), false);
+    }
+    std::vector<str> standIns;
+    for (size_t i = 0; i < count; ++i) {
+        if (!damage[i]) continue;
+        // Every stand-in differs from every name, the other stand-ins included.
+        names[i] = StandIn(names, i);
+        standIns.push_back(names[i]);
+        str found = missing[i] ? str() : str(" (\"") + Escaped(values[i]) + "\")";
+        WriteDbg("TSettings: the name of player %zu is damaged: %s%s; the player keeps their saved game and "
+                 "settings and is called \"%s\"",
+                 i, damage[i], found.c_str(), names[i].c_str());
+        prefs.SetStr("name", names[i], static_cast<int>(i), false);
+    }
+    if (standIns.empty()) return 0;
+    // The name as it was found stays in the file kept aside.
+    if (!prefs.FoundDamaged()) prefs.KeepAside("a player's name");
+    str list;
+    for (size_t k = 0; k < standIns.size(); ++k)
+        list += str(k == 0 ? "" : k + 1 == standIns.size() ? " and " : ", ") + "\"" + standIns[k] + "\"";
+    PlayerNotice::Post(PlayerNotice::kNameDamaged,
+                       standIns.size() == 1
+                           ? str("A player's name could not be read. The player is now called ") + list +
+                                 " and keeps their saved game."
+                           : str::getFormatted("%zu players' names could not be read. They are now called ",
+                                               standIns.size()) +
+                                 list + " and keep their saved games.");
+    return static_cast<int>(standIns.size());
+}
