@@ -345,6 +345,7 @@ std::vector<int> Concentration::RebusCells() const {
 }
 
 void Concentration::Draw() {
+    HideFrameUnderDialogs();
     TBegin2d pass;
     // The rebus shows only where cards have been taken away: not even the gaps between
     // the cards still on the board give it away.

@@ -405,6 +405,7 @@ void Mastermind::DrawHints() {
 }
 
 void Mastermind::Draw() {
+    HideFrameUnderDialogs();
     TBegin2d pass;
     const bool solved = board.IsSolved();
     if (board.row != 0 && !solved && arrow) arrow->DrawSprite(407, 44.0f * board.row + 99, pulse, 1.0f, 0, 0);

@@ -7,6 +7,7 @@
 #include "core/script/script.h"
 #include "core/sound/sound.h"
 #include "core/text/textgraphic.h"
+#include "core/window/modalwindow.h"
 #include "core/window/windowmanager.h"
 #include "core/window/windowscript.h"
 #include "game/hiddenobject/levelselector.h"
@@ -33,7 +34,9 @@ int ScriptGetInstanceCount() { return MiniGameInstanceIndex(); }
 MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript, const char* helpButton)
     : helpButton(helpButton), hintsAtOpen(MiniGameHintCount()) {
     if (TSettings* settings = TSettings::GetInstance()) settings->SetGameName(gameName);
-    pauseWindow.Init("", "HiddenObject/UI/Background/dialog", "HiddenObject/Script/pause.lua");
+    // The pause zoom grows the pause dialog's own picture, as in the rooms: at full size it
+    // lies exactly under the dialog, which draws the same picture over it.
+    pauseWindow.Init("", PauseScreen::kPicture, PauseScreen::kScript);
     skipWindow.Init("", "HiddenObject/UI/Background/smalldialog", "HiddenObject/Script/skip.lua");
     helpWindow.Init("", "HiddenObject/UI/HelpWindow/background", helpScript);
     // The mini-games' own dialogs (MiniGameDialog) lie centred on the playfield: their zooms
@@ -87,6 +90,14 @@ void MiniGameScreen::ShowFrameButtons(bool play) {
     const str helpStandIn = helpButton + "_Disabled";
     for (const char* name : {"pause", "skip", helpButton.c_str()}) ShowChild(name, play);
     for (const char* name : {"pause_Disabled", "skip_Disabled", helpStandIn.c_str()}) ShowChild(name, !play);
+}
+
+void MiniGameScreen::HideFrameUnderDialogs() {
+    TWindowManager* wm = TWindowManager::GetInstance();
+    TModalWindow* own = FindParentModal();
+    const bool dialogOver = (own && wm && wm->GetTopModalWindow() != own) || pauseWindow.IsActive() ||
+                            skipWindow.IsActive() || helpWindow.IsActive();
+    ShowChildren({kFrameColumn, kGameButtons}, !dialogOver);
 }
 
 void MiniGameScreen::SetPauseScreenDisabled(bool disabled) {

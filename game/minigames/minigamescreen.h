@@ -51,6 +51,16 @@ protected:
     // Once a game is over (its answer, result or retry question on show) pause, help and
     // skip do nothing: their greyed stand-ins take their place. A new round brings them back.
     void ShowDisabledButtons() { ShowFrameButtons(false); }
+    // The column of pause, help and skip (with their stand-ins), and the game's buttons
+    // beside the playfield, are hidden while a dialog is up over the screen: one of the screen's zooms runs, or a modal window lies over the
+    // screen's own. The dialogs are wider than the space left of the column, and a button
+    // is shown whole or not at all. Each game calls it first in its Draw, which runs under
+    // an open dialog too (its other steps stand still then).
+    void HideFrameUnderDialogs();
+    // The windows hidden with it (made by the screen's script): the column, and the
+    // game's own buttons beside the playfield (Mastermind's Go and Reveal).
+    static constexpr const char* kFrameColumn = "framebuttons";
+    static constexpr const char* kGameButtons = "gamebuttons";
     void ShowPlayButtons() { ShowFrameButtons(true); }
     // Fades out and moves on in the game flow.
     static void Leave();

@@ -20,6 +20,13 @@ void ResultPanel::Init() {
         mBlocks.push_back(TTextGraphic::Create(spec.text, kBoxWidth, 200, spec.flags, kFont, spec.size, spec.colour));
 }
 
+TRect ResultPanel::GetRect() const {
+    if (!mBackground) return TRect{0, 0, 0, 0};
+    const int w = static_cast<int>(mBackground->GetWidth()), h = static_cast<int>(mBackground->GetHeight());
+    const int left = 400 - w / 2, top = static_cast<int>(CentreY()) - h / 2;
+    return TRect{left, top, left + w, top + h};
+}
+
 void ResultPanel::Deactivate() {
     shownTime = 0;
     active = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/foundation/color.h"
+#include "core/foundation/rect.h"
 #include "core/foundation/str.h"
 
 class TTexture;
@@ -58,6 +59,9 @@ public:
     void Draw(int hintCount, bool untimed);
 
     size_t TextBlockCount() const { return mBlocks.size(); }
+    // Where the panel lies once grown: its picture centred at (400, CentreY); empty
+    // without a picture.
+    TRect GetRect() const;
 
     // The picture, its centre and the text blocks, given by each panel.
     struct BlockSpec {

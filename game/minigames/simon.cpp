@@ -333,6 +333,7 @@ void Simon::OnFailure() {
 }
 
 void Simon::Draw() {
+    HideFrameUnderDialogs();
     // The bells show through the openings of the tower's frame: the openings get a dark
     // ground first, so nothing of an earlier frame (a closed dialog) stays behind them.
     TRenderer::GetInstance()->FillRect(TURect(0, 0, 800, 600), TColor(0.1f, 0.07f, 0.05f, 1));

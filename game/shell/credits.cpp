@@ -157,10 +157,39 @@ void TCredits::Draw() {
     TTextGraphic* blocks[3] = {leftText, rightText, centreText};
     TRenderer* renderer = TRenderer::GetInstance();
     if (!renderer->Begin2d()) return;
-    for (int i = 0; i < 3; ++i) {
-        if (!blocks[i]) continue;
-        blocks[i]->SetScroll(lines);
-        blocks[i]->Draw(rects[i], 1.0f, 0, 1.0f, nullptr);
+    for (TTextGraphic* block : blocks)
+        if (block) block->SetScroll(lines);
+    // Band by band: the faded bands at both edges, and the whole middle at full strength.
+    const int fade = FadeHeight(h, fontSize);
+    auto drawBand = [&](int y0, int y1) {
+        if (y1 <= y0) return;
+        TRect screen;
+        GetWindowRect(&screen);
+        const TURect clip = renderer->GetClippingRectangle();
+        const int64_t top = std::max<int64_t>(clip.top, screen.top + y0);
+        const int64_t bottom = std::min<int64_t>(clip.bottom, screen.top + y1);
+        if (top >= bottom || clip.left >= clip.right) return;
+        renderer->PushClippingRectangle(
+            TURect(clip.left, static_cast<unsigned>(top), clip.right, static_cast<unsigned>(bottom)));
+        const float alpha = EdgeAlpha(0.5f * static_cast<float>(y0 + y1), h, fade);
+        for (int i = 0; i < 3; ++i)
+            if (blocks[i] && alpha > 0) blocks[i]->Draw(rects[i], 1.0f, 0, alpha, nullptr);
+        renderer->PopClippingRectangle();
+    };
+    if (fade <= 0) {
+        drawBand(0, h);
+    } else {
+        for (int b = 0; b < kFadeBands; ++b) {
+            drawBand(fade * b / kFadeBands, fade * (b + 1) / kFadeBands);
+            drawBand(h - fade * (b + 1) / kFadeBands, h - fade * b / kFadeBands);
+        }
+        drawBand(fade, h - fade);
     }
     renderer->End2d();
+}
+
+float TCredits::EdgeAlpha(float y, int boxHeight, int fade) {
+    if (fade <= 0) return 1;
+    const float in = std::min(y, static_cast<float>(boxHeight) - y);
+    return std::clamp(in / static_cast<float>(fade), 0.0f, 1.0f);
 }

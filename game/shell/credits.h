@@ -4,6 +4,7 @@
 // the centre column. Settings come from the window's style; the scrolling stops and
 // resumes through the Lua functions "StopScrolling" and "ResumeScrolling".
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/foundation/color.h"
@@ -38,6 +39,14 @@ public:
     // period is 0.
     static float ScrollOffset(uint32_t elapsed, uint32_t introPause, uint32_t period, int textHeight,
                               float adjustment);
+    // The lines fade in over the lowest `FadeHeight` pixels of the box and out over the
+    // highest, instead of being cut off hard at its edges: the text is drawn band by band
+    // (kFadeBands bands at each edge), each with the alpha of its middle row.
+    static constexpr int kFadeBands = 8;
+    static int FadeHeight(int boxHeight, int fontSize) { return std::clamp(2 * fontSize, 0, boxHeight / 4); }
+    // The alpha at row y (from the box's top) of a box that tall: 0 at the edges, rising
+    // evenly to 1 at `fade` pixels in.
+    static float EdgeAlpha(float y, int boxHeight, int fade);
 
     TTextGraphic* leftText = nullptr;
     TTextGraphic* rightText = nullptr;

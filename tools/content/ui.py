@@ -188,7 +188,9 @@ def room_blur(path, dark=0.5, blur=6):
     return Image.blend(im, Image.new('RGB', im.size, (20, 12, 6)), dark)
 
 
-def logo(w=300, h=120, title='Fernhollow', sub='The Lantern of Fernhollow'):
+def logo(w=300, h=120, title='Fernhollow', sub='The Lantern of Fernhollow', backing=False):
+    """The game's name over its subtitle. backing: a soft dark ground under the subtitle,
+    for a logo laid over a bright picture (the main menu's window)."""
     im = Image.new('RGBA', (w, h), (0, 0, 0, 0))
     size = int(h * 0.5)
     while size > 10 and ImageDraw.Draw(im).textlength(title, font=font(SERIF_B, size)) > w - 36:
@@ -200,7 +202,14 @@ def logo(w=300, h=120, title='Fernhollow', sub='The Lantern of Fernhollow'):
     g = g.filter(ImageFilter.GaussianBlur(6))
     im.alpha_composite(g)
     text(im, (w / 2, h * 0.4), title, f, fill=(250, 226, 160, 255), stroke=2, stroke_fill=(60, 30, 10, 255))
-    text(im, (w / 2, h * 0.82), sub, font(SERIF, int(h * 0.16)), fill=(240, 220, 180, 255), stroke=1, stroke_fill=(40, 20, 8, 255))
+    sf = font(SERIF, int(h * 0.16))
+    if backing:
+        half = ImageDraw.Draw(im).textlength(sub, font=sf) / 2 + 14
+        g = Image.new('RGBA', (w, h), (0, 0, 0, 0))
+        ImageDraw.Draw(g).rounded_rectangle((w / 2 - half, h * 0.72, w / 2 + half, h * 0.93), radius=h * 0.1,
+                                            fill=(24, 14, 6, 190))
+        im.alpha_composite(g.filter(ImageFilter.GaussianBlur(5)))
+    text(im, (w / 2, h * 0.82), sub, sf, fill=(240, 220, 180, 255), stroke=1, stroke_fill=(40, 20, 8, 255))
     return im
 
 
@@ -378,7 +387,7 @@ def menus(study_bg):
     bg = Image.open(study_bg).convert('RGBA')
     bg = Image.blend(bg, Image.new('RGBA', bg.size, (30, 20, 10, 255)), 0.25)
     bg.alpha_composite(parchment_panel(300, 360, dashed=False), (470, 150))
-    bg.alpha_composite(logo(420, 150), (20, 20))
+    bg.alpha_composite(logo(420, 150, backing=True), (20, 20))
     save(bg, 'HiddenObject/UI/MainMenu/background', jpeg=True)
     # four ambient glows that flash up in turn (the menu script places them over the
     # painting, the window, the table and the top of the bookcase)

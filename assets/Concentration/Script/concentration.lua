@@ -6,7 +6,7 @@ MakeDialog {
   name = "ConcentrationWindow",
   Bitmap { name = "background", image = "Concentration/Image/background", x = 0, y = 0 },
   ConcentrationWindow { name = "concentration", x = 0, y = 0, w = 800, h = 600 },
-  MiniGameFrameButtons("hint", "HiddenObject/Script/concentrationhelp.lua", 652, 70),
+  MiniGameFrameButtons("hint", "HiddenObject/Script/concentrationhelp.lua", 666, 70),
   -- The rebus answer, under the message that shows it (low on the board, below the puzzle).
   MiniGameButton { name = "rebus_ok", x = 340, y = 468, label = MiniGameText("ok", "OK"), once = true,
                    command = function() SendGameMessage("rebus") end },

@@ -67,23 +67,26 @@ function MiniGameHide(names)
 end
 
 -- The buttons every mini-game screen has in its top-right corner: pause, help (its own
--- name: "hint", or Simon's "simonhint") and skip, with the disabled stand-ins.
+-- name: "hint", or Simon's "simonhint") and skip, with the disabled stand-ins. They stand
+-- in one window, "framebuttons", which the screen hides while a dialog is up over it.
+-- At x 666 and on, the column is clear of the result panels and of the retry question.
 function MiniGameFrameButtons(helpName, helpScript, x, y)
-  return Group {
-    MiniGameButton { name = "pause", x = x, y = y, label = MiniGameText("minigamepause", "Pause"),
+  return Window {
+    name = "framebuttons", x = x, y = y, w = 128, h = 160,
+    MiniGameButton { name = "pause", x = 0, y = 0, label = MiniGameText("minigamepause", "Pause"),
                      command = function() SendGameMessage("pause") end },
-    MiniGameButton { name = helpName, x = x, y = y + 56, label = MiniGameText("minigamehelp", "Help"),
+    MiniGameButton { name = helpName, x = 0, y = 56, label = MiniGameText("minigamehelp", "Help"),
                      command = function() DoModal(helpScript) end },
-    MiniGameButton { name = "skip", x = x, y = y + 112, label = MiniGameText("minigameskip", "Skip"),
+    MiniGameButton { name = "skip", x = 0, y = 112, label = MiniGameText("minigameskip", "Skip"),
                      command = function() SendGameMessage("activateSkip") end },
-    MiniGameDisabled("pause_Disabled", x, y, MiniGameText("minigamepause", "Pause")),
-    MiniGameDisabled(helpName .. "_Disabled", x, y + 56, MiniGameText("minigamehelp", "Help")),
-    MiniGameDisabled("skip_Disabled", x, y + 112, MiniGameText("minigameskip", "Skip")),
+    MiniGameDisabled("pause_Disabled", 0, 0, MiniGameText("minigamepause", "Pause")),
+    MiniGameDisabled(helpName .. "_Disabled", 0, 56, MiniGameText("minigamehelp", "Help")),
+    MiniGameDisabled("skip_Disabled", 0, 112, MiniGameText("minigameskip", "Skip")),
   }
 end
 
--- A dialog of a mini-game: its picture centred on the playfield (the same picture the
--- screen zooms in before it opens the dialog), a title, a text (t.size, 21 unless given,
+-- A dialog of a mini-game: its picture (t.w x t.h, the picture's own size) centred on the
+-- playfield, where the screen's zoom grows the same picture before it opens the dialog, a title, a text (t.size, 21 unless given,
 -- centred in the space between the title and the buttons) and its buttons, each
 -- { label, command, name } closing the dialog after its command.
 function MiniGameDialog(t)
@@ -91,7 +94,7 @@ function MiniGameDialog(t)
   local left, top = 400 - Half(w), 300 - Half(h)
   local area = {
     name = "area", x = 0, y = 0, w = 800, h = 600,
-    Bitmap { name = "picture", image = t.picture, x = left, y = top },
+    Bitmap { name = "picture", image = t.picture, x = left, y = top, w = w, h = h },
     Text { name = "title", x = left + 24, y = top + 24, w = w - 48, h = 40, flags = kHAlignCenter,
            font = { kMiniGameFont, 30, Color(90, 50, 24) }, label = t.title },
     Text { name = "text", x = left + 40, y = top + 74, w = w - 80, h = h - 150, flags = kHAlignCenter + kVAlignCenter,

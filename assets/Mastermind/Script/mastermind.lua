@@ -9,11 +9,16 @@ MakeDialog {
   Bitmap { name = "background", image = "Mastermind/Image/background", x = 0, y = 0 },
   MastermindWindow { name = "mastermind", x = 0, y = 0, w = 800, h = 600 },
   MiniGameFrameButtons("hint", "HiddenObject/Script/mastermindhelp.lua", 666, 10),
-  Button { name = "go", x = 616, y = 446, w = 84, h = 80,
-           graphics = { "Mastermind/Image/go_normal", "Mastermind/Image/go_mousedown", "Mastermind/Image/go_mouseover" },
-           command = function() SendGameMessage("go") end },
-  MiniGameButton { name = "reveal", x = 666, y = 540, label = MiniGameText("reveal", "Reveal"),
-                   command = function() SendGameMessage("reveal") end },
+  -- Go and Reveal stand in one window, "gamebuttons", which the screen hides with the
+  -- column while a dialog is up over it (the pause dialog would cover a corner of Go).
+  Window {
+    name = "gamebuttons", x = 616, y = 446, w = 178, h = 142,
+    Button { name = "go", x = 0, y = 0, w = 84, h = 80,
+             graphics = { "Mastermind/Image/go_normal", "Mastermind/Image/go_mousedown", "Mastermind/Image/go_mouseover" },
+             command = function() SendGameMessage("go") end },
+    MiniGameButton { name = "reveal", x = 50, y = 94, label = MiniGameText("reveal", "Reveal"),
+                     command = function() SendGameMessage("reveal") end },
+  },
   MiniGameButton { name = "ok", x = 336, y = 408, label = MiniGameText("ok", "OK"), once = true,
                    command = function() SendGameMessage("ok") end },
   MiniGameButton { name = "retry_yes", x = 262, y = 380, label = MiniGameText("retry", "Retry"), once = true,

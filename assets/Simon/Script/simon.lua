@@ -5,7 +5,7 @@ ReadFile("HiddenObject/script/minigameframe.lua")
 MakeDialog {
   name = "SimonWindow",
   SimonWindow { name = "simon", x = 0, y = 0, w = 800, h = 600 },
-  MiniGameFrameButtons("simonhint", "HiddenObject/Script/simonhelp.lua", 662, 40),
+  MiniGameFrameButtons("simonhint", "HiddenObject/Script/simonhelp.lua", 666, 40),
   MiniGameButton { name = "statistics_ok", x = 336, y = 372, label = MiniGameText("ok", "OK"), once = true,
                    command = function() SendGameMessage("ok") end },
   MiniGameHide { "pause", "simonhint", "skip", "pause_Disabled", "simonhint_Disabled", "skip_Disabled", "statistics_ok" },

@@ -69,6 +69,20 @@ TEST(CreditsScrollTest, OffsetTable) {
             << c.elapsed << " " << c.period;
 }
 
+// Lines fade in and out over two lines' height at the box's edges (at most a quarter of a
+// short box each), and stand at full strength between.
+TEST(CreditsScrollTest, LinesFadeAtTheBoxEdges) {
+    EXPECT_EQ(TCredits::FadeHeight(420, 24), 48);
+    EXPECT_EQ(TCredits::FadeHeight(100, 24), 25);
+    EXPECT_EQ(TCredits::FadeHeight(420, 0), 0);
+    struct Case {
+        float y;
+        float alpha;
+    } cases[] = {{0, 0}, {12, 0.25f}, {24, 0.5f}, {48, 1}, {210, 1}, {396, 0.5f}, {420, 0}, {-5, 0}, {430, 0}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(TCredits::EdgeAlpha(c.y, 420, 48), c.alpha) << c.y;
+    EXPECT_FLOAT_EQ(TCredits::EdgeAlpha(0, 420, 0), 1) << "no fade: no band is faded";
+}
+
 struct CreditsWindowTest : kxtest::WindowFixture {
     void SetUp() override {
         setenv("KX_ALLOW_OFFSCREEN", "1", 1);

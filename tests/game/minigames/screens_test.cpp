@@ -13,7 +13,6 @@
 #include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"
-#include "core/window/window_fixture.h"
 #include "game/hiddenobject/levelselector.h"
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/hiddenobject/scoremanager.h"
@@ -23,36 +22,13 @@
 #include "game/shell/screenfader.h"
 #include "game/shell/settings.h"
 #include "game/shell/windowtypes.h"
+#include "minigamescreen_fixture.h"
 
 namespace {
 
 using kxtest::Std;
 
-struct Screens : kxtest::WindowFixture {
-    void SetUp() override {
-        setenv("KX_ALLOW_OFFSCREEN", "1", 1);
-        WindowFixture::SetUp();
-        RegisterMiniGameWindowTypes(*wm);
-        ScreenFader::SetNextAction([this] { ++leaves; });
-        PushDialog("dialog");
-        // The script's main coroutine, which runs the lines the screens send.
-        WriteAsset("main.lua", "return function() while true do WaitForMessage() end end");
-        ASSERT_TRUE(script->RunScript("main.lua"));
-        Pass(0);
-    }
-    void TearDown() override {
-        wm->GetTopModalWindow()->DestroyAllChildren();
-        ScreenFader::SetNextAction(nullptr);
-        ScreenFader::DestroyInstance();
-        LevelSelector::ResetInstance();
-        ScoreManager::ResetInstance();
-        SavableGameData::ResetInstance();
-        TSettings::DeleteSettings();
-        Concentration::SetRandomForTests(nullptr);
-        Mastermind::SetRandomForTests(nullptr);
-        Simon::SetRandomForTests(nullptr);
-        WindowFixture::TearDown();
-    }
+struct Screens : minigametest::MiniGameScreenFixture {
     // Opens the screen of that type as the first screen of a game flow whose entry has
     // that Information, with the frame's buttons beside it (shown, but for "ok" and the
     // greyed stand-ins).
@@ -67,11 +43,7 @@ struct Screens : kxtest::WindowFixture {
                                      " function() EnableWindow('ok', false) EnableWindow('pause_Disabled', false)"
                                      " EnableWindow('skip_Disabled', false) EnableWindow('" + help +
                                      "_Disabled', false) end }");
-        WriteAsset("gameflow.xml", std::string("<GameFlow><Screen><Script>screen.lua</Script><Information>") +
-                                       information + "</Information></Screen></GameFlow>");
-        LevelSelector* flow = LevelSelector::GetInstance();
-        flow->LoadGameFlow();
-        flow->SetLevel(-1);
+        OpenFlow("screen.lua", information);
         return TWindow::GetCast<T>(wm->GetTopModalWindow()->GetChildWindow("game", -1));
     }
     // Frames of the screen's animation, `ms` apart.
@@ -95,7 +67,6 @@ struct Screens : kxtest::WindowFixture {
             if (name != "ok" && Shown(name.c_str())) shown += (shown.empty() ? "" : " ") + name;
         return shown;
     }
-    int leaves = 0;
 };
 
 TEST_F(Screens, ConcentrationWithEmptySettingsAndNoPicturesStillPlaysItsFrame) {

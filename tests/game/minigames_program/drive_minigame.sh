@@ -72,6 +72,8 @@ tutorial() {
   # Its OK, clicked again while the dialog (still zooming in) does not take it; not soon:
   # a click made again after a busy machine closed the dialog late would land on the game.
   wait_for "^screen: ${GAME}help" || return 1
+  sleep 0.5
+  shot help || return 1
   local until=$((SECONDS + ${FH_LIMIT:-300})) screens
   while [ "$(grep "^screen: " "$log" | tail -1)" = "screen: ${GAME}help" ]; do
     [ $SECONDS -lt $until ] || { echo "the help dialog never closed"; return 1; }
@@ -82,6 +84,21 @@ tutorial() {
     while [ $SECONDS -lt $t ] && [ "$(count "^screen: ")" -eq "$screens" ]; do sleep 0.1; done
   done
   sleep 1
+}
+# The game paused by Escape, kept as the frame "paused", and resumed by its Resume button
+# (an Escape that closes the pause dialog also reaches the game, which on a slow machine,
+# its pause zoom already over, pauses again).
+pause_game() {
+  local paused resumed
+  paused=$(count "^screen: pausemenu")
+  resumed=$(count "^screen: [A-Za-z]*Window$")
+  xdotool key --window "$wid" Escape
+  wait_for "^screen: pausemenu" $((paused + 1)) || return 1
+  sleep 0.5
+  shot paused || return 1
+  click 400 183                          # resume
+  wait_for "^screen: [A-Za-z]*Window$" $((resumed + 1)) || return 1
+  sleep 0.6                              # the pause zoom shrinks away
 }
 # The mini-game screen, through the developer grid (a single cell: the whole playfield).
 open_game() {
@@ -133,6 +150,7 @@ concentration_play() {
   w=${size#cards of }; h=${w#*x}; w=${w%x*}
   sleep 0.8
   tutorial || return 1
+  pause_game || return 1
   sleep 0.6                              # the help's zoom closes: the board as dealt
   shot board || return 1
   local cleared=$(( ($1 - 1) * 11 ))
@@ -175,6 +193,7 @@ mastermind_play() {
   code=${code#Mastermind: code }
   sleep 0.8
   tutorial || return 1
+  pause_game || return 1
   if [ "$OUTCOME" = win ]; then
     local c=0
     for colour in $code; do
@@ -253,6 +272,7 @@ simon_play() {
   [ "$n" -gt 1 ] || { echo "Simon has $n buttons"; return 1; }
   sleep 0.5
   tutorial || return 1
+  pause_game || return 1
   wait_for "Simon: your turn, 1 notes" || return 1
   shot turn || return 1
   if [ "$OUTCOME" = win ]; then
