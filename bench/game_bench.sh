@@ -29,6 +29,11 @@
 # left, the "How to Play" dialog closed) and the room then stands still, nothing over it;
 # LÖVE (bench/love_scene/) draws the same pictures and streams the same music.
 #
+# MENU_ONLY=1 measures the engine's main menu alone (no LÖVE needed): RUNS windows of SECS s,
+# each the share of a core of the whole program and of its audio threads (with their wakes
+# a second), the load beside it, then min / median / max; BUSY=1 keeps a busy loop on every
+# core meanwhile.
+#
 # Usage: bash bench/game_bench.sh [path/to/fernhollow] [path/to/fh_state]
 # Build first (Release): cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 #   -DKX_BUILD_TESTS=ON && cmake --build build/release --target fernhollow fh_state
@@ -47,7 +52,9 @@ fi
 export FH_STATE_PROGRAM=$STATE
 RUNS=${RUNS:-5}
 SECS=${SECS:-10}
-command -v love > /dev/null || { echo "LÖVE is needed for the comparison: apt-get install love"; exit 1; }
+MENU_ONLY=${MENU_ONLY:-0}
+BUSY=${BUSY:-0}
+[ "$MENU_ONLY" = 1 ] || command -v love > /dev/null || { echo "LÖVE is needed for the comparison: apt-get install love"; exit 1; }
 source "$HERE/../tests/game/playthrough/fhdriver.sh"
 fh_init "$PROGRAM" || exit 1
 fh_xserver || exit 1
@@ -157,25 +164,35 @@ engine_new_player() {
   fh_stop > /dev/null
 }
 
-# One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
-# cpu-ms/frame peak-kB draws/frame".
-engine_run() {
-  local file=$FH_WORK/engine.counters start
-  fail() { fh_fail "$@" >&2; return 1; }
-  trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
-  # A returning player without a saved game, the same at every run.
+fail() { fh_fail "$@" >&2; return 1; }
+BUSY_PIDS=()
+stop_busy() { local p; for p in "${BUSY_PIDS[@]}"; do kill "$p" 2>/dev/null; done; }
+# Starts the engine as a returning player without a saved game (the same at every run) and
+# waits for its main menu, the pointer out of the way: sets LAUNCH and BLACK.
+engine_to_menu() {
+  local file=$1 start
   rm -rf "$FH_WORK/user" "$FH_WORK/common"
   mkdir -p "$FH_WORK/user" "$FH_WORK/common"
-  "$FH_STATE_PROGRAM" --seed Bench 10 > /dev/null 2>&1 || fail "cannot seed a player" || return 1
+  # A sanitizer build of the helper may report leaks at its exit: they do not matter here.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$FH_STATE_PROGRAM" --seed Bench 10 > "$FH_WORK/seed.log" 2>&1 || fail "cannot seed a player: $(tail -3 "$FH_WORK/seed.log")" || return 1
   start=$(now_ns)
   engine_start "$file"
-  local launch; launch=$(wait_content "$file" "$start")
-  local black; black=$(black_frames "$file")
+  LAUNCH=$(wait_content "$file" "$start")
+  BLACK=$(black_frames "$file")
   find_window || fail "no game window" || return 1
   # A returning player: the splash (a click skips a movie), then the main menu.
   wait_screen mainmenu 60 fh_click 400 300 0.1 || fail "the main menu did not come" || return 1
   xdotool mousemove --window "$FH_WID" 5 5
   sleep 5
+}
+
+# One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
+# cpu-ms/frame peak-kB draws/frame".
+engine_run() {
+  local file=$FH_WORK/engine.counters
+  trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
+  engine_to_menu "$file" || return 1
+  local launch=$LAUNCH black=$BLACK
   read -r idle_ms _ _ idle_s < <(window "$FH_PID" "$file")
   local idle; idle=$(python3 -c "print('%.2f' % ($idle_ms / 10.0 / $idle_s))")
   fh_click "${MENU_NEWGAME[@]}" 1
@@ -254,6 +271,63 @@ love_idle() {
   love_stop
   python3 -c "print('%.2f' % ($ms / 10.0 / $secs))"
 }
+
+# The menu alone: "program-% audio-threads-% audio-wakes/s" of PID over SECS seconds (the
+# audio threads: SDL's, named SDLAudio..., or the null outputs, kx-audio-null; a wake is a
+# time the scheduler ran one).
+menu_window() {
+  python3 - "$1" "$SECS" <<'PY'
+import glob, sys, time
+pid, secs = sys.argv[1], float(sys.argv[2])
+def counts():
+    total = audio = slices = 0
+    for task in glob.glob(f'/proc/{pid}/task/*'):
+        try:
+            run, _, ran = (int(v) for v in open(task + '/schedstat').read().split()[:3])
+            name = open(task + '/comm').read().strip()
+        except (OSError, ValueError):
+            continue
+        total += run
+        if name.startswith(('SDLAudio', 'kx-audio')):
+            audio += run
+            slices += ran
+    return total, audio, slices, time.monotonic_ns()
+a = counts()
+time.sleep(secs)
+b = counts()
+wall = (b[3] - a[3]) / 1e9
+print('%.2f %.2f %.1f' % ((b[0] - a[0]) / 1e7 / wall, (b[1] - a[1]) / 1e7 / wall, (b[2] - a[2]) / wall))
+PY
+}
+
+if [ "$MENU_ONLY" = 1 ]; then
+  trap 'stop_busy; [ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null; fh_cleanup' EXIT
+  if [ "$BUSY" = 1 ]; then
+    for _ in $(seq "$(nproc)"); do (while :; do :; done) & BUSY_PIDS+=($!); done
+    sleep 5
+  fi
+  echo "menu with its music; busy loops on every core: $([ "$BUSY" = 1 ] && echo "$(nproc)" || echo none); load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
+  RESULTS=$FH_WORK/menu-results
+  : > "$RESULTS"
+  for run in $(seq 1 "$RUNS"); do
+    engine_to_menu "$FH_WORK/engine.counters" || { echo "run $run: the engine did not reach its menu"; stop_busy; exit 1; }
+    m=$(menu_window "$FH_PID")
+    fh_stop > /dev/null
+    echo "run $run: menu $m load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
+  done
+  stop_busy
+  echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+  python3 - "$RESULTS" <<'PY'
+import statistics, sys
+rows = [l.split() for l in open(sys.argv[1])]
+cols = {'the menu, % of a core': 3, '  its audio threads, % of a core': 4, '  their wakes a second': 5, 'load average (1 min)': 7}
+print('%-36s %8s %8s %8s' % ('', 'min', 'median', 'max'))
+for name, i in cols.items():
+    v = [float(r[i]) for r in rows]
+    print('%-36s %8.2f %8.2f %8.2f' % (name, min(v), statistics.median(v), max(v)))
+PY
+  exit 0
+fi
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; room: $LEVEL (music $MUSIC)"
 RESULTS=$FH_WORK/results

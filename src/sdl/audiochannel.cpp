@@ -30,17 +30,21 @@ bool TAudioChannel::PlayBuffer(const TSoundHeader& header) {
     // Not zero-filled: only frames pulled into it are ever read.
     std::unique_ptr<int16_t[]> pulled;
     if (header.source) pulled = std::make_unique_for_overwrite<int16_t[]>(kPulledFrames * static_cast<size_t>(header.channels));
-    TAudioLock lock(*mMixer);
-    mHeader = header;
-    mPulled.swap(pulled);
-    mPulledCount = 0;
-    mSourceEnded = false;
-    mPos = 0;
-    mStep = header.rate > 0
-                ? (static_cast<uint64_t>(header.rate) << 32) / static_cast<uint64_t>(TAudioMixer::kRate)
-                : 0;
-    if (mStep == 0) mStep = 1;
-    mPlaying = header.frames > 0 || header.source;
+    {
+        TAudioLock lock(*mMixer);
+        mHeader = header;
+        mPulled.swap(pulled);
+        mPulledCount = 0;
+        mSourceEnded = false;
+        mPos = 0;
+        mStep = header.rate > 0
+                    ? (static_cast<uint64_t>(header.rate) << 32) / static_cast<uint64_t>(TAudioMixer::kRate)
+                    : 0;
+        if (mStep == 0) mStep = 1;
+        mPlaying = header.frames > 0 || header.source;
+        mStreamed = header.source != nullptr;
+    }
+    mMixer->OnBusy(header.source != nullptr);
     return true;
 }
 
@@ -70,17 +74,27 @@ bool TAudioChannel::Pause() {
 }
 
 bool TAudioChannel::Resume() {
-    TAudioLock lock(*mMixer);
-    mHeld = false;
+    bool streamed;
+    {
+        TAudioLock lock(*mMixer);
+        mHeld = false;
+        streamed = mStreamed;
+    }
+    mMixer->OnBusy(streamed);
     return true;
 }
 
 bool TAudioChannel::QueueCallBack(TSoundCallBack fn, void* param) {
     if (!fn) return false;
-    TAudioLock lock(*mMixer);
-    if (mQueueCount == kQueueSize) return false;
-    mQueue[(mQueueHead + mQueueCount) % kQueueSize] = TQueued{fn, param};
-    ++mQueueCount;
+    bool streamed;
+    {
+        TAudioLock lock(*mMixer);
+        if (mQueueCount == kQueueSize) return false;
+        mQueue[(mQueueHead + mQueueCount) % kQueueSize] = TQueued{fn, param};
+        ++mQueueCount;
+        streamed = mStreamed;
+    }
+    mMixer->OnBusy(streamed);
     return true;
 }
 

@@ -27,6 +27,10 @@ public:
     // Adds this channel's next `frames` output frames to `acc` (stereo pairs) and runs
     // the call-backs it reaches. Called with the mixer's lock held.
     void MixInto(int32_t* acc, int frames);
+    // Its last PlayBuffer pulled from a source (a streamed music). Read with the lock held.
+    bool IsStreamed() const { return mStreamed; }
+    // Something to play or a call-back to run, and not held. Read with the lock held.
+    bool IsBusy() const { return !mHeld && (mPlaying || mQueueCount > 0); }
 
 private:
     struct TQueued {
@@ -51,6 +55,7 @@ private:
     uint64_t mStep = 0;  // source frames per output frame, 32.32 fixed point
     bool mPlaying = false;
     bool mHeld = false;
+    bool mStreamed = false;
     int32_t mLeft = kUnityLevel;
     int32_t mRight = kUnityLevel;
     std::array<TQueued, kQueueSize> mQueue{};
@@ -58,8 +63,8 @@ private:
     size_t mQueueCount = 0;
     // A pulled header's frames at hand (made on the main thread, never on the audio thread).
     // A streamed music is decoded ahead in blocks of about three quarters of a second at
-    // 44.1 kHz: its decoder runs about once a second instead of at every device period,
-    // while the device keeps its short period for the effects' latency.
+    // 44.1 kHz: its decoder runs about once a second, on the music's device (whose period
+    // is long), while the effects keep a device with a short period for their latency.
     static constexpr uint64_t kPulledFrames = 32768;
     std::unique_ptr<int16_t[]> mPulled;
     uint64_t mPulledCount = 0;  // frames in mPulled

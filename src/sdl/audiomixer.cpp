@@ -21,17 +21,22 @@ size_t TAudioMixer::ChannelCount() {
     return mChannels.size();
 }
 
-void TAudioMixer::MixLocked(int16_t* out, int frames) {
+bool TAudioMixer::MixLocked(int16_t* out, int frames, EMixSet set) {
+    bool busy = false;
+    for (TAudioChannel* channel : mChannels)
+        if (set == EMixSet::kAll || channel->IsStreamed() == (set == EMixSet::kStreamed)) busy |= channel->IsBusy();
     // Mix in slices through a stack accumulator, so the audio thread never allocates.
     constexpr int kSlice = 512;
     int32_t acc[kSlice * kChannels];
     while (frames > 0) {
         int n = std::min(frames, kSlice);
         std::memset(acc, 0, sizeof(int32_t) * n * kChannels);
-        for (TAudioChannel* channel : mChannels) channel->MixInto(acc, n);
+        for (TAudioChannel* channel : mChannels)
+            if (set == EMixSet::kAll || channel->IsStreamed() == (set == EMixSet::kStreamed)) channel->MixInto(acc, n);
         for (int i = 0; i < n * kChannels; ++i)
             out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
         out += n * kChannels;
         frames -= n;
     }
+    return busy;
 }

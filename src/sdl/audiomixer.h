@@ -26,6 +26,11 @@ public:
     // The mixer must be held by a shared pointer: its channels keep it alive.
     std::unique_ptr<TSoundChannel> NewChannel(int channels) override;
 
+    // Which channels a mix takes: all, or only those playing a pulled (streamed) source, or
+    // only the others (buffers held whole: the effects). A channel keeps its kind from its
+    // last PlayBuffer.
+    enum class EMixSet { kAll, kStreamed, kBuffered };
+
     // Mixes `frames` stereo frames into `out` (overwriting it), under the mixer lock.
     void Mix(int16_t* out, int frames);
     size_t ChannelCount();
@@ -38,8 +43,12 @@ protected:
     // holds it while it mixes.
     virtual void Lock() { mMutex.lock(); }
     virtual void Unlock() { mMutex.unlock(); }
-    // Mixing with the lock already held.
-    void MixLocked(int16_t* out, int frames);
+    // Mixing with the lock already held; true when a channel of the set had something to
+    // play or a call-back to run.
+    bool MixLocked(int16_t* out, int frames, EMixSet set = EMixSet::kAll);
+    // Called on the main thread, without the lock, after a command gave a channel of that
+    // kind something to play (the device that plays it may have to open).
+    virtual void OnBusy(bool /*streamed*/) {}
 
 private:
     std::mutex mMutex;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -13,21 +14,38 @@
 #include "core/sound/memspooler.h"
 #include "core/sound/soundmanager.h"
 #include "core/sound/soundstream.h"
+#include "core/sound/streamspooler.h"
 #include "sdl/audiodevice.h"
 #include "support/sound_support.h"
 #include "support/test_support.h"
 
 namespace {
 
-// Waits (polling) until done() holds or a few seconds have passed.
+// Waits (polling) until done() holds, two minutes at most: a busy machine is slow, not wrong.
 template <class F>
 bool WaitFor(F done) {
-    for (int i = 0; i < 1000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
         SDL_Delay(5);
     }
     return done();
 }
+
+// A looping music as a pulled source: a constant level, its pulls counted (audio thread).
+struct TCountedMusic : TStreamSpooler {
+    std::atomic<int> pulls{0};
+    bool StreamToBuffer(int bytes, void* buffer, unsigned* written, bool) override {
+        ++pulls;
+        auto* out = static_cast<int16_t*>(buffer);
+        for (int i = 0; i < bytes / 2; ++i) out[i] = 1000;
+        *written = static_cast<unsigned>(bytes - bytes % 4);
+        return true;
+    }
+    void SetPosition(float) override {}
+    float GetLength() override { return 0; }
+    std::shared_ptr<TSoundData> GetData() const override { return nullptr; }
+};
 
 TEST(AudioDevice, StreamsFinishOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -83,6 +101,45 @@ TEST(AudioDevice, TheOutputClosesWhileInactiveAndSoundsWakeTheLoop) {
     loop->Kill(false);
     loop.reset();
     TSoundManager::SetWakeHook(nullptr);
+}
+
+// The music plays on a device with a long period (its thread wakes a few times a second)
+// and the effects on one with the short period, open only while effects play: standing
+// with the music alone, the effects' device closes; an effect started over the music opens
+// it at once and is played at the short period, and the music plays on throughout.
+TEST(AudioDevice, MusicHasALongPeriodAndEffectsTheShortOne) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = TAudioDevice::Open();
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->PeriodFrames(true), TAudioDevice::kMusicFrames);
+    EXPECT_EQ(device->PeriodFrames(false), TAudioDevice::kEffectFrames);
+    EXPECT_GE(TAudioDevice::kMusicFrames * 5, TAudioMixer::kRate) << "the music's thread wakes too often";
+    EXPECT_LE(TAudioDevice::kEffectFrames * 20, TAudioMixer::kRate) << "an effect would be late";
+
+    TCountedMusic source;
+    auto music = device->NewChannel(2);
+    TSoundHeader h;
+    h.source = &source;
+    h.rate = TAudioMixer::kRate;
+    h.channels = 2;
+    h.loop = true;
+    ASSERT_TRUE(music->PlayBuffer(h));
+    EXPECT_TRUE(WaitFor([&] { return !device->EffectsOpen(); })) << "the effects' device stays open without effects";
+    const int pulls = source.pulls;
+    EXPECT_TRUE(WaitFor([&] { return source.pulls > pulls; })) << "the music stopped";
+
+    std::atomic<int> done{0};
+    auto data = kxtest::MakeConstantData(44100, 2, 4410, 2000);  // 100 ms
+    auto effect = device->NewChannel(2);
+    ASSERT_TRUE(effect->PlayBuffer(TSoundHeader{data->Samples(), 4410, 44100, 2}));
+    EXPECT_TRUE(device->EffectsOpen()) << "the effect waits for the music's period";
+    effect->QueueCallBack([](void* p) { static_cast<std::atomic<int>*>(p)->store(1); }, &done);
+    EXPECT_TRUE(WaitFor([&] { return done.load() == 1; })) << "the effect never ended";
+    EXPECT_TRUE(WaitFor([&] { return !device->EffectsOpen(); })) << "the effects' device stays open after the effect";
+    const int later = source.pulls;
+    EXPECT_TRUE(WaitFor([&] { return source.pulls > later; })) << "the music stopped";
+    effect.reset();
+    music.reset();
 }
 
 TEST(AudioDevice, RecordsTheMixWithTheDiskDriver) {

@@ -24,6 +24,7 @@
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundmanager.h"
 #include "core/sound/soundstream.h"
+#include "sdl/audiodevice.h"
 #include "sdl/audiomixer.h"
 #include "support/ogg_writer.h"
 #include "support/sound_support.h"
@@ -528,11 +529,13 @@ TEST_F(SoundTest, LoopingWrapsToTheStartWithoutAGap) {
 }
 
 // A streamed sound played by the real mixer sounds exactly like the whole sound played the
-// same way, at the output's rate and across a rate conversion, and a loop goes round.
+// same way, at the output's rate and across a rate conversion, and a loop goes round; in
+// small pieces and in the music device's long periods alike.
 TEST_F(SoundTest, MixerPlaysStreamedSoundsLikeWholeOnes) {
-    for (int rate : {44100, 22050}) {
-        SCOPED_TRACE(rate);
-        const std::string name = "m" + std::to_string(rate) + ".ogg";
+    for (auto [rate, block] : {std::pair{44100, 1000}, {22050, 1000}, {44100, TAudioDevice::kMusicFrames},
+                               {22050, TAudioDevice::kMusicFrames}}) {
+        SCOPED_TRACE(testing::Message() << rate << " Hz in blocks of " << block);
+        const std::string name = "m" + std::to_string(rate) + "_" + std::to_string(block) + ".ogg";
         const long frames = rate == 44100 ? 290000 : kLongFrames;
         AddFile(name, LongOgg(rate, frames));
         auto sound = TSound::Get(name.c_str(), true, 1001);
@@ -552,8 +555,8 @@ TEST_F(SoundTest, MixerPlaysStreamedSoundsLikeWholeOnes) {
         ASSERT_TRUE(instance);
         const int out = static_cast<int>(frames * 44100 / rate);
         std::vector<int16_t> a(size_t(out) * 2), b;
-        for (int at = 0; at < out; at += 1000) {
-            int n = std::min(1000, out - at);
+        for (int at = 0; at < out; at += block) {
+            int n = std::min(block, out - at);
             reference->Mix(a.data() + size_t(at) * 2, n);
             std::vector<int16_t> piece = layer->Mix(n);
             b.insert(b.end(), piece.begin(), piece.end());
