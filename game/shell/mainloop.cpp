@@ -50,13 +50,15 @@ bool IsGameScreen(const str& name) {
 
 TWindowManager* WindowManager() { return TWindowManager::GetInstance(); }
 
-// Escape on an open, enabled pause dialog resumes the game.
-void OnEscape() {
+// Escape on an open, enabled pause dialog resumes the game. True when it did: the key is
+// then spent, and the game screen under the dialog must not take it as a new pause.
+bool OnEscape() {
     TWindowManager* wm = WindowManager();
     TModalWindow* top = wm ? wm->GetTopModalWindow() : nullptr;
-    if (!top || top->GetName() != "pausemenu" || !top->IsEnabled()) return;
+    if (!top || top->GetName() != "pausemenu" || !top->IsEnabled()) return false;
     RunGameLua("SendGameMessage('resume');");
     wm->PopModal("pausemenu");
+    return true;
 }
 
 // Control-V in a name dialog: pasting a name enables its confirm button, unless the field
@@ -102,10 +104,12 @@ void NoteScreenChange() {
     WriteDbg("screen: %s", now.c_str());
 }
 
-void OnKeyDown(const TEvent& e) {
-    if (e.data == TEvent::kEscape) OnEscape();
+// True when the key was spent here and goes no further.
+bool OnKeyDown(const TEvent& e) {
+    if (e.data == TEvent::kEscape && OnEscape()) return true;
     if ((e.data == 'V' || e.data == 'v') && e.mods == TEvent::kControl) OnPasteKey();
     if (e.data == '4') OnDebugKey();
+    return false;
 }
 
 }  // namespace
@@ -344,6 +348,7 @@ void Close() {
 }
 
 bool HandleEvent(TPlatform* platform, TEvent* event) {
+    bool spent = false;  // handled here, not handed to the windows
     switch (event->type) {
         case TEvent::kQuit:
             Shutdown();
@@ -361,7 +366,7 @@ bool HandleEvent(TPlatform* platform, TEvent* event) {
             }
             break;
         case TEvent::kKeyDown:
-            OnKeyDown(*event);
+            spent = OnKeyDown(*event);
             break;
         case TEvent::kFullscreenToggled:
             if (TSettings* settings = TSettings::GetInstance()) settings->UpdateFullScreen();
@@ -372,7 +377,7 @@ bool HandleEvent(TPlatform* platform, TEvent* event) {
     // The statistics overlay stays off whatever key switched it.
     TRenderer* renderer = TRenderer::GetInstance();
     if (!renderer->ToggleHUD()) renderer->ToggleHUD();
-    if (TWindowManager* wm = platform->GetWindowManager()) wm->HandleEvent(event);
+    if (TWindowManager* wm = platform->GetWindowManager(); wm && !spent) wm->HandleEvent(event);
     NoteScreenChange();
     return false;
 }

@@ -230,8 +230,20 @@ TEST_F(MainLoopTest, GoingToTheBackground) {
     EXPECT_TRUE(wm->IsDirty());
 }
 
+// A game screen that counts the Escapes it is given (each would pause it again).
+class EscapeCounter : public TModalWindow {
+public:
+    bool OnKeyDown(char c, unsigned int modifiers) override {
+        if (c == TEvent::kEscape) ++escapes;
+        return TModalWindow::OnKeyDown(c, modifiers);
+    }
+    int escapes = 0;
+};
+
 TEST_F(MainLoopTest, EscapeResumesFromAnEnabledPauseDialog) {
-    Layer("thegame");
+    auto* game = new EscapeCounter();
+    game->SetName("thegame");
+    wm->PushModal(game);
     TModalWindow* pause = Layer("pausemenu");
     pause->SetFlags(pause->GetFlags() & ~TWindow::kWindowEnabled);
     Handle(TEvent(TEvent::kKeyDown, TEvent::kEscape));
@@ -241,8 +253,11 @@ TEST_F(MainLoopTest, EscapeResumesFromAnEnabledPauseDialog) {
     Handle(TEvent(TEvent::kKeyDown, TEvent::kEscape));
     EXPECT_EQ(Sent(), "resume ");
     EXPECT_EQ(TopName(), "thegame");
-    Handle(TEvent(TEvent::kKeyDown, TEvent::kEscape));  // on the game itself: nothing here
+    // The Escape that closed the dialog is not handed on to the game (which would pause again).
+    EXPECT_EQ(game->escapes, 0);
+    Handle(TEvent(TEvent::kKeyDown, TEvent::kEscape));  // on the game itself: the game's own
     EXPECT_EQ(Sent(), "resume ");
+    EXPECT_EQ(game->escapes, 1);
 }
 
 TEST_F(MainLoopTest, ControlVInANameDialogEnablesItsConfirmButton) {
