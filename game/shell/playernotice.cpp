@@ -13,8 +13,9 @@ TNotice gNotices[PlayerNotice::kKinds];
 
 void PlayerNotice::Post(EKind kind, const str& text) {
     TNotice& notice = gNotices[kind];
-    if (notice.posted) return;
+    if (notice.posted && kind != kScreensSkipped) return;
     notice.posted = true;
+    notice.shown = false;
     notice.text = text;
 }
 
@@ -23,6 +24,8 @@ bool PlayerNotice::Pending() {
         if (notice.posted && !notice.shown) return true;
     return false;
 }
+
+bool PlayerNotice::Pending(EKind kind) { return gNotices[kind].posted && !gNotices[kind].shown; }
 
 bool PlayerNotice::Take(EKind* kind, str* text) {
     for (int k = 0; k < kKinds; ++k) {
@@ -37,7 +40,13 @@ bool PlayerNotice::Take(EKind* kind, str* text) {
     return false;
 }
 
-const char* PlayerNotice::Name(EKind kind) { return kind == kSavedGameDamaged ? "saveddamaged" : "savefailed"; }
+const char* PlayerNotice::Name(EKind kind) {
+    switch (kind) {
+        case kSavedGameDamaged: return "saveddamaged";
+        case kScreensSkipped: return "screensskipped";
+        default: return "savefailed";
+    }
+}
 
 void PlayerNotice::Reset() {
     for (TNotice& notice : gNotices) notice = TNotice();

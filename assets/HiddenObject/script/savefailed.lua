@@ -1,17 +1,20 @@
--- A notice for the player: a save has failed (the player folder is read-only or full), or the
--- saved game was found damaged. The program sets gNoticeKind ("savefailed", "saveddamaged")
--- and gSaveFailedText to the message and opens this dialog once per run for each kind. "OK"
--- closes it and the game goes on.
+-- A notice for the player: a save has failed (the player folder is read-only or full), the
+-- saved game was found damaged, or screens of the game were skipped because their data is
+-- damaged. The program sets gNoticeKind ("savefailed", "saveddamaged", "screensskipped")
+-- and gSaveFailedText to the message and opens this dialog once for each thing to tell.
+-- "OK" closes it and the game goes on.
 ReadFile("HiddenObject/script/menukit.lua")
 
 local kind = gNoticeKind or "savefailed"
 local titles = {
   savefailed = "Progress not saved",
   saveddamaged = "Saved game damaged",
+  screensskipped = "Damaged game data",
 }
 local advice = {
   savefailed = "You can play on, but what you do now will be lost when the game closes.",
   saveddamaged = "A new game starts from the beginning. The damaged file is kept as prefs.dat.damaged.",
+  screensskipped = "Your progress from here on is saved.",
 }
 
 NoticeDialog("savefailed", Str(kind .. "title", titles[kind]),
