@@ -10,6 +10,7 @@
 #   fh_start [ARGS...]           the program, windowed, its log in $FH_LOG
 #   fh_continue                  fh_start, past the splash movies to the main menu, and a
 #                                click on its Continue, as a returning player does it
+#   fh_reveal                    clicks on a room's load screen until the room is revealed
 #   fh_wait PATTERN [N] [SECS]   the N-th log line matching PATTERN (extended regex), at
 #                                most SECS (default FH_LIMIT) seconds
 #   fh_count PATTERN             log lines matching PATTERN so far
@@ -127,6 +128,15 @@ fh_continue() {
   [ "$(top_screen)" = mainmenu ] || { fh_fail "no main menu"; return 1; }
   sleep 2
   fh_click 625 261 1
+}
+
+fh_reveal() {
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
+    fh_click 400 560 0.3
+    [ "$(fh_count "Scene: the first .* reveals")" -gt 0 ] && return 0
+  done
+  fh_fail "the load screen was never left"
 }
 
 # Log lines of the current run only.
