@@ -77,6 +77,7 @@ HiddenObjectGame* HiddenObjectGame::GetBoundScene() {
 HiddenObjectGame::HiddenObjectGame() {
     SetPauseScreenDisabled(true);
     const str levelFile = LevelSelector::GetInstance()->GetLevelInfo();
+    WriteDbg("Scene: opens %s", levelFile.c_str());
     str language;
     {
         TXmlNode settings;

@@ -219,9 +219,9 @@ void HiddenObjectGame::OutOfTime() {
 
 bool HiddenObjectGame::OnTaskAnimate() {
     if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
-    // A room whose level cannot be played is skipped for this run as a failed screen is:
-    // the saved game stays at this room, to be played once the level file is mended. (A
-    // scene opened outside the game flow waits for a click instead, see OnMouseDown.)
+    // A room whose level cannot be played is skipped as a failed screen is: the game goes on
+    // and is saved at the next screen, and the player is told. (A scene opened outside the
+    // game flow waits for a click instead, see OnMouseDown.)
     if (level.IsRefused() && !skipAsked) {
         skipAsked = true;
         if (LevelSelector::GetInstance()->SkipUnplayableScreen("its level cannot be played")) return true;

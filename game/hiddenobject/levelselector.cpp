@@ -1,5 +1,9 @@
 #include "game/hiddenobject/levelselector.h"
 
+#include <cctype>
+#include <cstring>
+#include <string>
+
 #include "core/foundation/debug.h"
 #include "core/foundation/xmlnode.h"
 #include "core/platform/file.h"
@@ -11,6 +15,7 @@
 #include "game/hiddenobject/highscoremanager.h"
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/hiddenobject/scoremanager.h"
+#include "game/shell/playernotice.h"
 #include "game/shell/settings.h"
 
 namespace {
@@ -105,7 +110,7 @@ void LevelSelector::RunScript(str text) {
     script->DoLuaString(text, -1, 0);
 }
 
-void LevelSelector::ChangeToNextLevel() { MoveOn(true); }
+void LevelSelector::ChangeToNextLevel() { MoveOn(); }
 
 // The high-score table is written at every change of screen, not only when the game
 // ends: a game that is killed keeps the scores reached. The running score is entered first,
@@ -119,34 +124,49 @@ void LevelSelector::SaveHighScores() {
     table->SaveIfChanged();
 }
 
-void LevelSelector::MoveOn(bool reached) {
-    if (TSettings* settings = TSettings::GetInstance()) settings->PopAllChildWindows();
+bool LevelSelector::AdvanceAndSave() {
     ++mCurrent;
-    if (mCurrent < GetLevelCount()) {
-        SavableGameData* save = SavableGameData::GetInstance();
-        if (reached) save->ReleaseSaves();
-        save->SetPenality(0);
-        SaveCurrentLevel();
-        save->SetLevelHint(0);
-        save->SetLevelScore(0);
-        save->SetLevelQuickFindBonus(0);
-        save->SetLevelTimeSaveBonus(0);
-        save->SetElapsedTime(0);
-        // The save takes its time from the score manager: a new screen starts at 0, so a
-        // game stopped before the screen's first save resumes with a fresh clock.
-        ScoreManager::GetScoreMgr()->SetTotalTime(0);
-        save->SaveGame();
+    if (mCurrent >= GetLevelCount()) {
+        mCurrent = GetLevelCount();
         SaveHighScores();
+        return false;
+    }
+    SavableGameData* save = SavableGameData::GetInstance();
+    save->SetPenality(0);
+    SaveCurrentLevel();
+    save->SetLevelHint(0);
+    save->SetLevelScore(0);
+    save->SetLevelQuickFindBonus(0);
+    save->SetLevelTimeSaveBonus(0);
+    save->SetElapsedTime(0);
+    // The objects of the screen before were not found in this one: a game continued here
+    // before this screen saved its own choice finds nothing done yet.
+    save->ResetHiddenObjectStatus();
+    // The save takes its time from the score manager: a new screen starts at 0, so a
+    // game stopped before the screen's first save resumes with a fresh clock.
+    ScoreManager::GetScoreMgr()->SetTotalTime(0);
+    save->SaveGame();
+    SaveHighScores();
+    return true;
+}
+
+void LevelSelector::MoveOn() {
+    if (TSettings* settings = TSettings::GetInstance()) settings->PopAllChildWindows();
+    if (AdvanceAndSave()) {
         OpenCurrentScreen();
         return;
     }
-    if (mCurrent > GetLevelCount()) mCurrent = GetLevelCount();
-    SaveHighScores();
     RunScript(SwapToModalText(kHighScoreScript));
     if (mMusic) {
         mMusic->Kill();
         mMusic->Play(true);
     }
+}
+
+void LevelSelector::SaveMoveOn() {
+    if (mCurrent < 0 || mCurrent >= GetLevelCount()) return;
+    WriteDbg("LevelSelector: the game ends on the way to the screen %d; it is saved there", mCurrent + 1);
+    AdvanceAndSave();
 }
 
 void LevelSelector::OpenCurrentScreen() {
@@ -163,10 +183,59 @@ void LevelSelector::OpenCurrentScreen() {
 
 void LevelSelector::SkipCurrentScreen(const char* why) {
     WriteDbg("LevelSelector: the screen %d of the game flow (%s) cannot be shown (%s); it is skipped and the game "
-             "goes on with the next screen, the saved game staying at the screen the player reached",
+             "goes on with the next screen, where it is saved",
              mCurrent, mFlow.Script[static_cast<size_t>(mCurrent)].c_str(), why);
-    SavableGameData::GetInstance()->HoldSaves();
-    MoveOn(false);
+    TellSkipped();
+    MoveOn();
+}
+
+// Each skipped screen is told once in a run; screens skipped before the player has seen the
+// notice join it, so a run of skipped screens gives one notice.
+void LevelSelector::TellSkipped() {
+    if (!mToldSkipped.insert(mCurrent).second) return;
+    if (!PlayerNotice::Pending(PlayerNotice::kScreensSkipped)) mUntoldSkipped.clear();
+    mUntoldSkipped.push_back(ScreenTitle(mCurrent));
+    PlayerNotice::Post(PlayerNotice::kScreensSkipped, SkippedText(mUntoldSkipped));
+}
+
+str LevelSelector::ScreenTitle(int i) const {
+    str info = mFlow.Information[static_cast<size_t>(i)], script = mFlow.Script[static_cast<size_t>(i)];
+    str lower = info;
+    lower.downcase();
+    // A room: "HiddenObject/Levels/Study/Level.xml" is the Study.
+    const std::string path = info.c_str();
+    if (lower.length() > 9 && std::string(lower.c_str()).ends_with("level.xml")) {
+        std::string folder = path.substr(0, path.size() - 9);
+        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        folder = folder.substr(folder.find_last_of('/') + 1);
+        if (!folder.empty()) return str("the ") + folder.c_str();
+    }
+    lower = script;
+    lower.downcase();
+    if (strstr(lower.c_str(), "storyscreen")) return "a story scene";
+    // A mini-game: "Concentration/Script/concentration.lua" is the Concentration game.
+    const std::string name = script.c_str();
+    const size_t slash = name.find('/');
+    if (slash != std::string::npos && slash > 0) return str("the ") + name.substr(0, slash).c_str() + " game";
+    return "a screen";
+}
+
+str LevelSelector::SkippedText(const std::vector<str>& titles) {
+    if (titles.empty()) return str();
+    str text;
+    if (titles.size() == 1) {
+        text = titles[0] + "'s data is damaged, so it is skipped.";
+    } else {
+        text = "The data of ";
+        for (size_t i = 0; i < titles.size(); ++i) {
+            if (i > 0) text += i + 1 == titles.size() ? " and " : ", ";
+            text += titles[i];
+        }
+        text += " is damaged, so they are skipped.";
+    }
+    std::string out = text.c_str();
+    out[0] = static_cast<char>(toupper(static_cast<unsigned char>(out[0])));
+    return out.c_str();
 }
 
 void LevelSelector::SetLevel(int i) {

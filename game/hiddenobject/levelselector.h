@@ -10,6 +10,7 @@
 // while it is on.
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/foundation/str.h"
@@ -56,6 +57,10 @@ public:
     // Moves to the next screen (saving the game) or, past the last one, to the high
     // scores.
     void ChangeToNextLevel();
+    // The game ends while the current screen is being left for the next (the fade to it
+    // has begun): the next screen is saved as reached, as ChangeToNextLevel saves it, but
+    // nothing is opened.
+    void SaveMoveOn();
     // current = i, then ChangeToNextLevel (screen i + 1 opens).
     void SetLevel(int i);
     // Opens the saved game's screen and sets the resumed flag; false (nothing opened)
@@ -63,10 +68,11 @@ public:
     bool LoadSavedLevel();
     void SaveCurrentLevel();
     // The screen script `file` failed to load or run. When it is the current screen of
-    // the flow, that screen is skipped with a debug line and the flow moves on; true
-    // then. A skipped screen was never reached: the saved game stays where the player
-    // really was (saves are held until a screen is finished for real or a game is
-    // loaded). False for any other screen (the caller decides).
+    // the flow, that screen is skipped with a debug line and the flow moves on to the next
+    // screen, where the game is saved as after a finished screen (a damaged screen cannot
+    // be played, and holding the saved game at it would lose all that is done after it);
+    // the player is told once in the run which screens are skipped (PlayerNotice). True
+    // then; false for any other screen (the caller decides).
     bool ScreenScriptFailed(str file);
     // The current screen of the flow opened but cannot be played (a room whose level file
     // is damaged): it is skipped as a failed screen script is, with `why` in the debug
@@ -99,12 +105,24 @@ public:
 private:
     LevelSelector();
     void RunScript(str text);
-    // Moves on; `reached`: the screen before was finished, so the new one is saved as
-    // reached. False when the screen before was skipped.
-    void MoveOn(bool reached);
+    // Moves on: the next screen is saved and opened, or past the last one the high scores.
+    void MoveOn();
+    // The saving half of MoveOn; false past the last screen (nothing saved but the scores).
+    bool AdvanceAndSave();
     // Swaps the current screen in; an empty script file is a failed screen, skipped.
     void OpenCurrentScreen();
     void SkipCurrentScreen(const char* why);
+    // Tells the player (once per screen in a run) that the current screen is skipped.
+    void TellSkipped();
+    // How the notice names screen i: "the Study" for a room, "the Concentration game".
+    str ScreenTitle(int i) const;
+
+public:
+    // "The Study's data is damaged, so it is skipped." / "The data of the Study and the
+    // Kitchen is damaged, so they are skipped."
+    static str SkippedText(const std::vector<str>& titles);
+
+private:
     void SaveHighScores();
 
     GameFlow mFlow;
@@ -116,4 +134,7 @@ private:
     bool mMarkedObjects = false;
     bool mFreeHints = false;
     bool mResumed = false;
+    // Screens told as skipped in this run, and those of the notice not yet shown.
+    std::set<int> mToldSkipped;
+    std::vector<str> mUntoldSkipped;
 };

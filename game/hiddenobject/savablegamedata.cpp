@@ -206,18 +206,12 @@ bool SavableGameData::LoadGame() {
     }
     mRecord = loaded;
     mValid = true;
-    mHeld = false;
     return true;
-}
-
-void SavableGameData::HoldSaves() {
-    mHeld = true;
-    mValid = false;
 }
 
 void SavableGameData::SaveGame() {
     TSettings* settings = TSettings::GetInstance();
-    if (!settings || mRecord.level == -1 || mHeld) return;
+    if (!settings || mRecord.level == -1) return;
     TPrefs* prefs = settings->GetPrefs();
     // A record for a player who does not exist would create empty player slots.
     if (mUserId >= prefs->GetNumUsers()) return;

@@ -119,13 +119,6 @@ public:
     // settings object, with level -1, or when the user is not a stored player.
     void SaveGame();
     bool IsNewUser();
-    // A screen of the flow was skipped: the record on the disk stays where the player
-    // really was, so SaveGame writes nothing until ReleaseSaves (a screen finished for
-    // real) or LoadGame. The loaded record no longer belongs to the screen being played
-    // (IsValid becomes false), so the next scene chooses its own objects.
-    void HoldSaves();
-    void ReleaseSaves() { mHeld = false; }
-    bool AreSavesHeld() const { return mHeld; }
     bool UpdateTimelessMode();
     void SaveTimelessMode();
 
@@ -138,5 +131,4 @@ private:
     unsigned mUserId = 0;
     bool mTimeless = false;
     bool mValid = false;
-    bool mHeld = false;
 };

@@ -324,7 +324,12 @@ TWindow* FindCurrentScreen() {
 void Shutdown() {
     TWindow* screen = FindCurrentScreen();
     str name = screen ? screen->GetName() : str();
-    if (IsGameScreen(name)) RunGameLua("SendGameMessage('quit');");
+    // A screen already left (its fade to the next one runs) has saved what it did; the
+    // game is saved at the next screen, as the end of the fade would have saved it. Its
+    // quit handling would undo the leaving (a mini-game takes back its reward).
+    const bool movingOn = ScreenFader::IsMovingOn();
+    if (movingOn) LevelSelector::GetInstance()->SaveMoveOn();
+    else if (IsGameScreen(name)) RunGameLua("SendGameMessage('quit');");
     SavableGameData* saved = SavableGameData::GetInstance();
     if (saved->IsNewUser()) {
         saved->SaveTimelessMode();

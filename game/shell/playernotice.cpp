@@ -13,8 +13,9 @@ TNotice gNotices[PlayerNotice::kKinds];
 
 void PlayerNotice::Post(EKind kind, const str& text) {
     TNotice& notice = gNotices[kind];
-    if (notice.posted) return;
+    if (notice.posted && kind != kScreensSkipped) return;
     notice.posted = true;
+    notice.shown = false;
     notice.text = text;
 }
 
@@ -23,6 +24,8 @@ bool PlayerNotice::Pending() {
         if (notice.posted && !notice.shown) return true;
     return false;
 }
+
+bool PlayerNotice::Pending(EKind kind) { return gNotices[kind].posted && !gNotices[kind].shown; }
 
 bool PlayerNotice::Take(EKind* kind, str* text) {
     for (int k = 0; k < kKinds; ++k) {
@@ -38,7 +41,7 @@ bool PlayerNotice::Take(EKind* kind, str* text) {
 }
 
 const char* PlayerNotice::Name(EKind kind) {
-    static const char* const kNames[kKinds] = {"savefailed", "saveddamaged", "namedamaged"};
+    static const char* const kNames[kKinds] = {"savefailed", "saveddamaged", "namedamaged", "screensskipped"};
     return kind >= 0 && kind < kKinds ? kNames[kind] : kNames[kSaveFailed];
 }
 

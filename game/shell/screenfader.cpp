@@ -33,6 +33,8 @@ void ScreenFader::DestroyInstance() {
     sInstance = nullptr;
 }
 
+bool ScreenFader::IsMovingOn() { return sInstance && sInstance->mState == kFadingOut && sInstance->mData == "next"; }
+
 void ScreenFader::SetNextAction(TNextAction action) { sNextAction = std::move(action); }
 
 ScreenFader::ScreenFader() {

@@ -55,6 +55,10 @@ public:
     // The cover's alpha as Draw uses it (0 when idle).
     float GetAlpha() const;
 
+    // Whether a screen is being left for the next screen of the game flow: a fade-out
+    // with the action "next" runs (false when no fader exists).
+    static bool IsMovingOn();
+
     // Seam for tests: what "next" does (default: LevelSelector::ChangeToNextLevel).
     using TNextAction = std::function<void()>;
     static void SetNextAction(TNextAction action);

@@ -174,6 +174,8 @@ STRINGS = [
     ('saveddamagedadvice', 'A new game starts from the beginning. The damaged file is kept as prefs.dat.damaged.'),
     ('namedamagedtitle', 'Player name damaged'),
     ('namedamagedadvice', 'Choose them under Change Player. The damaged file is kept as prefs.dat.damaged.'),
+    ('screensskippedtitle', 'Damaged game data'),
+    ('screensskippedadvice', 'Your progress from here on is saved.'),
     ('datadamagedtitle', 'Game data damaged'),
     ('datadamagedtext', "The game's data is damaged: no game can be started or continued."),
     ('datadamagedadvice', 'Your saved game is kept. Installing the game again mends its data.'),

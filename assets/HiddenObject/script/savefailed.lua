@@ -1,8 +1,9 @@
 -- A notice for the player: a save has failed (the player folder is read-only or full), the
--- saved game was found damaged, or players' names were found damaged and replaced by stand-ins.
--- The program sets gNoticeKind ("savefailed", "saveddamaged", "namedamaged")
--- and gSaveFailedText to the message and opens this dialog once per run for each kind. "OK"
--- closes it and the game goes on.
+-- saved game was found damaged, players' names were found damaged and replaced by stand-ins,
+-- or screens of the game were skipped because their data is damaged. The program sets
+-- gNoticeKind ("savefailed", "saveddamaged", "namedamaged", "screensskipped") and
+-- gSaveFailedText to the message and opens this dialog once for each thing to tell.
+-- "OK" closes it and the game goes on.
 ReadFile("HiddenObject/script/menukit.lua")
 
 local kind = gNoticeKind or "savefailed"
@@ -10,11 +11,13 @@ local titles = {
   savefailed = "Progress not saved",
   saveddamaged = "Saved game damaged",
   namedamaged = "Player name damaged",
+  screensskipped = "Damaged game data",
 }
 local advice = {
   savefailed = "You can play on, but what you do now will be lost when the game closes.",
   saveddamaged = "A new game starts from the beginning. The damaged file is kept as prefs.dat.damaged.",
   namedamaged = "Choose them under Change Player. The damaged file is kept as prefs.dat.damaged.",
+  screensskipped = "Your progress from here on is saved.",
 }
 
 NoticeDialog("savefailed", Str(kind .. "title", titles[kind]),

@@ -31,8 +31,9 @@ function StartGame()
 end
 
 -- A screen whose script fails to load or run: a screen of the game flow is skipped (the
--- flow goes on with the next one, the saved game kept); the high-score screen gives way
--- to the main menu, the main menu to the title screen. The program says so in its log.
+-- flow goes on and is saved at the next one, and the player is told); the high-score
+-- screen gives way to the main menu, the main menu to the title screen. The program says
+-- so in its log.
 function OnScreenFailed(file, err)
   if FlowScreenFailed(file) then
     return

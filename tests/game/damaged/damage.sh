@@ -98,6 +98,30 @@ else
   "$FH_STATE_PROGRAM" --seed Ada 1234 2>/dev/null || { echo "cannot seed the player"; exit 1; }
 fi
 before=$(fh_state 2>/dev/null)
+# The rooms skipped on Continue, the screen the game is saved at then, and what the player is
+# told ($told empty: nothing to tell).
+told= next_screen=
+case $CASE in
+  room_level_*)
+    next_screen=$((room + 1))
+    told="The $(basename "$(dirname "$LEVEL")")'s data is damaged, so it is skipped." ;;
+  rooms_script_*)
+    # Every room up to the first other screen after the saved one.
+    read -r next_screen told < <(python3 - "$FH_A/gameflow.xml" "$room" <<'PY'
+import re, sys
+screens = re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>', open(sys.argv[1]).read())
+i, names = int(sys.argv[2]), []
+while i < len(screens) and 'hiddenobjectgame' in screens[i][0].lower():
+    names.append('the ' + screens[i][1].rstrip('/').split('/')[-2])
+    i += 1
+if len(names) == 1:
+    text = names[0][0].upper() + names[0][1:] + "'s data is damaged, so it is skipped."
+else:
+    text = 'The data of ' + ', '.join(names[:-1]) + ' and ' + names[-1] + ' is damaged, so they are skipped.'
+print(i, text)
+PY
+) ;;
+esac
 eval "$damage" || exit 1
 found_table=$(md5sum < "$FH_WORK/common/highscores.txt")
 echo "case $CASE: $damage; wants: $pattern"
@@ -126,21 +150,7 @@ if [ -n "$kind" ]; then
     fh_click $(( (index % n) * (800 / n) + 400 / n )) $(( (index / n) * (600 / n) + 300 / n )) 1
   fi
 elif [ "$start" = continue ]; then
-  # The splash movies (a click skips one), then the main menu's Continue, as a player does it.
-  continue_game() {
-    fh_start || return 1
-    local until=$((SECONDS + FH_LIMIT))
-    while [ $SECONDS -lt $until ]; do
-      [ "$(top_screen)" = mainmenu ] && break
-      [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3
-      kill -0 "$FH_PID" 2>/dev/null || return 1
-      sleep 0.5
-    done
-    [ "$(top_screen)" = mainmenu ] || { fh_fail "no main menu"; return 1; }
-    sleep 2
-    fh_click 625 261 1
-  }
-  continue_game || true
+  fh_continue || true
 else
   fh_start || true
 fi
@@ -149,6 +159,19 @@ if kill -0 "$FH_PID" 2>/dev/null; then
   fh_wait "$pattern" 1 || status=1
 else
   fh_runlog | grep -qE -- "$pattern" || { fh_fail "no debug line matching: $pattern"; status=1; }
+fi
+# Skipped rooms are told on screen once, in one notice, which OK closes.
+if [ -n "$told" ] && [ -n "${FH_PID:-}" ] && kill -0 "$FH_PID" 2>/dev/null; then
+  if wait_screen savefailed 120; then
+    sleep 2                  # the dialog drawn over the next screen
+    fh_shot "$CASE-notice" || status=1
+    fh_runlog | grep -qF "PlayerNotice: the player is told: $told" || { fh_fail "the notice does not say: $told"; status=1; }
+    fh_key Escape
+    sleep 2
+    [ "$(top_screen)" != savefailed ] || { echo "FAILED: the notice does not close"; status=1; }
+  else
+    status=1
+  fi
 fi
 if [ -n "${FH_PID:-}" ] && kill -0 "$FH_PID" 2>/dev/null; then
   sleep 2
@@ -194,12 +217,20 @@ case $CASE in
     [ "$(md5sum < "$FH_WORK/common/highscores.txt.damaged" 2>/dev/null)" = "$found_table" ] ||
       { echo "FAILED: the damaged table as found is not kept aside"; status=1; } ;;
 esac
-# A continued game stays where it was saved: a room or flow that cannot be played is
-# skipped or refused for this run only.
+# A continued game whose flow cannot be read stays where it was saved. Rooms that cannot be
+# played are skipped: the game goes on and is saved at the next screen that opens, with
+# its score and hints, and nothing of the skipped room.
 if [ "$start" = continue ]; then
   saved() { grep "^saved " <<< "$1"; }
-  [ -n "$(saved "$before")" ] && [ "$(saved "$before")" = "$(saved "$after")" ] ||
-    { echo "FAILED: the saved game changed"; status=1; }
+  field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<< "$(saved "$1")"; }
+  if [ -n "$next_screen" ]; then
+    [ "$(field "$after" level)" = "$next_screen" ] && [ "$(field "$after" score)" = "$(field "$before" score)" ] &&
+      [ "$(field "$after" hints)" = "$(field "$before" hints)" ] && [ "$(field "$after" found)" = 0000000000 ] ||
+      { echo "FAILED: the saved game is not at the next screen $next_screen with its score and hints"; status=1; }
+  else
+    [ -n "$(saved "$before")" ] && [ "$(saved "$before")" = "$(saved "$after")" ] ||
+      { echo "FAILED: the saved game changed"; status=1; }
+  fi
 fi
 case $CASE in
   settings_*|strings_*)
@@ -211,13 +242,20 @@ case $CASE in
     grep -q "^screen: datadamaged" <<< "$(fh_runlog)" || { echo "FAILED: no notice of the damaged data"; status=1; }
     fh_runlog | grep -qE "^screen: (thegame|highscores)" &&
       { echo "FAILED: the game left the main menu"; status=1; } ;;
+  room_level_*|rooms_script_*)
+    [ "$(fh_runlog | grep -c "^screen: savefailed")" -eq 1 ] || { echo "FAILED: the skipped rooms were not told once"; status=1; } ;;
+esac
+case $CASE in
   room_level_*)
-    # Mended, the room is offered again: Continue opens it, and nothing is skipped.
+    # The game was saved at the next room: Continue opens it, nothing is skipped or told.
     if [ $status -eq 0 ]; then
       rm -f "$FH_A/$LEVEL"
       ln -s "$FH_ASSET_SOURCE/$LEVEL" "$FH_A/$LEVEL"
-      continue_game && fh_wait "^screen: thegame" 1 60 && fh_wait "Scene: loaded; a click begins" 1 120 || status=1
-      fh_runlog | grep -q "cannot be shown" && { echo "FAILED: the mended room was skipped"; status=1; }
+      next_level=$(python3 -c "
+import re, sys
+print(re.findall(r'<Information>\s*([^<]*?)\s*</Information>', open(sys.argv[1]).read())[int(sys.argv[2])])" "$FH_A/gameflow.xml" "$next_screen")
+      fh_continue && fh_wait "Scene: opens $next_level" 1 60 && fh_wait "Scene: loaded; a click begins" 1 120 || status=1
+      fh_runlog | grep -qE "cannot be shown|^screen: savefailed" && { echo "FAILED: a room was skipped or told again"; status=1; }
       fh_stop || status=1
     fi ;;
 esac

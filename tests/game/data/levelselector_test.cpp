@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/sound/sound.h"
+#include "game/shell/playernotice.h"
 #include "data_fixture.h"
 #include "support/ogg_writer.h"
 
@@ -150,12 +151,17 @@ TEST_F(LevelSelectorTest, SetLevelOpensTheNextScreen) {
 }
 
 // A screen of the flow whose script fails is skipped: the next one opens, with a debug
-// line; a failing screen outside the flow is left to the caller. A skipped screen was
-// never reached: the saved game stays at the screen the player reached, whatever is
-// saved on the screens after it, until one of them is finished. An empty script file is
-// a failed screen too.
-TEST_F(LevelSelectorTest, AFailedScreenOfTheFlowIsSkippedAndNeverSaved) {
-    Flow({{"a.lua", ""}, {"Story/b.lua", ""}, {"c.lua", ""}, {"d.lua", ""}, {"e.lua", ""}});
+// line; a failing screen outside the flow is left to the caller. A damaged screen cannot be
+// played, so the game goes on and is saved at the next screen, as after a finished one:
+// what the player does there is kept. An empty script file is a failed screen too. The
+// player is told once which screens are skipped, screens skipped together in one notice.
+TEST_F(LevelSelectorTest, AFailedScreenOfTheFlowIsSkippedAndTheGameSavedBeyondIt) {
+    PlayerNotice::Reset();
+    Flow({{"a.lua", ""},
+          {"Story/b.lua", "HiddenObject/Levels/Study/Level.xml"},
+          {"c.lua", "HiddenObject/Levels/Kitchen/Level.xml"},
+          {"d.lua", ""},
+          {"Cards/Script/e.lua", "Cards/Data/level1.xml"}});
     WriteAsset("c.lua", "");
     MakeSettings({"Ann"});
     SavableGameData* save = SavableGameData::GetInstance();
@@ -174,28 +180,85 @@ TEST_F(LevelSelectorTest, AFailedScreenOfTheFlowIsSkippedAndNeverSaved) {
     EXPECT_FALSE(flow->ScreenScriptFailed("d.lua"));  // not the current screen
     EXPECT_FALSE(flow->ScreenScriptFailed("menu.lua"));
     EXPECT_EQ(Swapped(), "");
+    EXPECT_FALSE(PlayerNotice::Pending());
     EXPECT_TRUE(flow->ScreenScriptFailed("story/B.lua"));  // file names ignore case
     // c.lua is empty: skipped as well, without being swapped in.
     EXPECT_EQ(Swapped(), "d.lua;");
     EXPECT_TRUE(log.Contains("the screen 1 of the game flow (Story/b.lua) cannot be shown (its script failed)"))
         << log.Joined();
     EXPECT_TRUE(log.Contains("the screen 2 of the game flow (c.lua) cannot be shown (its script is an empty file)"));
+    // Saved at screen 3, the score kept, nothing of screen 1 carried over.
+    SavableGameData::Record r = OnDisk(0);
+    EXPECT_EQ(r.level, 3);
+    EXPECT_EQ(r.score, 400);
+    EXPECT_EQ(r.levelScore, 0);
+    EXPECT_FALSE(r.found[0]);
     EXPECT_FALSE(save->IsValid());  // screen 3 does not resume screen 1's objects
-    // Saves on screen 3 (a find, the close) leave the disk at screen 1.
+    // One notice for the two rooms.
+    PlayerNotice::EKind kind;
+    str text;
+    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
+    EXPECT_EQ(kind, PlayerNotice::kScreensSkipped);
+    EXPECT_EQ(Std(text), "The data of the Study and the Kitchen is damaged, so they are skipped.");
+    EXPECT_FALSE(PlayerNotice::Pending());
+    // Saves on screen 3 (a find, the close) are kept.
     ScoreManager::GetScoreMgr()->SetTotalScore(700);
+    save->SetLevelScore(300);
     save->SaveGame();
-    EXPECT_EQ(OnDisk(0).level, 1);
-    EXPECT_EQ(OnDisk(0).levelScore, 120);
-    EXPECT_EQ(OnDisk(0).score, 400);
-    // Screen 3 finished for real: screen 4 is reached and saved.
-    flow->ChangeToNextLevel();
-    EXPECT_EQ(Swapped(), "e.lua;");
-    EXPECT_EQ(OnDisk(0).level, 4);
+    EXPECT_EQ(OnDisk(0).level, 3);
+    EXPECT_EQ(OnDisk(0).levelScore, 300);
     EXPECT_EQ(OnDisk(0).score, 700);
-    // The last screen failing leads to the high scores.
-    EXPECT_TRUE(flow->ScreenScriptFailed("e.lua"));
+    // The last screen failing leads to the high scores, with a notice of its own.
+    flow->ChangeToNextLevel();
+    EXPECT_EQ(Swapped(), "Cards/Script/e.lua;");
+    EXPECT_TRUE(flow->ScreenScriptFailed("Cards/Script/e.lua"));
     EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
     EXPECT_EQ(OnDisk(0).level, 4);
+    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
+    EXPECT_EQ(Std(text), "The Cards game's data is damaged, so it is skipped.");
+    // The same screen failing again in the run (opened again from the menu) is not told again.
+    flow->SetLevel(3);
+    EXPECT_TRUE(flow->ScreenScriptFailed("Cards/Script/e.lua"));
+    EXPECT_FALSE(PlayerNotice::Pending());
+    PlayerNotice::Reset();
+}
+
+TEST_F(LevelSelectorTest, TheSkippedNoticeNamesScreensPlainly) {
+    using V = std::vector<str>;
+    EXPECT_EQ(Std(LevelSelector::SkippedText(V{"the Study"})), "The Study's data is damaged, so it is skipped.");
+    EXPECT_EQ(Std(LevelSelector::SkippedText(V{"a story scene"})), "A story scene's data is damaged, so it is skipped.");
+    EXPECT_EQ(Std(LevelSelector::SkippedText(V{"the Study", "the Kitchen", "the Simon game"})),
+              "The data of the Study, the Kitchen and the Simon game is damaged, so they are skipped.");
+}
+
+// The game ends while a finished screen fades to the next: the next screen is saved as
+// reached, as the end of the fade saves it, and nothing is opened.
+TEST_F(LevelSelectorTest, SavingAMoveOnRecordsTheNextScreenWithoutOpeningIt) {
+    Flow({{"a.lua", "A"}, {"b.lua", "B"}});
+    MakeSettings({"Ann"});
+    SavableGameData* save = SavableGameData::GetInstance();
+    flow->SaveMoveOn();  // no current screen: nothing
+    EXPECT_EQ(OnDisk(0).level, -1);
+    flow->ChangeToNextLevel();
+    EXPECT_EQ(Swapped(), "a.lua;");
+    const int objects[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const bool found[10] = {true, true, true, true, true, true, true, true, true, true};
+    save->SetHiddenObjects(objects, found);
+    save->SetLevelScore(250);
+    ScoreManager::GetScoreMgr()->SetTotalScore(250);
+    save->SaveGame();
+    flow->SaveMoveOn();
+    EXPECT_EQ(Swapped(), "");
+    SavableGameData::Record r = OnDisk(0);
+    EXPECT_EQ(r.level, 1);
+    EXPECT_EQ(r.score, 250);
+    EXPECT_EQ(r.levelScore, 0);
+    // The finished room's finds do not make the next room complete when it is continued.
+    for (bool f : r.found) EXPECT_FALSE(f);
+    EXPECT_TRUE(log.Contains("the game ends on the way to the screen 1")) << log.Joined();
+    // From the last screen only the high scores are saved.
+    flow->SaveMoveOn();
+    EXPECT_EQ(OnDisk(0).level, 1);
 }
 
 // Continue onto a screen whose script is an empty file skips it like any failed screen.

@@ -8,6 +8,9 @@
 #                                beside PROGRAM, or $FH_ASSETS) linked file by file
 #   fh_xserver                   a virtual X server for the rest of the script
 #   fh_start [ARGS...]           the program, windowed, its log in $FH_LOG
+#   fh_continue                  fh_start, past the splash movies to the main menu, and a
+#                                click on its Continue, as a returning player does it
+#   fh_reveal                    clicks on a room's load screen until the room is revealed
 #   fh_wait PATTERN [N] [SECS]   the N-th log line matching PATTERN (extended regex), at
 #                                most SECS (default FH_LIMIT) seconds
 #   fh_count PATTERN             log lines matching PATTERN so far
@@ -111,6 +114,29 @@ fh_start() {
   [ -n "$FH_WID" ] || fh_fail "no game window" || return 1
   xdotool windowfocus --sync "$FH_WID" 2>/dev/null || true
   return 0
+}
+
+fh_continue() {
+  fh_start || return 1
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
+    [ "$(top_screen)" = mainmenu ] && break
+    [ "$(top_screen)" = FlashContainer ] && fh_click 400 300 0.3    # a click skips a movie
+    kill -0 "$FH_PID" 2>/dev/null || break
+    sleep 0.5
+  done
+  [ "$(top_screen)" = mainmenu ] || { fh_fail "no main menu"; return 1; }
+  sleep 2
+  fh_click 625 261 1
+}
+
+fh_reveal() {
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
+    fh_click 400 560 0.3
+    [ "$(fh_count "Scene: the first .* reveals")" -gt 0 ] && return 0
+  done
+  fh_fail "the load screen was never left"
 }
 
 # Log lines of the current run only.

@@ -36,18 +36,10 @@ until_logged() {  # until_logged PATTERN X Y: clicks until the pattern is logged
   done
   fh_fail "no \"$1\" after $FH_LIMIT s of clicks at ($2, $3)"
 }
-reveal() {  # the load screen's click, once loading is done
-  local until=$((SECONDS + FH_LIMIT))
-  while [ $SECONDS -lt $until ]; do
-    fh_click 400 560 0.3
-    [ "$(fh_count "Scene: the first click reveals")" -gt 0 ] && return 0
-  done
-  fh_fail "the load screen was never left"
-}
 
 play_and_close() {
   fh_start || return 1
-  reveal || return 1
+  fh_reveal || return 1
   sleep 2
   local name x y
   while read -r name x y; do
@@ -81,7 +73,7 @@ continue_game() {
   sleep 2
   fh_click 625 261 1                         # Continue
   fh_wait "^screen: thegame" 1 || return 1
-  reveal || return 1
+  fh_reveal || return 1
   fh_wait "Scene: the statistics are up" 1 || return 1
   sleep 0.5
   fh_shot resumed-statistics || return 1

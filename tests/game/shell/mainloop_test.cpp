@@ -11,6 +11,7 @@
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/hiddenobject/scoremanager.h"
 #include "game/shell/mainloop.h"
+#include "game/shell/screenfader.h"
 #include "game/shell/settings.h"
 #include "game/shell/timer.h"
 #include "game/shell/zoomingwindow.h"
@@ -159,6 +160,34 @@ TEST_F(MainLoopTest, ShutdownTellsTheGameScreenAndSavesAReturningPlayersGame) {
         while (wm->GetTopModalWindow() != screen) wm->_PopModal();
         std::filesystem::remove(dir / "user/prefs.dat");
     }
+}
+
+// A quit or close while a screen fades out to the next one ("ok" on a room's statistics):
+// the screen left gets no quit message (it saved what it did when it was left) and the
+// game is saved at the next screen, as the end of the fade would have saved it.
+TEST_F(MainLoopTest, ShutdownWhileFadingToTheNextScreenSavesTheNextScreen) {
+    WriteAsset("gameflow.xml",
+               "<GameFlow><Screen><Script>a.lua</Script><Information>A</Information></Screen>"
+               "<Screen><Script>b.lua</Script><Information>B</Information></Screen></GameFlow>");
+    Run("function SwapToModal(f) gSent = gSent .. 'swap ' .. f .. ' ' end");
+    ASSERT_TRUE(LevelSelector::GetInstance()->LoadGameFlow());
+    TSettings* settings = Settings({"Ann"});
+    settings->GetPrefs()->SetInt("newUser", 0, 0, true);
+    LevelSelector::GetInstance()->SetLevel(-1);  // screen 0 opens and is saved
+    Layer("thegame");
+    ScreenFader* fader = ScreenFader::GetInstance();
+    fader->SetData("next");
+    fader->TriggerIncreasingAlpha();
+    fader->Update(120);
+    Run("gSent = ''");
+    GameShell::Shutdown();
+    EXPECT_EQ(Sent(), "");
+    uint8_t bytes[SavableGameData::kRecordSize];
+    ASSERT_EQ(TPrefs(false).GetBinary("SavableGameData", bytes, sizeof bytes, 0), 0);
+    SavableGameData::Record saved;
+    ASSERT_TRUE(saved.Decode(bytes, sizeof bytes));
+    EXPECT_EQ(saved.level, 1);
+    ScreenFader::DestroyInstance();
 }
 
 TEST_F(MainLoopTest, CloseOnASplashMovieOnlySavesTheHighScores) {
