@@ -89,12 +89,18 @@ bool SavableGameData::Record::Decode(const uint8_t* data, size_t size) {
     return true;
 }
 
+bool SavableGameData::Record::NoObjectsChosen() const {
+    for (int i = 0; i < kObjectCount; ++i)
+        if (index[i] != 0 || found[i]) return false;
+    return true;
+}
+
 bool SavableGameData::Record::Plausible(int levelCount, const char** why) const {
     const char* fault = nullptr;
     if (level < 0 || level >= levelCount) fault = "its level is not in the game flow";
     else if (hintCount < 0 || hintCount > kMaxHints) fault = "its hint count is out of range";
     else if (elapsedTime < 0 || score < 0) fault = "its time or score is negative";
-    for (int i = 0; !fault && i < kObjectCount; ++i) {
+    for (int i = 0; !fault && !NoObjectsChosen() && i < kObjectCount; ++i) {
         if (index[i] < 0) fault = "an object index is negative";
         for (int j = 0; !fault && j < i; ++j)
             if (index[j] == index[i]) fault = "an object index is repeated";

@@ -50,9 +50,12 @@ public:
         // Reads exactly kRecordSize bytes; false (record unchanged) for any other size.
         bool Decode(const uint8_t* data, size_t size);
         // Checks what can be checked without the level file: a level in 0..levelCount-1,
-        // ten distinct non-negative indexes, a hint count 0..999, no negative time or
-        // score. On failure `why` (when given) says what is wrong.
+        // ten distinct non-negative indexes (or none chosen yet), a hint count 0..999, no
+        // negative time or score. On failure `why` (when given) says what is wrong.
         bool Plausible(int levelCount, const char** why = nullptr) const;
+        // No objects are chosen yet: a game saved on a screen before the first room has ten
+        // indexes of 0 and nothing found. (A room given such a game chooses its own objects.)
+        bool NoObjectsChosen() const;
     };
 
     // What the game makes of a player's stored record of one mode.

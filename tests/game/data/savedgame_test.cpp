@@ -77,6 +77,12 @@ TEST(SavedRecordTest, PlausibilityChecks) {
         {"no level", [](Record& r) { r.level = -1; }, false},
         {"level past the flow", [](Record& r) { r.level = 3; }, false},
         {"repeated index", [](Record& r) { r.index[9] = r.index[0]; }, false},
+        {"no objects chosen yet (saved before the first room)",
+         [](Record& r) {
+             for (int i = 0; i < 10; ++i) r.index[i] = 0, r.found[i] = false;
+         },
+         true},
+        {"ten indexes of 0, one found", [](Record& r) { std::fill(r.index, r.index + 10, 0); }, false},
         {"negative index", [](Record& r) { r.index[4] = -1; }, false},
         {"hint count 999", [](Record& r) { r.hintCount = 999; }, true},
         {"hint count 1000", [](Record& r) { r.hintCount = 1000; }, false},
