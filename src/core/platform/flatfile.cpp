@@ -47,7 +47,7 @@ void TFlatFile::ReadFlatFile(std::map<str, str>& resourceMap, str packPath) {
     // (and its damage told once).
     if (std::find(mFlatFiles.begin(), mFlatFiles.end(), where) != mFlatFiles.end()) return;
     mFlatFiles.push_back(where);
-    // Names from the pack and the disk go to the log as one line each, control bytes shown.
+    // Names from the pack and the disk go to the log one line each, control bytes as "?".
     std::string shownPack = LoggableName(packPath.c_str());
     int32_t count = 0;
     if (!ReadInt32(pack, &count)) return;
