@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "core/foundation/debug.h"
 #include "core/foundation/xmlnode.h"
 #include "core/platform/file.h"
+#include "core/platform/filelock.h"
 #include "game/hiddenobject/scoremanager.h"
 #include "game/shell/savefailure.h"
 #include "game/shell/settings.h"
@@ -138,16 +140,27 @@ int HighScoreManager::Decode(const uint8_t* data, size_t size) {
 }
 
 void HighScoreManager::Init() {
-    TFile file;
-    if (!file.Open(kFileName, kFileRead)) {
-        if (TFile::Exists(kFileName)) {
+    TFileLock lock(str(kFileName) + kLockSuffix);
+    switch (Load()) {
+        case EFile::kUnreadable:
             WriteDbg("HighScoreManager: %s cannot be read; the table starts empty and the file is left alone",
                      kFileName);
             return;
-        }
-        Save();
-        return;
+        case EFile::kRead:
+            // What the game writes for a table without scores: a first start, not damage.
+            if (mNames[0].empty()) WriteDbg("HighScoreManager: %s holds no scores yet", kFileName);
+            return;
+        case EFile::kMissing:
+        case EFile::kDamaged:
+            // A damaged file is kept aside by now: its sound rows are written back whole.
+            Write();
+            return;
     }
+}
+
+HighScoreManager::EFile HighScoreManager::Load() {
+    TFile file;
+    if (!file.Open(kFileName, kFileRead)) return IsOnDisk(kFileName) ? EFile::kUnreadable : EFile::kMissing;
     // The file as found (a damaged one is kept aside whole), up to a size no table comes near.
     long size = file.Size();
     std::string found(static_cast<size_t>(std::clamp<long>(size, 0, kLargestKept)), '\0');
@@ -161,17 +174,16 @@ void HighScoreManager::Init() {
         int rows = 0;
         for (int r = 0; r < kRows; ++r) rows += !mNames[r].empty();
         WriteDbg("HighScoreManager: %s holds %s%zu bytes, not %zu: it is damaged; %d rows of it are kept "
-                 "and the table is written whole at the next save",
+                 "and the table is written whole",
                  kFileName, got > kFileSize ? "more than " : "", got > kFileSize ? kFileSize : got, kFileSize, rows);
     }
     if (damaged > 0)
         WriteDbg("HighScoreManager: %s has %d damaged rows (a name that is no text, or a score no game can "
                  "reach: more than %d); they are left out of the table",
                  kFileName, damaged, mScoreLimit);
-    if (got != kFileSize || damaged > 0) KeepAside(found);
-    bool zeros = got > 0;
-    for (size_t i = 0; i < got && zeros; ++i) zeros = bytes[i] == 0;
-    if (zeros) WriteDbg("HighScoreManager: %s holds no scores (every byte is zero)", kFileName);
+    if (got == kFileSize && damaged == 0) return EFile::kRead;
+    KeepAside(found);
+    return EFile::kDamaged;
 }
 
 void HighScoreManager::KeepAside(const std::string& found) {
@@ -205,17 +217,38 @@ int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std:
 }
 
 void HighScoreManager::Save() {
+    TFileLock lock(str(kFileName) + kLockSuffix);
     // A file that is there but was never read holds a table this one does not know.
     if (!mHoldsFile && IsOnDisk(kFileName)) {
         WriteDbg("HighScoreManager: %s was not read, so it is not written over", kFileName);
         return;
     }
+    // Another copy of the game may have written the file since: its rows are the start, and
+    // this table's changes are entered into them again. A missing file starts from this
+    // table's own rows, which hold the changes already.
+    switch (Load()) {
+        case EFile::kUnreadable:
+            WriteDbg("HighScoreManager: %s cannot be read now, so it is not written over", kFileName);
+            return;
+        case EFile::kMissing:
+            break;
+        case EFile::kRead:
+        case EFile::kDamaged:
+            for (const Change& change : mChanges)
+                change.newName.empty() ? Enter(change.name, change.score) : Rename(change.name, change.newName);
+            break;
+    }
+    Write();
+}
+
+void HighScoreManager::Write() {
     uint8_t bytes[kFileSize];
     Encode(bytes);
     str reason;
     if (TFile::ReplaceContents(kFileName, bytes, kFileSize, &reason)) {
         mHoldsFile = true;
         mChanged = false;
+        mChanges.clear();
     } else {
         WriteDbg("HighScoreManager: %s could not be written", kFileName);
         SaveFailure::Report(reason);
@@ -236,15 +269,34 @@ void HighScoreManager::LogScore(int score) {
 
 void HighScoreManager::LogScoreFor(str name, int score) {
     name = CutName(name);
+    if (!Enter(name, score)) return;
+    mChanged = true;
+    Remember({name, score, str()});
+}
+
+void HighScoreManager::Remember(Change change) {
+    // Every find logs the running score: a player's scores since the last rename are one
+    // change, the best of them.
+    if (change.newName.empty()) {
+        for (auto c = mChanges.rbegin(); c != mChanges.rend() && c->newName.empty(); ++c) {
+            if (c->name == change.name) {
+                c->score = std::max(c->score, change.score);
+                return;
+            }
+        }
+    }
+    mChanges.push_back(std::move(change));
+}
+
+bool HighScoreManager::Enter(const str& name, int score) {
     int place = 0;
     while (place < kRows && mScores[place] >= score) ++place;
-    if (place == kRows) return;
+    if (place == kRows) return false;
     for (int r = 0; r < place; ++r)
-        if (mNames[r] == name) return;
-    mChanged = true;
+        if (mNames[r] == name) return false;
     if (mNames[place] == name) {
         mScores[place] = score;
-        return;
+        return true;
     }
     int old = -1;
     for (int r = place + 1; r < kRows; ++r)
@@ -257,6 +309,30 @@ void HighScoreManager::LogScoreFor(str name, int score) {
     }
     mNames[place] = name;
     mScores[place] = score;
+    return true;
+}
+
+bool HighScoreManager::Rename(const str& from, const str& to) {
+    if (to.empty() || to == from) return false;
+    int row = -1, other = -1;
+    for (int r = kRows - 1; r >= 0; --r) {
+        if (mNames[r] == from) row = r;
+        if (mNames[r] == to) other = r;
+    }
+    if (row < 0) return false;
+    if (other < 0) {
+        mNames[row] = to;
+        return true;
+    }
+    // Both names have a row: the upper (better) one stays, under the new name.
+    mNames[std::min(row, other)] = to;
+    for (int r = std::max(row, other); r + 1 < kRows; ++r) {
+        mNames[r] = mNames[r + 1];
+        mScores[r] = mScores[r + 1];
+    }
+    mNames[kRows - 1] = str();
+    mScores[kRows - 1] = 0;
+    return true;
 }
 
 void HighScoreManager::GetHighScore(int row, str& name, int& score) const {
@@ -277,11 +353,8 @@ void HighScoreManager::ChangeUserName(str newName) {
     if (!settings || settings->GetCurrentUser() < 0) return;
     str current = CutName(settings->GetCurrentUserName());
     if (current.empty()) return;
-    for (int r = 0; r < kRows; ++r) {
-        if (mNames[r] == current) {
-            mNames[r] = CutName(newName);
-            mChanged = true;
-            return;
-        }
-    }
+    str renamed = CutName(newName);
+    if (!Rename(current, renamed)) return;
+    mChanged = true;
+    Remember({current, 0, renamed});
 }

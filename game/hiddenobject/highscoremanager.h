@@ -9,6 +9,12 @@
 // Rows are in descending order of score; an empty row has an empty name and score 0. A
 // name is stored cut to 14 bytes on a UTF-8 character boundary, and players are matched
 // by their cut name.
+//
+// Several copies of the game may share the file (two accounts of one computer, each with
+// its own player folder). So a table never writes what it holds as such: every write takes
+// the lock "common:highscores.txt.lock", reads the file as it is now, enters the scores and
+// renames this table made since its last write (a player keeps the best score; a row per
+// player, the ten best rows), writes the result and releases the lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +31,11 @@ public:
     static constexpr size_t kFileSize = 192;
     static const char* const kFileName;  // "common:highscores.txt"
     static constexpr const char* kDamagedSuffix = ".damaged";
+    static constexpr const char* kLockSuffix = ".lock";
+
+    // A table of ten empty rows. The game uses the one of GetInstance; another one stands
+    // for another copy of the game on the same file (tests).
+    HighScoreManager() = default;
 
     // Built on first use with ten empty rows.
     static HighScoreManager* GetInstance();
@@ -34,11 +45,13 @@ public:
     // Loads the table from the file, or writes the (empty) table when there is none. A
     // damaged file (wrong size, empty, rows that are not names with a score) gives a debug
     // line and only its sound rows, and is kept as it was found as "highscores.txt.damaged"
-    // before the table is written again; a file that is there but cannot be read is left
-    // alone.
+    // before its sound rows are written back; a file that is there but cannot be read is
+    // left alone.
     void Init();
-    // Writes the table (temporary file, flushed, renamed over the old one), unless a file is
-    // there that this table was never read from.
+    // Under the lock: the file as it is now with this table's changes since its last write
+    // entered again, written whole (temporary file, flushed, renamed over the old one); the
+    // table then holds what was written. Nothing is written when a file is there that
+    // cannot be read, or that this table was never read from.
     void Save();
     // Save() when the table changed since it was last read or written.
     void SaveIfChanged();
@@ -82,14 +95,34 @@ private:
     // The most of a damaged file that is kept aside.
     static constexpr long kLargestKept = 1L << 20;
 
-    HighScoreManager() = default;
+    enum class EFile { kMissing, kUnreadable, kRead, kDamaged };
+    // A change this table made, entered again into the file's rows at a write: a score
+    // (newName empty) or a renamed player.
+    struct Change {
+        str name;
+        int score = 0;
+        str newName;
+    };
+
+    // Reads the file into the rows (they stay as they are when it is missing or cannot be
+    // read); a damaged file gets its debug lines and is kept aside.
+    EFile Load();
+    // Writes the rows; the changes are then in the file.
+    void Write();
     // Keeps the file as found beside it, for the player (or whoever mends it) to recover.
     void KeepAside(const std::string& found);
+    // The rows' rules, on names already cut: a player's better score enters at its place
+    // (true when the rows changed); a player's row takes a new name, and when the new name
+    // has a row too the better of the two stays (true when a row was renamed).
+    bool Enter(const str& name, int score);
+    bool Rename(const str& from, const str& to);
+    void Remember(Change change);
 
     str mNames[kRows];
     int32_t mScores[kRows] = {};
     uint8_t mPadding[2] = {};
     bool mHoldsFile = false;  // the file was read (or written) by this table
     bool mChanged = false;    // rows changed since the file was last read or written
+    std::vector<Change> mChanges;  // since the last write, in order
     int mScoreLimit = 0;
 };

@@ -89,12 +89,18 @@ bool SavableGameData::Record::Decode(const uint8_t* data, size_t size) {
     return true;
 }
 
+bool SavableGameData::Record::NoObjectsChosen() const {
+    for (int i = 0; i < kObjectCount; ++i)
+        if (index[i] != 0 || found[i]) return false;
+    return true;
+}
+
 bool SavableGameData::Record::Plausible(int levelCount, const char** why) const {
     const char* fault = nullptr;
     if (level < 0 || level >= levelCount) fault = "its level is not in the game flow";
     else if (hintCount < 0 || hintCount > kMaxHints) fault = "its hint count is out of range";
     else if (elapsedTime < 0 || score < 0) fault = "its time or score is negative";
-    for (int i = 0; !fault && i < kObjectCount; ++i) {
+    for (int i = 0; !fault && !NoObjectsChosen() && i < kObjectCount; ++i) {
         if (index[i] < 0) fault = "an object index is negative";
         for (int j = 0; !fault && j < i; ++j)
             if (index[j] == index[i]) fault = "an object index is repeated";
@@ -160,51 +166,59 @@ bool SavableGameData::CheckHiddenObjects(int objectCount) {
 
 void SavableGameData::SetHintCount(int count) { mRecord.hintCount = count >= kMaxHints + 1 ? kMaxHints : count; }
 
-str SavableGameData::GetPreferenceName(str base) const { return mTimeless ? base + "_timeless" : base; }
+str SavableGameData::GetPreferenceName(str base) const { return PreferenceName(base, mTimeless); }
+
+SavableGameData::Examination SavableGameData::Examine(const TPrefs& prefs, int user, bool timeless, int levelCount) {
+    Examination result;
+    str name = PreferenceName("SavableGameData", timeless);
+    str checkName = PreferenceName(kCheckBase, timeless);
+    uint8_t bytes[kRecordSize];
+    int got = prefs.GetBinary(name, bytes, kRecordSize, user);
+    // Saved games written before the check value was kept have none, and are read as before.
+    uint8_t check[4];
+    int checked = prefs.GetBinary(checkName, check, sizeof check, user);
+    auto refused = [&result](Examination::EKind kind, str why) {
+        result.kind = kind;
+        result.why = why;
+        return result;
+    };
+    if (got == -1) return checked != -1 ? refused(Examination::kDamaged, "it is missing beside its check value") : result;
+    // GetBinary copies a shorter value too; ask for its exact size.
+    int size = prefs.GetBinary(name, nullptr, 0, user);
+    if (got != 0 || size != static_cast<int>(kRecordSize))
+        return refused(Examination::kDamaged, str::getFormatted("it is %d bytes, not %zu", got != 0 ? got : size, kRecordSize));
+    result.record.Decode(bytes, kRecordSize);
+    bool intact = checked == 0 && prefs.GetBinary(checkName, nullptr, 0, user) == 4 && LoadLE32(check) == RecordCheck(bytes);
+    if (checked != -1 && !intact) return refused(Examination::kDamaged, "it does not match its check value");
+    const char* why = nullptr;
+    // A record that matches its check value is as it was saved: what it does not fit is the
+    // game's data.
+    if (!result.record.Plausible(levelCount, &why)) return refused(intact ? Examination::kUnfit : Examination::kDamaged, why);
+    result.kind = Examination::kGood;
+    return result;
+}
 
 bool SavableGameData::LoadGame() {
     TSettings* settings = TSettings::GetInstance();
     if (!settings) return false;
     TPrefs* prefs = settings->GetPrefs();
-    str name = GetPreferenceName("SavableGameData");
-    uint8_t bytes[kRecordSize];
     int user = static_cast<int>(mUserId);
-    int got = prefs->GetBinary(name, bytes, kRecordSize, user);
-    // Saved games written before the check value was kept have none, and are read as before.
-    uint8_t check[4];
-    int checked = prefs->GetBinary(GetPreferenceName(kCheckBase), check, sizeof check, user);
+    Examination found = Examine(*prefs, user, mTimeless, LevelSelector::GetInstance()->GetLevelCount());
     mValid = false;
-    if (got == -1) {
-        if (checked != -1) Refuse(prefs, user, "it is missing beside its check value");
-        return false;
-    }
-    // GetBinary copies a shorter value too; ask for its exact size.
-    int size = prefs->GetBinary(name, nullptr, 0, user);
-    if (got != 0 || size != static_cast<int>(kRecordSize)) {
-        Refuse(prefs, user, str::getFormatted("it is %d bytes, not %zu", got != 0 ? got : size, kRecordSize).c_str());
-        return false;
-    }
-    bool intact = checked == 0 && prefs->GetBinary(GetPreferenceName(kCheckBase), nullptr, 0, user) == 4 &&
-                  LoadLE32(check) == RecordCheck(bytes);
-    if (checked != -1 && !intact) {
-        Refuse(prefs, user, "it does not match its check value");
-        return false;
-    }
-    Record loaded;
-    loaded.Decode(bytes, kRecordSize);
-    const char* why = nullptr;
-    if (!loaded.Plausible(LevelSelector::GetInstance()->GetLevelCount(), &why)) {
-        // A record that matches its check value is as it was saved: what it does not fit is
-        // the game's data.
-        if (intact) {
+    switch (found.kind) {
+        case Examination::kNone:
+            return false;
+        case Examination::kDamaged:
+            Refuse(prefs, user, found.why.c_str());
+            return false;
+        case Examination::kUnfit:
             WriteDbg("SavableGameData: the saved game of player %d does not fit the game's data (%s); it is not continued",
-                     user, why);
-        } else {
-            Refuse(prefs, user, why);
-        }
-        return false;
+                     user, found.why.c_str());
+            return false;
+        case Examination::kGood:
+            break;
     }
-    mRecord = loaded;
+    mRecord = found.record;
     mValid = true;
     return true;
 }

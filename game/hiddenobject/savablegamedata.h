@@ -21,6 +21,8 @@
 
 #include "core/foundation/str.h"
 
+class TPrefs;
+
 class SavableGameData {
 public:
     static constexpr int kObjectCount = 10;
@@ -48,10 +50,31 @@ public:
         // Reads exactly kRecordSize bytes; false (record unchanged) for any other size.
         bool Decode(const uint8_t* data, size_t size);
         // Checks what can be checked without the level file: a level in 0..levelCount-1,
-        // ten distinct non-negative indexes, a hint count 0..999, no negative time or
-        // score. On failure `why` (when given) says what is wrong.
+        // ten distinct non-negative indexes (or none chosen yet), a hint count 0..999, no
+        // negative time or score. On failure `why` (when given) says what is wrong.
         bool Plausible(int levelCount, const char** why = nullptr) const;
+        // No objects are chosen yet: a game saved on a screen before the first room has ten
+        // indexes of 0 and nothing found. (A room given such a game chooses its own objects.)
+        bool NoObjectsChosen() const;
     };
+
+    // What the game makes of a player's stored record of one mode.
+    struct Examination {
+        enum EKind {
+            kNone,     // nothing is stored: a new game
+            kGood,     // continued
+            kDamaged,  // refused as damaged: the player is told, the file kept aside
+            kUnfit,    // as it was saved, but not in the game's data (a shorter game flow)
+        };
+        EKind kind = kNone;
+        Record record;    // as stored, when it has the record's size
+        str why;          // kDamaged, kUnfit: what is wrong
+    };
+    // Reads and checks a player's record (its size, its check value, its fields against a
+    // game flow of levelCount screens) as LoadGame does, and changes nothing.
+    static Examination Examine(const TPrefs& prefs, int user, bool timeless, int levelCount);
+    // base + "_timeless" in the untimed mode, base otherwise.
+    static str PreferenceName(str base, bool timeless) { return timeless ? base + "_timeless" : base; }
 
     // Built on first use; registers the Lua global "IsNewUser" bound to the instance.
     static SavableGameData* GetInstance();

@@ -1,7 +1,6 @@
 #include "core/platform/file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "core/foundation/debug.h"
 #include "core/platform/diskfiledata.h"
+#include "core/platform/filelock.h"
 #include "core/platform/flatfile.h"
 #include "core/platform/memoryfile.h"
 
@@ -196,15 +196,11 @@ int OpenTemporary(const str& temp) {
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) return -1;
         ReachedStep("opened");
-        int locked;
-        do {
-            locked = flock(fd, LOCK_EX);
-        } while (locked != 0 && errno == EINTR);
         // A file system without locks saves as it can: unlocked, as one writer alone would.
-        if (locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) locked = 0;
+        int locked = TFileLock::LockOpenFile(fd);
         struct stat held, named;
         if (locked != 0 || fstat(fd, &held) != 0) {
-            int err = errno;
+            int err = locked != 0 ? locked : errno;
             close(fd);
             errno = err;
             return -1;

@@ -4,11 +4,13 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
 #include "core/platform/directorysearch.h"
 #include "core/platform/filelocation.h"
+#include "core/platform/movieprotocol.h"
 
 std::vector<str> TFlatFile::mFlatFiles;
 
@@ -41,7 +43,12 @@ void TFlatFile::ReadFlatFile(std::map<str, str>& resourceMap, str packPath) {
     // pack's own name and would otherwise stand in for it.
     str where = TFile::TranslateResource(packPath, true);
     if (where.empty() || where.c_str()[0] == '@') return;
+    // Each scan of the folders meets the pack again: its members are in the map already
+    // (and its damage told once).
+    if (std::find(mFlatFiles.begin(), mFlatFiles.end(), where) != mFlatFiles.end()) return;
     mFlatFiles.push_back(where);
+    // Names from the pack and the disk go to the log one line each, control bytes as "?".
+    std::string shownPack = LoggableName(packPath.c_str());
     int32_t count = 0;
     if (!ReadInt32(pack, &count)) return;
     long packSize = pack.Size();
@@ -51,12 +58,13 @@ void TFlatFile::ReadFlatFile(std::map<str, str>& resourceMap, str packPath) {
         int32_t offset = 0, length = 0;
         if (pack.Read(&nameLength, 1) != 1 || pack.Read(name, nameLength) != nameLength || !ReadInt32(pack, &offset) ||
             !ReadInt32(pack, &length)) {
-            WriteDbg("TFlatFile: %s: table ends after %d of %d entries", packPath.c_str(), i, count);
+            WriteDbg("TFlatFile: %s: table ends after %d of %d entries", shownPack.c_str(), i, count);
             return;
         }
         str member = str(name, nameLength).downcase();
         if (offset < 0 || length < 0 || long(offset) + long(length) > packSize) {
-            WriteDbg("TFlatFile: %s: entry %s lies outside the pack", packPath.c_str(), member.c_str());
+            WriteDbg("TFlatFile: %s: entry %s lies outside the pack", shownPack.c_str(),
+                     LoggableName(std::string(name, nameLength)).c_str());
             continue;
         }
         if (member.empty()) continue;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/platform/file.h"
 #include "core/platform/flatfile.h"
@@ -55,6 +56,30 @@ TEST_F(PackTest, DamagedTablesKeepTheGoodEntries) {
     EXPECT_EQ(TFile::mResourceMap.size(), 2u);
     EXPECT_TRUE(log.Contains("table ends after 6 of 2147483647 entries"));
     EXPECT_TRUE(log.Contains("entry past lies outside the pack"));
+}
+
+// The folders are scanned more than once at start-up: a damaged pack is told once, a line
+// per damage, with the control bytes of the names it holds shown as "?".
+TEST_F(PackTest, DamageIsToldOnceALineEach) {
+    kxtest::DbgCapture log;
+    ByteBuilder b;
+    b.Text("KXPK").I32(3);
+    b.U8(9).Text("bad\nname\x01").I32(0).I32(1000);  // beyond the pack's end
+    b.U8(2).Text("ok").I32(0).I32(4);
+    b.U8(9).Text("cut");
+    box.Write("assets/t\x1b.kxp", b.String());
+    TFile::ScanForResources();
+    TFile::ScanForResources();
+    EXPECT_EQ(ReadVirtual("ok"), "KXPK");
+    EXPECT_EQ(TFlatFile::mFlatFiles.size(), 1u);
+    std::vector<std::string> told;
+    for (const std::string& line : log.Lines())
+        if (line.find("TFlatFile:") != std::string::npos) told.push_back(line);
+    ASSERT_EQ(told.size(), 2u) << log.Joined();
+    EXPECT_NE(told[0].find("assets/t?.kxp: entry bad?name? lies outside the pack"), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("assets/t?.kxp: table ends after 2 of 3 entries"), std::string::npos) << told[1];
+    for (const std::string& line : told)
+        for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
 }
 
 TEST_F(PackTest, MemberReadsAndEndOfFile) {

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,10 +158,11 @@ TEST_F(HighScoreFileTest, InitCreatesTheFileAndSaveRewritesIt) {
     TFile::ScanForResources();
     HighScoreManager::GetInstance()->Init();
     EXPECT_EQ(Table(*HighScoreManager::GetInstance()), (Rows{{"Ann", 42}}));
-    // No temporary file is left beside it.
-    int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "common")) files += e.is_regular_file();
-    EXPECT_EQ(files, 1);
+    // No temporary file is left beside it: only the lock file that the writes share.
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "common"))
+        files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"highscores.txt", "highscores.txt.lock"}));
 }
 
 // Rows whose bytes are not what the table writes are damage: they stay empty, and no
@@ -287,6 +296,115 @@ TEST_F(HighScoreFileTest, AnUnreadTableNeverWritesOverTheFile) {
     EXPECT_TRUE(log.Contains("was not read, so it is not written over"));
 }
 
+// The table as a fresh table reads it from the disk.
+Rows DiskTable(const std::string& path) {
+    std::string bytes = kxtest::ReadFile(path);
+    HighScoreManager table;
+    table.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return Table(table);
+}
+
+// Copies of the game sharing the file, which holds the rows of an earlier run.
+struct SharedTableTest : datatest::DataFixture {
+    std::string File() const { return CommonFile("highscores.txt"); }
+    void Seed(const Rows& rows) {
+        HighScoreManager before;
+        before.Init();
+        for (const auto& [name, score] : rows) before.LogScoreFor(name.c_str(), score);
+        before.Save();
+    }
+};
+
+// Two copies of the game on one common folder (two accounts, each with its own player
+// folder), started one after the other: each write enters that copy's own new scores into
+// the table as the disk holds it then, so neither undoes the other's.
+TEST_F(SharedTableTest, TwoCopiesKeepEachOthersScores) {
+    Seed({{"Ann", 200}, {"Bob", 200}});
+    HighScoreManager a, b;
+    a.Init();
+    b.Init();
+    b.LogScoreFor("Bob", 230);
+    b.Save();
+    a.Save();  // A quits with the table it read before Bob's 230
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Bob", 230}, {"Ann", 200}}));
+    EXPECT_EQ(Table(a), DiskTable(File())) << "the table shows what it wrote";
+
+    // New scores in both, each saved more than once: every player once, at the best score.
+    a.LogScoreFor("Ann", 250);
+    b.LogScoreFor("Cy", 100);
+    b.LogScoreFor("Bob", 240);
+    a.Save();
+    b.Save();
+    a.LogScoreFor("Ann", 260);
+    a.Save();
+    b.Save();
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Ann", 260}, {"Bob", 240}, {"Cy", 100}}));
+}
+
+// The merged table is the ten best rows of both, in the order the game keeps them.
+TEST_F(SharedTableTest, MergedTablesKeepTheTenBestRows) {
+    Rows ten;
+    for (int i = 0; i < 10; ++i) ten.emplace_back("p" + std::to_string(i), 100 - 2 * i);  // 100 .. 82
+    Seed(ten);
+    HighScoreManager a, b;
+    a.Init();
+    b.Init();
+    b.LogScoreFor("bob", 96);  // ties p2: ranks below it
+    b.Save();
+    a.LogScoreFor("ann", 93);
+    a.Save();
+    EXPECT_EQ(DiskTable(File()), (Rows{{"p0", 100}, {"p1", 98}, {"p2", 96}, {"bob", 96}, {"p3", 94}, {"ann", 93},
+                                     {"p4", 92}, {"p5", 90}, {"p6", 88}, {"p7", 86}}));
+}
+
+// A player renamed in one copy keeps one row, whatever the other copy still holds.
+TEST_F(SharedTableTest, ARenameInOneCopyIsNotUndoneByTheOther) {
+    MakeSettings({"Bob"});
+    Seed({{"Ann", 200}, {"Bob", 230}});
+    HighScoreManager a, b;
+    a.Init();
+    b.Init();
+    b.ChangeUserName("Robert");
+    b.Save();
+    a.LogScoreFor("Ann", 210);  // A still holds Bob's row under the old name
+    a.Save();
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Robert", 230}, {"Ann", 210}}));
+
+    // Renamed (Bob, the current player, to Dee) while the other copy entered a player of
+    // that name: one row for the name, the better one.
+    HighScoreManager c, d;
+    c.Init();
+    d.Init();
+    c.LogScoreFor("Bob", 240);
+    c.Save();
+    d.LogScoreFor("Dee", 100);
+    d.Save();
+    c.ChangeUserName("Dee");
+    c.Save();
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Dee", 240}, {"Robert", 230}, {"Ann", 210}}));
+}
+
+// While a table is written, from the read of the file to the rename of the new one, the
+// lock is held: another copy waits for it before it reads the file.
+int gLockProbe = -1;
+void ProbeLock(const char* step) {
+    if (strcmp(step, "written") != 0) return;
+    int fd = open(TFile::TranslateResource("common:highscores.txt.lock", false).c_str(), O_RDONLY | O_CLOEXEC);
+    gLockProbe = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (fd >= 0) close(fd);
+}
+
+TEST_F(HighScoreFileTest, TheLockIsHeldWhileTheTableIsWritten) {
+    HighScoreManager table;
+    table.Init();
+    table.LogScoreFor("Ann", 42);
+    TFile::sReplaceStepHook = ProbeLock;
+    table.Save();
+    TFile::sReplaceStepHook = nullptr;
+    EXPECT_EQ(gLockProbe, 1);
+    EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), (Rows{{"Ann", 42}}));
+}
+
 TEST_F(HighScoreFileTest, CurrentPlayerOperationsUseTheStoredName) {
     TSettings* settings = MakeSettings({"abcdefghijklmnopqrst"});
     HighScoreManager* h = HighScoreManager::GetInstance();
@@ -321,8 +439,9 @@ TEST(HighScoreBoundsTest, RowsOutsideTheTableLeaveTheOutParametersAlone) {
 }  // namespace
 
 // A score no game can reach (more than the whole flow awards: a flipped bit made 500 into
-// 1,049,084) is damage; so is a file of zeros, which holds no score at all.
-TEST_F(HighScoreFileTest, ScoresBeyondTheFlowAndZeroFilesAreReported) {
+// 1,049,084) is damage. A file of zeros is not: it is what the game writes for a table
+// without scores.
+TEST_F(HighScoreFileTest, ScoresBeyondTheFlowAreDamageAndAnEmptyTableIsNot) {
     WriteAsset("settings.xml", "<settings><BonusScore>100</BonusScore><TimeSaveBonusScore>500</TimeSaveBonusScore></settings>");
     WriteAsset("Levels/One.xml",
                "<Level><HiddenObjectList>"
@@ -361,10 +480,18 @@ TEST_F(HighScoreFileTest, ScoresBeyondTheFlowAndZeroFilesAreReported) {
     // The row left out is not lost: the file as found is kept aside.
     EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt.damaged")), std::string(reinterpret_cast<char*>(bytes), 192));
 
-    dir.Write("common/highscores.txt", std::string(192, '\0'));
-    HighScoreManager::ResetInstance();
-    HighScoreManager::GetInstance()->Init();
-    EXPECT_TRUE(log.Contains("highscores.txt holds no scores")) << log.Joined();
+    // A new table, read at the next start.
+    std::filesystem::remove(CommonFile("highscores.txt"));
+    std::filesystem::remove(CommonFile("highscores.txt.damaged"));
+    log.Clear();
+    for (int start = 0; start < 2; ++start) {
+        HighScoreManager::ResetInstance();
+        HighScoreManager::GetInstance()->Init();
+    }
+    EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt")), std::string(192, '\0'));
+    EXPECT_TRUE(log.Contains("highscores.txt holds no scores yet")) << log.Joined();
+    EXPECT_FALSE(log.Contains("damaged")) << log.Joined();
+    EXPECT_FALSE(std::filesystem::exists(CommonFile("highscores.txt.damaged")));
 }
 
 // A save that fails is told to the player once per run, with the system's reason; the file

@@ -77,6 +77,12 @@ TEST(SavedRecordTest, PlausibilityChecks) {
         {"no level", [](Record& r) { r.level = -1; }, false},
         {"level past the flow", [](Record& r) { r.level = 3; }, false},
         {"repeated index", [](Record& r) { r.index[9] = r.index[0]; }, false},
+        {"no objects chosen yet (saved before the first room)",
+         [](Record& r) {
+             for (int i = 0; i < 10; ++i) r.index[i] = 0, r.found[i] = false;
+         },
+         true},
+        {"ten indexes of 0, one found", [](Record& r) { std::fill(r.index, r.index + 10, 0); }, false},
         {"negative index", [](Record& r) { r.index[4] = -1; }, false},
         {"hint count 999", [](Record& r) { r.hintCount = 999; }, true},
         {"hint count 1000", [](Record& r) { r.hintCount = 1000; }, false},
@@ -223,6 +229,37 @@ TEST_F(SavedGameTest, DamagedOrForeignRecordsAreNoSavedGame) {
     }
     settings->GetPrefs()->SetBinary("SavableGameData", good.data(), 88, 1, false);
     EXPECT_TRUE(save->LoadGame());
+}
+
+// The game's own judgement of a stored game, for a reader beside the game (the checks'
+// state reader): whether LoadGame would continue it, and if not why; nothing is changed.
+TEST_F(SavedGameTest, ExamineTellsWhatLoadGameWouldRefuse) {
+    using Examination = SavableGameData::Examination;
+    Load(SampleRecord(1));
+    save->SaveGame();  // Bob's timed game, with its check value
+    TPrefs* prefs = settings->GetPrefs();
+    Examination good = SavableGameData::Examine(*prefs, 1, false, 3);
+    EXPECT_EQ(good.kind, Examination::kGood);
+    EXPECT_EQ(good.record.level, 1);
+    EXPECT_EQ(SavableGameData::Examine(*prefs, 1, true, 3).kind, Examination::kNone);
+    EXPECT_EQ(SavableGameData::Examine(*prefs, 0, false, 3).kind, Examination::kNone);
+    Examination unfit = SavableGameData::Examine(*prefs, 1, false, 1);  // a flow of one screen
+    EXPECT_EQ(unfit.kind, Examination::kUnfit);
+    EXPECT_EQ(kxtest::Std(unfit.why), "its level is not in the game flow");
+
+    // One bit of the stored score flipped: the check value no longer matches.
+    uint8_t bytes[SavableGameData::kRecordSize];
+    ASSERT_EQ(prefs->GetBinary("SavableGameData", bytes, sizeof bytes, 1), 0);
+    bytes[57] ^= 0x10;
+    prefs->SetBinary("SavableGameData", bytes, sizeof bytes, 1, true);
+    log.Clear();
+    Examination damaged = SavableGameData::Examine(*prefs, 1, false, 3);
+    EXPECT_EQ(damaged.kind, Examination::kDamaged);
+    EXPECT_EQ(kxtest::Std(damaged.why), "it does not match its check value");
+    EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+    EXPECT_FALSE(std::filesystem::exists(UserFile("prefs.dat.damaged")));
+    EXPECT_FALSE(save->LoadGame());
+    EXPECT_TRUE(log.Contains("it does not match its check value")) << log.Joined();
 }
 
 TEST_F(SavedGameTest, ObjectIndexesAreCheckedAgainstTheLevel) {

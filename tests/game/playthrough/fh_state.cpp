@@ -9,8 +9,12 @@
 //   curuser I
 //   player I name=NAME fullscreen=F timelessmode=T newUser=U tutorials=H,C,M,S
 //   saved I key=KEY level=L score=S hints=H elapsed=MS found=0101010101 objects=I,I,...
+//   refused I key=KEY damaged|unfit WHY
+//                                   (a stored game the game would not continue: damaged, or
+//                                   as saved but not in the game flow; the game's own check)
 //   highscore R NAME SCORE          (only rows with a name)
-//   highscores bytes=N              (the file's size; 0 when it is missing)
+//   highscores bytes=N refused=R    (the file's size, 0 when it is missing; the rows the game
+//                                   would leave out as damaged)
 // Nothing is written: the preference store is opened with saving off.
 //
 //   fh_state --seed NAME SCORE [LEVEL OBJECTS FOUND]
@@ -31,6 +35,7 @@
 #include "core/platform/platformdata.h"
 #include "core/platform/prefs.h"
 #include "game/hiddenobject/highscoremanager.h"
+#include "game/hiddenobject/levelselector.h"
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/hiddenobject/scoremanager.h"
 #include "game/shell/mainloop.h"
@@ -38,18 +43,23 @@
 
 namespace {
 
-void PrintSaved(const TPrefs& prefs, int player, const char* key) {
-    uint8_t data[SavableGameData::kRecordSize] = {};
-    if (prefs.GetBinary(key, data, sizeof data, player) != 0) return;
-    SavableGameData::Record record;
-    if (!record.Decode(data, sizeof data)) return;
-    char found[SavableGameData::kObjectCount + 1] = {};
-    for (int i = 0; i < SavableGameData::kObjectCount; ++i) found[i] = record.found[i] ? '1' : '0';
+void PrintSaved(const TPrefs& prefs, int player, bool timeless, int levelCount) {
+    str key = SavableGameData::PreferenceName("SavableGameData", timeless);
+    SavableGameData::Examination found = SavableGameData::Examine(prefs, player, timeless, levelCount);
+    if (found.kind == SavableGameData::Examination::kNone) return;
+    if (found.kind != SavableGameData::Examination::kGood) {
+        printf("refused %d key=%s %s %s\n", player, key.c_str(),
+               found.kind == SavableGameData::Examination::kUnfit ? "unfit" : "damaged", found.why.c_str());
+        return;
+    }
+    const SavableGameData::Record& record = found.record;
+    char flags[SavableGameData::kObjectCount + 1] = {};
+    for (int i = 0; i < SavableGameData::kObjectCount; ++i) flags[i] = record.found[i] ? '1' : '0';
     str objects;
     for (int i = 0; i < SavableGameData::kObjectCount; ++i)
         objects += str::getFormatted(i ? ",%d" : "%d", static_cast<int>(record.index[i]));
-    printf("saved %d key=%s level=%d score=%d hints=%d elapsed=%d found=%s objects=%s\n", player, key,
-           record.level, record.score, record.hintCount, record.elapsedTime, found, objects.c_str());
+    printf("saved %d key=%s level=%d score=%d hints=%d elapsed=%d found=%s objects=%s\n", player, key.c_str(),
+           record.level, record.score, record.hintCount, record.elapsedTime, flags, objects.c_str());
 }
 
 void PrintHighScores() {
@@ -61,9 +71,13 @@ void PrintHighScores() {
         while ((n = file.Read(buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
         file.Close();
     }
-    printf("highscores bytes=%zu\n", bytes.size());
+    // Rows the game would leave out (no name text, a score the flow cannot award) are not
+    // shown: the limit is the game's own.
     HighScoreManager* table = HighScoreManager::GetInstance();
-    table->Decode(bytes.data(), bytes.size());
+    const LevelSelector::GameFlow& screens = LevelSelector::GetInstance()->GetGameFlow();
+    table->SetScoreLimit(HighScoreManager::ReachableScore(screens.Script, screens.Information));
+    int refused = table->Decode(bytes.data(), bytes.size());
+    printf("highscores bytes=%zu refused=%d\n", bytes.size(), refused);
     for (int row = 0; row < HighScoreManager::kRows; ++row) {
         str name;
         int score = 0;
@@ -131,6 +145,10 @@ int main(int argc, char** argv) {
         return status;
     }
     {
+        // Saved games are judged against the game flow, as the game judges them.
+        LevelSelector* flow = LevelSelector::GetInstance();
+        flow->LoadGameFlow();
+        int levelCount = flow->GetLevelCount();
         TPrefs prefs(false);
         int players = static_cast<int>(prefs.GetNumUsers());
         printf("players %d\n", players);
@@ -141,13 +159,15 @@ int main(int argc, char** argv) {
                    prefs.GetInt("timelessmode", 0, p), prefs.GetInt("newUser", 1, p),
                    prefs.GetInt("hiddenobjectgame_tutorials", 1, p), prefs.GetInt("concentration_tutorials", 1, p),
                    prefs.GetInt("mastermind_tutorials", 1, p), prefs.GetInt("simon_tutorials", 1, p));
-            PrintSaved(prefs, p, "SavableGameData");
-            PrintSaved(prefs, p, "SavableGameData_timeless");
+            PrintSaved(prefs, p, false, levelCount);
+            PrintSaved(prefs, p, true, levelCount);
         }
     }
     PrintHighScores();
     HighScoreManager::ResetInstance();
     SavableGameData::ResetInstance();
+    ScoreManager::ResetInstance();
+    LevelSelector::ResetInstance();
     delete platform;
     return 0;
 }

@@ -116,6 +116,10 @@ while at + 8 <= len(data):
 open(sys.argv[1], 'wb').write(data)
 PY
 damaged=$(md5sum < "$FH_WORK/user/prefs.dat")
+# The state reader judges it as the game does.
+state=$(fh_state 2>/dev/null)
+grep -q "^refused 0 key=SavableGameData damaged " <<< "$state" && ! grep -q "^saved 0 key=SavableGameData " <<< "$state" ||
+  { echo "FAILED: the state reader does not say the game would refuse it:"; echo "$state"; status=1; }
 fh_start || exit 1
 wait_screen mainmenu || status=1
 fh_click 625 261 1                      # Continue
