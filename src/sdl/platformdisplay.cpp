@@ -164,6 +164,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         if (!s.context) FatalDisplayError("SDL_GL_CreateContext");
     }
     if (SDL_GL_MakeCurrent(s.window, s.context) != 0) FatalDisplayError("SDL_GL_MakeCurrent");
+    s.partialPresent.Attach(s.window);
     SDL_GL_SetSwapInterval(1);  // where the driver allows
     // Frames are paced to the display's refresh by the event loop too, for the drivers on
     // which the swap interval has no effect.
@@ -330,7 +331,15 @@ void TPlatformData::SwapBuffers() {
     TPlatformDataState& s = *mState;
     if (!s.window || !s.context) return;
     TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
-    if (h) h->PresentFrame();
+    if (h) {
+        // Parts are shown only in a window on the screen, which shows the frames before.
+        h->SetPartialPresent(s.shown && s.partialPresent.Available());
+        TRect part;
+        if (h->PresentFrame(&part)) {
+            s.partialPresent.Show(part, s.drawableH);
+            return;
+        }
+    }
     // The first frame: the window comes up with it, its back buffer already drawn (mapping
     // waits until the window is on the screen, so the swap is not lost). A size the window
     // manager grants late comes as a window event, and the screen is drawn again then.
