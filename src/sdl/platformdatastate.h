@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "sdl/sdlcolorcursor.h"
 #include "sdl/sdleventtranslation.h"
 #include "sdl/sdlpartialpresent.h"
 
@@ -24,6 +25,7 @@ struct TPlatformDataState {
     bool retainFrames = false;           // frames are read back after the swap
     TSdlPartialPresent partialPresent;   // a part of the window shown without a swap
     bool systemCursorVisible = true;
+    TSdlColorCursor colorCursor;         // the game's cursor as the system's, where it can be
     bool filledAtStartup = false;
     // The window is mapped with the first frame it shows: until then it stays hidden, so
     // that no empty (black) window comes up while the first screen loads.

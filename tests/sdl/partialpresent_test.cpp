@@ -1,7 +1,8 @@
 // Frames shown in part: under an X server (tests/CMakeLists.txt runs these under a virtual
 // one), a sequence of frames that each draw and show only what changed leaves the window,
 // read back from the X server, equal to the same state drawn and shown whole; windowed at
-// the playfield's size and full screen with the playfield scaled and letterboxed.
+// the playfield's size and full screen with the playfield scaled and letterboxed. And the
+// cursor there is the system's.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
+#include "core/window/windowmanager.h"
 #include "gl/gldisplayhandler.h"
 #include "sdl/sdldrawablesize.h"
 #include "support/test_support.h"
@@ -214,4 +216,32 @@ TEST_F(PartialPresentTest, PartsShownEqualTheWholeFrameScaledAndLetterboxed) {
     ASSERT_GT(dw, 80);
     ASSERT_NE(dw * 50, dh * 80) << "the test needs bars around the playfield";
     RunSequence(false);
+}
+
+// Under X the game's cursor picture is the system's colour cursor: the frames do not draw
+// it, a mouse moving over the playfield marks nothing to draw again, and the game's
+// ShowCursor hides and shows it over the playfield.
+TEST_F(PartialPresentTest, TheCursorIsTheSystemsOwnAndMovesWithoutFrames) {
+    unsetenv("KX_SOFTWARE_CURSOR");
+    platform->SetDisplay(80, 50, false);
+    window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    ASSERT_NE(h, nullptr);
+    platform->GetData()->SetPointerOverWindow(true);
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    EXPECT_EQ(h->CursorArea(TPoint(30, 20)), TRect(0, 0, 0, 0));  // no picture in the frames
+
+    Draw({}, nullptr);
+    TWindowManager* wm = platform->GetWindowManager();
+    PointAt(30, 20);
+    Draw({}, nullptr);
+    EXPECT_EQ(h->GetShownCursorArea(), TRect(0, 0, 0, 0));
+    PointAt(45, 25);
+    EXPECT_EQ(wm->GetDirtyArea(), TRect(0, 0, 0, 0));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    platform->ShowCursor(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    platform->ShowCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
