@@ -1,6 +1,7 @@
 // The benchmark's counters, loaded into a program with LD_PRELOAD so that the engine and
 // LÖVE are measured by the same code from outside: every SDL_GL_SwapWindow counts a
-// frame, every OpenGL draw call (glDrawArrays, glDrawElements, glDrawRangeElements,
+// frame, and so does every glXCopySubBufferMESA fetched through SDL_GL_GetProcAddress (a
+// frame shown in part, without a swap), every OpenGL draw call (glDrawArrays, glDrawElements, glDrawRangeElements,
 // glBegin, glRecti: direct calls and those fetched through SDL_GL_GetProcAddress) counts a
 // draw. Until a frame shows something other than black, the swapped frame is read back
 // and looked at: the wall-clock time of the first frame with content is kept, and the
@@ -88,6 +89,12 @@ void glRecti(GLint a, GLint b, GLint c, GLint d) {
     realRecti(a, b, c, d);
 }
 
+static void (*realCopySubBuffer)(void*, unsigned long, int, int, int, int);
+static void CopySubBuffer(void* display, unsigned long drawable, int x, int y, int w, int h) {
+    C()->frames++;
+    realCopySubBuffer(display, drawable, x, y, w, h);
+}
+
 void* SDL_GL_GetProcAddress(const char* name) {
     if (!realGetProcAddress) realGetProcAddress = dlsym(RTLD_NEXT, "SDL_GL_GetProcAddress");
     void* real = realGetProcAddress ? realGetProcAddress(name) : NULL;
@@ -97,6 +104,7 @@ void* SDL_GL_GetProcAddress(const char* name) {
     if (!strcmp(name, "glDrawRangeElements")) { realDrawRangeElements = real; return (void*)glDrawRangeElements; }
     if (!strcmp(name, "glBegin")) { realBegin = real; return (void*)glBegin; }
     if (!strcmp(name, "glRecti")) { realRecti = real; return (void*)glRecti; }
+    if (!strcmp(name, "glXCopySubBufferMESA")) { realCopySubBuffer = real; return (void*)CopySubBuffer; }
     return real;
 }
 

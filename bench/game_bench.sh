@@ -23,6 +23,13 @@
 #                 over SECS s; LÖVE drawing the menu's picture once and waiting for events,
 #                 the menu's music streaming
 #   draws/frame   OpenGL draw calls a frame in the room
+#   mouse         the main menu while the mouse moves over it (mouse_sweep.c: 50 moves a
+#                 second, back and forth along a line over the menu's picture where nothing
+#                 lights), over
+#                 SECS s: share of a core, frames a second and processor time a frame; LÖVE
+#                 standing still as above, drawing a frame for each event (its own loop)
+# MENU_ROWS=1 measures the menu's rows alone, LÖVE beside (the room and the launches are left
+# out); MENU_ONLY=1 (below) measures the menu alone, with its audio threads.
 # The room is the game flow's first hidden-object scene (the Study): its sky scrolling, the
 # room, all its objects, the HUD frame and its music streaming. The engine plays it as a
 # returning player does (the splash skipped, New Game, the story paged, the load screen
@@ -62,6 +69,8 @@ fh_xserver || exit 1
 unset FERNHOLLOW_CAPTURE_DIR
 SHIM=$FH_WORK/frame_counter.so
 cc -shared -fPIC -O2 -o "$SHIM" "$HERE/frame_counter.c" -ldl || { echo "cannot build the counter shim"; exit 1; }
+SWEEP=$FH_WORK/mouse_sweep
+cc -O2 -o "$SWEEP" "$HERE/mouse_sweep.c" -lX11 || { echo "cannot build the mouse mover"; exit 1; }
 LEVEL=$(python3 - "$FH_A/gameflow.xml" <<'PY'
 import re, sys
 for script, info in re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>', open(sys.argv[1]).read()):
@@ -80,6 +89,8 @@ MENU_MUSIC=HiddenObject/Audio/Music/mainmenumusic.ogg
 FIRST_RETURNING="Splash/qztsplash 0 0"
 FIRST_NEW="HiddenObject/UI/Background/menuscreen 0 0;HiddenObject/UI/Background/namedialog 164 144"
 MENU_PICTURE="HiddenObject/UI/MainMenu/background 0 0"
+# A line over the menu's picture that lights nothing (window pixels, y then x from, to).
+MOUSE_LINE=(330 60 420)
 
 # Every counter of PID at one moment: "cpu-ns frames draws first-content-ns black-frames
 # wall-ns" (cpu: all its threads; the shim's counters from FILE).
@@ -132,6 +143,19 @@ wait_screen() {  # NAME SECS [KEY-OR-CLICK...]: waits, pressing the action every
     sleep 1
   done
   [ "$(top_screen)" = "$name" ]
+}
+# PID FILE WINDOW-ID: "%-of-a-core frames-a-second cpu-ms/frame" while the mouse moves.
+mouse_window() {
+  local sweep ms frames secs
+  "$SWEEP" "$3" "${MOUSE_LINE[@]}" &
+  sweep=$!
+  sleep 1
+  read -r ms frames _ secs < <(window "$1" "$2")
+  kill "$sweep" 2>/dev/null
+  wait "$sweep" 2>/dev/null
+  python3 -c "
+f = $frames
+print('%.2f %.1f %s' % ($ms / 10.0 / $secs, f / $secs, '%.2f' % ($ms / f) if f else 'none'))"
 }
 find_window() {
   local _
@@ -187,7 +211,8 @@ engine_to_menu() {
 }
 
 # One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
-# cpu-ms/frame peak-kB draws/frame".
+# cpu-ms/frame peak-kB draws/frame mouse mouse-% mouse-fps mouse-ms/frame" (MENU_ROWS=1:
+# "none" for the room's figures).
 engine_run() {
   local file=$FH_WORK/engine.counters
   trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
@@ -195,6 +220,13 @@ engine_run() {
   local launch=$LAUNCH black=$BLACK
   read -r idle_ms _ _ idle_s < <(window "$FH_PID" "$file")
   local idle; idle=$(python3 -c "print('%.2f' % ($idle_ms / 10.0 / $idle_s))")
+  local mouse; mouse=$(mouse_window "$FH_PID" "$file" "$FH_WID")
+  xdotool mousemove --window "$FH_WID" 5 5
+  if [ "${MENU_ROWS:-0}" = 1 ]; then
+    fh_stop > /dev/null
+    echo "$launch $black $idle none none none none mouse $mouse"
+    return 0
+  fi
   fh_click "${MENU_NEWGAME[@]}" 1
   # The opening story, paged with Return until the room's screen comes.
   wait_screen thegame 60 fh_key Return || fail "the room did not come" || return 1
@@ -223,7 +255,7 @@ engine_run() {
   fh_stop > /dev/null
   python3 -c "
 f = max($frames, 1)
-print('$launch $black $idle %.1f %.2f $peak %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
+print('$launch $black $idle %.1f %.2f $peak %.1f mouse $mouse' % ($frames / $secs, $cpu / f, $draws / f))"
 }
 
 # LÖVE in MODE with its counters in FILE; the rest of the environment is given as arguments.
@@ -268,8 +300,16 @@ love_idle() {
   love_start idle "$file" FH_PICTURES="$MENU_PICTURE" FH_MUSIC="$MENU_MUSIC"
   sleep 5
   read -r ms _ _ secs < <(window "$LOVE_PID" "$file")
+  local wid _
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --onlyvisible --pid "$LOVE_PID" 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  local mouse=none
+  [ -n "$wid" ] && mouse=$(mouse_window "$LOVE_PID" "$file" "$wid")
   love_stop
-  python3 -c "print('%.2f' % ($ms / 10.0 / $secs))"
+  python3 -c "print('%.2f lmouse $mouse' % ($ms / 10.0 / $secs))"
 }
 
 # The menu alone: "program-% audio-threads-% audio-wakes/s" of PID over SECS seconds (the
@@ -334,10 +374,14 @@ RESULTS=$FH_WORK/results
 : > "$RESULTS"
 for run in $(seq 1 "$RUNS"); do
   e=$(engine_run) || { echo "run $run: the engine's run failed"; exit 1; }
-  en=$(engine_new_player)
-  lr=$(love_first "$FIRST_RETURNING")
-  ln=$(love_first "$FIRST_NEW")
-  l=$(love_run "$(echo "$e" | cut -d' ' -f4)")
+  if [ "${MENU_ROWS:-0}" = 1 ]; then
+    en="none none" lr="none none" ln="none none" l="none none none none"
+  else
+    en=$(engine_new_player)
+    lr=$(love_first "$FIRST_RETURNING")
+    ln=$(love_first "$FIRST_NEW")
+    l=$(love_run "$(echo "$e" | cut -d' ' -f4)")
+  fi
   li=$(love_idle)
   echo "run $run: engine $e new $en | LÖVE $l idle $li first $lr firstnew $ln load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
 done

@@ -13,6 +13,8 @@ GROUPS = {
     'idle': [('l', 'idle')],
     'first': [('l', 'launch'), ('l', 'black')],
     'firstnew': [('l', 'launch_new'), ('l', 'black_new')],
+    'mouse': [('e', k) for k in ('mouse', 'mouse_fps', 'mouse_cpu')],
+    'lmouse': [('l', k) for k in ('mouse', 'mouse_fps', 'mouse_cpu')],
     'load': [],
 }
 
@@ -51,6 +53,9 @@ def main(path):
         ('room: peak memory (MB)', 'mem', 1 / 1024, '%.0f', '<= 1.2'),
         ('still, % of a core (menu, music)', 'idle', 1, '%.2f', '< 1 %'),
         ('room: OpenGL draw calls a frame', 'draws', 1, '%.1f', ''),
+        ('menu, mouse moving: % of a core', 'mouse', 1, '%.2f', '< LÖVE'),
+        ('menu, mouse moving: frames a second', 'mouse_fps', 1, '%.1f', ''),
+        ('menu, mouse moving: CPU per frame (ms)', 'mouse_cpu', 1, '%.2f', '< LÖVE'),
     ]
     for name, key, scale, fmt, goal in rows:
         ev = [e.get(key) for e, _ in runs]

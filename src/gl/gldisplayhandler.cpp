@@ -200,6 +200,7 @@ void TGLDisplayHandler::SetDisplay(unsigned width, unsigned height, bool, bool, 
     mDisplayH = static_cast<int>(height);
     if (resize) FreeFrameBuffer();
     mHeld = false;
+    mWindowValid = false;
     ChooseFrameTarget();
     // A new display starts a new viewport stack: its bottom entry is the display.
     mViewportStack.clear();
@@ -237,6 +238,9 @@ TPoint TGLDisplayHandler::GetMouse() const {
 }
 
 void TGLDisplayHandler::SetPresentation(int windowWidth, int windowHeight, int x, int y, int w, int h) {
+    const auto& p = mPresent;
+    if (p.windowW != windowWidth || p.windowH != windowHeight || p.x != x || p.y != y || p.w != w || p.h != h)
+        mWindowValid = false;
     mPresent.windowW = windowWidth;
     mPresent.windowH = windowHeight;
     mPresent.x = x;
@@ -275,31 +279,71 @@ void TGLDisplayHandler::ChooseFrameTarget() {
     ApplyScissor(mClip);
 }
 
-void TGLDisplayHandler::PresentFrame() {
+TRect TGLDisplayHandler::WindowPart(const TRect& r) const {
     const auto& p = mPresent;
-    if (mDirect || !mFrameBuffer || p.windowW <= 0 || p.windowH <= 0) return;
+    if (p.w == mDisplayW && p.h == mDisplayH) return TRect(r.left + p.x, r.top + p.y, r.right + p.x, r.bottom + p.y);
+    // Scaled, a window pixel is filtered from the playfield pixels around the point it maps
+    // to: a changed pixel reaches the window pixels that map to within one pixel of it.
+    const double sx = static_cast<double>(p.w) / mDisplayW, sy = static_cast<double>(p.h) / mDisplayH;
+    const int l = std::max(r.left - 1, 0), t = std::max(r.top - 1, 0);
+    const int rr = std::min(r.right + 1, mDisplayW), b = std::min(r.bottom + 1, mDisplayH);
+    TRect w(p.x + static_cast<int>(std::floor(l * sx)), p.y + static_cast<int>(std::floor(t * sy)),
+            p.x + static_cast<int>(std::ceil(rr * sx)), p.y + static_cast<int>(std::ceil(b * sy)));
+    w.Intersect(w, TRect(p.x, p.y, p.x + p.w, p.y + p.h));
+    return w;
+}
+
+bool TGLDisplayHandler::PresentFrame(TRect* part) {
+    const auto& p = mPresent;
+    mLastPart = TRect(0, 0, 0, 0);
+    // What the window shows differently after this frame: what the frame drew, and the
+    // cursor the window shows from the last one.
+    TRect changed = mDamage;
+    if (mCursorPresented.left < mCursorPresented.right) {
+        if (changed.left < changed.right) changed.Union(changed, mCursorPresented);
+        else changed = mCursorPresented;
+    }
+    mCursorPresented = mCursorShown;
+    if (mDirect || !mFrameBuffer || p.windowW <= 0 || p.windowH <= 0) return false;
+    // In part: only over a window showing the last frame whole, that this frame was drawn
+    // over, and never for a frame drawn whole (the bars around the letterbox are then
+    // cleared again too).
+    const bool whole = changed.left <= 0 && changed.top <= 0 && changed.right >= mDisplayW && changed.bottom >= mDisplayH;
+    const bool inPart = mPartialPresent && mWindowValid && mHeldAtBegin && !whole;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // Black bars around the letterbox; the copy covers the rest, which is not cleared.
     glEnable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    auto bar = [&](int x, int y, int w, int h) {  // window pixels, origin top left
-        if (w <= 0 || h <= 0) return;
-        glScissor(x, p.windowH - y - h, w, h);
-        glClear(GL_COLOR_BUFFER_BIT);
-    };
-    bar(0, 0, p.windowW, p.y);
-    bar(0, p.y + p.h, p.windowW, p.windowH - p.y - p.h);
-    bar(0, p.y, p.x, p.h);
-    bar(p.x + p.w, p.y, p.windowW - p.x - p.w, p.h);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, mDisplayW, mDisplayH, p.x, p.windowH - p.y - p.h, p.x + p.w, p.windowH - p.y,
-                      GL_COLOR_BUFFER_BIT, (p.w == mDisplayW && p.h == mDisplayH) ? GL_NEAREST : GL_LINEAR);
+    TRect shown(0, 0, 0, 0);
+    if (inPart) {
+        if (changed.left < changed.right && changed.top < changed.bottom) shown = WindowPart(changed);
+        // The same copy as a whole frame's, cut to the part: the same pixels.
+        glScissor(shown.left, p.windowH - shown.bottom, std::max(shown.Width(), 0), std::max(shown.Height(), 0));
+    } else {
+        // Black bars around the letterbox; the copy covers the rest, which is not cleared.
+        glClearColor(0, 0, 0, 1);
+        auto bar = [&](int x, int y, int w, int h) {  // window pixels, origin top left
+            if (w <= 0 || h <= 0) return;
+            glScissor(x, p.windowH - y - h, w, h);
+            glClear(GL_COLOR_BUFFER_BIT);
+        };
+        bar(0, 0, p.windowW, p.y);
+        bar(0, p.y + p.h, p.windowW, p.windowH - p.y - p.h);
+        bar(0, p.y, p.x, p.h);
+        bar(p.x + p.w, p.y, p.windowW - p.x - p.w, p.h);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (!inPart || shown.left < shown.right)
+        glBlitFramebuffer(0, 0, mDisplayW, mDisplayH, p.x, p.windowH - p.y - p.h, p.x + p.w, p.windowH - p.y,
+                          GL_COLOR_BUFFER_BIT, (p.w == mDisplayW && p.h == mDisplayH) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
     glEnable(GL_SCISSOR_TEST);
     ApplyScissor(mClip);
     // The frame is on its way to the window: the kept copy loses the cursor again.
     RestoreUnderCursor();
+    if (!inPart) return false;
+    mLastPart = shown;
+    *part = shown;
+    return true;
 }
 
 bool TGLDisplayHandler::ReadFrame(std::vector<uint32_t>& pixels, unsigned* width, unsigned* height) {
@@ -323,6 +367,8 @@ bool TGLDisplayHandler::BeginDraw(bool) {
     // A frame is drawn whole, or over the kept last frame (HoldsLastFrame), so there is
     // nothing to copy from the front.
     mSpoiled = false;
+    mHeldAtBegin = mHeld;
+    mDamage = TRect(0, 0, 0, 0);
     if (HasFrame()) glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     // The depth test is never on (everything is drawn in 2D passes), so the depth buffer
     // is neither read nor written: a frame does not clear it.
@@ -353,6 +399,7 @@ void TGLDisplayHandler::DrawCursor(TPoint mouse) {
     // Drawn into the kept frame, the cursor would stay in it: what it covers is put back
     // after the frame was shown.
     const TRect r = CursorArea(mouse);
+    if (r.left >= r.right || r.top >= r.bottom) return;  // wholly off the display
     if (!mDirect && mFrameBuffer) {
         if (mUnderSaved) mSpoiled = true;  // a second cursor in one frame: not kept aside
         else SaveUnderCursor(r);
@@ -365,9 +412,14 @@ void TGLDisplayHandler::DrawCursor(TPoint mouse) {
     TRenderer* renderer = TRenderer::GetInstance();
     // The frame's drawing does not find the cursor left as its current texture.
     std::shared_ptr<TTexture> current = renderer->GetTexture();
+    // Cut to its area, so that the frame's drawn part holds it (a part shown alone shows it).
+    const TURect clip = mClip;
+    SetClipRectangle(TURect(static_cast<unsigned>(r.left), static_cast<unsigned>(r.top), static_cast<unsigned>(r.right),
+                            static_cast<unsigned>(r.bottom)));
     const bool begun = renderer->Begin2d();
     mCursorTexture->DrawSprite(spec);
     if (begun) renderer->End2d();
+    SetClipRectangle(clip);
     surface->SetFlag(TTextureData::kSimple, simple);
     renderer->SetTexture(current);
 }
@@ -393,6 +445,18 @@ void TGLDisplayHandler::PostEndDraw(bool swap) {
         mSpoiled = true;
     }
     mHeld = swap && !mDirect && mFrameBuffer != 0 && !mSpoiled;
+    if (swap) mWindowValid = true;
+}
+
+void TGLDisplayHandler::NoteDrawn(const TRect& r) {
+    if (mTargetActive) return;
+    TRect d;
+    d.Intersect(r, TRect(0, 0, mDisplayW, mDisplayH));
+    d.Intersect(d, TRect(static_cast<int>(mClip.left), static_cast<int>(mClip.top), static_cast<int>(mClip.right),
+                         static_cast<int>(mClip.bottom)));
+    if (d.left >= d.right || d.top >= d.bottom) return;
+    if (mDamage.left < mDamage.right) mDamage.Union(mDamage, d);
+    else mDamage = d;
 }
 
 bool TGLDisplayHandler::Begin2d() {
@@ -670,6 +734,7 @@ bool TGLDisplayHandler::DrawsOpaque(TRenderer::EDrawType type, const TVertexSet&
 
 void TGLDisplayHandler::Draw(TRenderer::EDrawType type, const TVertexSet& verts, unsigned short* indices,
                              int indexCount) {
+    NoteDrawn(TRect(0, 0, mDisplayW, mDisplayH));
     if (DrawShowingParts(type, verts, indices)) return;
     const bool indexed = indices != nullptr;
     const bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
@@ -825,6 +890,7 @@ void TGLDisplayHandler::ClearRect(int left, int top, int right, int bottom, cons
     box.Intersect(box, TRect(static_cast<int>(mClip.left), static_cast<int>(mClip.top), static_cast<int>(mClip.right),
                              static_cast<int>(mClip.bottom)));
     if (box.left >= box.right || box.top >= box.bottom) return;
+    NoteDrawn(box);
     glEnable(GL_SCISSOR_TEST);
     ApplyScissor(TURect(static_cast<unsigned>(box.left), static_cast<unsigned>(box.top),
                         static_cast<unsigned>(box.right), static_cast<unsigned>(box.bottom)));
@@ -989,6 +1055,7 @@ void TGLDisplayHandler::BlitTexture(unsigned texture, const TRect& source, int x
     unsigned fb = BindTextureFrameBuffer(texture, false);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
     const int w = source.Width(), h = source.Height();
+    NoteDrawn(TRect(x, y, x + w, y + h));
     // Texel row 0 is the image's top. A render target keeps its top at the lowest GL row
     // of its corner; the screen keeps its top at the highest GL row.
     int y0, y1;

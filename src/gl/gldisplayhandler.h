@@ -69,8 +69,18 @@ public:
     // Whether frames are drawn straight into the window.
     bool DrawsIntoWindow() const { return mDirect; }
     // Before the swap: the off-screen frame is copied into the letterbox and the bars around
-    // it are cleared (nothing to do when the frame was drawn into the window).
-    void PresentFrame();
+    // it are cleared (nothing to do when the frame was drawn into the window). When the
+    // platform can show a part of the window (SetPartialPresent), the window already shows
+    // the last frame, and this frame was drawn over it in parts, only what changed is copied:
+    // the answer is then true and `part` the window pixels (origin top left) to show in place
+    // of a swap. False: the whole frame is to be swapped in.
+    bool PresentFrame(TRect* part);
+    // Whether the platform shows parts of the window's back buffer without a swap.
+    void SetPartialPresent(bool available) { mPartialPresent = available; }
+    // The window lost what it showed (uncovered, mapped again): the next frame is shown whole.
+    void InvalidateWindow() { mWindowValid = false; }
+    // The window part of the last frame shown in part (empty: the last was shown whole).
+    const TRect& GetLastPresentPart() const { return mLastPart; }
     // The frame, BGRA words, row 0 at the top. Drawn into the window, it is the window's back
     // buffer: the finished frame until the swap (and after it where the driver keeps it, as
     // Mesa's software drivers do).
@@ -174,6 +184,12 @@ private:
     void UnbindTextureFrameBuffer(unsigned frameBuffer);
     void MakeFrameBuffer();
     void FreeFrameBuffer();
+    // A rectangle of the screen frame (display pixels) was drawn into in this frame, inside
+    // the clip; nothing is noted for a render target.
+    void NoteDrawn(const TRect& r);
+    // The window pixels that show a rectangle of the playfield, rounded outward, with the
+    // filter's reach when the playfield is scaled.
+    TRect WindowPart(const TRect& r) const;
     // The off-screen frame's pixels under the cursor (display pixels, top left origin), kept
     // aside before the cursor is drawn and put back after the frame was shown.
     void SaveUnderCursor(const TRect& r);
@@ -224,6 +240,12 @@ private:
     TRect mUnder{0, 0, 0, 0};
     bool mRetain = false;
     struct { int windowW = 0, windowH = 0, x = 0, y = 0, w = 0, h = 0; } mPresent;
+    bool mPartialPresent = false;  // SetPartialPresent
+    bool mWindowValid = false;     // the window shows the last frame presented, whole
+    bool mHeldAtBegin = false;     // this frame was begun over the last frame shown
+    TRect mDamage{0, 0, 0, 0};     // what this frame drew on the screen (display pixels)
+    TRect mCursorPresented{0, 0, 0, 0};  // the cursor the window shows
+    TRect mLastPart{0, 0, 0, 0};
     unsigned mWhiteTexture = 0;
     std::vector<TTransformedLitVert> mParts;  // scratch of DrawShowingParts
 };

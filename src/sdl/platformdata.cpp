@@ -86,6 +86,7 @@ TPlatformData::TPlatformData(int, char**, bool)
 TPlatformData::~TPlatformData() {
     TSoundManager::SetWakeHook(nullptr);
     TPlatformDataState& s = *mState;
+    s.colorCursor.Release();
     if (s.context) SDL_GL_DeleteContext(s.context);
     if (s.window) SDL_DestroyWindow(s.window);
     // Video stays initialised until the process ends: shutting it down unloads the X
@@ -292,6 +293,9 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     if (t.closeRequested) mClose = true;
     if (t.checkWindowSize && UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
     if (t.invalidateScreen && mWindowManager) mWindowManager->InvalidateScreen();
+    // What the window showed is gone: the next frame is shown whole.
+    if (t.invalidateScreen)
+        if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) h->InvalidateWindow();
     if (t.mouseMoved && mWindowManager) InvalidateCursor();
     if (t.toggleHud) TRenderer::GetInstance()->ToggleHUD();
     if (t.toggleFullscreen) SetFullscreen(!IsFullscreen());
@@ -308,6 +312,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
         SDL_ShowCursor(SDL_ENABLE);
         s.systemCursorVisible = true;
     }
+    s.colorCursor.Sync(in.mouseInContent, mCursorShown, &s.systemCursorVisible);
     // The display handler has nothing to rebuild (rebuildDisplay).
 
     translated = std::move(t.events);

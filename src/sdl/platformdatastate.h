@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+#include "sdl/sdlcolorcursor.h"
 #include "sdl/sdleventtranslation.h"
+#include "sdl/sdlpartialpresent.h"
 
 struct TPlatformDataState {
     bool videoReady = false;
@@ -21,7 +23,9 @@ struct TPlatformDataState {
     int boxW = 0, boxH = 0;              // the playfield's size in the window
     int drawableW = 0, drawableH = 0;    // the window's real drawable size
     bool retainFrames = false;           // frames are read back after the swap
+    TSdlPartialPresent partialPresent;   // a part of the window shown without a swap
     bool systemCursorVisible = true;
+    TSdlColorCursor colorCursor;         // the game's cursor as the system's, where it can be
     bool filledAtStartup = false;
     // The window is mapped with the first frame it shows: until then it stays hidden, so
     // that no empty (black) window comes up while the first screen loads.

@@ -18,6 +18,7 @@
 #include "core/render/imageloader.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
+#include "core/render/texturedata.h"
 #include "core/text/minivecdraw.h"
 #include "core/text/textgraphic.h"
 #include "core/window/windowmanager.h"
@@ -71,19 +72,25 @@ void NameWindowClass() {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
 }
 
+// A picture file's pixels: blue, green, red, alpha bytes in rows of `side` pixels, to be
+// freed with EzPngFreeImage; null when it cannot be read.
+uint8_t* LoadPicture(const char* name, unsigned* w, unsigned* h, unsigned* side) {
+    uint8_t* pixels = nullptr;
+    return EzPngLoadImage(name, &pixels, w, h, side, nullptr) ? pixels : nullptr;
+}
+
 void SetWindowIcon(SDL_Window* window) {
     size_t size = 0;
     const unsigned char* png = TPlatform::GetWindowIcon(&size);
     if (!png) return;
     const char* name = "__windowicon__.png";
     TFile::AddMemoryFile(name, png, static_cast<unsigned long>(size));
-    uint8_t* pixels = nullptr;
     unsigned w = 0, h = 0, side = 0;
-    if (!EzPngLoadImage(name, &pixels, &w, &h, &side, nullptr)) {
+    uint8_t* pixels = LoadPicture(name, &w, &h, &side);
+    if (!pixels) {
         WriteDbg("The window icon cannot be read");
         return;
     }
-    // The loader gives blue, green, red, alpha bytes in rows of `side` pixels.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(w), static_cast<int>(h), 32,
                                                            static_cast<int>(side * 4), SDL_PIXELFORMAT_BGRA32);
     if (icon) {
@@ -91,6 +98,25 @@ void SetWindowIcon(SDL_Window* window) {
         SDL_FreeSurface(icon);
     }
     EzPngFreeImage(pixels);
+}
+
+// The cursor picture as the system's colour cursor; false where it cannot be (the frames
+// then draw it). The picture is read from its file as the texture was.
+bool MakeColorCursor(TPlatformDataState& s, const TTexture& texture, TPoint hotSpot) {
+    const TTextureData* data = texture.GetData();
+    if (!s.videoReady || !data || data->mFileName.empty()) {
+        s.colorCursor.Release();
+        return false;
+    }
+    std::string name = data->mFileName.c_str();
+    unsigned w = 0, h = 0, side = 0;
+    uint8_t* pixels = LoadPicture(name.c_str(), &w, &h, &side);
+    if (!pixels && name.find('.') == std::string::npos) pixels = LoadPicture((name + ".png").c_str(), &w, &h, &side);
+    const bool made = pixels && s.colorCursor.Make(pixels, static_cast<int>(w), static_cast<int>(h),
+                                                   static_cast<int>(side * 4), hotSpot, s.scale);
+    if (pixels) EzPngFreeImage(pixels);
+    if (!made) s.colorCursor.Release();
+    return made;
 }
 
 TGLDisplayHandler* Handler() {
@@ -164,6 +190,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
         if (!s.context) FatalDisplayError("SDL_GL_CreateContext");
     }
     if (SDL_GL_MakeCurrent(s.window, s.context) != 0) FatalDisplayError("SDL_GL_MakeCurrent");
+    s.partialPresent.Attach(s.window);
     SDL_GL_SetSwapInterval(1);  // where the driver allows
     // Frames are paced to the display's refresh by the event loop too, for the drivers on
     // which the swap interval has no effect.
@@ -213,6 +240,7 @@ void TPlatformData::ShowWindow() {
         SDL_ShowCursor(SDL_DISABLE);
         s.systemCursorVisible = false;
     }
+    s.colorCursor.Sync(IsMouseInContent(), mCursorShown, &s.systemCursorVisible);
 }
 
 bool TPlatformData::UpdateLetterbox() {
@@ -237,6 +265,7 @@ bool TPlatformData::UpdateLetterbox() {
     if (changed) WriteDbg("Display: %dx%d window, the playfield at %dx%d+%d+%d", dw, dh, box.width, box.height,
                           box.offsetX, box.offsetY);
     ApplyPresentation();
+    s.colorCursor.Rescale(s.scale);
     return changed;
 }
 
@@ -278,6 +307,7 @@ void TPlatformData::SwapDisplayMode() {
         }
     }
     if (UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
+    s.colorCursor.Sync(IsMouseInContent(), mCursorShown, &s.systemCursorVisible);
 }
 
 void TPlatformData::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const {
@@ -330,7 +360,15 @@ void TPlatformData::SwapBuffers() {
     TPlatformDataState& s = *mState;
     if (!s.window || !s.context) return;
     TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
-    if (h) h->PresentFrame();
+    if (h) {
+        // Parts are shown only in a window on the screen, which shows the frames before.
+        h->SetPartialPresent(s.shown && s.partialPresent.Available());
+        TRect part;
+        if (h->PresentFrame(&part)) {
+            s.partialPresent.Show(part, s.drawableH);
+            return;
+        }
+    }
     // The first frame: the window comes up with it, its back buffer already drawn (mapping
     // waits until the window is on the screen, so the swap is not lost). A size the window
     // manager grants late comes as a window event, and the screen is drawn again then.
@@ -348,6 +386,12 @@ uint32_t TPlatformData::Timer() const { return TPlatform::Timer(); }
 void TPlatformData::SetCursor(std::shared_ptr<TTexture> texture, TPoint hotSpot, bool flag) {
     if (flag || !texture) return;
     TPlatformDataState& s = *mState;
+    if (MakeColorCursor(s, *texture, hotSpot)) {
+        // The window system draws it over the window: the frames do not.
+        if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) h->SetCursor(nullptr, hotSpot, flag);
+        s.colorCursor.Sync(IsMouseInContent(), mCursorShown, &s.systemCursorVisible);
+        return;
+    }
     if (s.systemCursorVisible && IsMouseInContent()) {
         SDL_ShowCursor(SDL_DISABLE);
         s.systemCursorVisible = false;
@@ -367,6 +411,7 @@ void TPlatformData::ShowCursor(bool show) {
         SDL_ShowCursor(SDL_DISABLE);
         s.systemCursorVisible = false;
     }
+    s.colorCursor.Sync(inContent, show, &s.systemCursorVisible);
 }
 
 TPoint TPlatformData::GetMouse() const {

@@ -4,13 +4,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace {
-
-bool X11Info(SDL_Window* window, SDL_SysWMinfo* info) {
+bool SdlX11Info(SDL_Window* window, SDL_SysWMinfo* info) {
     if (!window) return false;
     SDL_VERSION(&info->version);
     return SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
+
+namespace {
 
 bool sXError = false;
 int NoteXError(Display*, XErrorEvent*) {
@@ -40,7 +40,7 @@ void SdlDrawableSize(SDL_Window* window, int* width, int* height) {
     if (!window) return;
     SDL_GL_GetDrawableSize(window, width, height);
     SDL_SysWMinfo info;
-    if (!X11Info(window, &info)) return;
+    if (!SdlX11Info(window, &info)) return;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return;
     if (attributes.width > 0 && attributes.height > 0) {
@@ -51,12 +51,12 @@ void SdlDrawableSize(SDL_Window* window, int* width, int* height) {
 
 unsigned long SdlX11WindowId(SDL_Window* window) {
     SDL_SysWMinfo info;
-    return X11Info(window, &info) ? static_cast<unsigned long>(info.info.x11.window) : 0ul;
+    return SdlX11Info(window, &info) ? static_cast<unsigned long>(info.info.x11.window) : 0ul;
 }
 
 bool SdlHasWindowManager(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (!X11Info(window, &info)) return true;
+    if (!SdlX11Info(window, &info)) return true;
     Display* display = info.info.x11.display;
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
@@ -74,7 +74,7 @@ bool SdlHasWindowManager(SDL_Window* window) {
 
 bool SdlCoverDisplayWithoutWindowManager(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (!X11Info(window, &info) || SdlHasWindowManager(window)) return false;
+    if (!SdlX11Info(window, &info) || SdlHasWindowManager(window)) return false;
     SDL_Rect bounds;
     int index = SDL_GetWindowDisplayIndex(window);
     if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return false;

@@ -4,6 +4,11 @@
 
 #include <SDL.h>
 
+struct SDL_SysWMinfo;
+
+// The window's system information, when it is an X11 window.
+bool SdlX11Info(SDL_Window* window, SDL_SysWMinfo* info);
+
 // Asks SDL, then checks on X11 with the X server itself: without a window manager a full
 // screen window is never resized, yet SDL reports the screen's size as if it had been.
 // Falls back to SDL's answer when the X server cannot be asked.

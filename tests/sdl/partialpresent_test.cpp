@@ -1,0 +1,247 @@
+// Frames shown in part: under an X server (tests/CMakeLists.txt runs these under a virtual
+// one), a sequence of frames that each draw and show only what changed leaves the window,
+// read back from the X server, equal to the same state drawn and shown whole; windowed at
+// the playfield's size and full screen with the playfield scaled and letterboxed. And the
+// cursor there is the system's.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+
+#include "core/platform/platform.h"
+#include "core/platform/platformdata.h"
+#include "core/render/renderer.h"
+#include "core/window/windowmanager.h"
+#include "gl/gldisplayhandler.h"
+#include "sdl/sdldrawablesize.h"
+#include "support/test_support.h"
+
+// Last: Xlib's macros would clash with the engine's names.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+struct Box {
+    TRect r;
+    TColor c;
+};
+
+struct PartialPresentTest : ::testing::Test {
+    kxtest::TempDir dir;
+    TPlatform* platform = nullptr;
+    SDL_Window* window = nullptr;
+
+    void SetUp() override {
+        kxtest::UseTempFolders(dir);
+        if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("KX_SOFTWARE_CURSOR", "1", 1);  // the cursor is drawn into the frames
+        platform = new TPlatform(new TPlatformData(0, nullptr, false));
+    }
+    void TearDown() override {
+        delete platform;
+        unsetenv("KX_SOFTWARE_CURSOR");
+    }
+
+    // Handles the window system's events for a while (the window mapped, exposed, sized).
+    void Settle(int ms) {
+        const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(ms);
+        while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                TEvent e;
+                platform->GetEvent(&e);
+            }
+            SDL_Delay(5);
+        }
+    }
+
+    // The state drawn: a background and boxes; a frame limited to `limit` draws only there.
+    void Draw(const std::vector<Box>& boxes, const TURect* limit) {
+        TRenderer* r = TRenderer::GetInstance();
+        r->KeepFrames(true);
+        ASSERT_TRUE(r->BeginDraw(false));
+        r->Begin2d();
+        if (limit) r->SetFrameLimit(limit);
+        unsigned w = 0, h = 0;
+        platform->GetData()->GetDisplay(&w, &h, nullptr);
+        r->FillRect(TURect(0, 0, w, h), TColor(0.5f, 0.5f, 0.5f, 1));
+        for (const Box& b : boxes)
+            r->FillRect(TURect(static_cast<unsigned>(b.r.left), static_cast<unsigned>(b.r.top),
+                               static_cast<unsigned>(b.r.right), static_cast<unsigned>(b.r.bottom)),
+                        b.c);
+        if (limit) r->SetFrameLimit(nullptr);
+        r->End2d();
+        r->EndDraw(true);
+    }
+
+    // The window's pixels as the X server holds them (0xRRGGBB, top row first).
+    std::vector<uint32_t> Window(int* w, int* h) {
+        glFinish();
+        SDL_SysWMinfo info;
+        EXPECT_TRUE(SdlX11Info(window, &info));
+        Display* d = info.info.x11.display;
+        XSync(d, False);
+        XWindowAttributes a;
+        XGetWindowAttributes(d, info.info.x11.window, &a);
+        *w = a.width;
+        *h = a.height;
+        XImage* image = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        std::vector<uint32_t> px;
+        if (!image) return px;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) px.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+        XDestroyImage(image);
+        return px;
+    }
+
+    bool Viewable() {
+        SDL_SysWMinfo info;
+        if (!SdlX11Info(window, &info)) return false;
+        XWindowAttributes a;
+        return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) && a.map_state == IsViewable;
+    }
+
+    // Moves the pointer to (x, y) of the playfield and waits until SDL has seen it there.
+    void PointAt(int x, int y) {
+        TPlatformData* data = platform->GetData();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (data->GetMouse() != TPoint(x, y) && std::chrono::steady_clock::now() < limit) {
+            SDL_WarpMouseInWindow(window, x, y);
+            Settle(20);
+        }
+        ASSERT_EQ(data->GetMouse(), TPoint(x, y));
+    }
+
+    // Boxes moving over the playfield, each frame drawn and shown only where the boxes and
+    // the cursor were and are; then the same state drawn and shown whole.
+    void RunSequence(bool withCursor) {
+        TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+        ASSERT_NE(h, nullptr);
+        std::vector<Box> boxes = {{TRect(4, 4, 20, 14), TColor(1, 0, 0, 1)}, {TRect(50, 30, 70, 44), TColor(0, 0, 1, 1)}};
+        Draw(boxes, nullptr);
+        // The window is mapped with its first frame; once the X server shows it, its
+        // exposure (handled by the event loop) has the next frame shown whole.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!Viewable() && std::chrono::steady_clock::now() < limit) Settle(20);
+        ASSERT_TRUE(Viewable());
+        Settle(100);
+        Draw(boxes, nullptr);
+        Draw(boxes, nullptr);
+        EXPECT_TRUE(h->HoldsLastFrame());
+        EXPECT_EQ(h->GetLastPresentPart(), TRect(0, 0, 0, 0));  // a whole frame is shown whole
+
+        const TPoint mice[] = {{30, 20}, {33, 22}, {60, 8}, {12, 40}};
+        TPoint mouse = mice[0];
+        if (withCursor) PointAt(mouse.x, mouse.y);
+        TRect cursorBefore = h->CursorArea(mouse);
+        for (int step = 1; step < 4; ++step) {
+            Box& b = boxes[static_cast<size_t>(step % 2)];
+            TRect changed = b.r;
+            b.r = TRect(b.r.left + 7 * step - 9, b.r.top + 3, b.r.right + 7 * step - 9, b.r.bottom + 3);
+            b.c = TColor(0.2f * step, 1.0f - 0.25f * step, 0.3f, 1);
+            changed.Union(changed, b.r);
+            if (withCursor) {
+                mouse = mice[step];
+                PointAt(mouse.x, mouse.y);
+                changed.Union(changed, cursorBefore);
+                cursorBefore = h->CursorArea(mouse);
+                changed.Union(changed, cursorBefore);
+            }
+            const TURect limit(static_cast<unsigned>(changed.left), static_cast<unsigned>(changed.top),
+                               static_cast<unsigned>(changed.right), static_cast<unsigned>(changed.bottom));
+            Draw(boxes, &limit);
+            const TRect part = h->GetLastPresentPart();
+            EXPECT_LT(part.left, part.right) << "step " << step << ": shown whole";
+            int dw = 0, dh = 0;
+            SdlDrawableSize(window, &dw, &dh);
+            if (dw == 80) EXPECT_EQ(part, changed) << "step " << step;
+            else EXPECT_LT(part.Width() * part.Height(), dw * dh / 4) << "step " << step;
+        }
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        const std::vector<uint32_t> inParts = Window(&pw, &ph);
+        Draw(boxes, nullptr);
+        EXPECT_EQ(h->GetLastPresentPart(), TRect(0, 0, 0, 0));
+        const std::vector<uint32_t> whole = Window(&ww, &wh);
+        ASSERT_EQ(pw, ww);
+        ASSERT_EQ(ph, wh);
+        ASSERT_FALSE(whole.empty());
+        size_t differ = 0, first = whole.size();
+        for (size_t i = 0; i < whole.size(); ++i)
+            if (whole[i] != inParts[i]) {
+                ++differ;
+                if (first == whole.size()) first = i;
+            }
+        EXPECT_EQ(differ, 0u) << "first at (" << first % static_cast<size_t>(ww) << ", "
+                              << first / static_cast<size_t>(ww) << "): " << std::hex << inParts[first] << " shown, "
+                              << whole[first] << " drawn whole";
+    }
+};
+
+}  // namespace
+
+TEST_F(PartialPresentTest, PartsShownEqualTheWholeFrameInAWindow) {
+    platform->SetDisplay(80, 50, false);
+    window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    platform->GetData()->SetPointerOverWindow(true);
+    RunSequence(true);
+}
+
+TEST_F(PartialPresentTest, PartsShownEqualTheWholeFrameScaledAndLetterboxed) {
+    platform->SetDisplay(80, 50, true);
+    window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    // The window comes up with its first frame and covers the screen once the X server has
+    // placed it (a 4:3 screen: bars above and below the 16:10 playfield, scaled by a
+    // fraction).
+    Draw({}, nullptr);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int dw = 0, dh = 0;
+    do {
+        Settle(50);
+        platform->GetData()->UpdateLetterbox();
+        SdlDrawableSize(window, &dw, &dh);
+    } while (dw <= 80 && std::chrono::steady_clock::now() < limit);
+    ASSERT_GT(dw, 80);
+    ASSERT_NE(dw * 50, dh * 80) << "the test needs bars around the playfield";
+    RunSequence(false);
+}
+
+// Under X the game's cursor picture is the system's colour cursor: the frames do not draw
+// it, a mouse moving over the playfield marks nothing to draw again, and the game's
+// ShowCursor hides and shows it over the playfield.
+TEST_F(PartialPresentTest, TheCursorIsTheSystemsOwnAndMovesWithoutFrames) {
+    unsetenv("KX_SOFTWARE_CURSOR");
+    platform->SetDisplay(80, 50, false);
+    window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    ASSERT_NE(h, nullptr);
+    platform->GetData()->SetPointerOverWindow(true);
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    EXPECT_EQ(h->CursorArea(TPoint(30, 20)), TRect(0, 0, 0, 0));  // no picture in the frames
+
+    Draw({}, nullptr);
+    TWindowManager* wm = platform->GetWindowManager();
+    PointAt(30, 20);
+    Draw({}, nullptr);
+    EXPECT_EQ(h->GetShownCursorArea(), TRect(0, 0, 0, 0));
+    PointAt(45, 25);
+    EXPECT_EQ(wm->GetDirtyArea(), TRect(0, 0, 0, 0));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    platform->ShowCursor(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    platform->ShowCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
