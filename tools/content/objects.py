@@ -49,7 +49,7 @@ POOL = {
     'onion': ('Onion', F + 'vegetables/onion_joerg_rosenbauer_01.svg', 28),
     'corn': ('Corn Cob', F + 'vegetables/corn_cob.svg', 44),
     'radish': ('Radish', F + 'vegetables/ravanello_architetto_fra_01.svg', 30),
-    'carrot': ('Carrot', F + 'vegetables/what_s_up_doc_01.svg', 44),
+    'carrot': ('Carrot', F + 'vegetables/what_s_up_doc_01.svg', 48),
     'bread': ('Loaf of Bread', F + 'breads_and_carbs/bread_01.svg', 34),
     'croissant': ('Croissant', F + 'breads_and_carbs/croissant_01.svg', 26),
     'pretzel': ('Pretzel', F + 'breads_and_carbs/pretzel_01.svg', 28),
@@ -57,7 +57,7 @@ POOL = {
     'milk': ('Milk Carton', F + 'beverages/milk_ganson.svg', 46),
     'mug': ('Mug', F + 'beverages/mug.svg', 30),
     'pie': ('Cherry Pie', F + 'desserts/pie_cherry.svg', 30),
-    'muffin': ('Cupcake', F + 'desserts/muffin_jean_victor_balin_.svg', 30),
+    'muffin': ('Cupcake', F + 'desserts/muffin_jean_victor_balin_.svg', 34),
     'pan': ('Frying Pan', T + 'pan_frouke_01.svg', 36),
     'colander': ('Pot and Colander', T + 'scolapasta_e_pentola_arc_01.svg', 44),
     'grinder': ('Meat Grinder', T + 'meatgrinder_benji_park_.svg', 46),
@@ -80,7 +80,7 @@ POOL = {
     'sprayer': ('Bug Spray', T + 'insecticide_nicu_buculei_01.svg', 44),
     'bee': ('Honeycomb', 'unsorted/ape_miele.svg', 26),
     'butterfly': ('Butterfly', 'animals/bugs/butterfly_jonathan_dietr_01.svg', 30),
-    'ladybird': ('Ladybird', 'animals/bugs/coccinella_architetto_fr_01.svg', 22),
+    'ladybird': ('Ladybird', 'animals/bugs/coccinella_architetto_fr_01.svg', 26),
     'frog': ('Frog', 'animals/rana01_architetto_france_01.svg', 30),
     'basket': ('Basket', 'containers/cesto_architetto_frances_01.svg', 44),
     'hat': ('Felt Hat', 'people/clothing/adventurer_hat_nicu_bucu_01.svg', 30),
@@ -127,7 +127,7 @@ POOL = {
     'screwdriver': ('Screwdriver', T + 'screwdriver_peterm_.svg', 40),
     'wrench': ('Spanner and Screwdriver', T + 'utensili_chiave_e_cacci_01.svg', 40),
     'level': ('Spirit Level', T + 'livella_architetto_franc_01.svg', 24),
-    'screws': ('Screws', T + 'viti_architetto_francesc_01.svg', 32),
+    'screws': ('Screws', T + 'viti_architetto_francesc_01.svg', 36),
     'magnet': ('Magnet', T + 'calamita_architetto_fran_01.svg', 32),
     'gear': ('Gear Wheel', T + 'ruota_dentata_architetto_01.svg', 40),
     'cog': ('Small Cog', T + 'cog_01.svg', 30),
@@ -153,7 +153,7 @@ POOL = {
     'boat': ('Tall Ship', 'transportation/boating/boat_jarno_vasamaa1.svg', 44),
     'sailboat': ('Sailing Boat', 'transportation/boating/sailboat_illustration.svg', 60),
     'fish': ('Fish', 'animals/fish/brown_fish_01.svg', 26),
-    'goldfish': ('Orange Fish', 'animals/fish/pescetto_arancione_archi_01.svg', 26),
+    'goldfish': ('Orange Fish', 'animals/fish/pescetto_arancione_archi_01.svg', 30),
     'crab': ('Lobster', 'animals/crawfish1_ganson.svg', 34),
     'seahorse': ('Seahorse', 'animals/fish/seahorse.svg', 40),
     'seagull': ('Seagull', 'animals/birds/gabbiano_architetto_fran_01.svg', 40),
@@ -220,7 +220,7 @@ POOL = {
     'skull': ('Skull', 'people/skull_charles_mccolm_01.svg', 34),
     'baubles': ('Christmas Baubles', 'plants/trees/christmas_balls_mo_01.svg', 34),
     'sledge': ('Sledge', R + 'sledge_01.svg', 40),
-    'skates': ('Roller Skates', R + 'rollerblades.svg', 40),
+    'skates': ('Inline Skate', R + 'rollerblades.svg', 40),
     'mitt': ('Baseball Glove', R + 'sports/baseball_glove_ganson.svg', 34),
     'helmet': ('Football Helmet', R + 'sports/football_helmet_gerald_g_01.svg', 36),
     'stopwatch': ('Stopwatch', R + 'sports/cronometro_mauro_olivo_01.svg', 30),
@@ -230,7 +230,7 @@ POOL = {
     'spider': ('Spider', 'animals/bugs/spider.svg', 26),
     'caterpillar': ('Caterpillar', 'animals/bugs/caterpillar_david_wislon_01.svg', 22),
     'grasshopper': ('Grasshopper', 'animals/bugs/cavalletta_architetto_fr_01.svg', 26),
-    'wasp': ('Wasp', 'animals/bugs/flying_wasp_gerald_g._01.svg', 26),
+    'wasp': ('Wasp', 'animals/bugs/flying_wasp_gerald_g._01.svg', 30),
     'bat': ('Bat', 'animals/bat_orlando_karam_.svg', 30),
     'mouse': ('Mouse', 'animals/mammals/topo_architetto_francesc_01.svg', 32),
     'rabbit': ('Rabbit', 'animals/mammals/coniglio_architetto_fran_01.svg', 36),
@@ -239,14 +239,14 @@ POOL = {
     'seal': ('Seal', 'animals/mammals/seal.svg', 36),
     'dino': ('Toy Dinosaur', 'animals/dinosaurs/dino_architetto_francesc_01.svg', 36),
     'hen': ('Hen', 'animals/birds/hen_01.svg', 36),
-    'puffin': ('Puffin', 'animals/birds/puffin-md.svg', 36),
+    'puffin': ('Puffin', 'animals/birds/puffin-md.svg', 40),
     'flamingo': ('Flamingo', 'animals/birds/flamand_jean-victor_bali_01.svg', 50),
     'angelfish': ('Angelfish', 'animals/fish/altum_angelfish_01.svg', 30),
     'drill': ('Drill', T + 'drill_peterm_.svg', 40),
     'paintbrush': ('Paintbrush', T + 'paint_brush_costea_bogda_01.svg', 40),
     'vacuum': ('Vacuum Cleaner', T + 'blue_vacuum_cleaner_jaim_01.svg', 60),
     'toothbrush': ('Toothbrush', T + 'toothbrush_and_paste_ganson.svg', 30),
-    'keyring': ('Bunch of Keys', T + 'keyring_as_.svg', 30),
+    'keyring': ('Bunch of Keys', T + 'keyring_as_.svg', 36),
     'plaster': ('Sticking Plaster', T + 'pansement_jean_victor_ba_.svg', 22),
     'bowsaw': ('Bow Saw', 'plants/trees/bowsaw_benji_park_01.svg', 40),
     'pruner': ('Secateurs', 'plants/trees/bypasspruner_benji_park_01.svg', 40),
@@ -255,11 +255,11 @@ POOL = {
     'tapemeasure': ('Tape Measure', 'unsorted/metro_avvolgibile.svg', 28),
     'stepladder': ('Stepladder', 'unsorted/scala_doppia.svg', 70),
     'chainsaw': ('Chainsaw', 'unsorted/motosega.svg', 40),
-    'wheelbarrow': ('Wheelbarrow', 'unsorted/carretta_da_cantiere.svg', 44),
+    'wheelbarrow': ('Wheelbarrow', 'unsorted/carretta_da_cantiere.svg', 56),
     'socks': ('Socks', 'unsorted/calzettoni.svg', 34),
     'rucksack': ('Rucksack', 'unsorted/zaino_per_montagna.svg', 46),
     'dummy': ('Baby\'s Dummy', 'unsorted/ciuccio.svg', 22),
-    'ribbon': ('Ribbon Bow', 'unsorted/fiocco.svg', 28),
+    'ribbon': ('Ribbon Bow', 'unsorted/fiocco.svg', 32),
     'notepad': ('Notepad', 'unsorted/blocco_notes.svg', 34),
     'soap': ('Liquid Soap', 'unsorted/sapone_liquido_architett_01.svg', 34),
     'catbowl': ('Cat Bowl', 'unsorted/scodella_gatto_architett_01.svg', 24),
@@ -295,7 +295,7 @@ POOL = {
     'crow': ('Crow', 'animals/birds/crow_01.svg', 32),
     'racket': ('Tennis Racket', R + 'sports/tennis_racket_01.svg', 50),
     'volleyball': ('Volleyball', R + 'sports/volley_ball_angelo_gelmi_01.svg', 30),
-    'ticket': ('Ticket', R + 'sports/ticket_benji_park_.svg', 24),
+    'ticket': ('Ticket', R + 'sports/ticket_benji_park_.svg', 28),
     'gameboy': ('Games Console', R + 'toys/gameboy_pocket_durex_r.svg', 34),
     'tractor': ('Toy Tractor', 'transportation/vehicles/trattore_architetto_fran_01.svg', 34),
     'rocket': ('Toy Rocket', 'transportation/vehicles/rocket.svg', 44),
@@ -350,7 +350,16 @@ KINDS = {
 }
 # Drawings a player cannot name at the size they are shown (a stick of a candle, a bare line
 # telescope, a light bulb drawn in white): never placed.
-UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum'}
+# So are drawings that read as something else at game size (review.py's sheets): the cello is
+# drawn no bigger than a violin, the rooster reads as a mallard, the fountain pen is a blue sliver
+# like a quill, the pancakes a brown lump, the bow saw a dark triangle, the flamingo a purple
+# scrawl, the toy car and the open book dark blocks.
+UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum', 'cello', 'rooster',
+              'pen', 'pancakes', 'bowsaw', 'flamingo', 'car', 'openbook'}
+# Things a player knows as big (a wheelbarrow, a bicycle, a stepladder): they stand on the floor,
+# never on a shelf, a sill or a table, where beside a jar they would read as toys.
+BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard', 'sledge', 'surfboard', 'scuba',
+       'sleepingbag', 'guitar', 'broom', 'rake', 'anvil', 'mailbox', 'suitcase', 'anchor', 'tv'}
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
 # Drawings left white that a player knows in another colour (a frying pan is dark iron, not

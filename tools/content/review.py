@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Review sheets: for each room, every candidate at three times its size with the name the
-player is asked for and the share of its outline that takes a click, and beside them the
-room's scenery with the names it carries. A person looks at each sheet and asks of every
-picture: is this what a player would call it, and could it be mistaken for another name?
+"""Review sheets: for each room, every candidate at three times its size and, beside it, at the
+size the game shows it, with the name the player is asked for and the share of its outline that
+takes a click, and beside them the room's scenery with the names it carries. A person looks at
+each sheet and asks of every picture at game size: is this what a player would call it, and
+could it be mistaken for another name? The names so checked are recorded in reviewed.py.
 
     review.py ASSETS OUTDIR [ROOM ...]      writes OUTDIR/review_<Room>.png, review_<Room>_revisit.png
     review.py --pool OUTDIR                 every drawing of the collection with its name
@@ -50,15 +51,18 @@ def filled_share(im):
     return click.sum() / filled if filled else 0.0
 
 
-def sheet(items, cols, cell, scale, font, note=None):
+def sheet(items, cols, cell, scale, font, note=None, true_size=False):
     rows = (len(items) + cols - 1) // cols
     out = Image.new('RGBA', (cols * cell[0], rows * cell[1]), BACK + (255,))
     d = ImageDraw.Draw(out)
     for i, (name, im) in enumerate(items):
         x, y = (i % cols) * cell[0], (i // cols) * cell[1]
+        room = im.width + 12 if true_size else 0    # the picture at game size, at the cell's right
         big = im.resize((im.width * scale, im.height * scale), Image.NEAREST if scale > 1 else Image.LANCZOS)
-        big.thumbnail((cell[0] - 8, cell[1] - 26))
-        out.alpha_composite(big, (x + (cell[0] - big.width) // 2, y + 4))
+        big.thumbnail((cell[0] - 8 - room, cell[1] - 26))
+        out.alpha_composite(big, (x + (cell[0] - room - big.width) // 2, y + 4))
+        if true_size:
+            out.alpha_composite(im, (x + cell[0] - im.width - 6, y + cell[1] - 24 - im.height))
         label = name + (f'  {note(im)}' if note else '')
         d.text((x + cell[0] // 2, y + cell[1] - 12), label, font=font, fill=(20, 12, 6), anchor='mm')
         d.rectangle((x, y, x + cell[0] - 1, y + cell[1] - 1), outline=(110, 100, 90))
@@ -68,13 +72,14 @@ def sheet(items, cols, cell, scale, font, note=None):
 def room_sheet(assets, room, out, place='Levels'):
     objs = level(assets, room, place)
     f16, f13 = ImageFont.truetype(FONT, 17), ImageFont.truetype(FONT, 13)
-    cands = sheet([(n, im) for n, c, im in objs if c], 6, (210, 200), 3, f16,
-                  note=lambda im: '%d%%' % round(100 * filled_share(im)))
+    cands = sheet([(n, im) for n, c, im in objs if c], 6, (290, 200), 3, f16,
+                  note=lambda im: '%d%%' % round(100 * filled_share(im)), true_size=True)
     scen = sheet([(n, im) for n, c, im in objs if not c], 6, (110, 90), 1, f13)
     im = Image.new('RGBA', (cands.width + scen.width + 20, max(cands.height, scen.height) + 40), (60, 50, 40, 255))
     d = ImageDraw.Draw(im)
     title = room + (' revisited' if place == 'Revisits' else '')
-    d.text((10, 10), f'{title}: candidates (x3, name, clickable share of outline)', font=f16, fill=(240, 230, 210))
+    d.text((10, 10), f'{title}: candidates (x3 and at game size, name, clickable share of outline)', font=f16,
+           fill=(240, 230, 210))
     d.text((cands.width + 30, 10), 'scenery', font=f16, fill=(240, 230, 210))
     im.alpha_composite(cands, (0, 40)); im.alpha_composite(scen, (cands.width + 20, 40))
     im.convert('RGB').save(os.path.join(out, f'review_{room}{"_revisit" if place == "Revisits" else ""}.png'))

@@ -21,20 +21,23 @@ from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, 
                    fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish,
                    floor_shadow, pale, modelled, dark, rim_lit)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC, OPEN, RECOLOUR  # noqa: E402
+from objects import POOL, OC, OPEN, RECOLOUR, BIG  # noqa: E402
 from props import PROPS  # noqa: E402
 from visits import CANDIDATES, SCENERY, MIN_LISTED, info, check_rooms  # noqa: E402
 from evening import relight  # noqa: E402
 import names  # noqa: E402
+import seen  # noqa: E402
 from data import string_table  # noqa: E402
 
 INK = (0.17, 0.10, 0.06, 0.95)
 HUD_TOP = 500          # objects stay above the head-up display's band
 JPEG_Q = 87
 CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
-MIN_FREE_PX = 150      # a candidate shows at least this many clickable pixels, uncovered,
+MIN_FREE_PX = 200      # a candidate shows at least this many clickable pixels, uncovered,
 MIN_FREE_SHARE = 0.55  # and at least this share of its own (more than half hidden is unfair)
 DARK_PLACE = 75        # a dark candidate stands where the room is at least this light (luma)
+STANDOUT_MARGIN = 2    # the placer asks this much more than seen.MIN_CONTRAST of a drawing before
+                       # the room lights it
 UNDER_SHARE = 0.08     # of a thing under the candidates, at most this share lies beneath one
 MIN_SEEN_PX, MIN_SEEN_SIDE = 200, 14   # a candidate this small (clickable pixels, narrower
                                        # side) is too small to make out at 800 x 600
@@ -884,11 +887,11 @@ def build(name, out, seed, visit=0):
     grade = room.grade
     # how light the room is where a thing would stand: a dark thing listed to find is not put
     # in a dark place (a black hat on a shadowed shelf has no edge to see it by)
-    seen = bgl.copy()
+    bare = bgl.copy()
     if room.sky is not None:
-        seen = room.sky.resize((W, H), Image.LANCZOS).convert('RGBA')
-        seen.alpha_composite(bgl)
-    room_luma = np.asarray(seen.convert('RGB'), np.float32) @ np.array([0.3, 0.59, 0.11], np.float32)
+        bare = room.sky.resize((W, H), Image.LANCZOS).convert('RGBA')
+        bare.alpha_composite(bgl)
+    room_luma = seen.luma(bare.convert('RGB'))
 
     def lit_under(im, x0, y0):
         return float(np.median(room_luma[y0:y0 + im.height, x0:x0 + im.width][click_mask(im)]))
@@ -906,7 +909,8 @@ def build(name, out, seed, visit=0):
             h = h0 * float(r.uniform(0.85, 1.1))
             return float(r.uniform(x0, x1)), float(r.uniform(y0, y1)) + h, h, 0.0
         sf = surfaces[int(r.choice(len(surfaces), p=weights))]
-        while h0 > room.headroom.get(sf, h0):     # a tall thing goes where there is room for it
+        # a tall thing goes where there is room for it, a big one (objects.BIG) on the floor
+        while h0 > room.headroom.get(sf, h0) or (key in BIG and len(sf) < 4):
             sf = surfaces[int(r.choice(len(surfaces), p=weights))]
         cx = float(r.uniform(sf[0], sf[1]))
         by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
@@ -914,7 +918,9 @@ def build(name, out, seed, visit=0):
         if len(sf) > 3:          # on the floor, nearer is larger
             far, near = room.scale
             h *= far + (near - far) * (by - sf[2]) / max(1.0, sf[3] - sf[2])
-        rot = float(r.uniform(-14, 14)) if rests == 'stand' and r.random() < 0.5 else 0.0
+        # things lie askew on the floor only: tilted on a shelf or a sill, one corner touching, a
+        # thing looks as if it floated
+        rot = float(r.uniform(-14, 14)) if rests == 'stand' and len(sf) > 3 and r.random() < 0.5 else 0.0
         if key in PROPS and rests == 'stand':   # painted clutter stands upright, or nearly
             rot *= 0.25
         return cx, by, h, rot
@@ -939,7 +945,7 @@ def build(name, out, seed, visit=0):
             if near is not None:
                 (nx, ny, nw) = near
                 cx = nx + float(r.choice([-1, 1])) * nw * float(r.uniform(0.3, 0.6))
-                by = ny + float(r.uniform(2, 10))
+                by = ny + float(r.uniform(0, 10))     # in front of it, where its support lets it stand
                 h = info(key)[1] * float(r.uniform(0.9, 1.15)); rot = 0.0
             else:
                 cx, by, h, rot = spot(key, r)
@@ -952,6 +958,8 @@ def build(name, out, seed, visit=0):
             x0 = int(round(cx - im.width / 2)); y0 = int(round(by - im.height))
             if x0 < 4 or y0 < 4 or x0 + im.width > W - 4 or by > HUD_TOP + 2:
                 continue
+            if not rests_on(surfaces, room.walls, info(key)[2], cx, by, by - im.height):
+                continue
             a = np.asarray(im.getchannel('A'), np.float32) / 255.0
             region = occupied[y0:y0 + im.height, x0:x0 + im.width]
             area = a.sum() + 1e-6
@@ -963,6 +971,8 @@ def build(name, out, seed, visit=0):
             if listed and not big_enough(click_mask(im)):
                 continue
             if listed and key in DARK_DRAWINGS and lit_under(im, x0, y0) < DARK_PLACE:
+                continue
+            if listed and seen.unseen(im, x0, y0, room_luma, STANDOUT_MARGIN):
                 continue
             if accept is not None and not accept(im, x0, y0):
                 continue
@@ -1011,7 +1021,9 @@ def build(name, out, seed, visit=0):
     entries += cand_entries
 
     def covers(cand_im, cx, by):
-        """A cover that hides between a fifth and a half of the candidate's solid pixels."""
+        """A cover that hides between a fifth and a half of the candidate's solid pixels, and leaves
+        it enough of them to stay fair to find (a little over MIN_FREE_PX, for what else may
+        stand in front of it)."""
         cm = np.asarray(cand_im.getchannel('A')) >= CLICK_ALPHA
         cx0 = int(round(cx - cand_im.width / 2)); cy0 = int(round(by - cand_im.height))
 
@@ -1019,7 +1031,7 @@ def build(name, out, seed, visit=0):
             own = np.zeros((H, W), bool); paste_mask(own, cm, cx0, cy0)
             hid = np.zeros((H, W), bool); paste_mask(hid, np.asarray(im.getchannel('A')) >= CLICK_ALPHA, x0, y0)
             share = (own & hid).sum() / max(1, own.sum())
-            return 0.22 <= share <= 0.45
+            return 0.22 <= share <= 0.45 and (own & ~hid).sum() >= 1.2 * MIN_FREE_PX
         return ok
     # a third of the candidates get clutter standing partly in front of them
     order = list(range(len(cand_entries)))
@@ -1058,7 +1070,7 @@ def build(name, out, seed, visit=0):
             sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light, room.lamp,
                                                    info(entry[0])[2], fin, haze, cast)
         return sprites[id(im)][1:]
-    entries = uncover_candidates(entries, fg, drawn,
+    entries = uncover_candidates(entries, fg, drawn, lambda sp, x, y: not seen.unseen(sp, x, y, room_luma, 1.0),
                                  lambda key, accept: next(filter(None, (try_place(key, True, k, r=repair_rng, accept=accept)
                                                                         for k in (0.3, 0.45, 0.6, 0.6, 0.8, 0.8))), None))
 
@@ -1108,6 +1120,10 @@ def build(name, out, seed, visit=0):
     if preview:
         os.makedirs(preview, exist_ok=True)
         comp.convert('RGB').save(os.path.join(preview, f'scene_{name}.png'))
+    floating = [f'{key} at {cx:.0f}, {by:.0f}' for key, _, im, cx, by in entries
+                if not rests_on(surfaces, room.walls, info(key)[2], cx, by, by - im.height)]
+    if floating:
+        raise SystemExit(f'{name} {place}: resting on nothing the room declares: {", ".join(floating)}')
     n_listed = sum(1 for o in xml_objects if o[1])
     left = sorted(set(cands) - {e[0] for e in entries if e[1]})
     print(f'{name} {place}: {n_listed} candidates, {len(xml_objects) - n_listed} scenery, {covered} covered'
@@ -1150,6 +1166,16 @@ def findable(free, total):
     return total > 0 and free >= MIN_FREE_PX and free >= MIN_FREE_SHARE * total
 
 
+def rests_on(surfaces, walls, rests, cx, by, top):
+    """Whether a thing centred at cx with its bottom at by and its top at top rests on something
+    the room declares: a hanging thing's top on a row of hooks (walls: x0, x1, y0, y1), a
+    standing thing's bottom on a shelf, sill, table or ledge line (x0, x1, y) or within the floor
+    (x0, x1, y0, y1), its centre over it."""
+    if rests == 'hang' and walls:
+        return any(x0 <= cx <= x1 and y0 - 2 <= top <= y1 + 2 for x0, x1, y0, y1 in walls)
+    return any(sf[0] <= cx <= sf[1] and sf[2] - 1 <= by <= sf[-1] + 3 for sf in surfaces)
+
+
 def lies_over(mask, x0, y0, scenery):
     """Whether a candidate drawn at (x0, y0) would lie over much of a thing drawn before it
     (scenery: each thing's click mask and corner), so that the two read as one."""
@@ -1166,27 +1192,34 @@ def lies_over(mask, x0, y0, scenery):
     return False
 
 
-def uncover_candidates(entries, fg, drawn, replace):
+def uncover_candidates(entries, fg, drawn, stands_out, replace):
     """A candidate must show enough of itself to be clicked: the pictures drawn after it
     (decoys standing in front, the foreground props) take the clicks where they are opaque.
     One hidden too well is placed anew where it shows by replace(key, accept), or else drawn
     over what hid it (the things it then stands on are not chosen to lie under it); one that
-    can never be clicked (a picture too transparent) is left out. drawn(entry) gives the picture as the room
-    draws it (shadow and light included) and its corner."""
+    can never be clicked (a picture too transparent) is left out. A candidate that does not stand
+    out from the room (stands_out(picture, x, y) false: lit, it differs too little from what is
+    behind it) is placed anew too, and left out after a few tries. drawn(entry) gives the picture
+    as the room draws it (shadow and light included) and its corner."""
     fg_mask = np.zeros((H, W), bool) if fg is None else click_mask(fg)[:H, :W]
     entries = list(entries)
+    dull = {}   # a candidate: how often, placed, it did not stand out
     for _ in range(4 * len(entries)):
         above = fg_mask.copy()
         bad = None
         for i in range(len(entries) - 1, -1, -1):
             sp, x0, y0 = drawn(entries[i])
-            if entries[i][1] and not findable(*free_pixels(click_mask(sp), x0, y0, above)):
+            if entries[i][1] and not (findable(*free_pixels(click_mask(sp), x0, y0, above)) and stands_out(sp, x0, y0)):
                 bad = i
                 break
             paste_mask(above, click_mask(sp), x0, y0)
         if bad is None:
             return entries
         entry = entries.pop(bad)
+        plain = not stands_out(*drawn(entry))
+        dull[entry[0]] = dull.get(entry[0], 0) + plain
+        if dull[entry[0]] > 3:
+            continue
         others = fg_mask.copy()
         for e in entries:
             paste_mask(others, click_mask(drawn(e)[0]), *drawn(e)[1:])
@@ -1200,7 +1233,7 @@ def uncover_candidates(entries, fg, drawn, replace):
             entries.append((entry[0], True) + got)
             continue
         sp, x0, y0 = drawn(entry)     # drawn over what hid it, if the foreground lets it show and
-        if findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)) and not lies_over(click_mask(sp), x0, y0, scenery):
+        if not plain and findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)) and not lies_over(click_mask(sp), x0, y0, scenery):
             entries.append(entry)     # nothing ends up under it; else it is left out (as scenery
                                       # it would answer to its name)
     raise RuntimeError('the candidates could not all be uncovered')

@@ -10,10 +10,12 @@ checked by check_rooms before anything is drawn:
 - no two candidates of a visit are of one kind, and neither the scenery nor what the room's
   foreground shows is of a candidate's kind (objects.KINDS), so a click on a look-alike is
   never a penalised miss;
-- drawings a player cannot name are never placed.
+- drawings a player cannot name are never placed, and a candidate is listed only under a name a
+  person has checked against its picture at game size on the review sheets (reviewed.py).
 """
 from objects import POOL, UNNAMEABLE, kinds
 from props import PROPS
+from reviewed import REVIEWED
 
 MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are listed to place)
 
@@ -21,40 +23,40 @@ MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are list
 CANDIDATES = {
     'Study': (['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
                'calculator', 'violin', 'dice', 'tophat', 'microscope', 'stapler', 'phone', 'certificate', 'clock',
-               'skull', 'pills', 'floppy', 'cube'],
-              ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'frame', 'headphones', 'cello',
+               'skull', 'pills', 'cube'],
+              ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'frame', 'headphones', 'giftbox',
                'stopwatch', 'dartboard', 'rings', 'cat', 'magichat', 'cassette', 'eagle', 'tv', 'cd', 'notepad',
-               'pen', 'gameboy', 'tie']),
+               'tie', 'floppy']),
     'Kitchen': (['teapot', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes', 'pineapple',
                  'garlic', 'onion', 'corn', 'carrot', 'bread', 'cheese', 'milk', 'pie', 'pan', 'grinder', 'lollipop',
-                 'rooster', 'glass'],
+                 'glass'],
                 ['teacup', 'orange', 'peach', 'plum', 'melon', 'tomato', 'chilli', 'potato', 'cake', 'candy',
-                 'pancakes', 'sandwich', 'pizza', 'burger', 'hotdog', 'fries', 'juicebox', 'blender', 'toque',
+                 'sandwich', 'pizza', 'burger', 'hotdog', 'fries', 'juicebox', 'blender', 'toque',
                  'croissant', 'colander', 'babybottle']),
     'Greenhouse': (['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer', 'bee',
                     'butterfly', 'ladybird', 'frog', 'hat', 'boot', 'bird', 'radish', 'pumpkin', 'snail',
                     'caterpillar', 'grasshopper', 'tulips', 'wheelbarrow'],
                    ['daffodil', 'shamrock', 'mushroom', 'wasp', 'rabbit', 'squirrel', 'hen', 'lopper', 'rake',
-                    'box', 'bowsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'flamingo', 'crow', 'lime',
+                    'box', 'spider', 'chainsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'crow', 'lime',
                     'diary', 'ribbon', 'plaster', 'tractor']),
     'Attic': (['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot', 'train',
                'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'lamp', 'camera', 'mitten', 'typewriter',
-               'winterhat', 'teddy', 'dummy', 'smithhammer', 'lighthouse', 'umbrella'],
+               'winterhat', 'teddy', 'dummy', 'smithhammer', 'lighthouse'],
               ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'dino', 'bat', 'mouse', 'projector',
                'filmreel', 'filmcamera', 'sleepingbag', 'socks', 'snowman', 'baubles', 'pinetree', 'wreath',
-               'partyhat', 'accordion', 'car', 'firetruck', 'rocket', 'coffeemaker', 'catbowl']),
+               'partyhat', 'accordion', 'firetruck', 'rocket', 'coffeemaker', 'catbowl', 'boombox', 'gameboy']),
     'Workshop': (['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe', 'anvil',
-                  'nailpuller', 'brush', 'battery', 'tape', 'brick', 'broom', 'flask', 'drill', 'vacuum',
+                  'nailpuller', 'brush', 'tape', 'ammocan', 'broom', 'flask', 'drill', 'vacuum',
                   'stepladder', 'keyring', 'pencil'],
                  ['mallet', 'handsaw', 'wrench', 'cog', 'paintbrush', 'tapemeasure', 'ironingboard', 'flatiron',
-                  'toothbrush', 'mug', 'bottle', 'openbook', 'cardboard', 'soap', 'boombox', 'truck', 'testtubes',
+                  'toothbrush', 'mug', 'bottle', 'battery', 'brick', 'cardboard', 'soap', 'truck', 'testtubes',
                   'motorbike', 'pruner', 'crayon', 'geranium']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
                  'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'pretzel', 'hurricane', 'puffin', 'seal',
-                 'sombrero', 'shorts', 'whale'],
+                 'sombrero', 'shorts'],
                 ['sailboat', 'goldfish', 'penguin', 'rucksack', 'bicycle', 'cap', 'binoculars', 'muffin', 'oldbook',
                  'icecream', 'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'ticket',
-                 'racket', 'suitcase', 'mobile', 'hotair']),
+                 'racket', 'suitcase', 'mobile', 'hotair', 'umbrella']),
 }
 
 # room: (clip-art scenery, painted clutter: how many of each)
@@ -112,6 +114,9 @@ def check_rooms(candidates=None, scenery=None, foreground=None):
                 problems.append(f'{room} visit {n + 1}: {len(cands)} candidates, fewer than {MIN_LISTED}')
             for key in cands:
                 listed_in.setdefault(key, []).append(f'{room} visit {n + 1}')
+                if key in POOL and REVIEWED.get(key) != POOL[key][0]:
+                    problems.append(f'{room} visit {n + 1}: {key} as "{POOL[key][0]}" is not checked against its'
+                                    ' picture on the review sheets')
             known = [k for k in cands if k in POOL or k in PROPS]
             ck = {}
             for key in known:

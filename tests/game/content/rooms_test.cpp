@@ -1,7 +1,7 @@
 // The rooms as a player meets them: every candidate answers to one name that nothing else in
 // its room carries, every candidate is solid where it is drawn (no outline that only takes a
 // click on its lines), big enough to make out at the game's size, shows at least half of
-// itself and 150 clickable pixels past what stands in front of it, and has nothing lying
+// itself and 200 clickable pixels past what is drawn after it (the foreground too), and has nothing lying
 // under it that would read as part of it; the rooms are cluttered enough to hide things in,
 // and no drawing is pasted over and over (at most twice in a room, the two copies not alike).
 // Across the twelve visits: each offers at least 20 candidates, a drawing is listed in one
@@ -29,9 +29,8 @@ using namespace kxcontent;
 constexpr unsigned kClickAlpha = 150;          // the scene takes a click at this opacity
 constexpr int kFieldW = 800, kFieldH = 500;    // the playfield above the head-up display
 constexpr int kTile = 32, kClutterTop = 224;   // the lower rooms' tiles that must hold objects
-constexpr size_t kMinSeenPixels = 200;         // a candidate a player can make out at 800 x 600
-constexpr int kMinSeenSide = 14;               // shows this many clickable pixels, this far across
-constexpr size_t kMinFreePixels = 150;         // a candidate's clickable pixels nothing covers
+constexpr int kMinSeenSide = 14;               // a candidate a player can make out is this far across
+constexpr size_t kMinFreePixels = 200;         // and shows this many clickable pixels nothing drawn after it covers
 constexpr double kMaxUnder = 0.3;              // share of a thing a candidate may lie over
 constexpr size_t kMinCandidates = 20;          // a visit's candidates, for its ten names
 
@@ -198,8 +197,8 @@ Clutter Measure(const std::vector<RoomObject>& room) {
     return c;
 }
 
-// Why a candidate is too small to make out at the game's size (empty: it is not): too few
-// clickable pixels, or too thin a sliver of them.
+// Why a candidate is too small to make out at the game's size (empty: it is not): too thin a
+// sliver of clickable pixels (too few of them is a fault of what it shows uncovered).
 std::string TooSmall(const Picture& p) {
     size_t count = 0;
     int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
@@ -209,7 +208,7 @@ std::string TooSmall(const Picture& p) {
                 ++count;
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
-    if (count < kMinSeenPixels || std::min(x1 - x0, y1 - y0) + 1 < kMinSeenSide)
+    if (std::min(x1 - x0, y1 - y0) + 1 < kMinSeenSide)
         return std::to_string(count) + " pixels, " + std::to_string(std::max(0, x1 - x0 + 1)) + " x " +
                std::to_string(std::max(0, y1 - y0 + 1));
     return {};
@@ -347,7 +346,7 @@ TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
         {"two candidates answer to one name", [](auto& r) { r[61].name = "Apples"; }, "candidates Apple and Apples"},
         {"scenery carries a candidate's name", [](auto& r) { r[0].name = "Green Apples"; }, "scenery Green Apples and candidate Apple"},
         {"a candidate is only an outline", [](auto& r) { r[60].picture = Block(40, 40, 3); }, "Apple takes a click on only"},
-        {"a candidate too small to see", [](auto& r) { r[60].picture = Block(13, 13); }, "Apple is too small to see: 169 pixels, 13 x 13"},
+        {"a candidate too small to see", [](auto& r) { r[60].picture = Block(14, 14); }, "Apple shows only 196 uncovered clickable pixels"},
         {"a candidate too thin to see", [](auto& r) { r[61].picture = Block(60, 10); }, "Loaf of Bread is too small to see: 600 pixels, 60 x 10"},
         {"a candidate mostly hidden", [](auto& r) { r.push_back({"Sack", false, 100, 40, Block(24, 40), "sack_0"}); },
          "Apple is more than half hidden: 0.6"},
