@@ -13,14 +13,15 @@ set -euo pipefail
 SAMPLE=${1:-build/rel/samples/sample/kx_sample}
 SECONDS_RUN=${2:-10}
 [ -x "$SAMPLE" ] || { echo "no sample program at $SAMPLE"; exit 1; }
-for tool in xvfb-run xdotool; do command -v $tool > /dev/null || { echo "$tool is needed"; exit 1; }; done
+for tool in Xvfb xdotool; do command -v $tool > /dev/null || { echo "$tool is needed"; exit 1; }; done
+VIRTUAL_X=$(dirname "$(realpath "$0")")/../tests/support/virtual_x.sh
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export KESTRELIX_USER_DIR=$WORK/user KESTRELIX_COMMON_DIR=$WORK/common KESTRELIX_DESKTOP_DIR=$WORK/desktop
 
 measure() {  # NAME AUDIODRIVER STILL ANSWER
   local name=$1
-  SDL_AUDIODRIVER=$2 KESTRELIX_SAMPLE_STILL=$3 ANSWER=$4 SECONDS_RUN=$SECONDS_RUN xvfb-run -a bash -c '
+  SDL_AUDIODRIVER=$2 KESTRELIX_SAMPLE_STILL=$3 ANSWER=$4 SECONDS_RUN=$SECONDS_RUN bash "$VIRTUAL_X" -s "-screen 0 1280x1024x24" bash -c '
     "$0" 2> /dev/null & pid=$!
     sleep 2
     if [ -n "$ANSWER" ]; then xdotool key Escape; sleep 1; fi

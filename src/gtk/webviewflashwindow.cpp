@@ -37,6 +37,11 @@ const char kWarmUp[] = R"JS(
 // snapshot) until the movie's first frame is on it; only then does the window come over the
 // game window, whose title card stands until then.
 const guint kLookInterval = 200;  // ms
+// What the web process may hold before it is asked to give memory back: above a third of
+// it the process drops its caches and collects its garbage, above half more eagerly; it
+// looks every second, where the default is half a minute (the whole splash).
+const guint kMemoryLimitMB = 256;
+const gdouble kMemoryPoll = 1.0;  // s
 
 // Runs at the start of every page: file addresses are fetched through our scheme (the player
 // reads everything with fetch), the player is configured and then loaded; it replaces the
@@ -181,6 +186,25 @@ std::string BodyOf(const std::string& html) {
 // KX_MOVIE_CONSOLE=1 also shows the page's loads and requests on the debug log.
 bool Tracing() { return getenv("KX_MOVIE_CONSOLE") != nullptr; }
 
+// The web view's context, holding no more than a few short movies need: nothing kept on
+// disk (an ephemeral store: no disk cache, no cookies or local storage written), no memory
+// cache of pages and resources (every file of a movie comes from the game over the channel,
+// and the stage page stays loaded), and the memory-pressure limits above for the web and
+// network processes.
+WebKitWebContext* NewContext() {
+    WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(pressure, kMemoryLimitMB);
+    webkit_memory_pressure_settings_set_poll_interval(pressure, kMemoryPoll);
+    webkit_website_data_manager_set_memory_pressure_settings(pressure);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                    "memory-pressure-settings", pressure, nullptr));
+    g_object_unref(data);
+    webkit_memory_pressure_settings_free(pressure);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    return context;
+}
+
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     static_cast<TWebViewFlashWindow*>(self)->Loaded(int(event), webkit_web_view_get_uri(view));
 }
@@ -268,7 +292,7 @@ bool TWebViewFlashWindow::Init(std::string* why) {
         *why = "movie window: GTK cannot open the display; movies are skipped";
         return false;
     }
-    WebKitWebContext* context = webkit_web_context_new();
+    WebKitWebContext* context = NewContext();
     // The player needs a valid language tag, whatever the process's locale says.
     const gchar* languages[] = {"en-US", nullptr};
     webkit_web_context_set_preferred_languages(context, languages);
@@ -294,6 +318,8 @@ bool TWebViewFlashWindow::Init(std::string* why) {
     webkit_settings_set_enable_javascript(settings, TRUE);
     webkit_settings_set_enable_webgl(settings, TRUE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    // Nothing goes back to an earlier page: no page is kept alive for it.
+    webkit_settings_set_enable_page_cache(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, Tracing());
     GdkRGBA black = {0, 0, 0, 1};
     webkit_web_view_set_background_color(mView, &black);

@@ -6,6 +6,14 @@
 # must not pick one for it: a number that looks free (no lock file yet) can be taken by
 # another check's server a moment later, and the program then meets a server it may not use
 # ("No display could be opened").
+#
+# The server never resets (-noreset). By default an X server resets when its last client
+# leaves, and the reset closes every connection it holds, among them one still in its
+# connection set-up: a check that polls the server (xdotool, every 0.2 s) while its program
+# connects could leave at that moment, and the program's connection was cut ("Connection
+# reset by peer", no display). The server writes its display's number once it listens and
+# has set up its screens, so a client may connect as soon as the number is read; it takes
+# local clients without a key (no -auth).
 set -u
 server_args="-screen 0 1280x1024x24"
 if [ "${1:-}" = -s ]; then server_args=$2; shift 2; fi
@@ -22,7 +30,7 @@ trap stop_server EXIT
 
 mkfifo "$dir/displayfd"
 # shellcheck disable=SC2086  # the server's arguments are words
-Xvfb -displayfd 3 $server_args -nolisten tcp 3> "$dir/displayfd" 2> "$dir/xvfb.log" &
+Xvfb -displayfd 3 $server_args -nolisten tcp -noreset 3> "$dir/displayfd" 2> "$dir/xvfb.log" &
 xpid=$!
 # The server writes its display's number once it takes connections; a server that cannot
 # start closes the pipe unwritten. Minutes, not seconds: a busy machine starts it late.
