@@ -360,10 +360,10 @@ struct RefusedSceneTest : SceneFixture {
     }
 };
 
-// Its room is skipped for this run as soon as it opens, as a screen whose script fails:
-// the next screen comes at once, and the saved game stays in the room with its two finds,
-// whatever this run saves until a later screen is finished.
-TEST_F(RefusedSceneTest, ARoomThatCannotBePlayedIsSkippedAndTheSavedGameStaysThere) {
+// Its room is skipped as soon as it opens, as a screen whose script fails: the next screen
+// comes at once, and the saved game moves on with it (the room cannot be played, so holding
+// the save there would lose all that is played after it), without the room's finds.
+TEST_F(RefusedSceneTest, ARoomThatCannotBePlayedIsSkippedAndTheSavedGameMovesOn) {
     EXPECT_TRUE(scene->GetLevel().IsRefused());
     EXPECT_TRUE(log.Contains("two objects to find named \"obj9\""));
     // A game saved in this room with two finds, continued as the main menu does it.
@@ -384,11 +384,14 @@ TEST_F(RefusedSceneTest, ARoomThatCannotBePlayedIsSkippedAndTheSavedGameStaysThe
         << log.Joined();
     Frames(3);
     EXPECT_EQ(Eval("swapped"), "next.lua;");  // asked once
-    // The scene's quit and the close save nothing over the room.
+    // What this run saves from now on is the next screen's, with nothing of the room.
     scene->SendGameMessage("quit");
-    Scores()->SetTotalScore(900);
     Saved()->SaveGame();
-    EXPECT_EQ(StoredGame(), saved);
+    EXPECT_NE(StoredGame(), saved);
+    ASSERT_TRUE(Saved()->LoadGame());
+    EXPECT_EQ(Saved()->GetLevel(), 1);
+    EXPECT_EQ(Saved()->GetLevelScore(), 0);
+    for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(Saved()->GetHiddenObjectStatus(slot)) << slot;
     EXPECT_EQ(nextCount, 0);
 }
 
