@@ -275,7 +275,11 @@ bool HighScoreManager::IsNameInUse(str name) const {
 void HighScoreManager::ChangeUserName(str newName) {
     TSettings* settings = TSettings::GetInstance();
     if (!settings || settings->GetCurrentUser() < 0) return;
-    str current = CutName(settings->GetCurrentUserName());
+    ChangeUserName(settings->GetCurrentUserName(), newName);
+}
+
+void HighScoreManager::ChangeUserName(str oldName, str newName) {
+    str current = CutName(oldName);
     if (current.empty()) return;
     for (int r = 0; r < kRows; ++r) {
         if (mNames[r] == current) {
