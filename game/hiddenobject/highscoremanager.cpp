@@ -351,7 +351,11 @@ bool HighScoreManager::IsNameInUse(str name) const {
 void HighScoreManager::ChangeUserName(str newName) {
     TSettings* settings = TSettings::GetInstance();
     if (!settings || settings->GetCurrentUser() < 0) return;
-    str current = CutName(settings->GetCurrentUserName());
+    ChangeUserName(settings->GetCurrentUserName(), newName);
+}
+
+void HighScoreManager::ChangeUserName(str oldName, str newName) {
+    str current = CutName(oldName);
     if (current.empty()) return;
     str renamed = CutName(newName);
     if (!Rename(current, renamed)) return;

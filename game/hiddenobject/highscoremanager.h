@@ -67,6 +67,8 @@ public:
     bool IsNameInUse(str name) const;
     // The current player's row (if any) gets the new name; its score stays.
     void ChangeUserName(str newName);
+    // The first row under `oldName` (exact) gets `newName` (both cut); none: nothing happens.
+    void ChangeUserName(str oldName, str newName);
 
     // The name as stored: at most 14 bytes, never ending inside a UTF-8 character.
     static str CutName(str name);

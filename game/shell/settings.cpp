@@ -27,6 +27,7 @@ const char* const kLuaGlobals[] = {
     "DeleteUser",        "SetWindowText",       "IsNameInUse",        "IsNameInvalid",
     "IsPauseScreenDisabled", "IsMainMenu",      "GetLowerCase",       "GetGame",
     "PopAllChildWindows", "ToggleSaveInfo",     "ToggleForcedBonusHelp", "ToggleForcedPenaltyHelp",
+    "RenameUser",
 };
 
 // Dialogs that can lie over a game screen, closed in this order.
@@ -132,6 +133,7 @@ void TSettings::BindLuaGlobals() {
     Register(L, "ToggleSaveInfo", this, &TSettings::ToggleSaveInfo);
     Register(L, "ToggleForcedBonusHelp", this, &TSettings::ToggleForcedBonusHelp);
     Register(L, "ToggleForcedPenaltyHelp", this, &TSettings::ToggleForcedPenaltyHelp);
+    Register(L, "RenameUser", this, &TSettings::RenameUser);
 }
 
 // --- Players ----------------------------------------------------------------------------
@@ -210,6 +212,23 @@ void TSettings::ChangeCurrentUserName(str name) {
     // A name for no player would create an empty player slot.
     if (player < 0 || player >= GetNumUsers()) return;
     mPrefs->SetStr("name", name, player, true);
+}
+
+bool TSettings::RenameUser(int player, str name) {
+    if (player < 0 || player >= GetNumUsers()) {
+        WriteDbg("TSettings: there is no player %d to rename", player);
+        return false;
+    }
+    if (IsNameInvalid(name) || IsNameInUse(name, player, false)) {
+        WriteDbg("TSettings: player %d is not renamed: the name is empty, starts with a blank, holds a control "
+                 "character or is taken",
+                 player);
+        return false;
+    }
+    name = StoredName(name);
+    HighScoreManager::GetInstance()->ChangeUserName(GetUserName(player), name);
+    mPrefs->SetStr("name", name, player, true);
+    return true;
 }
 
 bool TSettings::IsNameInvalid(str name) { return name.empty() || name.c_str()[0] == ' ' || HasControlCharacter(name); }

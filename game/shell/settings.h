@@ -54,6 +54,10 @@ public:
     int GetCurrentUser();
     // The name is stored in its StoredName form; one with a control character is refused.
     void ChangeCurrentUserName(str name);
+    // Player `player` (any player, not only the current one) is called `name` from now on:
+    // their saved game, options and high-score row stay theirs. False, with a debug line and
+    // nothing changed, when there is no such player or the name is invalid or another's.
+    bool RenameUser(int player, str name);
     void DeleteUser(int player);
     void SetWindowText(str windowName, str text);
     bool IsNameInUse(str name, int player, bool all);

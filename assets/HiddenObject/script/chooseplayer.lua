@@ -1,7 +1,8 @@
 -- The player choice dialog: up to ten players as radio buttons ("button0".."button9"),
--- with new, delete, OK and cancel. The window class hands the names to
+-- with new, rename, delete, OK and cancel. The window class hands the names to
 -- UpdatePlayerChoices and tells which button is on. Ten players is the most: New Player
--- then says so. Delete asks first.
+-- then says so. Rename opens the name entry with the chosen player's name to change.
+-- Delete asks first.
 ReadFile("HiddenObject/script/menukit.lua")
 
 local kShown = 10
@@ -15,6 +16,7 @@ function UpdatePlayerChoices(current, count, names)
       SetButtonToggleState("button" .. i, i == current)
     end
   end
+  EnableWindow("rename", count > 0)
   EnableWindow("delete", count > 0)
   EnableWindow("chooseok", count > 0)
 end
@@ -33,7 +35,9 @@ end
 
 -- While a dialog of its own is over the chooser, the chooser's buttons are hidden: the
 -- dialog's buttons would otherwise stand right above them, two pairs alike.
-local kButtons = { "new", "delete", "chooseok", "cancel" }
+-- New, Rename and Delete are drawn this much smaller, to stand in one row.
+local kSmall = 0.875
+local kButtons = { "new", "rename", "delete", "chooseok", "cancel" }
 local function Over(open)
   for _, name in ipairs(kButtons) do
     EnableWindow(name, false)
@@ -52,6 +56,20 @@ local function NewPlayer()
     return
   end
   Over(AskNewPlayer)
+end
+
+-- The renamed player stays the one chosen (the list is filled again with the current
+-- player on).
+local function RenamePlayer()
+  Say(" ")
+  if GetNumUsers() > 0 then
+    local player = GetCurrentSelectedUser()
+    local name = GetSelectedPlayerName()
+    Over(function() return AskRenamePlayer(player, name) end)
+    for i = 0, kShown - 1 do
+      SetButtonToggleState("button" .. i, i == player)
+    end
+  end
 end
 
 local function DeletePlayer()
@@ -89,8 +107,11 @@ MakeDialog {
     Text { name = "choosemessage", x = 20, y = 64, w = 532, h = 26, flags = kHAlignCenter,
            font = KitFont(20, Color(130, 20, 10), kMenuKit.titleFont), label = Literal(" ") },
     ChoosePlayerWindow(players),
-    MenuButton("new", 88, 320, Str("newplayer", "New Player"), NewPlayer),
-    MenuButton("delete", 296, 320, Str("delete", "Delete"), DeletePlayer),
+    -- The three player buttons drawn smaller (165 x 47), to stand in a row inside the
+    -- panel's border (22 to 550).
+    MenuButton("new", 29, 322, Str("newplayer", "New Player"), NewPlayer, { scale = kSmall }),
+    MenuButton("rename", 204, 322, Str("rename", "Rename"), RenamePlayer, { scale = kSmall }),
+    MenuButton("delete", 379, 322, Str("delete", "Delete"), DeletePlayer, { scale = kSmall }),
     MenuButton("chooseok", 88, 380, Str("ok", "OK"), Choose, { default = true }),
     MenuButton("cancel", 296, 380, Str("cancel", "Cancel"), function() CloseWindow("cancel") end, { cancel = true }),
   }),

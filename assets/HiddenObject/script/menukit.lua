@@ -77,11 +77,16 @@ function AsText(text)
 end
 
 -- A push button of the kit (188 x 54) at (x, y); extra style entries are added.
+-- An extra "scale" draws the button (pictures and label) that much smaller or larger.
 function MenuButton(name, x, y, label, command, extra)
-  local style = { name = name, x = x, y = y, w = 188, h = 54, graphics = kMenuKit.button,
+  local scale = extra and extra.scale or 1
+  local function Scaled(n)
+    return math.floor(n * scale + 0.5)
+  end
+  local style = { name = name, x = x, y = y, w = Scaled(188), h = Scaled(54), graphics = kMenuKit.button,
     sound = kMenuKit.click, rolloversound = kMenuKit.rollover, command = command,
-    Text { name = name .. "_label", x = 0, y = 13, w = 188, h = 30, flags = kHAlignCenter,
-           font = KitFont(24), label = Literal(Outlined(label)) },
+    Text { name = name .. "_label", x = 0, y = Scaled(13), w = Scaled(188), h = Scaled(30), flags = kHAlignCenter,
+           font = KitFont(Scaled(24)), label = Literal(Outlined(label)) },
   }
   for key, value in pairs(extra or {}) do
     style[key] = value
@@ -165,6 +170,14 @@ function AskNewPlayer()
   gNewPlayerIsDialog = true
   local result = DoModal(kNewPlayerScript)
   gNewPlayerIsDialog = nil
+  return result
+end
+
+-- The same dialog for a new name of player `player` (0 is the first), now called `name`.
+function AskRenamePlayer(player, name)
+  gRenamePlayer, gRenamePlayerName = player, name
+  local result = AskNewPlayer()
+  gRenamePlayer, gRenamePlayerName = nil, nil
   return result
 end
 

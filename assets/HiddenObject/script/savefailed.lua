@@ -16,7 +16,7 @@ local titles = {
 local advice = {
   savefailed = "You can play on, but what you do now will be lost when the game closes.",
   saveddamaged = "A new game starts from the beginning. The damaged file is kept as prefs.dat.damaged.",
-  namedamaged = "Choose them under Change Player. The damaged file is kept as prefs.dat.damaged.",
+  namedamaged = "Rename them under Change Player. The damaged file is kept as prefs.dat.damaged.",
   screensskipped = "Your progress from here on is saved.",
 }
 

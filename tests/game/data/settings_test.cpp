@@ -182,6 +182,24 @@ TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
     EXPECT_EQ(Std(s->GetUserName(0)), "Bea");
 }
 
+// Renaming any player (the name entry tests the name first) refuses what a new player's
+// name would be refused for, and a player who is not there; the player's own name in
+// another case is theirs to take.
+TEST_F(SettingsTest, RenamingAPlayerRefusesAnInvalidOrTakenNameAndAMissingPlayer) {
+    TSettings* s = MakeSettings({"Ada", "Bo"});
+    for (const char* refused : {"", " Al", "ada", "Al\tx"}) {
+        EXPECT_FALSE(s->RenameUser(1, refused)) << refused;
+        EXPECT_EQ(Std(s->GetUserName(1)), "Bo") << refused;
+    }
+    EXPECT_FALSE(s->RenameUser(2, "Cy"));
+    EXPECT_FALSE(s->RenameUser(-1, "Cy"));
+    EXPECT_EQ(s->GetNumUsers(), 2);
+    EXPECT_TRUE(log.Contains("no player 2 to rename")) << log.Joined();
+    EXPECT_TRUE(s->RenameUser(1, "BO  "));
+    EXPECT_EQ(Std(s->GetUserName(1)), "BO");
+    EXPECT_EQ(s->GetCurrentUser(), 1);
+}
+
 // A name stored cut inside its last character (by damage or an older dialog) is shown
 // without it, and its high-score row is written in that clean form, so it loads again
 // instead of being left out as damage.
@@ -260,7 +278,7 @@ TEST_F(SettingsTest, LuaGlobalsAreBoundToTheLiveInstance) {
          {"ToggleFullScreen", "ToggleSoundMute", "SetCurrentGameMode", "GetNumUsers", "CreateNewUser", "SetCurrentUser",
           "GetCurrentUser", "ChangeCurrentUserName", "DeleteUser", "SetWindowText", "IsNameInUse", "IsNameInvalid",
           "IsPauseScreenDisabled", "IsMainMenu", "GetLowerCase", "GetGame", "PopAllChildWindows", "ToggleSaveInfo",
-          "ToggleForcedBonusHelp", "ToggleForcedPenaltyHelp"})
+          "ToggleForcedBonusHelp", "ToggleForcedPenaltyHelp", "RenameUser"})
         EXPECT_EQ(Eval(std::string("type(") + name + ")"), "function") << name;
 
     Run("CreateNewUser('Zed ') CreateNewUser('Amy')");

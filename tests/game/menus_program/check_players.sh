@@ -7,7 +7,8 @@
 #   2. Change Player: the chooser; New Player: the dialog; "Zoë" again is refused as taken,
 #      and a letter the fonts cannot draw (Ω) is refused with its message.
 #      Quit asks first: No stays, Yes ends the run; the next start comes back to the menu.
-#   3. Delete asks first: Return (No) keeps Zoë, Yes deletes her.
+#   3. Rename: the name entry holds "Zoë"; BackSpace, "ey" and Return make her "Zoey".
+#   4. Delete asks first: Return (No) keeps Zoey, Yes deletes her.
 # The frames of each step are kept in SHOTS for a look.
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
@@ -23,9 +24,11 @@ fh_xserver || exit 1
 keyboard() { sleep 2; setxkbmap -layout "$1" || return 1; sleep 2; }
 
 # Dialog panels are centred: the chooser (572 x 452) at (114, 74), the name entry and the
-# delete question (472 x 312) at (164, 144); a button (188 x 54) is clicked at its middle.
-CHOOSER_NEW=(296 421)
-CHOOSER_DELETE=(504 421)
+# delete question (472 x 312) at (164, 144); a button (188 x 54, the chooser's New,
+# Rename and Delete 165 x 47) is clicked at its middle.
+CHOOSER_NEW=(225 419)
+CHOOSER_RENAME=(400 419)
+CHOOSER_DELETE=(575 419)
 CHOOSER_CANCEL=(504 481)
 MENU_CHANGEPLAYER=(494 563)
 DELETE_YES=(298 391)
@@ -104,13 +107,25 @@ drive() {
   wait_screen chooseplayer || return 1
   expect_players "Zoë " "after the refusals" || return 1
 
+  fh_click "${CHOOSER_RENAME[@]}" 1
+  wait_screen newplayer || return 1
+  sleep 1
+  fh_shot rename-dialog || return 1
+  fh_key BackSpace
+  fh_type "ey"
+  fh_key Return
+  wait_screen chooseplayer || return 1
+  expect_players "Zoey " "after the rename" || return 1
+  sleep 1
+  fh_shot chooser-renamed || return 1
+
   fh_click "${CHOOSER_DELETE[@]}" 1
   wait_screen deleteplayer || return 1
   sleep 1
   fh_shot delete-question || return 1
   fh_key Return                           # No is the default
   wait_screen chooseplayer || return 1
-  expect_players "Zoë " "after No" || return 1
+  expect_players "Zoey " "after No" || return 1
   fh_click "${CHOOSER_DELETE[@]}" 1
   wait_screen deleteplayer || return 1
   fh_click "${DELETE_YES[@]}" 1

@@ -3,8 +3,9 @@
 # Bob (player 0, with a saved game) and Ada (current). One bit flipped in the cipher text of
 # Bob's name: the game starts at the main menu with Ada still current, says once on screen
 # that a name could not be read and what Bob is called now (name_damaged.png), and the player
-# choice shows that name (name_chooser.png). At quit nobody is deleted: Bob keeps his saved
-# game under his stand-in name, which stays in the file.
+# choice shows that name (name_chooser.png). There he is chosen and renamed "Rob" (name_rename.png:
+# the name entry holds the stand-in; "Bob" itself stays taken by his row of high scores). At
+# quit nobody is deleted, Ada is still current, and Bob keeps his saved game as "Rob".
 # Usage: check_names.sh FERNHOLLOW SHOTS-DIR
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
@@ -61,6 +62,17 @@ run() {
   wait_screen chooseplayer || return 1
   sleep 1
   fh_shot name_chooser || return 1
+  fh_click 181 180 0.5                     # player 0
+  fh_click 400 419 1                       # Rename
+  wait_screen newplayer || return 1
+  sleep 1
+  fh_shot name_rename || return 1
+  for _ in 1 2 3 4 5 6 7 8; do fh_key BackSpace; done
+  fh_type "Rob"
+  fh_key Return
+  wait_screen chooseplayer || return 1
+  sleep 1
+  fh_shot name_renamed || return 1
   fh_key Escape
   wait_screen mainmenu || return 1
   fh_stop || return 1
@@ -75,7 +87,7 @@ run || status=1
 after=$(fh_state 2>/dev/null)
 grep -q "^players 2$" <<< "$after" || { echo "FAILED: not two players"; status=1; }
 grep -q "^curuser 1$" <<< "$after" || { echo "FAILED: Ada is no longer current"; status=1; }
-grep -q "^player 0 name=Player 1 " <<< "$after" || { echo "FAILED: Bob's stand-in name was not kept"; status=1; }
+grep -q "^player 0 name=Rob " <<< "$after" || { echo "FAILED: Bob was not renamed from his stand-in name"; status=1; }
 grep -q "^player 1 name=Ada " <<< "$after" || { echo "FAILED: Ada's name changed"; status=1; }
 [ "$(grep "^saved 0 " <<< "$before")" = "$(grep "^saved 0 " <<< "$after")" ] || { echo "FAILED: Bob's saved game changed"; status=1; }
 [ "$(md5sum < "$FH_WORK/user/prefs.dat.damaged" 2>/dev/null)" = "$found" ] || { echo "FAILED: the file as found is not kept aside"; status=1; }
@@ -86,4 +98,4 @@ if [ $status -ne 0 ]; then
   echo "a damaged name: FAILED"
   exit 1
 fi
-echo "a damaged name: Bob kept as \"Player 1\" with his saved game, told once, nobody deleted"
+echo "a damaged name: Bob kept as \"Player 1\" with his saved game, told once, renamed \"Rob\" in the player choice, nobody deleted"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/hiddenobject/highscoremanager.h"
@@ -8,7 +9,9 @@
 #include "game/hiddenobject/scoremanager.h"
 #include "game/shell/mainloop.h"
 #include "game/shell/settings.h"
+#include "core/platform/prefs.h"
 #include "core/window/button.h"
+#include "core/window/textedit.h"
 #include "game/shell/debugwindow.h"
 #include "game/shell/windowtypes.h"
 #include "shell_fixture.h"
@@ -141,6 +144,79 @@ TEST_F(ScriptsTest, ThePlayerChoiceChoosesTheClickedPlayer) {
         Pass();
         EXPECT_EQ(settings->GetCurrentUser(), chosen);
     }
+    EXPECT_TRUE(NoScriptErrors()) << log.Joined();
+}
+
+// Rename in the player choice opens the name entry holding the chosen player's name; the
+// new player's refusals hold, and a new name keeps the player's saved game, options and
+// high-score row. The player chosen here is not the current one, who stays current.
+TEST_F(ScriptsTest, RenameGivesTheChosenPlayerANewNameAndKeepsTheirGame) {
+    for (const char* name : {"Ann", "Bob", "Cy"}) settings->CreateNewUser(name);
+    SavableGameData* game = SavableGameData::GetInstance();
+    settings->SetCurrentUser(1);
+    game->SetLevel(3);
+    game->SaveGame();
+    auto savedGame = [this] {  // the record's bytes, empty when there is none
+        str name = SavableGameData::GetInstance()->GetPreferenceName("SavableGameData");
+        int size = settings->GetPrefs()->GetBinary(name, nullptr, 0, 1);
+        std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
+        if (size > 0) settings->GetPrefs()->GetBinary(name, bytes.data(), static_cast<unsigned>(size), 1);
+        return bytes;
+    };
+    const std::string saved = savedGame();
+    ASSERT_FALSE(saved.empty());
+    settings->GetPrefs()->SetInt("soundlevel", 123, 1, true);
+    HighScoreManager::GetInstance()->LogScoreFor("Bob", 500);
+    HighScoreManager::GetInstance()->LogScoreFor("Dora", 400);  // a player deleted since
+    settings->SetCurrentUser(2);
+    fs::copy_file(fs::path(KX_SOURCE_DIR) / "assets/HiddenObject/script/newplayer.lua",
+                  dir.Path() / "res/assets/HiddenObject/script/newplayer.lua");
+    TFile::ScanForResources();
+    StartWaitingScript();
+    Run("DoModal('HiddenObject/script/chooseplayer.lua')");
+    ASSERT_EQ(TopName(), "chooseplayer") << log.Joined();
+    TModalWindow* chooser = wm->GetTopModalWindow();
+    auto button = [this](const char* name) {
+        return TWindow::GetCast<TButton>(wm->GetTopModalWindow()->GetChildWindow(name, -1));
+    };
+    button("button1")->Press();
+    button("rename")->DoCommand();
+    Pass();
+    ASSERT_EQ(TopName(), "newplayer") << log.Joined();
+    auto* field = TWindow::GetCast<TTextEdit>(wm->GetTopModalWindow()->GetChildWindow("nameedit", -1));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(std::string(field->GetText().c_str()), "Bob");
+    EXPECT_TRUE((button("enterok")->GetFlags() & TWindow::kWindowEnabled) != 0);  // the name can stay
+
+    EXPECT_TRUE(NoScriptErrors()) << log.Joined();
+    // Empty, a leading blank, another player's name in any case, a name in the high-score
+    // table, a control character.
+    for (const char* refused : {"", " Bobby", "ANN", "Cy", "dora", "Bo\tb"}) {
+        log.Clear();
+        field->SetText(refused);
+        button("enterok")->DoCommand();
+        Pass();
+        EXPECT_EQ(TopName(), "newplayer") << refused;
+        EXPECT_TRUE(log.Contains("rename refused")) << refused;
+        EXPECT_EQ(std::string(settings->GetUserName(1).c_str()), "Bob") << refused;
+    }
+    field->SetText("Robert");
+    button("enterok")->DoCommand();
+    Pass();
+    ASSERT_EQ(TopName(), "chooseplayer") << log.Joined();
+    EXPECT_EQ(wm->GetTopModalWindow(), chooser);
+    EXPECT_TRUE(button("button1")->IsOn());
+    EXPECT_FALSE(button("button2")->IsOn());
+
+    EXPECT_EQ(std::string(settings->GetUserName(1).c_str()), "Robert");
+    EXPECT_EQ(settings->GetCurrentUser(), 2);
+    EXPECT_EQ(settings->GetPrefs()->GetInt("soundlevel", 0, 1), 123);
+    EXPECT_EQ(savedGame(), saved);
+    str row;
+    int score = 0;
+    HighScoreManager::GetInstance()->GetHighScore(0, row, score);
+    EXPECT_EQ(std::string(row.c_str()), "Robert");
+    EXPECT_EQ(score, 500);
     EXPECT_TRUE(NoScriptErrors()) << log.Joined();
 }
 
