@@ -24,6 +24,7 @@
 // the score SCORE, the ten object indexes OBJECTS ("I,I,...") and their found flags FOUND
 // ("1100000000").
 
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -145,10 +146,11 @@ int main(int argc, char** argv) {
         return status;
     }
     {
-        // Saved games are judged against the game flow, as the game judges them.
+        // Saved games are judged against the game flow, as the game judges them. A flow that
+        // cannot be read judges no level: the game then continues no game and keeps them all.
         LevelSelector* flow = LevelSelector::GetInstance();
         flow->LoadGameFlow();
-        int levelCount = flow->GetLevelCount();
+        int levelCount = flow->IsPlayable() ? flow->GetLevelCount() : std::numeric_limits<int>::max();
         TPrefs prefs(false);
         int players = static_cast<int>(prefs.GetNumUsers());
         printf("players %d\n", players);

@@ -49,22 +49,36 @@ found=$(md5sum < "$prefs")
 
 fh_xserver || exit 1
 status=0
+# Clicks at X Y until SCREEN is on top: once, and again after 20 s without it (a busy machine
+# may take a click late, or miss one made before its screen was drawn).
+click_to() {
+  local x=$1 y=$2 screen=$3 until=$((SECONDS + FH_LIMIT)) next=0
+  while [ $SECONDS -lt $until ]; do
+    [ "$(top_screen)" = "$screen" ] && return 0
+    kill -0 "$FH_PID" 2>/dev/null || break
+    if [ $SECONDS -ge $next ]; then
+      fh_click "$x" "$y" 0.5
+      next=$((SECONDS + 20))
+    fi
+    sleep 0.5
+  done
+  fh_fail "the screen $screen did not come after a click at $x $y (on top: $(top_screen))"
+}
 run() {
   fh_start || return 1
   wait_screen mainmenu || return 1
   fh_wait "TSettings: the name of player 0 is damaged: it is missing; .*is called \"Player 1\"" 1 || return 1
   fh_wait "PlayerNotice: the player is told: .*\"Player 1\"" 1 || return 1
+  wait_screen savefailed || return 1
   sleep 3
   fh_shot name_damaged || return 1
-  fh_click 400 413 1                       # the notice's OK
-  wait_screen mainmenu || return 1
-  fh_click 494 563 1                       # Change Player
-  wait_screen chooseplayer || return 1
+  click_to 400 413 mainmenu || return 1        # the notice's OK
+  sleep 1
+  click_to 494 563 chooseplayer || return 1    # Change Player
   sleep 1
   fh_shot name_chooser || return 1
-  fh_click 181 180 0.5                     # player 0
-  fh_click 400 419 1                       # Rename
-  wait_screen newplayer || return 1
+  fh_click 181 180 0.5                         # player 0
+  click_to 400 419 newplayer || return 1       # Rename
   sleep 1
   fh_shot name_rename || return 1
   for _ in 1 2 3 4 5 6 7 8; do fh_key BackSpace; done
