@@ -39,7 +39,8 @@
 # MENU_ONLY=1 measures the engine's main menu alone (no LÖVE needed): RUNS windows of SECS s,
 # each the share of a core of the whole program and of its audio threads (with their wakes
 # a second), the load beside it, then min / median / max; BUSY=1 keeps a busy loop on every
-# core meanwhile.
+# core meanwhile. ROOM_ONLY=1 measures the engine's room alone the same way (no LÖVE
+# needed): frames a second, processor time and draw calls a frame, BUSY=1 as above.
 #
 # Usage: bash bench/game_bench.sh [path/to/fernhollow] [path/to/fh_state]
 # Build first (Release): cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -60,8 +61,9 @@ export FH_STATE_PROGRAM=$STATE
 RUNS=${RUNS:-5}
 SECS=${SECS:-10}
 MENU_ONLY=${MENU_ONLY:-0}
+ROOM_ONLY=${ROOM_ONLY:-0}
 BUSY=${BUSY:-0}
-[ "$MENU_ONLY" = 1 ] || command -v love > /dev/null || { echo "LÖVE is needed for the comparison: apt-get install love"; exit 1; }
+[ "$MENU_ONLY" = 1 ] || [ "$ROOM_ONLY" = 1 ] || command -v love > /dev/null || { echo "LÖVE is needed for the comparison: apt-get install love"; exit 1; }
 source "$HERE/../tests/game/playthrough/fhdriver.sh"
 fh_init "$PROGRAM" || exit 1
 fh_xserver || exit 1
@@ -210,23 +212,8 @@ engine_to_menu() {
   sleep 5
 }
 
-# One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
-# cpu-ms/frame peak-kB draws/frame mouse mouse-% mouse-fps mouse-ms/frame" (MENU_ROWS=1:
-# "none" for the room's figures).
-engine_run() {
-  local file=$FH_WORK/engine.counters
-  trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
-  engine_to_menu "$file" || return 1
-  local launch=$LAUNCH black=$BLACK
-  read -r idle_ms _ _ idle_s < <(window "$FH_PID" "$file")
-  local idle; idle=$(python3 -c "print('%.2f' % ($idle_ms / 10.0 / $idle_s))")
-  local mouse; mouse=$(mouse_window "$FH_PID" "$file" "$FH_WID")
-  xdotool mousemove --window "$FH_WID" 5 5
-  if [ "${MENU_ROWS:-0}" = 1 ]; then
-    fh_stop > /dev/null
-    echo "$launch $black $idle none none none none mouse $mouse"
-    return 0
-  fi
+# From the main menu into the room, standing alone on top, the pointer over it.
+engine_menu_to_room() {
   fh_click "${MENU_NEWGAME[@]}" 1
   # The opening story, paged with Return until the room's screen comes.
   wait_screen thegame 60 fh_key Return || fail "the room did not come" || return 1
@@ -250,12 +237,39 @@ engine_run() {
   [ "$(top_screen)" = thegame ] || fail "the room never stood alone (on top: $(top_screen))" || return 1
   xdotool mousemove --window "$FH_WID" 400 300
   sleep 3
-  read -r cpu frames draws secs < <(window "$FH_PID" "$file")
-  local peak; peak=$(hwm_kb "$FH_PID")
-  fh_stop > /dev/null
+}
+
+# The room over SECS seconds: "fps cpu-ms/frame draws/frame" of FH_PID with counters FILE.
+room_window() {
+  read -r cpu frames draws secs < <(window "$FH_PID" "$1")
   python3 -c "
 f = max($frames, 1)
-print('$launch $black $idle %.1f %.2f $peak %.1f mouse $mouse' % ($frames / $secs, $cpu / f, $draws / f))"
+print('%.1f %.2f %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
+}
+
+# One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
+# cpu-ms/frame peak-kB draws/frame mouse mouse-% mouse-fps mouse-ms/frame" (MENU_ROWS=1:
+# "none" for the room's figures).
+engine_run() {
+  local file=$FH_WORK/engine.counters
+  trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
+  engine_to_menu "$file" || return 1
+  local launch=$LAUNCH black=$BLACK
+  read -r idle_ms _ _ idle_s < <(window "$FH_PID" "$file")
+  local idle; idle=$(python3 -c "print('%.2f' % ($idle_ms / 10.0 / $idle_s))")
+  local mouse; mouse=$(mouse_window "$FH_PID" "$file" "$FH_WID")
+  xdotool mousemove --window "$FH_WID" 5 5
+  if [ "${MENU_ROWS:-0}" = 1 ]; then
+    fh_stop > /dev/null
+    echo "$launch $black $idle none none none none mouse $mouse"
+    return 0
+  fi
+  engine_menu_to_room || return 1
+  local fps cpu draws
+  read -r fps cpu draws < <(room_window "$file")
+  local peak; peak=$(hwm_kb "$FH_PID")
+  fh_stop > /dev/null
+  echo "$launch $black $idle $fps $cpu $peak $draws mouse $mouse"
 }
 
 # LÖVE in MODE with its counters in FILE; the rest of the environment is given as arguments.
@@ -340,34 +354,51 @@ print('%.2f %.2f %.1f' % ((b[0] - a[0]) / 1e7 / wall, (b[1] - a[1]) / 1e7 / wall
 PY
 }
 
-if [ "$MENU_ONLY" = 1 ]; then
-  trap 'stop_busy; [ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null; fh_cleanup' EXIT
+start_busy() {
   if [ "$BUSY" = 1 ]; then
     for _ in $(seq "$(nproc)"); do (while :; do :; done) & BUSY_PIDS+=($!); done
     sleep 5
   fi
-  echo "menu with its music; busy loops on every core: $([ "$BUSY" = 1 ] && echo "$(nproc)" || echo none); load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
-  RESULTS=$FH_WORK/menu-results
+}
+busy_note() { echo "busy loops on every core: $([ "$BUSY" = 1 ] && echo "$(nproc)" || echo none)"; }
+
+# One screen alone, RUNS times: REACH gets the engine there, MEASURE prints the figures of a
+# window; the runs are kept as "run N: TAG figures load L" and COLS (JSON: row name ->
+# column) names the columns whose min / median / max are printed.
+alone_runs() {
+  local heading=$1 tag=$2 reach=$3 measure=$4 cols=$5 run m
+  trap 'stop_busy; [ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null; fh_cleanup' EXIT
+  start_busy
+  echo "$heading; $(busy_note); load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
+  RESULTS=$FH_WORK/$tag-results
   : > "$RESULTS"
   for run in $(seq 1 "$RUNS"); do
-    engine_to_menu "$FH_WORK/engine.counters" || { echo "run $run: the engine did not reach its menu"; stop_busy; exit 1; }
-    m=$(menu_window "$FH_PID")
+    $reach || { echo "run $run: the engine did not reach its $tag"; stop_busy; exit 1; }
+    m=$($measure)
     fh_stop > /dev/null
-    echo "run $run: menu $m load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
+    echo "run $run: $tag $m load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
   done
   stop_busy
   echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-  python3 - "$RESULTS" <<'PY'
-import statistics, sys
+  python3 - "$RESULTS" "$cols" <<'PY'
+import json, statistics, sys
 rows = [l.split() for l in open(sys.argv[1])]
-cols = {'the menu, % of a core': 3, '  its audio threads, % of a core': 4, '  their wakes a second': 5, 'load average (1 min)': 7}
 print('%-36s %8s %8s %8s' % ('', 'min', 'median', 'max'))
-for name, i in cols.items():
+for name, i in json.loads(sys.argv[2]).items():
     v = [float(r[i]) for r in rows]
     print('%-36s %8.2f %8.2f %8.2f' % (name, min(v), statistics.median(v), max(v)))
 PY
   exit 0
-fi
+}
+room_reach() { engine_to_menu "$FH_WORK/engine.counters" && engine_menu_to_room; }
+room_measure() { room_window "$FH_WORK/engine.counters"; }
+menu_reach() { engine_to_menu "$FH_WORK/engine.counters"; }
+menu_measure() { menu_window "$FH_PID"; }
+
+[ "$ROOM_ONLY" = 1 ] && alone_runs "room: $LEVEL" room room_reach room_measure \
+  '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "load average (1 min)": 7}'
+[ "$MENU_ONLY" = 1 ] && alone_runs "menu with its music" menu menu_reach menu_measure \
+  '{"the menu, % of a core": 3, "  its audio threads, % of a core": 4, "  their wakes a second": 5, "load average (1 min)": 7}'
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; room: $LEVEL (music $MUSIC)"
 RESULTS=$FH_WORK/results

@@ -17,6 +17,8 @@ public:
 
     virtual void Draw();
     virtual void OnTaskAnimate(unsigned int /*elapsedMs*/) {}
+    // Whether the layer's picture changes from frame to frame.
+    virtual bool Moves() const { return false; }
 
     void SetBGTexture(str name);
     std::shared_ptr<TSprite> GetSprite() const { return mSprite; }

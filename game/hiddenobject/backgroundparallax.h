@@ -15,6 +15,7 @@ public:
 
     void Draw() override;
     void OnTaskAnimate(unsigned int elapsedMs) override;
+    bool Moves() const override { return true; }
 
     void SetParallaxTexture(str name);
     void SetParallaxSpeed(float speed) { mSpeed = speed; }

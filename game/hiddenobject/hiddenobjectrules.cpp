@@ -275,6 +275,8 @@ bool HiddenObjectGame::OnTaskAnimate() {
         }
         statisticsPending = true;
     }
+    // Between frames: the room's still part is drawn again only when it changed.
+    level.BuildStillPicture();
 
     if (statisticsPending) {
         statisticsDelay += static_cast<uint32_t>(frameTime);

@@ -274,8 +274,31 @@ bool Level::IsVisible(int object) const {
     return true;
 }
 
-void Level::Draw() {
-    for (auto& layer : mLayers) layer->Draw();
+size_t Level::FirstStillLayer() const {
+    size_t first = 0;
+    for (size_t i = 0; i < mLayers.size(); ++i)
+        if (mLayers[i]->Moves()) first = i + 1;
+    return first;
+}
+
+std::vector<uint8_t> Level::StillKey() const {
+    // Marked objects are multiplied into what lies under them: no picture of their own.
+    if (LevelSelector::GetInstance()->IsMarkedObjects()) return {};
+    std::vector<uint8_t> key;
+    key.reserve(mLayers.size() + mObjects.size() + 1);
+    key.push_back(1);  // an empty room still has a picture
+    for (size_t i = FirstStillLayer(); i < mLayers.size(); ++i) key.push_back(mLayers[i]->GetSprite() ? 1 : 0);
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        const MarrowickImage& image = mObjects[i];
+        if (image.IsTransient() || image.IsHighlighted()) return {};
+        const bool drawn = image.GetSprite() && IsVisible(static_cast<int>(i)) && !(image.IsInactive() && image.IsFound());
+        key.push_back(drawn ? 1 : 0);
+    }
+    return key;
+}
+
+void Level::DrawStill() {
+    for (size_t i = FirstStillLayer(); i < mLayers.size(); ++i) mLayers[i]->Draw();
     TRenderer* renderer = TRenderer::GetInstance();
     const bool marked = LevelSelector::GetInstance()->IsMarkedObjects();
     for (size_t i = 0; i < mObjects.size(); ++i) {
@@ -290,6 +313,93 @@ void Level::Draw() {
     }
     for (MarrowickImage& image : mObjects)
         if (image.IsTransient()) image.Draw();
+}
+
+bool Level::StillPictureCurrent() const {
+    return mUseStillPicture && mStillPicture && !mStillKey.empty() &&
+           TRenderer::GetInstance()->ClipStackDepth() > 0 && mStillKey == StillKey();
+}
+
+namespace {
+// The box of the pixels of a picture that are not opaque (all of it when it cannot be read).
+TURect NotOpaqueBox(TTexture& picture, unsigned width, unsigned height) {
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    if (!picture.Lock(&pixels, &pitch)) return TURect(0, 0, width, height);
+    unsigned left = width, top = height, right = 0, bottom = 0;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            if (pixels[static_cast<size_t>(y) * pitch + x].Alpha() != 255) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    picture.Unlock();
+    return right > left ? TURect(left, top, right, bottom) : TURect(0, 0, 0, 0);
+}
+}  // namespace
+
+bool Level::BuildStillPicture() {
+    if (!mUseStillPicture || mStillFailed) return false;
+    std::vector<uint8_t> key = StillKey();
+    if (key.empty()) return false;
+    if (mStillPicture && key == mStillKey) return true;
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (renderer->InDraw()) return false;
+    mStillKey.clear();
+    if (!mStillPicture) mStillPicture = TTexture::Create(kRoomWidth, kRoomHeight, true);
+    if (!mStillPicture || !renderer->BeginRenderTarget(mStillPicture, TRenderer::kTargetLayer)) {
+        WriteDbg("Level: the room's still part cannot be kept in a picture; the room is drawn whole each frame");
+        mStillFailed = true;
+        mStillPicture.reset();
+        return false;
+    }
+    const bool clipped = renderer->ClipStackDepth() > 0;
+    const TURect clip = renderer->GetClippingRectangle();
+    renderer->SetClippingRectangle(TURect(0, 0, kRoomWidth, kRoomHeight));
+    {
+        TBegin2d pass;
+        renderer->SetBlendMode(TRenderer::kBlendNormal);
+        DrawStill();
+    }
+    if (clipped) renderer->SetClippingRectangle(clip);
+    renderer->EndRenderTarget();
+    mShowsThrough = NotOpaqueBox(*mStillPicture, kRoomWidth, kRoomHeight);
+    mStillKey = std::move(key);
+    return true;
+}
+
+void Level::DrawOverStillPicture(size_t firstStill) {
+    TRenderer* renderer = TRenderer::GetInstance();
+    const TURect clip = renderer->GetClippingRectangle();
+    auto part = [&](unsigned l, unsigned t, unsigned r, unsigned b, bool showsThrough) {
+        const TURect cut(std::max(l, clip.left), std::max(t, clip.top), std::min(r, clip.right), std::min(b, clip.bottom));
+        if (cut.left >= cut.right || cut.top >= cut.bottom) return;
+        renderer->PushClippingRectangle(cut);
+        if (showsThrough)
+            for (size_t i = 0; i < firstStill; ++i) mLayers[i]->Draw();
+        renderer->SetBlendMode(showsThrough ? TRenderer::kBlendPremultiplied : TRenderer::kBlendOpaque);
+        mStillPicture->DrawSprite(kRoomWidth / 2.0f, kRoomHeight / 2.0f, 1.0f, 1.0f, 0.0f, 0);
+        renderer->SetBlendMode(TRenderer::kBlendNormal);
+        renderer->PopClippingRectangle();
+    };
+    const TURect& box = mShowsThrough;
+    part(box.left, box.top, box.right, box.bottom, true);
+    part(0, 0, kRoomWidth, box.top, false);
+    part(0, box.bottom, kRoomWidth, kRoomHeight, false);
+    part(0, box.top, box.left, box.bottom, false);
+    part(box.right, box.top, kRoomWidth, box.bottom, false);
+}
+
+void Level::Draw() {
+    const size_t firstStill = FirstStillLayer();
+    if (StillPictureCurrent()) {
+        DrawOverStillPicture(firstStill);
+    } else {
+        for (size_t i = 0; i < firstStill; ++i) mLayers[i]->Draw();
+        DrawStill();
+    }
     mFoundEffect.Draw(mFoundEffectPosition);
     mWinEffect.Draw(TVec3(430, 300, 0));
 }

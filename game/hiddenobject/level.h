@@ -9,6 +9,7 @@
 // or two of them showing the same name (the player could not tell which one the list
 // means). A refused level lists nothing; its scene skips the room (see HiddenObjectGame).
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -22,6 +23,7 @@
 
 class Backgroundlayer;
 class TSound;
+class TTexture;
 
 // The random source of every choice of the scene: a whole number in [0, bound).
 using TRandomPick = std::function<int(int bound)>;
@@ -35,6 +37,7 @@ bool GenerateRandomSequence(int* out, int count, int n, const TRandomPick& pick 
 class Level {
 public:
     static constexpr int kListed = 10;
+    static constexpr unsigned kRoomWidth = 800, kRoomHeight = 600;
     static constexpr const char* kLevelEndSound = "HiddenObject/Audio/Sfx/levelend.ogg";
 
     // Whether a point hits an object's picture; the default is the picture's alpha test.
@@ -58,6 +61,15 @@ public:
     bool LoadNextAsset();
     bool OnTaskAnimate(unsigned dt);
     void Draw();
+    // The room's still part (the layers over the last moving one and the objects) is kept
+    // in one picture, laid over the moving layers each frame, while nothing in it moves: no
+    // object zooms or glows and the objects are not marked. BuildStillPicture makes the
+    // picture again when what it shows has changed (a find, a hint, a loaded picture); it
+    // is called between frames, as a target cannot be drawn into during one. While the
+    // picture is out of date, or cannot be made, the room is drawn whole.
+    bool BuildStillPicture();
+    bool StillPictureCurrent() const;
+    void UseStillPicture(bool use) { mUseStillPicture = use; }
     bool OnMouseDown(const TPoint& point, int* points);
     void GenerateHintObject();
     void RandomizeHitObjectIndex();
@@ -100,6 +112,13 @@ private:
     // objects to find. `why` says what is wrong.
     bool SavedChoiceUsable(const char** why) const;
     void MarkListed();
+    size_t FirstStillLayer() const;
+    // What the still picture shows; empty while the still part moves.
+    std::vector<uint8_t> StillKey() const;
+    void DrawStill();
+    // The moving layers where the still picture lets them show, the picture over them, and
+    // the picture alone (unblended: it is opaque there) everywhere else.
+    void DrawOverStillPicture(size_t firstStill);
 
     bool mZoomFinished = false;
     bool mZoomRunning = false;
@@ -129,4 +148,10 @@ private:
     bool mChosen = false;
     TRandomPick mPick;
     THitTest mHitTest;
+    std::shared_ptr<TTexture> mStillPicture;
+    std::vector<uint8_t> mStillKey;
+    // The box of the still picture's pixels that are not opaque.
+    TURect mShowsThrough{0, 0, 0, 0};
+    bool mUseStillPicture = true;
+    bool mStillFailed = false;
 };

@@ -550,10 +550,17 @@ void TGLDisplayHandler::Rebuild2dProjection() {
 
 void TGLDisplayHandler::ApplyBlendMode() {
     bool coverage = mTargetActive && mTargetMode == TRenderer::kTargetCoverage;
+    bool layer = mTargetActive && mTargetMode == TRenderer::kTargetLayer;
     switch (mBlendMode) {
         case TRenderer::kBlendNormal:
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, coverage ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            // In a layer the alpha gathers as one picture over another would leave it.
+            if (layer) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else glBlendFunc(GL_SRC_ALPHA, coverage ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case TRenderer::kBlendPremultiplied:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case TRenderer::kBlendOpaque: glDisable(GL_BLEND); break;
         case TRenderer::kBlendAdditive:
@@ -942,6 +949,8 @@ bool TGLDisplayHandler::BeginRenderTargetSurface(const TGLSurface& surface, TRen
         glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
         const GLfloat white[] = {1, 1, 1, 1};
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
+    }
+    if (mode == TRenderer::kTargetCoverage || mode == TRenderer::kTargetLayer) {
         // Clear the whole target (and only the target) to transparent black.
         glScissor(0, mDisplayH - surface.height, surface.width, surface.height);
         glClearColor(0, 0, 0, 0);

@@ -50,6 +50,13 @@ struct GLHandlerTest : ::testing::Test {
         TRenderer::SetDisplayHandlerFactory(nullptr);
     }
 
+    // The frame's pixels (0xAARRGGBB), rows from the top.
+    std::vector<uint32_t> FramePixels() {
+        std::vector<uint32_t> px;
+        unsigned w = 0, hh = 0;
+        EXPECT_TRUE(h->ReadFrame(px, &w, &hh));
+        return px;
+    }
     Rgba Pixel(int x, int y) {
         std::vector<uint32_t> px;
         unsigned w = 0, hh = 0;

@@ -48,10 +48,7 @@ struct CoverageDrawTest : GLAssetTest {
         t->DrawSprite(spec);
         r->End2d();
         r->EndDraw(false);
-        std::vector<uint32_t> px;
-        unsigned w = 0, hh = 0;
-        EXPECT_TRUE(h->ReadFrame(px, &w, &hh));
-        return px;
+        return FramePixels();
     }
 };
 

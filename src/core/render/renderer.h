@@ -35,6 +35,7 @@ public:
         kBlendAdditive = 2,    // source alpha, one
         kBlendSubtractive = 3, // zero, one minus source colour
         kBlendMultiply = 4,    // zero, source colour
+        kBlendPremultiplied = 5,  // one, one minus source alpha: a picture made by a layer target
     };
     enum ECullMode { kCullNone = 1, kCullCCW = 2, kCullCW = 3 };
     enum ETextureMapMode { kMapClamp = 0, kMapWrap = 1, kMapMirror = 2 };
@@ -44,6 +45,10 @@ public:
         kTargetOpaqueOverImage = 2,  // as 0, drawn over the texture's current image
         kTargetAlphaOverImage = 3,   // as 1, drawn over the texture's current image
         kTargetCoverage = 4,         // only the alpha channel receives the drawn coverage
+        // A layer to lay over other drawing: the target starts transparent, normal blending
+        // keeps the colours premultiplied by the alpha it builds up, and the picture is drawn
+        // with kBlendPremultiplied.
+        kTargetLayer = 5,
     };
 
     static TRenderer* GetInstance();

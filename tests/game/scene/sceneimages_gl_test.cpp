@@ -1,11 +1,17 @@
 // Scene pictures on real OpenGL: the alpha hit test, the found-zoom, the hint highlight
-// and the scrolling background; and a fixture level with real pictures clicked to its
-// end through the pictures' own alpha.
+// and the scrolling background; a fixture level with real pictures clicked to its end
+// through the pictures' own alpha; and the room's still picture against the room drawn
+// whole.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
 #include "core/platform/file.h"
 #include "core/render/sprite.h"
+#include "game/hiddenobject/backgroundlayer.h"
 #include "game/hiddenobject/backgroundparallax.h"
 #include "game/hiddenobject/level.h"
 #include "game/hiddenobject/marrowickimage.h"
@@ -182,6 +188,122 @@ TEST_F(SceneImageTest, AFixtureLevelIsPlayedToItsEndThroughItsPictures) {
     level.Draw();
     r->End2d();
     r->EndDraw(false);
+}
+
+// A room of a scrolling sky, a still room picture with a window in it (clear, with a
+// half-clear rim) and ten pictures, some over the window: a frame with the room's still
+// picture shows what the room drawn whole shows, and after a find the picture is made
+// again without the found object.
+struct StillRoomTest : SceneImageTest {
+    static constexpr int kRW = 800, kRH = 600;
+    // The window of the room picture: clear inside, alpha 128 on its 10-pixel rim.
+    static bool InWindow(int x, int y) { return x >= 90 && x < 310 && y >= 90 && y < 260; }
+
+    void SetUp() override {
+        SceneImageTest::SetUp();
+        if (IsSkipped()) return;
+        h->SetDisplay(kRW, kRH, false, false, false, false);
+        r->SetClippingRectangle(TURect(0, 0, kRW, kRH));
+        kxtest::PngSpec sky = kxtest::RgbaPng(64, 64, 0, 0, 0, 255);
+        for (unsigned y = 0; y < 64; ++y)
+            for (unsigned x = 0; x < 64; ++x) kxtest::SetRgba(sky, x, y, 40 + 3 * x, 90 + 2 * y, 230 - x - y, 255);
+        kxtest::PngSpec room = kxtest::RgbaPng(kRW, kRH, 120, 90, 60, 255);
+        for (unsigned y = 90; y < 260; ++y)
+            for (unsigned x = 90; x < 310; ++x) {
+                const bool inner = x >= 100 && x < 300 && y >= 100 && y < 250;
+                kxtest::SetRgba(room, x, y, 200, 170, 30, inner ? 0 : 128);
+            }
+        // Glass: alpha rising from 0 to 255 across it.
+        kxtest::PngSpec glass = kxtest::RgbaPng(32, 16, 0, 0, 0, 0);
+        for (unsigned y = 0; y < 16; ++y)
+            for (unsigned x = 0; x < 32; ++x) kxtest::SetRgba(glass, x, y, 250, 20 + 7 * y, 8 * x, x * 255 / 31);
+        box.Write("assets/pics/sky.png", kxtest::EncodePng(sky));
+        box.Write("assets/pics/room.png", kxtest::EncodePng(room));
+        box.Write("assets/pics/glass.png", kxtest::EncodePng(glass));
+        std::vector<scenetest::FixtureObject> objects;
+        for (int i = 0; i < 10; ++i) {
+            // Five over the window (one across its rim), five over the solid room.
+            const float x = i < 5 ? 95.0f + 45.0f * float(i) : 420.0f + 45.0f * float(i - 5);
+            objects.push_back({"thing" + std::to_string(i), true, x, 180.0f, i % 2 ? "pics/glass.png" : "pics/halves.png", 5});
+        }
+        objects.push_back({"pane", false, 200.0f, 120.0f, "pics/glass.png", 0});
+        objects.push_back({"pane2", false, 500.0f, 400.0f, "pics/glass.png", 0});
+        const std::string layers =
+            "<BackgroundImage><Texture>pics/sky.png</Texture><ParallaxSpeed>0.03</ParallaxSpeed></BackgroundImage>"
+            "<BackgroundImage><Texture>pics/room.png</Texture><ParallaxSpeed>0</ParallaxSpeed></BackgroundImage>";
+        box.Write("assets/levels/room/Level.xml", scenetest::LevelXml(objects, 60000, layers));
+        TFile::ScanForResources();
+        level.SetLevelFile("levels/room/Level.xml");
+        ASSERT_EQ(level.LoadNewLevel(), 12);
+        level.CreateHiddenObjectList();
+        while (level.LoadNextAsset()) {
+        }
+    }
+    std::vector<uint32_t> Frame(bool still) {
+        level.UseStillPicture(still);
+        r->BeginDraw(false);
+        r->Begin2d();
+        level.Draw();
+        r->End2d();
+        r->EndDraw(false);
+        return FramePixels();
+    }
+    // The largest difference of a colour channel between the two frames; where the room
+    // picture is solid the frames must be the same.
+    int LargestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int largest = 0, at = -1, differing = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            int d = 0;
+            for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)));
+            if (d == 0) continue;
+            ++differing;
+            EXPECT_TRUE(InWindow(int(i % kRW), int(i / kRW))) << "solid room differs at " << i % kRW << "," << i / kRW;
+            if (d > largest) largest = d, at = int(i);
+        }
+        std::cout << "still picture against whole room: largest difference " << largest << " at "
+                  << (at < 0 ? 0 : at % kRW) << "," << (at < 0 ? 0 : at / kRW) << "; " << differing
+                  << " pixels differ\n";
+        return largest;
+    }
+
+    Level level;
+};
+
+TEST_F(StillRoomTest, TheStillPictureShowsTheRoomDrawnWhole) {
+    level.OnTaskAnimate(700);  // the sky has moved
+    EXPECT_FALSE(level.StillPictureCurrent());
+    ASSERT_TRUE(level.BuildStillPicture());
+    EXPECT_TRUE(level.StillPictureCurrent());
+    const std::vector<uint32_t> whole = Frame(false), still = Frame(true);
+    EXPECT_LE(LargestDifference(whole, still), 1);
+    EXPECT_NE(whole[180 * kRW + 200], whole[180 * kRW + 600]) << "the sky shows through the window";
+
+    // A hint makes its object glow: the room is drawn whole until it stops.
+    level.GenerateHintObject();
+    EXPECT_FALSE(level.StillPictureCurrent());
+    EXPECT_FALSE(level.BuildStillPicture());
+    for (int i = 0; i < 5; ++i) level.OnTaskAnimate(500);
+    ASSERT_TRUE(level.BuildStillPicture());
+
+    // A find: the found object zooms (drawn whole), then goes; the picture is made again.
+    const TPoint solid(420 + 45 - 5, 180);  // thing6's opaque left half, over the solid room
+    int points = 0;
+    ASSERT_TRUE(level.OnMouseDown(solid, &points));
+    EXPECT_FALSE(level.StillPictureCurrent());
+    for (int i = 0; i < 5 && !level.GetObjects()[6].IsInactive(); ++i) level.OnTaskAnimate(300);
+    ASSERT_TRUE(level.GetObjects()[6].IsInactive());
+    EXPECT_FALSE(level.StillPictureCurrent());
+    ASSERT_TRUE(level.BuildStillPicture());
+    const std::vector<uint32_t> wholeAfter = Frame(false), stillAfter = Frame(true);
+    EXPECT_LE(LargestDifference(wholeAfter, stillAfter), 1);
+    const size_t at = static_cast<size_t>(solid.y) * kRW + static_cast<size_t>(solid.x);
+    EXPECT_NE(whole[at] & 0xFFFFFFu, wholeAfter[at] & 0xFFFFFFu);
+    for (const auto* frame : {&wholeAfter, &stillAfter}) {
+        const uint32_t p = (*frame)[at];
+        EXPECT_EQ(int(p >> 16 & 0xFF), 120) << "the found object is gone";
+        EXPECT_EQ(int(p >> 8 & 0xFF), 90);
+        EXPECT_EQ(int(p & 0xFF), 60);
+    }
 }
 
 }  // namespace
