@@ -42,6 +42,7 @@ kInk = Color(250, 238, 214)      -- light text with a dark outline, on pictures 
 kBrown = Color(74, 40, 20)       -- text on the parchment panels
 kGold = Color(246, 226, 170)
 kShade = Color(14, 24, 21)       -- the backdrop under every screen
+kVeil = Color(14, 24, 21, 150)   -- over a screen that a dialog stands in front of
 
 -- A label shown as written (labels are otherwise looked up in the string table).
 function Literal(text)
@@ -146,9 +147,15 @@ function PanelAt(picture, x, y, w, h, style)
   }
 end
 
--- A dialog: the panel picture (w x h) centred on the screen, with the style's entries inside.
-function DialogPanel(picture, w, h, style)
-  return PanelAt(picture, Half(800 - w), Half(600 - h), w, h, style)
+-- A dialog: the panel picture (w x h) centred on the screen, with the style's entries inside,
+-- over a veil that dims the screen behind it, so that the buttons of the screen under the
+-- dialog show dimmed, not whole on one side of the panel and cut by it on the other. A
+-- dialog with only a plain picture behind it (bare true) has no veil.
+function DialogPanel(picture, w, h, style, bare)
+  return Group {
+    bare and function() end or Backdrop { name = "veil", x = 0, y = 0, w = 800, h = 600, color = kVeil },
+    PanelAt(picture, Half(800 - w), Half(600 - h), w, h, style),
+  }
 end
 
 -- A heading in the title face: brown on parchment, or outlined gold on a picture.

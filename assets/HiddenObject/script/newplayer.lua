@@ -72,7 +72,7 @@ MakeDialog {
   -- The plain room, without the main menu's parchment or the load screen's band: nothing
   -- stands behind the dialog or peeks out at its sides.
   asDialog and function() end or Bitmap { name = "background", image = "HiddenObject/UI/Background/menuscreen", x = 0, y = 0 },
-  DialogPanel(kMenuKit.namePanel, 472, 312, panel),
+  DialogPanel(kMenuKit.namePanel, 472, 312, panel, not asDialog),
   function()
     -- The prompt is the field's first text; it goes at the first key or click. A name
     -- to change stays, to be edited, and can be accepted as it is.
