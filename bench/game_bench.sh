@@ -40,7 +40,8 @@
 # each the share of a core of the whole program and of its audio threads (with their wakes
 # a second), the load beside it, then min / median / max; BUSY=1 keeps a busy loop on every
 # core meanwhile. ROOM_ONLY=1 measures the engine's room alone the same way (no LÖVE
-# needed): frames a second, processor time and draw calls a frame, BUSY=1 as above.
+# needed): frames a second, processor time and draw calls a frame, BUSY=1 as above; LOVE=1
+# adds LÖVE drawing the same room at the display's pace after each run of the engine.
 #
 # Usage: bash bench/game_bench.sh [path/to/fernhollow] [path/to/fh_state]
 # Build first (Release): cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -63,7 +64,7 @@ SECS=${SECS:-10}
 MENU_ONLY=${MENU_ONLY:-0}
 ROOM_ONLY=${ROOM_ONLY:-0}
 BUSY=${BUSY:-0}
-[ "$MENU_ONLY" = 1 ] || [ "$ROOM_ONLY" = 1 ] || command -v love > /dev/null || { echo "LÖVE is needed for the comparison: apt-get install love"; exit 1; }
+{ [ "$MENU_ONLY" = 1 ] || [ "$ROOM_ONLY" = 1 ]; } && [ "${LOVE:-0}" != 1 ] || command -v love > /dev/null || { echo "LÖVE is needed for the comparison: apt-get install love"; exit 1; }
 source "$HERE/../tests/game/playthrough/fhdriver.sh"
 fh_init "$PROGRAM" || exit 1
 fh_xserver || exit 1
@@ -376,6 +377,7 @@ alone_runs() {
     $reach || { echo "run $run: the engine did not reach its $tag"; stop_busy; exit 1; }
     m=$($measure)
     fh_stop > /dev/null
+    [ -n "${ALONE_AFTER:-}" ] && m="$m $($ALONE_AFTER)"
     echo "run $run: $tag $m load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
   done
   stop_busy
@@ -395,6 +397,12 @@ room_measure() { room_window "$FH_WORK/engine.counters"; }
 menu_reach() { engine_to_menu "$FH_WORK/engine.counters"; }
 menu_measure() { menu_window "$FH_PID"; }
 
+# LOVE=1: after each engine run, LÖVE draws the same room at the display's pace (60) for SECS s.
+love_room_alone() { love_run 60 | awk '{ print "love", $1, $2 }'; }
+if [ "$ROOM_ONLY" = 1 ] && [ "${LOVE:-0}" = 1 ]; then
+  ALONE_AFTER=love_room_alone alone_runs "room: $LEVEL, LÖVE beside" room room_reach room_measure \
+    '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "LÖVE: frames a second": 7, "LÖVE: CPU per frame (ms)": 8, "load average (1 min)": 10}'
+fi
 [ "$ROOM_ONLY" = 1 ] && alone_runs "room: $LEVEL" room room_reach room_measure \
   '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "load average (1 min)": 7}'
 [ "$MENU_ONLY" = 1 ] && alone_runs "menu with its music" menu menu_reach menu_measure \

@@ -33,6 +33,9 @@ for kind in new returning; do
   cp -rs "$(realpath "$(dirname "$PROGRAM")/assets")" "$WORK/$kind/res/assets"
 done
 A=$WORK/returning/res/assets
+# The movie host reads only files inside the asset tree: the movies are copied, not linked
+# (a link leads outside it, and the movie would be refused and the splash play no movie).
+find "$A" -name "*.swf" -type l -exec sh -c 'cp --remove-destination "$(readlink -f "$1")" "$1"' _ {} \;
 rm -f "$A/HiddenObject/script/bypassflash.lua"
 cp "$A/HiddenObject/script/mainloop.lua" "$A/HiddenObject/script/bypassflash.lua"
 
@@ -70,6 +73,7 @@ run() {  # run KIND N: one start; prints "content_ms black movie_libs hwm_kb" an
   done
   local hwm; hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
   kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null
+  grep -h "movie window: .*refused" "$WORK/$kind-$2.log" >&2 && echo "run $2: a movie was refused: the figures are not the splash's" >&2
   echo "$(awk '/first_content_ms/ { print $2 }' "$out") $(awk '/first_frame_black/ { print $2 }' "$out") \
 $(awk '/movie_libs_mapped/ { print $2 }' "$out") ${hwm:-0} $peak"
 }

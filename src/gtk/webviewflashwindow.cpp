@@ -63,7 +63,7 @@ const char kUserScript[] = R"JS(
   window.RufflePlayer.config = {
     publicPath: "kxmovie://host/ruffle/", autoplay: "on", unmuteOverlay: "hidden", splashScreen: false,
     letterbox: "on", contextMenu: "off", warnOnUnsupportedContent: false, allowScriptAccess: true,
-    openUrlMode: "allow", backgroundExecutionMode: "mainThread", logLevel: "warn",
+    preferredRenderer: "canvas", openUrlMode: "allow", backgroundExecutionMode: "mainThread", logLevel: "warn",
     urlRewriteRules: [[/^file:\/\//, "kxmovie://host/file"]]
   };
   var s = document.createElement("script");
@@ -192,6 +192,11 @@ bool Tracing() { return getenv("KX_MOVIE_CONSOLE") != nullptr; }
 // and the stage page stays loaded), and the memory-pressure limits above for the web and
 // network processes.
 WebKitWebContext* NewContext() {
+    // The script engine of the web process (started by the context, with this environment)
+    // compiles the player's WebAssembly with its baseline compiler only: the optimising tier
+    // held some 60 MB of code and compiler memory for movies of a few seconds. A value the
+    // user set is kept.
+    g_setenv("JSC_useOMGJIT", "false", FALSE);
     WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(pressure, kMemoryLimitMB);
     webkit_memory_pressure_settings_set_poll_interval(pressure, kMemoryPoll);
@@ -316,7 +321,12 @@ bool TWebViewFlashWindow::Init(std::string* why) {
     g_object_unref(context);
     WebKitSettings* settings = webkit_web_view_get_settings(mView);
     webkit_settings_set_enable_javascript(settings, TRUE);
-    webkit_settings_set_enable_webgl(settings, TRUE);
+    // The player draws with a 2D canvas and the page is painted without accelerated
+    // compositing: title cards need neither WebGL nor layers, and without a GL context in the
+    // web process it holds about a third less (no software renderer's buffers and shaders
+    // where there is no GPU).
+    webkit_settings_set_enable_webgl(settings, FALSE);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     // Nothing goes back to an earlier page: no page is kept alive for it.
     webkit_settings_set_enable_page_cache(settings, FALSE);
