@@ -234,11 +234,24 @@ void HighScoreManager::Save() {
             break;
         case EFile::kRead:
         case EFile::kDamaged:
-            for (const Change& change : mChanges)
-                change.newName.empty() ? Enter(change.name, change.score) : Rename(change.name, change.newName);
+            EnterChangesAgain();
             break;
     }
     Write();
+}
+
+void HighScoreManager::Refresh() {
+    TFileLock lock(str(kFileName) + kLockSuffix);
+    if (!mHoldsFile && IsOnDisk(kFileName)) return;
+    // A missing or unreadable file leaves the rows as they are; one read gives its rows, and
+    // this table's changes not yet written are entered into them (they stay to be written).
+    EFile read = Load();
+    if (read == EFile::kRead || read == EFile::kDamaged) EnterChangesAgain();
+}
+
+void HighScoreManager::EnterChangesAgain() {
+    for (const Change& change : mChanges)
+        change.newName.empty() ? Enter(change.name, change.score) : Rename(change.name, change.newName);
 }
 
 void HighScoreManager::Write() {

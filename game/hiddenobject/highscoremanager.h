@@ -55,6 +55,11 @@ public:
     void Save();
     // Save() when the table changed since it was last read or written.
     void SaveIfChanged();
+    // Under the lock: the file as it is now (another copy of the game may have written it),
+    // with this table's changes since its last write entered again, nothing written. The
+    // high-score window shows this. A missing or unreadable file, or one this table was
+    // never read from, leaves the table as it is.
+    void Refresh();
 
     // Enters a score for the current player (TSettings::GetCurrentUserName); nothing
     // without a settings object or a named player.
@@ -109,6 +114,8 @@ private:
     // Reads the file into the rows (they stay as they are when it is missing or cannot be
     // read); a damaged file gets its debug lines and is kept aside.
     EFile Load();
+    // Enters the changes since the last write into the rows as read.
+    void EnterChangesAgain();
     // Writes the rows; the changes are then in the file.
     void Write();
     // Keeps the file as found beside it, for the player (or whoever mends it) to recover.

@@ -26,6 +26,9 @@ HiscoresWindow::~HiscoresWindow() {
 
 void HiscoresWindow::Init(TWindowStyle& style) {
     TWindow::Init(style);
+    // Another copy of the game sharing the common folder may have entered scores since this
+    // one last read or wrote the table: the window shows the table as it is now.
+    HighScoreManager::GetInstance()->Refresh();
     const TColor black(0, 0, 0, 1);
     TColor heading = style.GetColor("SubHeadingColor", black);
     TColor text = style.GetColor("TextColor", black);

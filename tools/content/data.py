@@ -216,6 +216,7 @@ STRINGS = [
     ('deleteplayer', 'Delete Player'),
     ('deleteconfirm', 'Delete %1% and their saved game?'),
     ('enternamequestion', 'Please type your name:'),
+    ('renamequestion', 'Type the player\'s new name:'),
     ('nameinvalid', 'Please type a name that does not start with a blank.'),
     ('nametaken', 'That name is already taken.'),
     ('playersfull', 'There are ten players already: delete one first.'),

@@ -51,7 +51,8 @@ end
 local panel = {
   Heading(renamed and Str("renameplayer", "Rename Player") or Str("newplayer", "New Player"), 20, 30, 432, 38),
   Text { name = "question", x = 20, y = 86, w = 432, h = 30, flags = kHAlignCenter, font = KitFont(22, kBrown),
-         label = Literal(Str("enternamequestion", "Please type your name:")) },
+         label = Literal(renamed and Str("renamequestion", "Type the player's new name:")
+                                 or Str("enternamequestion", "Please type your name:")) },
   Bitmap { name = "field", image = kMenuKit.field, x = 76, y = 122 },
   TextEdit { name = "nameedit", x = 90, y = 130, w = 292, h = 30, length = 14, utf8 = true, maxbytes = 14,
              clearinitial = not renamed, enablewindow = "enterok", refusedwindow = "nameerror", font = KitFont(24, kBrown) },

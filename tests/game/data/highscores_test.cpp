@@ -341,6 +341,28 @@ TEST_F(SharedTableTest, TwoCopiesKeepEachOthersScores) {
     EXPECT_EQ(DiskTable(File()), (Rows{{"Ann", 260}, {"Bob", 240}, {"Cy", 100}}));
 }
 
+// The table a copy shows is the file as it is now, with that copy's scores not yet written
+// entered into it; they are still written at its next save, once.
+TEST_F(SharedTableTest, ARefreshedTableShowsTheOtherCopysScoresAndKeepsItsOwn) {
+    Seed({{"Ann", 200}});
+    HighScoreManager a, b;
+    a.Init();
+    b.Init();
+    b.LogScoreFor("Bob", 230);
+    b.Save();
+    a.LogScoreFor("Cy", 100);
+    a.Refresh();
+    EXPECT_EQ(Table(a), (Rows{{"Bob", 230}, {"Ann", 200}, {"Cy", 100}}));
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Bob", 230}, {"Ann", 200}})) << "a refresh writes nothing";
+    a.SaveIfChanged();
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Bob", 230}, {"Ann", 200}, {"Cy", 100}}));
+
+    // The file gone: the table stays as it was.
+    ASSERT_EQ(unlink(File().c_str()), 0);
+    a.Refresh();
+    EXPECT_EQ(Table(a), (Rows{{"Bob", 230}, {"Ann", 200}, {"Cy", 100}}));
+}
+
 // The merged table is the ten best rows of both, in the order the game keeps them.
 TEST_F(SharedTableTest, MergedTablesKeepTheTenBestRows) {
     Rows ten;
