@@ -92,6 +92,9 @@ int NameRepair::Repair(TPrefs& prefs) {
                  "settings and is called \"%s\"",
                  i, damage[i], found.c_str(), names[i].c_str());
         prefs.SetStr("name", names[i], static_cast<int>(i), false);
+        // Renamed, the player may take back a name only a row of high scores holds: most
+        // likely their own, lost with the damage (TSettings::IsNameInUse).
+        prefs.SetInt(TSettings::kNameRepairedKey, 1, static_cast<int>(i), false);
     }
     if (standIns.empty()) return 0;
     // The name as it was found stays in the file kept aside.

@@ -227,6 +227,7 @@ bool TSettings::RenameUser(int player, str name) {
     }
     name = StoredName(name);
     HighScoreManager::GetInstance()->ChangeUserName(GetUserName(player), name);
+    mPrefs->SetInt(kNameRepairedKey, 0, player, false);
     mPrefs->SetStr("name", name, player, true);
     return true;
 }
@@ -239,6 +240,8 @@ bool TSettings::IsNameInUse(str name, int player, bool all) {
     int n = GetNumUsers();
     for (int i = 0; i < n; ++i)
         if (Compared(GetUserName(i)) == wanted) return true;
+    // A player whose name was damaged may rename to a name only the high scores hold.
+    if (!all && player >= 0 && player < n && mPrefs->GetInt(kNameRepairedKey, 0, player)) return false;
     return HighScoreManager::GetInstance()->IsNameInUse(StoredName(name));
 }
 

@@ -34,6 +34,8 @@ public:
 
     // The most players one installation keeps: the player choice shows them all.
     static constexpr int kMaxPlayers = 10;
+    // Set on a player whose damaged name was replaced by a stand-in, until they are renamed.
+    static constexpr const char* kNameRepairedKey = "namerepaired";
     // A name as it is stored and compared everywhere (players, high scores): trailing
     // blanks removed, cut to the high-score table's 14 bytes on a UTF-8 character
     // boundary, trailing blanks removed again.
@@ -60,6 +62,9 @@ public:
     bool RenameUser(int player, str name);
     void DeleteUser(int player);
     void SetWindowText(str windowName, str text);
+    // Whether `name` is another player's (`all`: any player's, `player`'s own included) or a
+    // row's of the high scores. A player whose damaged name was replaced may take a name
+    // only a row holds (their own row, most likely, under the name that was lost).
     bool IsNameInUse(str name, int player, bool all);
     // Empty, starting with a blank, or holding a control character (bytes below 32, 127).
     bool IsNameInvalid(str name);

@@ -546,3 +546,33 @@ TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
     EXPECT_FALSE(PlayerNotice::Pending());
     PlayerNotice::Reset();
 }
+
+// Bob's name lost to damage: as "Player 1" he can take it back although his row of high
+// scores holds it, and his scores stay in that one row; no other player can take it, and
+// once renamed, neither can he take another row's name.
+TEST_F(PrefsDamageTest, AStandInMayTakeBackTheNameItsHighScoresHold) {
+    TSettings* settings = MakeSettings({"Bob", "Ann"});
+    HighScoreManager::GetInstance()->LogScoreFor("Bob", 230);
+    HighScoreManager::GetInstance()->LogScoreFor("Zed", 100);
+    settings->GetPrefs()->SetStr("name", "", 0, true);
+    TSettings::DeleteSettings();
+    PlayerNotice::Reset();
+    settings = TSettings::CreateSettings();
+    PlayerNotice::Reset();
+    ASSERT_EQ(Std(settings->GetUserName(0)), "Player 1");
+    EXPECT_TRUE(settings->IsNameInUse("Bob", 1, false)) << "Ann may not take Bob's row";
+    EXPECT_TRUE(settings->IsNameInUse("Ann", 0, false)) << "nor he Ann's name";
+    EXPECT_FALSE(settings->IsNameInUse("bob", 0, false));
+    ASSERT_TRUE(settings->RenameUser(0, "Bob"));
+    EXPECT_EQ(Std(settings->GetUserName(0)), "Bob");
+    settings->SetCurrentUser(0);
+    HighScoreManager::GetInstance()->LogScore(240);
+    str name;
+    int score = 0;
+    HighScoreManager::GetInstance()->GetHighScore(0, name, score);
+    EXPECT_EQ(Std(name) + " " + std::to_string(score), "Bob 240");
+    HighScoreManager::GetInstance()->GetHighScore(2, name, score);
+    EXPECT_EQ(Std(name), "") << "one row for Bob";
+    EXPECT_TRUE(settings->IsNameInUse("Zed", 0, false)) << "renamed, the high scores' names are taken again";
+    EXPECT_FALSE(settings->RenameUser(0, "Zed"));
+}

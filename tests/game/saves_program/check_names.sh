@@ -3,9 +3,10 @@
 # Bob (player 0, with a saved game) and Ada (current). One bit flipped in the cipher text of
 # Bob's name: the game starts at the main menu with Ada still current, says once on screen
 # that a name could not be read and what Bob is called now (name_damaged.png), and the player
-# choice shows that name (name_chooser.png). There he is chosen and renamed "Rob" (name_rename.png:
-# the name entry holds the stand-in; "Bob" itself stays taken by his row of high scores). At
-# quit nobody is deleted, Ada is still current, and Bob keeps his saved game as "Rob".
+# choice shows that name (name_chooser.png). There he is chosen and takes his name back
+# (name_rename.png: the name entry holds the stand-in; "Bob" is still held by his row of high
+# scores, which a stand-in may take). At quit nobody is deleted, Ada is still current, and Bob
+# keeps his saved game under his own name.
 # Usage: check_names.sh FERNHOLLOW SHOTS-DIR
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
@@ -66,7 +67,8 @@ click_to() {
 }
 run() {
   fh_start || return 1
-  wait_screen mainmenu || return 1
+  # The notice comes over the menu at once: the menu may be on top for less than a look.
+  fh_wait "^screen: mainmenu" 1 || return 1
   fh_wait "TSettings: the name of player 0 is damaged: it is missing; .*is called \"Player 1\"" 1 || return 1
   fh_wait "PlayerNotice: the player is told: .*\"Player 1\"" 1 || return 1
   wait_screen savefailed || return 1
@@ -82,7 +84,7 @@ run() {
   sleep 1
   fh_shot name_rename || return 1
   for _ in 1 2 3 4 5 6 7 8; do fh_key BackSpace; done
-  fh_type "Rob"
+  fh_type "Bob"
   fh_key Return
   wait_screen chooseplayer || return 1
   sleep 1
@@ -101,7 +103,7 @@ run || status=1
 after=$(fh_state 2>/dev/null)
 grep -q "^players 2$" <<< "$after" || { echo "FAILED: not two players"; status=1; }
 grep -q "^curuser 1$" <<< "$after" || { echo "FAILED: Ada is no longer current"; status=1; }
-grep -q "^player 0 name=Rob " <<< "$after" || { echo "FAILED: Bob was not renamed from his stand-in name"; status=1; }
+grep -q "^player 0 name=Bob " <<< "$after" || { echo "FAILED: Bob did not take his name back from the stand-in"; status=1; }
 grep -q "^player 1 name=Ada " <<< "$after" || { echo "FAILED: Ada's name changed"; status=1; }
 [ "$(grep "^saved 0 " <<< "$before")" = "$(grep "^saved 0 " <<< "$after")" ] || { echo "FAILED: Bob's saved game changed"; status=1; }
 [ "$(md5sum < "$FH_WORK/user/prefs.dat.damaged" 2>/dev/null)" = "$found" ] || { echo "FAILED: the file as found is not kept aside"; status=1; }
@@ -112,4 +114,4 @@ if [ $status -ne 0 ]; then
   echo "a damaged name: FAILED"
   exit 1
 fi
-echo "a damaged name: Bob kept as \"Player 1\" with his saved game, told once, renamed \"Rob\" in the player choice, nobody deleted"
+echo "a damaged name: Bob kept as \"Player 1\" with his saved game, told once, named \"Bob\" again in the player choice, nobody deleted"
