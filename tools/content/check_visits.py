@@ -95,9 +95,10 @@ RESTING = [
 
 
 # The shipped pictures tell where a thing rests to within SLACK pixels (its edge pixels are
-# softened), and a drawing whose foot is faint (the old book's pages) may end its clickable
-# outline up to SOFT pixels above where it stands.
-SLACK, SOFT = 3, 8
+# softened), and a drawing whose foot is faint (the old book's pages, the inline skate's
+# wheels) may end its clickable outline up to SOFT pixels above where it stands: still well
+# short of the gap between a floor and the lowest shelf over it.
+SLACK, SOFT = 3, 12
 
 VISITS = [(room, place) for room in names.SCENES for place in ('Levels', 'Revisits')]
 
