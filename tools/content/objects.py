@@ -1,8 +1,13 @@
 """The object drawings the rooms are furnished with: (id, displayed name, drawing, height in
-pixels). Drawings are paths under the public-domain clip-art folder. The names are what a
+pixels). Drawings are paths under the public-domain clip-art folder, or in drawings/ beside this
+file (drawing() gives the file). The names are what a
 player calls the picture (checked on the review sheets, tools/content/review.py)."""
 
+import os
+
 OC = '/usr/share/openclipart/svg/'
+# drawings made for the game, where the clip art has none that reads at game size
+OWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'drawings') + '/'
 
 T, F, O, R, M, E = 'tools/', 'food/', 'office/', 'recreation/', 'recreation/music/', 'education/'
 
@@ -164,12 +169,12 @@ POOL = {
     'ammocan': ('Metal Box', 'containers/ammo_can_ganson.svg', 34),
     'cardboard': ('Cardboard Box', 'containers/cardboard_box_jarno_vasa_.svg', 44),
     'bottle': ('Bottle', T + 'bottle_jean_victor_balin_.svg', 44),
-    'surfboard': ('Surfboard', R + 'toys/surfboard_davek_01.svg', 80),
+    'surfboard': ('Surfboard', R + 'toys/surfboard_davek_01.svg', 110),
     'soccer': ('Football', R + 'toys/soccer_ball_ganson.svg', 30),
     'bag': ('Beach Bag', 'containers/borsa_estiva_architetto__01.svg', 44),
     'shirt': ('T-shirt', 'people/clothing/t-shirt_01.svg', 40),
     'sandals': ('Flip-flops', 'people/clothing/thongs_01.svg', 30),
-    'chair': ('Folding Chair', 'buildings/furniture/sedia_in_legno_architett_01.svg', 60),
+    'chair': ('Folding Chair', 'buildings/furniture/sedia_in_legno_architett_01.svg', 100),
     'mailbox': ('Mailbox', O + 'mailbox1.svg', 50),
     'megaphone': ('Megaphone', O + 'megaphone_nicu_buculei_01.svg', 34),
     'lighthouse': ('Lighthouse', 'buildings/lighthouse_matthew_gates_.svg', 70),
@@ -195,7 +200,7 @@ POOL = {
     'fries': ('Chips', F + 'fries_ganson.svg', 36),
     'juicebox': ('Juice Carton', F + 'beverages/orange_juice_box.svg', 36),
     'popcan': ('Fizzy Drink', F + 'beverages/pop_can.svg', 32),
-    'babybottle': ('Baby Bottle', F + 'beverages/baby_bottle_01.svg', 40),
+    'babybottle': ('Baby Bottle', OWN + 'baby_bottle.svg', 40),
     'blender': ('Blender', F + 'mix_cucina_frullatore_ar_01.svg', 50),
     'toque': ('Chef\'s Hat', F + 'toque_01.svg', 34),
     'pencil': ('Pencil', O + 'pencil_benji_park_01.svg', 40),
@@ -215,17 +220,17 @@ POOL = {
     'headphones': ('Headphones', M + 'headphones_davide_pesent_.svg', 36),
     'cello': ('Cello', M + 'cello_ganson.svg', 90),
     'boombox': ('Radio', M + 'boombox_linda_kim_01.svg', 36),
-    'tv': ('Television', 'buildings/furniture/television_peterm_.svg', 44),
+    'tv': ('Television', 'buildings/furniture/television_peterm_.svg', 60),
     'pills': ('Pill Bottle', 'science/medicine/barattolo_di_pillole_arc_01.svg', 30),
     'skull': ('Skull', 'people/skull_charles_mccolm_01.svg', 34),
     'baubles': ('Christmas Baubles', 'plants/trees/christmas_balls_mo_01.svg', 34),
-    'sledge': ('Sledge', R + 'sledge_01.svg', 40),
+    'sledge': ('Sledge', R + 'sledge_01.svg', 50),
     'skates': ('Inline Skate', R + 'rollerblades.svg', 40),
     'mitt': ('Baseball Glove', R + 'sports/baseball_glove_ganson.svg', 34),
     'helmet': ('Football Helmet', R + 'sports/football_helmet_gerald_g_01.svg', 36),
     'stopwatch': ('Stopwatch', R + 'sports/cronometro_mauro_olivo_01.svg', 30),
     'bats': ('Table Tennis Paddles', R + 'sports/table_tennis_racquets_o_01r.svg', 34),
-    'scuba': ('Diving Tank', R + 'scuba_tank_01.svg', 60),
+    'scuba': ('Diving Tank', R + 'scuba_tank_01.svg', 76),
     'snail': ('Snail', 'animals/bugs/lumaca_architetto_france_01.svg', 26),
     'spider': ('Spider', 'animals/bugs/spider.svg', 26),
     'caterpillar': ('Caterpillar', 'animals/bugs/caterpillar_david_wislon_01.svg', 22),
@@ -250,10 +255,10 @@ POOL = {
     'plaster': ('Sticking Plaster', T + 'pansement_jean_victor_ba_.svg', 22),
     'bowsaw': ('Bow Saw', 'plants/trees/bowsaw_benji_park_01.svg', 40),
     'pruner': ('Secateurs', 'plants/trees/bypasspruner_benji_park_01.svg', 40),
-    'ironingboard': ('Ironing Board', T + 'ironing_board_gerald_g._01.svg', 50),
+    'ironingboard': ('Ironing Board', T + 'ironing_board_gerald_g._01.svg', 96),
     'flatiron': ('Iron', T + 'ferro_da_stiro_architett_01.svg', 30),
     'tapemeasure': ('Tape Measure', 'unsorted/metro_avvolgibile.svg', 28),
-    'stepladder': ('Stepladder', 'unsorted/scala_doppia.svg', 70),
+    'stepladder': ('Stepladder', 'unsorted/scala_doppia.svg', 130),
     'chainsaw': ('Chainsaw', 'unsorted/motosega.svg', 40),
     'wheelbarrow': ('Wheelbarrow', 'unsorted/carretta_da_cantiere.svg', 56),
     'socks': ('Socks', 'unsorted/calzettoni.svg', 34),
@@ -269,7 +274,7 @@ POOL = {
     'cassette': ('Video Cassette', 'electronics/video_cassette_vhs_mo_.svg', 26),
     'cd': ('Compact Disc', 'electronics/compact_disc.svg', 28),
     'filmreel': ('Film Reel', 'electronics/bobine_czara1_christophe_01.svg', 36),
-    'bicycle': ('Bicycle', 'transportation/bicycle_philippe_colin_01.svg', 50),
+    'bicycle': ('Bicycle', 'transportation/bicycle_philippe_colin_01.svg', 96),
     'motorbike': ('Toy Motorbike', 'transportation/motorcycle_jarno_vasama_.svg', 36),
     'car': ('Toy Car', 'transportation/old_car_lumen_design_st_r.svg', 30),
     'truck': ('Toy Lorry', 'transportation/truck_jarno_vasamaa_.svg', 34),
@@ -357,9 +362,20 @@ KINDS = {
 UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum', 'cello', 'rooster',
               'pen', 'pancakes', 'bowsaw', 'flamingo', 'car', 'openbook'}
 # Things a player knows as big (a wheelbarrow, a bicycle, a stepladder): they stand on the floor,
-# never on a shelf, a sill or a table, where beside a jar they would read as toys.
+# never on a shelf, a sill or a table, where beside a jar they would read as toys. Their heights
+# keep to the rooms' furniture (a table or a bench is 120 to 150 pixels tall where it stands): a
+# folding chair's seat comes to about the middle of a table's legs, a stepladder stands over the
+# bench, a bicycle reaches above a chair's seat.
 BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard', 'sledge', 'surfboard', 'scuba',
        'sleepingbag', 'guitar', 'broom', 'rake', 'anvil', 'mailbox', 'suitcase', 'anchor', 'tv'}
+# How the drawings not standing anywhere rest: 'hang' on a row of hooks or a wall's nail (a wall
+# clock, a dartboard, a wreath, a framed certificate; the bat, drawn with its wings spread, clings
+# to the attic's wall rather than lying on its floor), 'raised' on a shelf, a sill, a table or a
+# mantel but never on the floor (a picture frame), 'floor' within the floor only (BIG). Where a
+# room has no hooks, a hanging thing stands raised.
+RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
+         'frame': 'raised'}
+RESTS.update((key, 'floor') for key in BIG)
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
 # Drawings left white that a player knows in another colour (a frying pan is dark iron, not
@@ -373,3 +389,8 @@ def kinds(key):
     """The kinds a drawing belongs to (a spanner crossed with a screwdriver is both)."""
     got = {k for k, members in KINDS.items() if key in members}
     return got or {key}
+
+
+def drawing(key):
+    """A drawing's SVG file."""
+    return os.path.join(OC, POOL[key][1])

@@ -1,7 +1,7 @@
 """Everyday clutter painted here rather than taken from clip art: jars, books, pots, crates and
 the like that fill a room's shelves, walls and floor around the things to find. Each prop is
-(shown name, painter, height in pixels, how it rests: 'stand' on a surface or 'hang' on a
-wall or rail); a painter draws into a cairo context of the given size with a generator for its
+(shown name, painter, height in pixels, how it rests: 'stand' on a surface, 'raised' on one
+that is not the floor, or 'hang' on a wall or rail); a painter draws into a cairo context of the given size with a generator for its
 variations."""
 import math
 
@@ -626,12 +626,12 @@ PROPS = {
     'utensil': ('Ladle', utensil, 50, 0.3, 'hang'),
     'chest': ('Chest', chest, 44, 1.3, 'stand'),
     'seeds': ('Seed Packet', seeds, 30, 0.7, 'hang'),
-    'lampshade': ('Table Lamp', lampshade, 56, 0.7, 'stand'),
+    'lampshade': ('Table Lamp', lampshade, 56, 0.7, 'raised'),
     'rag': ('Folded Cloth', clothrag, 16, 2.0, 'stand'),
     'towel': ('Tea Towel', towel, 40, 0.6, 'hang'),
     'fern': ('Potted Fern', pot, 80, 0.8, 'stand'),
     'wire': ('Coil of Wire', wire, 40, 0.8, 'hang'),
-    'inkwell': ('Inkwell', inkwell, 22, 1.0, 'stand'),
+    'inkwell': ('Inkwell', inkwell, 22, 1.0, 'raised'),
     'scroll': ('Rolled Chart', scroll, 14, 3.2, 'stand'),
     'papers': ('Stack of Papers', papers, 16, 1.6, 'stand'),
     'pencilpot': ('Pencil Pot', pencilpot, 34, 0.6, 'stand'),

@@ -21,7 +21,7 @@ from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, 
                    fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish,
                    floor_shadow, pale, modelled, dark, rim_lit)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC, OPEN, RECOLOUR, BIG  # noqa: E402
+from objects import POOL, OPEN, RECOLOUR, BIG, drawing  # noqa: E402
 from props import PROPS  # noqa: E402
 from visits import CANDIDATES, SCENERY, MIN_LISTED, info, check_rooms  # noqa: E402
 from evening import relight  # noqa: E402
@@ -515,6 +515,9 @@ def study(r):
     r.lamp = (160, 150)
     r.floor, r.palette = 410, ('#1f2a22', '#ffe9c0')
     r.surfaces += [(20, 240, 297), (20, 240, 297)]   # the chair rail
+    # the papered wall beside the window and either side of the painting: a clock or a
+    # certificate hangs there from a nail (the top's range keeps it clear of the frames)
+    r.walls = [(26, 40, 50, 150), (286, 306, 50, 130), (524, 536, 40, 130)]
     return s
 
 
@@ -762,7 +765,7 @@ def base_picture(key, variant=0):
             paint(pc, h * aspect, h, np.random.default_rng(1000 + 37 * variant + sum(map(ord, key))))
             base = trim(to_pil(ps))
         else:
-            base = trim(render(OC + POOL[key][1], height=260))
+            base = trim(render(drawing(key), height=260))
             if key not in OPEN:
                 base = solid(base)
             if key in RECOLOUR:
@@ -793,7 +796,9 @@ def sprite(key, h, rot, grade, variant=0):
         a[..., :3] *= np.array(tint, np.float32)
         base = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA').transpose(Image.FLIP_LEFT_RIGHT)
     s = h / base.height
-    if key not in PROPS and base.width * s > h * 1.5:   # long objects lie down: limit their length
+    # long objects lie down: limit their length; a big one keeps its length (a sledge or a
+    # wheelbarrow shortened to its height would read as a toy)
+    if key not in PROPS and key not in BIG and base.width * s > h * 1.5:
         s = h * 1.5 / base.width
         h = base.height * s
     im = base.resize((max(1, round(base.width * s * 2)), max(1, round(h * 2))), Image.LANCZOS)
@@ -898,7 +903,7 @@ def build(name, out, seed, visit=0):
     occupied = np.zeros((H, W), np.float32)
     cand_occ = np.zeros((H, W), bool)      # where the candidates are
     lower = np.zeros(((HUD_TOP - CLUTTER_TOP) // TILE + 1, W // TILE), bool)   # tiles that hold objects
-    surfaces = [sf for sf in room.surfaces + room.ledges if sf[1] - sf[0] > 30]
+    surfaces = supports(room)
     weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
 
     def spot(key, r):
@@ -909,8 +914,9 @@ def build(name, out, seed, visit=0):
             h = h0 * float(r.uniform(0.85, 1.1))
             return float(r.uniform(x0, x1)), float(r.uniform(y0, y1)) + h, h, 0.0
         sf = surfaces[int(r.choice(len(surfaces), p=weights))]
-        # a tall thing goes where there is room for it, a big one (objects.BIG) on the floor
-        while h0 > room.headroom.get(sf, h0) or (key in BIG and len(sf) < 4):
+        # a tall thing goes where there is room for it, a big one on the floor, a table-top one
+        # off it (objects.RESTS)
+        while h0 > room.headroom.get(sf, h0) or not holds(rests, sf):
             sf = surfaces[int(r.choice(len(surfaces), p=weights))]
         cx = float(r.uniform(sf[0], sf[1]))
         by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
@@ -919,7 +925,8 @@ def build(name, out, seed, visit=0):
             far, near = room.scale
             h *= far + (near - far) * (by - sf[2]) / max(1.0, sf[3] - sf[2])
         # things lie askew on the floor only: tilted on a shelf or a sill, one corner touching, a
-        # thing looks as if it floated
+        # thing looks as if it floated; a big thing stands upright (askew, a stepladder or an
+        # ironing board looks as if it were falling)
         rot = float(r.uniform(-14, 14)) if rests == 'stand' and len(sf) > 3 and r.random() < 0.5 else 0.0
         if key in PROPS and rests == 'stand':   # painted clutter stands upright, or nearly
             rot *= 0.25
@@ -1166,14 +1173,38 @@ def findable(free, total):
     return total > 0 and free >= MIN_FREE_PX and free >= MIN_FREE_SHARE * total
 
 
+def supports(room):
+    """The surfaces things stand on in a painted room: its shelves, sills, tables and floor, and
+    its ledges, each wide enough to hold something."""
+    return [sf for sf in room.surfaces + room.ledges if sf[1] - sf[0] > 30]
+
+
+def room_seed(name):
+    """The seed a room's visits are made from."""
+    return 100 + names.SCENES.index(name)
+
+
+def layout(name):
+    """What a room's things rest on, on both visits: its supports and its rows of hooks."""
+    room = Room(np.random.default_rng(room_seed(name)))
+    PAINTERS[name](room)
+    return supports(room), room.walls
+
+
+def holds(rests, sf):
+    """Whether a surface may hold a thing that rests so: the floor (x0, x1, y0, y1) a standing or
+    a big one ('floor'), a shelf, sill, table or ledge line (x0, x1, y) a standing or a table-top
+    one ('raised', and 'hang' where the room has no hooks)."""
+    return rests == 'stand' or (rests == 'floor') == (len(sf) > 3)
+
+
 def rests_on(surfaces, walls, rests, cx, by, top):
     """Whether a thing centred at cx with its bottom at by and its top at top rests on something
-    the room declares: a hanging thing's top on a row of hooks (walls: x0, x1, y0, y1), a
-    standing thing's bottom on a shelf, sill, table or ledge line (x0, x1, y) or within the floor
-    (x0, x1, y0, y1), its centre over it."""
+    the room declares and may rest on: a hanging thing's top on a row of hooks (walls: x0, x1, y0,
+    y1), another's bottom on a surface that holds it (holds), its centre over it."""
     if rests == 'hang' and walls:
         return any(x0 <= cx <= x1 and y0 - 2 <= top <= y1 + 2 for x0, x1, y0, y1 in walls)
-    return any(sf[0] <= cx <= sf[1] and sf[2] - 1 <= by <= sf[-1] + 3 for sf in surfaces)
+    return any(sf[0] <= cx <= sf[1] and sf[2] - 1 <= by <= sf[-1] + 3 for sf in surfaces if holds(rests, sf))
 
 
 def lies_over(mask, x0, y0, scenery):
@@ -1406,7 +1437,7 @@ def main():
     todo = sys.argv[2:] or names.SCENES
     for name in todo:
         for visit in (0, 1):
-            build(name, out, 100 + names.SCENES.index(name), visit)
+            build(name, out, room_seed(name), visit)
 
 
 if __name__ == '__main__':

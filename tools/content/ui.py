@@ -18,7 +18,7 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, rrect, lin, rad, fill_stroke  # noqa
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OC  # noqa: E402
+from objects import POOL, OC, drawing  # noqa: E402
 import names  # noqa: E402
 
 FONTDIR = '/usr/share/fonts/opentype/linux-libertine/'
@@ -420,7 +420,7 @@ def menus(study_bg):
 
 def thumb_card(key, w=96, h=96):
     im = parchment_panel(w - 12, h - 12, corner=10, dashed=False)
-    art = trim(render(OC + POOL[key][1], height=300)); art.thumbnail((w - 36, h - 36), Image.LANCZOS)
+    art = trim(render(drawing(key), height=300)); art.thumbnail((w - 36, h - 36), Image.LANCZOS)
     im.alpha_composite(art, ((im.width - art.width) // 2, (im.height - art.height) // 2))
     return im
 
@@ -448,9 +448,9 @@ def card_face(key, wild=False):
     fill_stroke(c, rad(CARD / 2, CARD / 2, 5, CARD * 0.7, [(0, rgb('#fbf3de' if not wild else '#fff4c0')), (1, rgb('#e2cda0' if not wild else '#e8b040'))]), INK, 1)
     im = to_pil(s)
     if wild:
-        art = trim(render(OC + POOL['hurricane'][1], height=300))
+        art = trim(render(drawing('hurricane'), height=300))
     else:
-        art = trim(render(OC + POOL[key][1], height=300))
+        art = trim(render(drawing(key), height=300))
     art.thumbnail((CARD - 22, CARD - 22), Image.LANCZOS)
     im.alpha_composite(art, ((CARD - art.width) // 2, (CARD - art.height) // 2))
     return im
@@ -564,7 +564,7 @@ def mastermind(study_bg):
     s, c = surface(120, 120)
     c.arc(60, 60, 56, 0, 2 * math.pi); c.set_source(rad(60, 60, 6, 56, [(0, (1, 0.95, 0.6, 0.9)), (1, (1, 0.8, 0.3, 0))])); c.fill()
     save(to_pil(s), 'Mastermind/Image/goglow')
-    key = trim(render(OC + POOL['key'][1], height=300)); key.thumbnail((120, 120), Image.LANCZOS)
+    key = trim(render(drawing('key'), height=300)); key.thumbnail((120, 120), Image.LANCZOS)
     kb = Image.new('RGBA', (140, 90), (0, 0, 0, 0))
     left = key.crop((0, 0, key.width // 2, key.height)).rotate(12, expand=True, resample=Image.BICUBIC)
     right = key.crop((key.width // 2, 0, key.width, key.height)).rotate(-12, expand=True, resample=Image.BICUBIC)

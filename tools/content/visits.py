@@ -13,7 +13,7 @@ checked by check_rooms before anything is drawn:
 - drawings a player cannot name are never placed, and a candidate is listed only under a name a
   person has checked against its picture at game size on the review sheets (reviewed.py).
 """
-from objects import POOL, UNNAMEABLE, kinds
+from objects import POOL, RESTS, UNNAMEABLE, kinds
 from props import PROPS
 from reviewed import REVIEWED
 
@@ -25,8 +25,8 @@ CANDIDATES = {
                'calculator', 'violin', 'dice', 'tophat', 'microscope', 'stapler', 'phone', 'certificate', 'clock',
                'skull', 'pills', 'cube'],
               ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'frame', 'headphones', 'giftbox',
-               'stopwatch', 'dartboard', 'rings', 'cat', 'magichat', 'cassette', 'eagle', 'tv', 'cd', 'notepad',
-               'tie', 'floppy']),
+               'stopwatch', 'rings', 'cat', 'magichat', 'cassette', 'eagle', 'tv', 'cd', 'notepad',
+               'tie', 'floppy', 'projector', 'gameboy']),
     'Kitchen': (['teapot', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes', 'pineapple',
                  'garlic', 'onion', 'corn', 'carrot', 'bread', 'cheese', 'milk', 'pie', 'pan', 'grinder', 'lollipop',
                  'glass'],
@@ -42,15 +42,15 @@ CANDIDATES = {
     'Attic': (['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot', 'train',
                'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'lamp', 'camera', 'mitten', 'typewriter',
                'winterhat', 'teddy', 'dummy', 'smithhammer', 'lighthouse'],
-              ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'dino', 'bat', 'mouse', 'projector',
+              ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'dino', 'bat', 'mouse',
                'filmreel', 'filmcamera', 'sleepingbag', 'socks', 'snowman', 'baubles', 'pinetree', 'wreath',
-               'partyhat', 'accordion', 'firetruck', 'rocket', 'coffeemaker', 'catbowl', 'boombox', 'gameboy']),
+               'partyhat', 'accordion', 'firetruck', 'rocket', 'coffeemaker', 'catbowl', 'boombox']),
     'Workshop': (['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe', 'anvil',
                   'nailpuller', 'brush', 'tape', 'ammocan', 'broom', 'flask', 'drill', 'vacuum',
                   'stepladder', 'keyring', 'pencil'],
                  ['mallet', 'handsaw', 'wrench', 'cog', 'paintbrush', 'tapemeasure', 'ironingboard', 'flatiron',
                   'toothbrush', 'mug', 'bottle', 'battery', 'brick', 'cardboard', 'soap', 'truck', 'testtubes',
-                  'motorbike', 'pruner', 'crayon', 'geranium']),
+                  'motorbike', 'pruner', 'crayon', 'geranium', 'dartboard']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
                  'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'pretzel', 'hurricane', 'puffin', 'seal',
                  'sombrero', 'shorts'],
@@ -88,11 +88,11 @@ FOREGROUND = {
 
 
 def info(key):
-    """A drawing's or prop's shown name, height and how it rests."""
+    """A drawing's or prop's shown name, height and how it rests (objects.RESTS)."""
     if key in PROPS:
         name, _, h, _, rests = PROPS[key]
         return name, h, rests
-    return POOL[key][0], POOL[key][2], 'stand'
+    return POOL[key][0], POOL[key][2], RESTS.get(key, 'stand')
 
 
 def check_rooms(candidates=None, scenery=None, foreground=None):
