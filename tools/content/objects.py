@@ -371,10 +371,11 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 # How the drawings not standing anywhere rest: 'hang' on a row of hooks or a wall's nail (a wall
 # clock, a dartboard, a wreath, a framed certificate; the bat, drawn with its wings spread, clings
 # to the attic's wall rather than lying on its floor), 'raised' on a shelf, a sill, a table or a
-# mantel but never on the floor (a picture frame), 'floor' within the floor only (BIG). Where a
+# mantel but never on the floor (a picture frame; the eagle, drawn in flight, as a carved bird
+# set up high rather than one fallen to the floor), 'floor' within the floor only (BIG). Where a
 # room has no hooks, a hanging thing stands raised.
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
-         'frame': 'raised'}
+         'eagle': 'raised', 'frame': 'raised'}
 RESTS.update((key, 'floor') for key in BIG)
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
