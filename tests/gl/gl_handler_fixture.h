@@ -50,17 +50,17 @@ struct GLHandlerTest : ::testing::Test {
         TRenderer::SetDisplayHandlerFactory(nullptr);
     }
 
-    // The frame's pixels (0xAARRGGBB), rows from the top.
-    std::vector<uint32_t> FramePixels() {
+    // The frame's pixels (0xAARRGGBB), rows from the top; its width in `width`.
+    std::vector<uint32_t> FramePixels(unsigned* width = nullptr) {
         std::vector<uint32_t> px;
         unsigned w = 0, hh = 0;
         EXPECT_TRUE(h->ReadFrame(px, &w, &hh));
+        if (width) *width = w;
         return px;
     }
     Rgba Pixel(int x, int y) {
-        std::vector<uint32_t> px;
-        unsigned w = 0, hh = 0;
-        EXPECT_TRUE(h->ReadFrame(px, &w, &hh));
+        unsigned w = 0;
+        std::vector<uint32_t> px = FramePixels(&w);
         uint32_t p = px.at(static_cast<size_t>(y) * w + x);
         return Rgba{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), int(p >> 24)};
     }

@@ -81,9 +81,10 @@ end
 -- An extra "scale" draws the button (pictures and label) that much smaller or larger.
 function MenuButton(name, x, y, label, command, extra)
   local scale = extra and extra.scale or 1
-  -- Rounded to a whole pixel (window scripts have no math library: "%d" drops the fraction).
+  -- Rounded to a whole pixel, as Half rounds (no maths library).
   local function Scaled(n)
-    return tonumber(string.format("%d", n * scale + 0.5))
+    local v = n * scale + 0.5
+    return v - v % 1
   end
   local style = { name = name, x = x, y = y, w = Scaled(188), h = Scaled(54), graphics = kMenuKit.button,
     sound = kMenuKit.click, rolloversound = kMenuKit.rollover, command = command,

@@ -24,11 +24,11 @@
 // the score SCORE, the ten object indexes OBJECTS ("I,I,...") and their found flags FOUND
 // ("1100000000").
 
-#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/platform/file.h"
