@@ -10,10 +10,9 @@
 
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
-#include "core/foundation/xmlnode.h"
 #include "core/platform/file.h"
 #include "core/platform/filelock.h"
-#include "game/hiddenobject/scoremanager.h"
+#include "game/hiddenobject/playlimits.h"
 #include "game/shell/savefailure.h"
 #include "game/shell/settings.h"
 
@@ -195,25 +194,8 @@ void HighScoreManager::KeepAside(const std::string& found) {
 }
 
 int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std::vector<str>& levels) {
-    ScoreManager* scores = ScoreManager::GetScoreMgr();
-    long total = 0;
-    for (size_t i = 0; i < scripts.size() && i < levels.size(); ++i) {
-        str script = scripts[i];
-        if (!strstr(script.downcase().c_str(), "hiddenobjectgame")) continue;
-        TXmlNode doc;
-        doc.ParseFile(levels[i].c_str());
-        int best = 0;
-        TXmlNode* root = doc.GetChild("Level");
-        TXmlNode* list = root ? root->GetChild("HiddenObjectList") : nullptr;
-        str name;
-        TXmlNode* object = nullptr;
-        if (list) list->ResetChildren();
-        while (list && list->GetNextChild(&name, &object))
-            if (object->GetChildContent("IsHiddenObject") == "True")
-                best = std::max(best, object->GetChildContent("PointScore").to_int());
-        total += 10L * (best + std::max(0, scores->GetBonusScore())) + std::max(0, scores->GetTimeSaveBonusScore());
-    }
-    return static_cast<int>(std::min<long>(2 * total, INT32_MAX));
+    PlayLimits limits = PlayLimits::FromFlow(scripts, levels);
+    return limits.HasRooms() ? static_cast<int>(std::min<long>(2L * limits.MostScore(), INT32_MAX)) : 0;
 }
 
 void HighScoreManager::Save() {
@@ -280,7 +262,17 @@ void HighScoreManager::LogScore(int score) {
     LogScoreFor(name, score);
 }
 
+// A score beyond what a whole game can give came from damage (a saved game read wrong), not
+// from play: as a row it would be taken for damage by every reader of the table.
+bool HighScoreManager::IsReachable(int score) const {
+    if (mScoreLimit <= 0 || score <= mScoreLimit) return true;
+    WriteDbg("HighScoreManager: a score of %d is more than a whole game can give (%d); it is not entered", score,
+             mScoreLimit);
+    return false;
+}
+
 void HighScoreManager::LogScoreFor(str name, int score) {
+    if (!IsReachable(score)) return;
     name = CutName(name);
     if (!Enter(name, score)) return;
     mChanged = true;

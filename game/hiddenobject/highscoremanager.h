@@ -64,7 +64,8 @@ public:
     // Enters a score for the current player (TSettings::GetCurrentUserName); nothing
     // without a settings object or a named player.
     void LogScore(int score);
-    // Enters a score for a player name (cut as stored).
+    // Enters a score for a player name (cut as stored); a score above the limit never
+    // enters (see SetScoreLimit).
     void LogScoreFor(str name, int score);
     // Row 0 to 9; any other row leaves the out-parameters unchanged.
     void GetHighScore(int row, str& name, int& score) const;
@@ -85,9 +86,8 @@ public:
 
     // The most a whole game can score: Decode takes a higher score for damage. 0: no limit.
     void SetScoreLimit(int limit) { mScoreLimit = limit; }
-    // Twice what the flow's hidden-object screens can award at most (every object at the
-    // level's best points, every find a quick find, every level's time-save bonus), from the
-    // scoring constants of the settings file; 0 when the flow has no such screen.
+    // Twice what the flow's hidden-object screens can award at most (PlayLimits::MostScore);
+    // 0 when the flow has no such screen.
     static int ReachableScore(const std::vector<str>& scripts, const std::vector<str>& levels);
 
     // The table as the file's bytes, and back. Decode starts from an empty table and reads
@@ -124,6 +124,8 @@ private:
     // (true when the rows changed); a player's row takes a new name, and when the new name
     // has a row too the better of the two stays (true when a row was renamed).
     bool Enter(const str& name, int score);
+    // False, with a debug line, for a score above the limit.
+    bool IsReachable(int score) const;
     bool Rename(const str& from, const str& to);
     void Remember(Change change);
 

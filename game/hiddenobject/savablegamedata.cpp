@@ -7,7 +7,7 @@
 #include "core/foundation/debug.h"
 #include "core/platform/prefs.h"
 #include "core/script/lpcd.h"
-#include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/playlimits.h"
 #include "game/hiddenobject/scoremanager.h"
 #include "game/shell/playernotice.h"
 #include "game/shell/settings.h"
@@ -109,6 +109,23 @@ bool SavableGameData::Record::Plausible(int levelCount, const char** why) const 
     return fault == nullptr;
 }
 
+bool SavableGameData::Record::Reachable(const PlayLimits& limits, const char** why) const {
+    auto within = [](int32_t value, int most) { return value >= 0 && value <= most; };
+    const int mostLevel = limits.MostLevelPoints(level);
+    const char* fault = nullptr;
+    if (!within(score, limits.MostScoreThrough(level))) fault = "its score is more than the game can give so far";
+    else if (!within(penalty, limits.MostScoreThrough(level))) fault = "its penalty is more than the game can take";
+    else if (!within(levelScore, mostLevel) || !within(levelQuickFindBonus, mostLevel) ||
+             !within(levelTimeSaveBonus, mostLevel))
+        fault = "its level points are more than a level can give";
+    else if (!within(elapsedTime, limits.LongestTime(level))) fault = "its time is past the level's time limit";
+    else if (!within(levelHints, kMaxHints)) fault = "its count of hints used is out of range";
+    for (int i = 0; !fault && i < kObjectCount; ++i)
+        if (index[i] >= limits.ObjectCount(level)) fault = "an object index is past the level's objects";
+    if (why) *why = fault;
+    return fault == nullptr;
+}
+
 SavableGameData* SavableGameData::GetInstance() {
     if (!gSavableGameData) gSavableGameData = new SavableGameData();
     return gSavableGameData;
@@ -168,7 +185,8 @@ void SavableGameData::SetHintCount(int count) { mRecord.hintCount = count >= kMa
 
 str SavableGameData::GetPreferenceName(str base) const { return PreferenceName(base, mTimeless); }
 
-SavableGameData::Examination SavableGameData::Examine(const TPrefs& prefs, int user, bool timeless, int levelCount) {
+SavableGameData::Examination SavableGameData::Examine(const TPrefs& prefs, int user, bool timeless,
+                                                      const PlayLimits& limits) {
     Examination result;
     str name = PreferenceName("SavableGameData", timeless);
     str checkName = PreferenceName(kCheckBase, timeless);
@@ -193,7 +211,16 @@ SavableGameData::Examination SavableGameData::Examine(const TPrefs& prefs, int u
     const char* why = nullptr;
     // A record that matches its check value is as it was saved: what it does not fit is the
     // game's data.
-    if (!result.record.Plausible(levelCount, &why)) return refused(intact ? Examination::kUnfit : Examination::kDamaged, why);
+    if (!result.record.Plausible(limits.ScreenCount(), &why))
+        return refused(intact ? Examination::kUnfit : Examination::kDamaged, why);
+    // Without the check value only play's own limits tell a flipped bit from a saved value.
+    // (A record that matches its check value was written by play, under the game's data of
+    // its day; a clock left running under the time-up dialog may pass the level's limit.)
+    if (!intact) {
+        for (int i = 0; i < kObjectCount; ++i)
+            if (bytes[kFoundAt + i] > 1) return refused(Examination::kDamaged, "a found flag is neither 0 nor 1");
+        if (!result.record.Reachable(limits, &why)) return refused(Examination::kDamaged, why);
+    }
     result.kind = Examination::kGood;
     return result;
 }
@@ -203,7 +230,7 @@ bool SavableGameData::LoadGame() {
     if (!settings) return false;
     TPrefs* prefs = settings->GetPrefs();
     int user = static_cast<int>(mUserId);
-    Examination found = Examine(*prefs, user, mTimeless, LevelSelector::GetInstance()->GetLevelCount());
+    Examination found = Examine(*prefs, user, mTimeless, PlayLimits::FromGameFlow());
     mValid = false;
     switch (found.kind) {
         case Examination::kNone:

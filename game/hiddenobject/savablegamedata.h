@@ -14,13 +14,16 @@
 // outside the game flow, or repeated or negative object indexes count as no saved game.
 // Beside it, "SavableGameDataCheck" (untimed: "SavableGameDataCheck_timeless") holds the
 // CRC-32 of the 88 bytes, little-endian: a record that does not match it is damaged, is not
-// continued, and the player is told so once.
+// continued, and the player is told so once. A record without one (saved before the check
+// was kept) is damaged as well when it holds what no play writes: a value beyond the game's
+// PlayLimits, or a found flag other than 0 or 1.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/foundation/str.h"
 
+class PlayLimits;
 class TPrefs;
 
 class SavableGameData {
@@ -53,6 +56,10 @@ public:
         // ten distinct non-negative indexes (or none chosen yet), a hint count 0..999, no
         // negative time or score. On failure `why` (when given) says what is wrong.
         bool Plausible(int levelCount, const char** why = nullptr) const;
+        // Checks that play can have reached every value on the record's screen (call it on a
+        // Plausible record): score, penalty and the level's points, its clock, its hints and
+        // its object indexes within `limits`. On failure `why` (when given) says what is wrong.
+        bool Reachable(const PlayLimits& limits, const char** why = nullptr) const;
         // No objects are chosen yet: a game saved on a screen before the first room has ten
         // indexes of 0 and nothing found. (A room given such a game chooses its own objects.)
         bool NoObjectsChosen() const;
@@ -70,9 +77,9 @@ public:
         Record record;    // as stored, when it has the record's size
         str why;          // kDamaged, kUnfit: what is wrong
     };
-    // Reads and checks a player's record (its size, its check value, its fields against a
-    // game flow of levelCount screens) as LoadGame does, and changes nothing.
-    static Examination Examine(const TPrefs& prefs, int user, bool timeless, int levelCount);
+    // Reads and checks a player's record (its size, its check value, its fields against the
+    // game flow's limits) as LoadGame does, and changes nothing.
+    static Examination Examine(const TPrefs& prefs, int user, bool timeless, const PlayLimits& limits);
     // base + "_timeless" in the untimed mode, base otherwise.
     static str PreferenceName(str base, bool timeless) { return timeless ? base + "_timeless" : base; }
 

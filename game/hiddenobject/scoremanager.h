@@ -31,6 +31,8 @@ public:
     int GetPenaltyScore() const { return mPenaltyScore; }
     // 0 in the untimed mode.
     int GetTimeSaveBonusScore() const;
+    // The time-save bonus of the settings file, whatever the mode.
+    int GetTimeSaveBonusSetting() const { return mTimeSaveBonusScore; }
 
     // 1000 or more is stored as 999.
     void SetHintCount(int count);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data_fixture.h"
+#include "game/hiddenobject/playlimits.h"
 
 using kxtest::ByteBuilder;
 using Record = SavableGameData::Record;
@@ -238,12 +239,12 @@ TEST_F(SavedGameTest, ExamineTellsWhatLoadGameWouldRefuse) {
     Load(SampleRecord(1));
     save->SaveGame();  // Bob's timed game, with its check value
     TPrefs* prefs = settings->GetPrefs();
-    Examination good = SavableGameData::Examine(*prefs, 1, false, 3);
+    Examination good = SavableGameData::Examine(*prefs, 1, false, PlayLimits(3));
     EXPECT_EQ(good.kind, Examination::kGood);
     EXPECT_EQ(good.record.level, 1);
-    EXPECT_EQ(SavableGameData::Examine(*prefs, 1, true, 3).kind, Examination::kNone);
-    EXPECT_EQ(SavableGameData::Examine(*prefs, 0, false, 3).kind, Examination::kNone);
-    Examination unfit = SavableGameData::Examine(*prefs, 1, false, 1);  // a flow of one screen
+    EXPECT_EQ(SavableGameData::Examine(*prefs, 1, true, PlayLimits(3)).kind, Examination::kNone);
+    EXPECT_EQ(SavableGameData::Examine(*prefs, 0, false, PlayLimits(3)).kind, Examination::kNone);
+    Examination unfit = SavableGameData::Examine(*prefs, 1, false, PlayLimits(1));  // a flow of one screen
     EXPECT_EQ(unfit.kind, Examination::kUnfit);
     EXPECT_EQ(kxtest::Std(unfit.why), "its level is not in the game flow");
 
@@ -253,7 +254,7 @@ TEST_F(SavedGameTest, ExamineTellsWhatLoadGameWouldRefuse) {
     bytes[57] ^= 0x10;
     prefs->SetBinary("SavableGameData", bytes, sizeof bytes, 1, true);
     log.Clear();
-    Examination damaged = SavableGameData::Examine(*prefs, 1, false, 3);
+    Examination damaged = SavableGameData::Examine(*prefs, 1, false, PlayLimits(3));
     EXPECT_EQ(damaged.kind, Examination::kDamaged);
     EXPECT_EQ(kxtest::Std(damaged.why), "it does not match its check value");
     EXPECT_TRUE(log.Lines().empty()) << log.Joined();

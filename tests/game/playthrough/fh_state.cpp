@@ -37,6 +37,7 @@
 #include "core/platform/prefs.h"
 #include "game/hiddenobject/highscoremanager.h"
 #include "game/hiddenobject/levelselector.h"
+#include "game/hiddenobject/playlimits.h"
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/hiddenobject/scoremanager.h"
 #include "game/shell/mainloop.h"
@@ -44,9 +45,9 @@
 
 namespace {
 
-void PrintSaved(const TPrefs& prefs, int player, bool timeless, int levelCount) {
+void PrintSaved(const TPrefs& prefs, int player, bool timeless, const PlayLimits& limits) {
     str key = SavableGameData::PreferenceName("SavableGameData", timeless);
-    SavableGameData::Examination found = SavableGameData::Examine(prefs, player, timeless, levelCount);
+    SavableGameData::Examination found = SavableGameData::Examine(prefs, player, timeless, limits);
     if (found.kind == SavableGameData::Examination::kNone) return;
     if (found.kind != SavableGameData::Examination::kGood) {
         printf("refused %d key=%s %s %s\n", player, key.c_str(),
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
         // cannot be read judges no level: the game then continues no game and keeps them all.
         LevelSelector* flow = LevelSelector::GetInstance();
         flow->LoadGameFlow();
-        int levelCount = flow->IsPlayable() ? flow->GetLevelCount() : std::numeric_limits<int>::max();
+        PlayLimits limits = flow->IsPlayable() ? PlayLimits::FromGameFlow() : PlayLimits(std::numeric_limits<int>::max());
         TPrefs prefs(false);
         int players = static_cast<int>(prefs.GetNumUsers());
         printf("players %d\n", players);
@@ -161,8 +162,8 @@ int main(int argc, char** argv) {
                    prefs.GetInt("timelessmode", 0, p), prefs.GetInt("newUser", 1, p),
                    prefs.GetInt("hiddenobjectgame_tutorials", 1, p), prefs.GetInt("concentration_tutorials", 1, p),
                    prefs.GetInt("mastermind_tutorials", 1, p), prefs.GetInt("simon_tutorials", 1, p));
-            PrintSaved(prefs, p, false, levelCount);
-            PrintSaved(prefs, p, true, levelCount);
+            PrintSaved(prefs, p, false, limits);
+            PrintSaved(prefs, p, true, limits);
         }
     }
     PrintHighScores();
