@@ -1,6 +1,7 @@
 #include "game/shell/customtextedit.h"
 
 #include "core/foundation/debug.h"
+#include "core/foundation/safetext.h"
 #include "core/foundation/stringtable.h"
 #include "core/platform/platform.h"
 #include "core/sound/sound.h"
@@ -92,6 +93,9 @@ void TCustomTextEdit::KeepWhatFits() {
 }
 
 bool TCustomTextEdit::Drawable(unsigned code) const {
+    // A character that changes how the line reads (a control or format character) is no
+    // letter to draw, whatever the font holds for it.
+    if (IsControlOrFormat(code)) return false;
     TFontData& fonts = TFontData::GetCurrent();
     TMvecFont* own = mGraphic ? fonts.GetMvec(mGraphic->GetFont()) : nullptr;
     return (own && own->GetGlyphIndex(code) >= 0) || fonts.GetMvec(TFontData::kDefaultFontFile)->GetGlyphIndex(code) >= 0;
@@ -133,6 +137,13 @@ bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
     if (kind == kCharacter && IsFull(str::from_utf32(code).length())) {
         ShowRefused(FullText());
         KeyHit(kRefused, code <= 127 ? static_cast<char>(code) : ' ');
+        return false;
+    }
+    // A character that changes how the line reads is refused as a letter the fonts cannot
+    // draw, whether or not a font holds a picture for it.
+    if (kind == kCharacter && IsControlOrFormat(code)) {
+        WriteDbg("TextEdit: U+%04X is a control or format character; it is refused", code);
+        ShowRefused(RefusedText());
         return false;
     }
     if (kind == kCharacter) ShowRefused(str());

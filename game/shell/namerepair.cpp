@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/foundation/debug.h"
+#include "core/foundation/safetext.h"
 #include "core/platform/prefs.h"
 #include "game/hiddenobject/highscoremanager.h"
 #include "game/shell/playernotice.h"
@@ -39,22 +40,14 @@ const char* NameRepair::Damage(const std::string* value) {
     str text = HighScoreManager::WithoutCutCharacter(str(value->data(), length));
     if (text.empty()) return "it is not readable text";
     if (!HighScoreManager::IsReadableName(text.c_str(), text.length())) return "it is not readable text";
+    // What the name entry refuses: a character that changes how the name reads (a
+    // right-to-left override turns it round in the chooser and the high scores).
+    if (!IsPlainText(text.c_str(), text.length())) return "it holds a format character";
     if (text.c_str()[0] == ' ') return "it starts with a blank";
     return nullptr;
 }
 
-str NameRepair::Escaped(const std::string& bytes) {
-    str out;
-    for (char c : bytes) {
-        unsigned char b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
-            out += c;
-        } else {
-            out += str::getFormatted("\\x%02x", b);
-        }
-    }
-    return out;
-}
+str NameRepair::Escaped(const std::string& bytes) { return str(LoggableName(bytes).c_str()); }
 
 int NameRepair::Repair(TPrefs& prefs) {
     size_t count = prefs.GetNumUsers();

@@ -1,6 +1,7 @@
 #include "game/shell/settings.h"
 
 #include "core/foundation/debug.h"
+#include "core/foundation/safetext.h"
 #include "core/platform/gamestate.h"
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"
@@ -49,13 +50,9 @@ str Lower(str s) {
     return s;
 }
 
-bool HasControlCharacter(const str& name) {
-    for (const char* p = name.c_str(); *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 32 || c == 127) return true;
-    }
-    return false;
-}
+// A name is text as the name entry writes it: well-formed UTF-8 without control or format
+// characters (a right-to-left override would turn the name round in every list it is in).
+bool IsNotPlainText(const str& name) { return !IsPlainText(name.c_str(), name.length()); }
 
 // Two names are one player when their stored forms agree, whatever the case.
 str Compared(str name) { return Lower(TSettings::StoredName(name)); }
@@ -165,8 +162,8 @@ bool TSettings::CreateNewUser(str name) {
         WriteDbg("TSettings: there are already %d players; no new player is made", kMaxPlayers);
         return false;
     }
-    if (HasControlCharacter(name)) {
-        WriteDbg("TSettings: a name with a control character is refused");
+    if (IsNotPlainText(name)) {
+        WriteDbg("TSettings: a name with a control or format character (or bytes of no character) is refused");
         return false;
     }
     name = StoredName(name);
@@ -202,8 +199,8 @@ str TSettings::GetUserName(int player) {
 str TSettings::GetCurrentUserName() { return GetUserName(mPrefs->GetInt("curuser", 0, -1)); }
 
 void TSettings::ChangeCurrentUserName(str name) {
-    if (HasControlCharacter(name)) {
-        WriteDbg("TSettings: a name with a control character is refused");
+    if (IsNotPlainText(name)) {
+        WriteDbg("TSettings: a name with a control or format character (or bytes of no character) is refused");
         return;
     }
     name = StoredName(name);
@@ -221,7 +218,7 @@ bool TSettings::RenameUser(int player, str name) {
     }
     if (IsNameInvalid(name) || IsNameInUse(name, player, false)) {
         WriteDbg("TSettings: player %d is not renamed: the name is empty, starts with a blank, holds a control "
-                 "character or is taken",
+                 "or format character or is taken",
                  player);
         return false;
     }
@@ -232,7 +229,7 @@ bool TSettings::RenameUser(int player, str name) {
     return true;
 }
 
-bool TSettings::IsNameInvalid(str name) { return name.empty() || name.c_str()[0] == ' ' || HasControlCharacter(name); }
+bool TSettings::IsNameInvalid(str name) { return name.empty() || name.c_str()[0] == ' ' || IsNotPlainText(name); }
 
 bool TSettings::IsNameInUse(str name, int player, bool all) {
     str wanted = Compared(name);

@@ -66,7 +66,8 @@ public:
     // row's of the high scores. A player whose damaged name was replaced may take a name
     // only a row holds (their own row, most likely, under the name that was lost).
     bool IsNameInUse(str name, int player, bool all);
-    // Empty, starting with a blank, or holding a control character (bytes below 32, 127).
+    // Empty, starting with a blank, or not plain text (IsPlainText: a control or format
+    // character, or bytes of no character).
     bool IsNameInvalid(str name);
     bool IsPauseScreenDisabled() { return mPauseScreenDisabled; }
     bool IsMainMenu() { return mIsMainMenu; }

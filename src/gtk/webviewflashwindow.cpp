@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/foundation/safetext.h"
 #include "core/platform/movieprotocol.h"
 
 namespace {

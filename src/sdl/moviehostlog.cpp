@@ -1,7 +1,7 @@
 #include "sdl/moviehostlog.h"
 
 #include "core/foundation/debug.h"
-#include "core/platform/movieprotocol.h"
+#include "core/foundation/safetext.h"
 
 void TMovieHostLog::Line(const std::string& text, uint32_t now) {
     if (!mStarted || now - mSecondStart >= 1000) {

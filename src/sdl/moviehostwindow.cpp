@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/foundation/debug.h"
+#include "core/foundation/safetext.h"
 #include "core/foundation/task.h"
 #include "core/platform/file.h"
 #include "core/platform/flashhost.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/foundation/safetext.h"
 #include "core/platform/movieprotocol.h"
 
 namespace {

@@ -107,8 +107,6 @@ TEST(MovieScheme, OnlyNamesInsideTheAssetTreeAreAskedFor) {
                              "assets/::/etc/hostname", "/etc/passwd", "a/../../b", "..", "./a", "a/./b", "a//b",
                              "a/", "a\\..\\b", "a\nb"})
         EXPECT_FALSE(IsAssetTreeName(name)) << name;
-    EXPECT_EQ(LoggableName("a\nb\x7f"), "a?b?");
-    EXPECT_EQ(LoggableName(std::string(300, 'x')).size(), 203u);
 }
 
 // Without the host program there is no window, and one reason to log.

@@ -8,9 +8,9 @@
 
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
+#include "core/foundation/safetext.h"
 #include "core/platform/directorysearch.h"
 #include "core/platform/filelocation.h"
-#include "core/platform/movieprotocol.h"
 
 std::vector<str> TFlatFile::mFlatFiles;
 

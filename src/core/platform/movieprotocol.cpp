@@ -174,11 +174,3 @@ bool IsAssetTreeName(const std::string& name) {
         if (c < 0x20 || c == 0x7F || c == ':' || c == '\\') return false;
     return true;
 }
-
-std::string LoggableName(const std::string& name, size_t longest) {
-    std::string line = name.substr(0, longest);
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    if (name.size() > longest) line += "...";
-    return line;
-}

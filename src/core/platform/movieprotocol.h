@@ -107,5 +107,3 @@ std::string MovieSchemeFilePath(const std::string& uriPath);
 // relative path of plain parts (none empty, "." or ".."), with no ":" (the engine's player
 // folders and raw disk paths), no backslash and no control bytes.
 bool IsAssetTreeName(const std::string& name);
-// The name as one safe line for a log: control bytes become "?", and a long name is cut.
-std::string LoggableName(const std::string& name, size_t longest = 200);

@@ -59,12 +59,14 @@ TEST_F(PackTest, DamagedTablesKeepTheGoodEntries) {
 }
 
 // The folders are scanned more than once at start-up: a damaged pack is told once, a line
-// per damage, with the control bytes of the names it holds shown as "?".
+// per damage, with what would change how the line reads in the names it holds (control and
+// format characters, bytes of no character) shown as \xNN.
 TEST_F(PackTest, DamageIsToldOnceALineEach) {
     kxtest::DbgCapture log;
     ByteBuilder b;
     b.Text("KXPK").I32(3);
-    b.U8(9).Text("bad\nname\x01").I32(0).I32(1000);  // beyond the pack's end
+    // U+0085, U+202E, two bytes of no character, a line feed and a C0 control.
+    b.U8(14).Text("bad\xc2\x85\xe2\x80\xae" "na\xff\xfe\n\x01").I32(0).I32(1000);  // beyond the pack's end
     b.U8(2).Text("ok").I32(0).I32(4);
     b.U8(9).Text("cut");
     box.Write("assets/t\x1b.kxp", b.String());
@@ -76,10 +78,13 @@ TEST_F(PackTest, DamageIsToldOnceALineEach) {
     for (const std::string& line : log.Lines())
         if (line.find("TFlatFile:") != std::string::npos) told.push_back(line);
     ASSERT_EQ(told.size(), 2u) << log.Joined();
-    EXPECT_NE(told[0].find("assets/t?.kxp: entry bad?name? lies outside the pack"), std::string::npos) << told[0];
-    EXPECT_NE(told[1].find("assets/t?.kxp: table ends after 2 of 3 entries"), std::string::npos) << told[1];
+    EXPECT_NE(told[0].find("assets/t\\x1b.kxp: entry bad\\xc2\\x85\\xe2\\x80\\xaena\\xff\\xfe\\x0a\\x01 lies "
+                           "outside the pack"),
+              std::string::npos)
+        << told[0];
+    EXPECT_NE(told[1].find("assets/t\\x1b.kxp: table ends after 2 of 3 entries"), std::string::npos) << told[1];
     for (const std::string& line : told)
-        for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
+        for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << line;
 }
 
 TEST_F(PackTest, MemberReadsAndEndOfFile) {

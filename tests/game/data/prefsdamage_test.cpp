@@ -502,6 +502,7 @@ TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
         {std::string(1, '\0'), "Player 3", "the name of player 1 is damaged: it is garbled (\"\\x00\\x00\")"},
         {"B\x01" "b", "Player 3", "it is not readable text (\"B\\x01b\\x00\")"},
         {"\xff\xfe", "Player 3", "it is not readable text (\"\\xff\\xfe\\x00\")"},
+        {"Bo\xe2\x80\xae" "b", "Player 3", "it holds a format character (\"Bo\\xe2\\x80\\xaeb\\x00\")"},
         {"Bo\xc3", "Bo", nullptr},
         {"\xc3", "Player 3", "it is not readable text (\"\\xc3\\x00\")"},
         {" Bob", "Player 3", "it starts with a blank (\" Bob\\x00\")"},

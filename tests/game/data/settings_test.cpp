@@ -130,8 +130,8 @@ TEST_F(SettingsTest, NamesInUse) {
 }
 
 // A name is stored and compared in one form: trailing blanks removed, cut to the
-// high-score table's 14 bytes on a character boundary. A name with a control character
-// never enters, and the list of players never grows beyond the ten the chooser shows.
+// high-score table's 14 bytes on a character boundary. A name with a control or format
+// character never enters, and the list of players never grows beyond the ten the chooser shows.
 TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
     struct Case {
         const char* typed;
@@ -150,6 +150,13 @@ TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
         {"Ann\nBob", nullptr, true, false},
         {"Tab\tbed", nullptr, true, false},
         {"Del\x7f", nullptr, true, false},
+        // Characters that change how a name reads: a right-to-left override would show "Bob"
+        // turned round in the chooser and the high scores.
+        {"Bo\xe2\x80\xae" "b", nullptr, true, false},      // U+202E
+        {"Next\xc2\x85line", nullptr, true, false},        // U+0085
+        {"Zero\xe2\x80\x8bwidth", nullptr, true, false},   // U+200B
+        {"Line\xe2\x80\xa8" "end", nullptr, true, false},  // U+2028
+        {"\xff\xfe", nullptr, true, false},                 // bytes of no character
     };
     for (const auto& c : cases) {
         std::filesystem::remove(UserFile("prefs.dat"));
@@ -187,7 +194,7 @@ TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
 // another case is theirs to take.
 TEST_F(SettingsTest, RenamingAPlayerRefusesAnInvalidOrTakenNameAndAMissingPlayer) {
     TSettings* s = MakeSettings({"Ada", "Bo"});
-    for (const char* refused : {"", " Al", "ada", "Al\tx"}) {
+    for (const char* refused : {"", " Al", "ada", "Al\tx", "Bo\xe2\x80\xae" "b"}) {
         EXPECT_FALSE(s->RenameUser(1, refused)) << refused;
         EXPECT_EQ(Std(s->GetUserName(1)), "Bo") << refused;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/foundation/safetext.h"
 #include "core/platform/event.h"
 #include "core/script/luatable.h"
 #include "core/sound/sound.h"
@@ -60,6 +61,24 @@ struct CustomTextEditTest : kxtest::WindowFixture {
     bool OkEnabled() const { return (ok->GetFlags() & TWindow::kWindowEnabled) != 0; }
     static void Type(TTextEdit* edit, const std::string& text) {
         for (char c : text) edit->OnUTF8Char(str() + c);
+    }
+    // The dialog's "nameerror" text, where a name field says why a letter is refused.
+    TText* RefusedMessage() {
+        auto* message = new TText();
+        message->SetName("nameerror");
+        dialog->AdoptChild(message, true);
+        EXPECT_EQ(script->DoLuaString(
+                      "return { name = 'nameerror', w = 400, h = 30, label = '#x', font = { 'fonts/default.mvec', 20 } }",
+                      -1, 1),
+                  0);
+        TLuaTable table(L);
+        TWindowStyle style(&table);
+        message->Init(style);
+        return message;
+    }
+    TCustomTextEdit* NameField() {
+        return Field("{ w = 200, h = 30, length = 14, utf8 = true, maxbytes = 14, refusedwindow = 'nameerror', "
+                     "label = 'Enter your name', clearinitial = true, font = { 'fonts/default.mvec', 20 } }");
     }
 };
 }  // namespace
@@ -128,16 +147,8 @@ TEST_F(CustomTextEditTest, APasteCountsOnlyWhenSomethingWasPasted) {
 // which the next accepted letter clears. A paste keeps only what fits.
 TEST_F(CustomTextEditTest, ANameFieldTakesUtf8WithinItsBytesAndSaysWhyALetterIsRefused) {
     platform->SetDisplay(80, 60, false);  // the clipboard needs the video system
-    auto* message = new TText();
-    message->SetName("nameerror");
-    dialog->AdoptChild(message, true);
-    ASSERT_EQ(script->DoLuaString("return { name = 'nameerror', w = 400, h = 30, label = '#x', font = { 'fonts/default.mvec', 20 } }", -1, 1), 0);
-    TLuaTable table(L);
-    TWindowStyle style(&table);
-    message->Init(style);
-    TCustomTextEdit* edit =
-        Field("{ w = 200, h = 30, length = 14, utf8 = true, maxbytes = 14, refusedwindow = 'nameerror', "
-              "label = 'Enter your name', clearinitial = true, font = { 'fonts/default.mvec', 20 } }");
+    TText* message = RefusedMessage();
+    TCustomTextEdit* edit = NameField();
     const std::string omega = "\xce\xa9";  // U+03A9: in none of the fonts
     for (const char* letter : {"Z", "o", "\xc3\xab"}) edit->OnUTF8Char(letter);
     EXPECT_EQ(Std(edit->GetText()), "Zo\xc3\xab");
@@ -165,6 +176,27 @@ TEST_F(CustomTextEditTest, ANameFieldTakesUtf8WithinItsBytesAndSaysWhyALetterIsR
     ASSERT_TRUE(platform->StringToClipboard(("Ab" + omega + "cdefghijkl\xc3\xb3xyz").c_str()));
     edit->OnKeyDown('V', TEvent::kControl);
     EXPECT_EQ(Std(edit->GetText()), "Abcdefghijkl\xc3\xb3");  // 14 bytes, no Omega
+    EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText()));
+}
+
+// A character that changes how a name reads (U+202E turns "Bo\u202Eb" round in every list,
+// U+0085 breaks a line, U+200B hides) never enters, typed or pasted, and the player is told as
+// for a letter the fonts cannot draw.
+TEST_F(CustomTextEditTest, ANameFieldRefusesControlAndFormatCharacters) {
+    platform->SetDisplay(80, 60, false);  // the clipboard needs the video system
+    TText* message = RefusedMessage();
+    TCustomTextEdit* edit = NameField();
+    Type(edit, "Bo");
+    for (const char* refused : {"\xe2\x80\xae", "\xc2\x85", "\xe2\x80\x8b", "\xe2\x80\xa8", "\xef\xbb\xbf"}) {
+        EXPECT_FALSE(edit->OnUTF8Char(refused)) << LoggableName(refused);
+        EXPECT_EQ(Std(edit->GetText()), "Bo");
+        EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText()));
+        edit->OnUTF8Char("b");
+        edit->OnUTF8Char("\b");
+    }
+    ASSERT_TRUE(platform->StringToClipboard("Bo\xe2\x80\xae" "b"));
+    edit->OnKeyDown('V', TEvent::kControl);
+    EXPECT_EQ(Std(edit->GetText()), "Bob");
     EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText()));
 }
 
