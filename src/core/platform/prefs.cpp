@@ -160,12 +160,16 @@ uint32_t TPrefs::Check(const TSlots& slots) {
     return crc;
 }
 
-std::vector<str> TPrefs::VerifyChecks() {
+std::vector<str> TPrefs::VerifyChecks(std::vector<str>* unchecked) {
     std::vector<str> failed;
     for (auto& [key, slots] : mRecords) {
-        if (slots.empty()) continue;
-        auto it = slots[0].find(kCheckName);
-        if (it == slots[0].end()) continue;
+        auto it = slots.empty() ? TSlot::iterator() : slots[0].find(kCheckName);
+        if (slots.empty() || it == slots[0].end()) {
+            // (The record this installation starts with before anything is read holds no
+            // slot at all.)
+            if (!slots.empty()) unchecked->push_back(key);
+            continue;
+        }
         TValue stored = std::move(it->second);
         slots[0].erase(it);
         if (stored.size() != 4 || LoadLE32(stored.data()) != Check(slots)) failed.push_back(key);
@@ -281,6 +285,7 @@ void TPrefs::LoadPrefs() {
     str misnamed = renamed ? *recordKeys.begin() : str();
 
     std::vector<size_t> damage;
+    std::set<str> keysRead;  // the install keys whose records the file holds
     bool haveKey = false;
     str key;
     long slot = -1, last = -1;
@@ -298,6 +303,7 @@ void TPrefs::LoadPrefs() {
                     key = item.text.downcase();
                     if (renamed && key == misnamed) key = firstKey;
                     haveKey = true;
+                    keysRead.insert(key);
                 } else {
                     haveKey = !recordKeys.count(firstKey);
                     key = firstKey;
@@ -343,18 +349,28 @@ void TPrefs::LoadPrefs() {
         }
         if (lost) damage.push_back(item.chunk.at);
     }
-    ReportDamage(damage, renamed, misnamed, firstKey);
+    ReportDamage(damage, renamed, misnamed, firstKey, keysRead);
 }
 
-void TPrefs::ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey) {
+void TPrefs::ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey,
+                          const std::set<str>& keysRead) {
     const char* file = mFileName.c_str();
-    // The record of the installation named first always holds a value (its check, or in
-    // older files the values of slot 0).
-    bool firstEmpty = true;
-    auto first = mRecords.find(firstKey);
-    if (first != mRecords.end())
-        for (const TSlot& slot : first->second) firstEmpty = firstEmpty && slot.empty();
-    std::vector<str> unchecked = VerifyChecks();
+    // Every record holds a value (its check, or in older files the values of slot 0): the
+    // record of the installation named first, and every record whose key the file holds. A
+    // record without one was cut off after its key.
+    auto holdsNoValue = [this](const str& key) {
+        auto record = mRecords.find(key);
+        if (record == mRecords.end()) return true;
+        for (const TSlot& slot : record->second)
+            if (!slot.empty()) return false;
+        return true;
+    };
+    bool firstEmpty = holdsNoValue(firstKey);
+    str emptyKey;
+    for (const str& key : keysRead)
+        if (emptyKey.empty() && holdsNoValue(key)) emptyKey = key;
+    std::vector<str> unchecked;
+    std::vector<str> failed = VerifyChecks(&unchecked);
     if (!damage.empty()) {
         str where;
         for (size_t i = 0; i < damage.size() && i < 8; ++i)
@@ -368,9 +384,19 @@ void TPrefs::ReportDamage(const std::vector<size_t>& damage, bool renamed, const
     } else if (firstEmpty) {
         WriteDbg("TPrefs: %s is damaged: it holds no values of the install key \"%s\" it names first (cut short?)",
                  file, firstKey.c_str());
-    } else if (!unchecked.empty()) {
+    } else if (!emptyKey.empty()) {
+        WriteDbg("TPrefs: %s is damaged: it holds no values of the install key \"%s\" (cut short?)", file,
+                 emptyKey.c_str());
+    } else if (!failed.empty()) {
         WriteDbg("TPrefs: %s is damaged: the values of the install key \"%s\" do not match their check value "
-                 "(a value garbled or cut off); they are loaded as they read", file, unchecked[0].c_str());
+                 "(a value garbled or cut off); they are loaded as they read", file, failed[0].c_str());
+    } else if (!unchecked.empty()) {
+        // Without the check a file cut where a value ends reads like a whole one: this is the
+        // one line such a cut can get, and the file as found is kept until it is rewritten
+        // with a check.
+        WriteDbg("TPrefs: %s holds no check value for the install key \"%s\" (an older game wrote it), so values "
+                 "cut off its end could not be told; it is loaded as it reads, and kept aside as found before it is "
+                 "rewritten", file, unchecked[0].c_str());
     } else {
         return;
     }

@@ -12,7 +12,9 @@
 // Slot 0 of every install key also holds "#prefscheck", a CRC-32 of that key's other values,
 // written with the file and taken out again when it is read: a value garbled inside its
 // cipher text, or values cut off the end of the file, no longer match it. Files written
-// before it was kept have none and are read as before.
+// before it was kept have none: they are read as before, but since a cut where a value ends
+// cannot be told in them, such a file is named in the log and kept aside as found (see below)
+// before it is first rewritten with the check.
 //
 // A damaged file loads all it can: a chunk that cannot be read costs only itself (see
 // TPrefsChunks), and the file as found is kept as "prefs.dat.damaged" beside it before it is
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,11 +90,13 @@ private:
     // The check value of one install key's slots (its own "prefscheck" left out).
     static uint32_t Check(const TSlots& slots);
     // Takes the check values out of the records read, and names the keys whose values do
-    // not match theirs.
-    std::vector<str> VerifyChecks();
+    // not match theirs; the keys that have none go to `unchecked`.
+    std::vector<str> VerifyChecks(std::vector<str>* unchecked);
     // Names what loading found damaged in one line, and has the file kept aside. `renamed`:
-    // the only record's key (`misnamed`) was taken as the first key's.
-    void ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey);
+    // the only record's key (`misnamed`) was taken as the first key's; `keysRead`: the install
+    // keys of the records the file holds.
+    void ReportDamage(const std::vector<size_t>& damage, bool renamed, const str& misnamed, const str& firstKey,
+                      const std::set<str>& keysRead);
 
     std::map<str, TSlots> mRecords;
     TSlots* mCurrent = nullptr;

@@ -171,6 +171,34 @@ TEST_F(PrefsTest, RoundTripAcrossTwoInstallKeys) {
     EXPECT_EQ(Std(adopted.GetStr("name", "", 0)), "Bo");
 }
 
+// Every record the file holds has values (its check at least): a record cut off right after
+// its install key is named, also when it is not the record of the installation named first.
+TEST_F(PrefsTest, ARecordCutOffAfterItsKeyIsNamed) {
+    for (const char* key : {"Beta", "Alpha"}) {
+        Install(key);
+        TPrefs p(true);
+        p.SetStr("name", key, 0, true);
+    }
+    std::string firstKey;
+    std::vector<TRecord> records = ReadPrefsFile(File(), &firstKey);
+    ASSERT_EQ(firstKey, "alpha");
+    ASSERT_EQ(records.size(), 2u);
+    // The chunks: the first key, then "alpha"'s record (key, slots 0 and 1 with a value each),
+    // then "beta"'s key.
+    const std::string whole = File();
+    size_t at = 0, last = 0;
+    for (int chunk = 0; chunk < 7; ++chunk) {
+        last = at;
+        at += 8 + (static_cast<unsigned char>(whole[at + 4]) | static_cast<unsigned char>(whole[at + 5]) << 8);
+    }
+    ASSERT_EQ(whole.compare(last, 4, "IKEY"), 0);
+    WriteFile(whole.substr(0, at));
+    kxtest::DbgCapture log;
+    TPrefs p(false);
+    EXPECT_EQ(Std(p.GetStr("name", "", 0)), "Alpha");
+    EXPECT_TRUE(log.Contains("it holds no values of the install key \"beta\"")) << log.Joined();
+}
+
 TEST_F(PrefsTest, SlotsAndBinaryValues) {
     TPrefs p(false);
     p.SetStr("n", "d", 3, false);

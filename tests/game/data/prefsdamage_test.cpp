@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -576,4 +577,42 @@ TEST_F(PrefsDamageTest, AStandInMayTakeBackTheNameItsHighScoresHold) {
     EXPECT_EQ(Std(name), "") << "one row for Bob";
     EXPECT_TRUE(settings->IsNameInUse("Zed", 0, false)) << "renamed, the high scores' names are taken again";
     EXPECT_FALSE(settings->RenameUser(0, "Zed"));
+}
+
+namespace {
+
+// A value chunk's name, read under the game's key ("" for another chunk).
+std::string ChunkName(const std::string& file, const TOwned& o) {
+    if (file.compare(o.at, 4, "KVPR") != 0) return "";
+    TEncrypt cipher(TPlatform::GetConfig(TPlatform::kEncryptionKey, ""));
+    std::vector<char> plain(o.end - o.at - 8);
+    unsigned size = static_cast<unsigned>(plain.size());
+    cipher.DecryptBinary(file.data() + o.at + 8, size, plain.data(), size, false);
+    return std::string(plain.data() + 2, strnlen(plain.data() + 2, plain.size() - 2));
+}
+
+}  // namespace
+
+// A file written before the store kept its check value reads the same whole or cut where a
+// value ends: every such cut (Cy's last values among them) is named, and the file as found is
+// kept aside when it is first rewritten, then with its check, so the next start names nothing.
+TEST_F(PrefsDamageTest, EveryCutOfAFileWithoutACheckValueIsNamed) {
+    const std::string current = AnnBobCyFile();
+    std::string good;
+    for (const TOwned& o : Owners(current))
+        if (ChunkName(current, o) != "#prefscheck" && ChunkName(current, o) != "SavableGameDataCheck")
+            good += current.substr(o.at, o.end - o.at);
+    ASSERT_LT(good.size(), current.size());
+    for (const TOwned& o : Owners(good)) {
+        const std::string cut = good.substr(0, o.end);
+        dir.Write("user/prefs.dat", cut);
+        std::filesystem::remove(UserFile("prefs.dat.damaged"));
+        log.Clear();
+        TPrefs(true).SetInt("curuser", 0, -1, true);
+        ASSERT_TRUE(log.Contains("TPrefs: user:prefs.dat")) << "cut at " << o.end << " is not named";
+        EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), cut) << o.end;
+        log.Clear();
+        TPrefs again(false);
+        EXPECT_FALSE(log.Contains("TPrefs")) << o.end << "\n" << log.Joined();
+    }
 }
