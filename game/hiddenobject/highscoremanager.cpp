@@ -1,6 +1,7 @@
 #include "game/hiddenobject/highscoremanager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -138,8 +139,23 @@ int HighScoreManager::Decode(const uint8_t* data, size_t size) {
     return damaged;
 }
 
+bool HighScoreManager::LockBusy(const TFileLock& lock) {
+    if (!lock.Busy()) return false;
+    // Said once a run: another program may hold the lock as long as it likes, and every save
+    // would say it again.
+    if (!mToldBusy)
+        WriteDbg("HighScoreManager: %s%s has been held by another program for %d ms; the game goes on without the "
+                 "shared table for now and writes its scores at the next save (at the latest when it quits)",
+                 kFileName, kLockSuffix, mLockWaitMs);
+    mToldBusy = true;
+    return true;
+}
+
 void HighScoreManager::Init() {
-    TFileLock lock(str(kFileName) + kLockSuffix);
+    TFileLock lock(str(kFileName) + kLockSuffix, mLockWaitMs);
+    // The table is read at the first save instead, under the lock.
+    mReadLater = LockBusy(lock);
+    if (mReadLater) return;
     switch (Load()) {
         case EFile::kUnreadable:
             WriteDbg("HighScoreManager: %s cannot be read; the table starts empty and the file is left alone",
@@ -151,20 +167,35 @@ void HighScoreManager::Init() {
             return;
         case EFile::kMissing:
         case EFile::kDamaged:
-            // A damaged file is kept aside by now: its sound rows are written back whole.
-            Write();
+            // A damaged file is kept aside by now: its sound rows are written back whole. No
+            // player's score is in them yet: a failure is the debug log's alone.
+            Write(false);
             return;
     }
 }
 
 HighScoreManager::EFile HighScoreManager::Load() {
-    TFile file;
-    if (!file.Open(kFileName, kFileRead)) return IsOnDisk(kFileName) ? EFile::kUnreadable : EFile::kMissing;
     // The file as found (a damaged one is kept aside whole), up to a size no table comes near.
-    long size = file.Size();
-    std::string found(static_cast<size_t>(std::clamp<long>(size, 0, kLargestKept)), '\0');
-    found.resize(found.empty() ? 0 : file.Read(found.data(), found.size()));
-    file.Close();
+    // Every account may write in the folder: what has the table's name is read only when it
+    // is a plain file, never through a link.
+    std::string found;
+    switch (int err = TFile::ReadSharedFile(kFileName, &found, kLargestKept)) {
+        case 0:
+            break;
+        case ENOENT:
+            return EFile::kMissing;
+        case ELOOP:
+        case EINVAL:
+            // Nobody's table: the next write puts the table in its place.
+            WriteDbg("HighScoreManager: %s is %s, not a table the game wrote; it is not read, and the table is "
+                     "written in its place",
+                     kFileName, err == ELOOP ? "a link" : "not a plain file");
+            mHoldsFile = true;
+            return EFile::kMissing;
+        default:
+            WriteDbg("HighScoreManager: %s cannot be read: %s", kFileName, strerror(err));
+            return EFile::kUnreadable;
+    }
     mHoldsFile = true;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(found.data());
     size_t got = found.size();
@@ -199,9 +230,11 @@ int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std:
 }
 
 void HighScoreManager::Save() {
-    TFileLock lock(str(kFileName) + kLockSuffix);
+    TFileLock lock(str(kFileName) + kLockSuffix, mLockWaitMs);
+    // The changes stay to be written at the next save.
+    if (LockBusy(lock)) return;
     // A file that is there but was never read holds a table this one does not know.
-    if (!mHoldsFile && IsOnDisk(kFileName)) {
+    if (!mHoldsFile && !mReadLater && IsOnDisk(kFileName)) {
         WriteDbg("HighScoreManager: %s was not read, so it is not written over", kFileName);
         return;
     }
@@ -219,12 +252,12 @@ void HighScoreManager::Save() {
             EnterChangesAgain();
             break;
     }
-    Write();
+    Write(true);
 }
 
 void HighScoreManager::Refresh() {
-    TFileLock lock(str(kFileName) + kLockSuffix);
-    if (!mHoldsFile && IsOnDisk(kFileName)) return;
+    TFileLock lock(str(kFileName) + kLockSuffix, mLockWaitMs);
+    if (LockBusy(lock) || (!mHoldsFile && !mReadLater && IsOnDisk(kFileName))) return;
     // A missing or unreadable file leaves the rows as they are; one read gives its rows, and
     // this table's changes not yet written are entered into them (they stay to be written).
     EFile read = Load();
@@ -236,17 +269,22 @@ void HighScoreManager::EnterChangesAgain() {
         change.newName.empty() ? Enter(change.name, change.score) : Rename(change.name, change.newName);
 }
 
-void HighScoreManager::Write() {
+void HighScoreManager::Write(bool scoresToSave) {
     uint8_t bytes[kFileSize];
     Encode(bytes);
     str reason;
     if (TFile::ReplaceContents(kFileName, bytes, kFileSize, &reason)) {
         mHoldsFile = true;
+        mReadLater = false;
         mChanged = false;
         mChanges.clear();
+    } else if (scoresToSave) {
+        WriteDbg("HighScoreManager: %s could not be written: %s", kFileName, reason.c_str());
+        SaveFailure::ReportSharedScores(reason);
     } else {
-        WriteDbg("HighScoreManager: %s could not be written", kFileName);
-        SaveFailure::Report(reason);
+        WriteDbg("HighScoreManager: %s could not be written: %s; no score is lost, the table is written with the "
+                 "first score",
+                 kFileName, reason.c_str());
     }
 }
 

@@ -14,7 +14,9 @@
 // its own player folder). So a table never writes what it holds as such: every write takes
 // the lock "common:highscores.txt.lock", reads the file as it is now, enters the scores and
 // renames this table made since its last write (a player keeps the best score; a row per
-// player, the ten best rows), writes the result and releases the lock.
+// player, the ten best rows), writes the result and releases the lock. The lock is waited
+// for a bounded time: when another program holds it longer, the game goes on without the
+// shared file (said once in the log) and the changes wait for the next save.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "core/foundation/str.h"
+#include "core/platform/filelock.h"
 
 class HighScoreManager {
 public:
@@ -46,12 +49,15 @@ public:
     // damaged file (wrong size, empty, rows that are not names with a score) gives a debug
     // line and only its sound rows, and is kept as it was found as "highscores.txt.damaged"
     // before its sound rows are written back; a file that is there but cannot be read is
-    // left alone.
+    // left alone. While another program holds the lock the table starts empty and the file
+    // is read at the first save. A failed write here is only logged: no score is lost yet.
     void Init();
     // Under the lock: the file as it is now with this table's changes since its last write
     // entered again, written whole (temporary file, flushed, renamed over the old one); the
     // table then holds what was written. Nothing is written when a file is there that
-    // cannot be read, or that this table was never read from.
+    // cannot be read, or that this table was never read from, or while another program
+    // holds the lock (the changes stay for the next save). A failed write is told to the
+    // player as the shared table's (SaveFailure::ReportSharedScores).
     void Save();
     // Save() when the table changed since it was last read or written.
     void SaveIfChanged();
@@ -83,6 +89,9 @@ public:
     static str WithoutCutCharacter(str name);
     // Whether n bytes are a name's text: whole UTF-8 characters and no control character.
     static bool IsReadableName(const char* p, size_t n);
+
+    // How long a read or write waits for the lock another program holds (ms).
+    void SetLockWait(int ms) { mLockWaitMs = ms; }
 
     // The most a whole game can score: Decode takes a higher score for damage. 0: no limit.
     void SetScoreLimit(int limit) { mScoreLimit = limit; }
@@ -116,8 +125,11 @@ private:
     EFile Load();
     // Enters the changes since the last write into the rows as read.
     void EnterChangesAgain();
-    // Writes the rows; the changes are then in the file.
-    void Write();
+    // Writes the rows; the changes are then in the file. A failure is told to the player when
+    // there are scores to save.
+    void Write(bool scoresToSave);
+    // True when another program held the lock for the whole wait (said in the log once a run).
+    bool LockBusy(const TFileLock& lock);
     // Keeps the file as found beside it, for the player (or whoever mends it) to recover.
     void KeepAside(const std::string& found);
     // The rows' rules, on names already cut: a player's better score enters at its place
@@ -134,6 +146,9 @@ private:
     uint8_t mPadding[2] = {};
     bool mHoldsFile = false;  // the file was read (or written) by this table
     bool mChanged = false;    // rows changed since the file was last read or written
+    bool mReadLater = false;  // the lock was busy at Init: the file is read at the next save
+    bool mToldBusy = false;   // the busy lock was said in the log
+    int mLockWaitMs = TFileLock::kDefaultWaitMs;
     std::vector<Change> mChanges;  // since the last write, in order
     int mScoreLimit = 0;
 };

@@ -41,7 +41,8 @@ bool PlayerNotice::Take(EKind* kind, str* text) {
 }
 
 const char* PlayerNotice::Name(EKind kind) {
-    static const char* const kNames[kKinds] = {"savefailed", "saveddamaged", "namedamaged", "screensskipped"};
+    static const char* const kNames[kKinds] = {"savefailed", "saveddamaged", "namedamaged", "screensskipped",
+                                                         "scoresnotsaved"};
     return kind >= 0 && kind < kKinds ? kNames[kind] : kNames[kSaveFailed];
 }
 

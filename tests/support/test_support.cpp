@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -128,3 +130,20 @@ std::string ReadVirtual(const std::string& name, int mode) {
 }
 
 }  // namespace kxtest
+
+kxtest::NoFileGrowth::NoFileGrowth() {
+    rlimit limit = {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    mOldLimit = limit.rlim_cur;
+    mOldHandler = signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+kxtest::NoFileGrowth::~NoFileGrowth() {
+    rlimit limit = {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(mOldLimit);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, mOldHandler);
+}

@@ -100,6 +100,21 @@ private:
     std::filesystem::path mOldCwd;
 };
 
+// While alive, no file of the process can grow (its file-size limit is 0 and the signal of
+// going over it is ignored): every write of a byte to a file fails with "File too large", as
+// on a full disk, whatever the account's rights.
+class NoFileGrowth {
+public:
+    NoFileGrowth();
+    ~NoFileGrowth();
+    NoFileGrowth(const NoFileGrowth&) = delete;
+    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
+
+private:
+    unsigned long long mOldLimit;
+    void (*mOldHandler)(int);
+};
+
 // The whole content of a virtual file read through TFile, or "<missing>".
 std::string ReadVirtual(const std::string& name, int mode = 0);
 

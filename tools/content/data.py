@@ -176,6 +176,8 @@ STRINGS = [
     ('namedamagedadvice', 'Rename them under Change Player. The damaged file is kept as prefs.dat.damaged.'),
     ('screensskippedtitle', 'Damaged game data'),
     ('screensskippedadvice', 'Your progress from here on is saved.'),
+    ('scoresnotsavedtitle', 'High scores not saved'),
+    ('scoresnotsavedadvice', 'Your own progress is saved. The game tries again after your next room.'),
     ('datadamagedtitle', 'Game data damaged'),
     ('datadamagedtext', "The game's data is damaged: no game can be started or continued."),
     ('datadamagedadvice', 'Your saved game is kept. Installing the game again mends its data.'),

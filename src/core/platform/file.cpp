@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "core/foundation/debug.h"
 #include "core/platform/diskfiledata.h"
-#include "core/platform/filelock.h"
 #include "core/platform/flatfile.h"
 #include "core/platform/memoryfile.h"
 
@@ -168,6 +168,30 @@ str TFile::TranslateResource(str name, bool forReading) {
     return str();
 }
 
+int TFile::ReadSharedFile(str name, std::string* bytes, unsigned long largest) {
+    bytes->clear();
+    str location = TranslateResource(name, false);
+    if (!IsDiskLocation(location)) return ENOENT;
+    int fd = open(location.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st = {};
+    int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (!err) {
+        bytes->resize(static_cast<size_t>(std::min<long long>(st.st_size, static_cast<long long>(largest))));
+        size_t got = 0;
+        while (got < bytes->size()) {
+            ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) err = errno;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes->resize(got);
+    }
+    close(fd);
+    return err;
+}
+
 void TFile::AddMemoryFile(str name, const void* data, unsigned long size) {
     TMemoryFile::AddFile(mResourceMap, name, data, size);
 }
@@ -185,39 +209,21 @@ void ReachedStep(const char* step) {
     if (TFile::sReplaceStepHook) TFile::sReplaceStepHook(step);
 }
 
-// Opens the temporary file beside the saved one for this writer alone. Another copy of the
-// game (another account sharing the common folder) may be writing the same temporary file:
-// it holds the file's lock from before it empties the file until after it has renamed it.
-// So the file is opened without emptying it, locked, and emptied only when it is still the
-// one of that name: once the other writer has renamed it, it is the saved file itself. -1
-// with errno set when it cannot be opened.
-int OpenTemporary(const str& temp) {
-    for (;;) {
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return -1;
-        ReachedStep("opened");
-        // A file system without locks saves as it can: unlocked, as one writer alone would.
-        int locked = TFileLock::LockOpenFile(fd);
-        struct stat held, named;
-        if (locked != 0 || fstat(fd, &held) != 0) {
-            int err = locked != 0 ? locked : errno;
-            close(fd);
-            errno = err;
-            return -1;
-        }
-        // Renamed away (or replaced) while this writer waited for the lock: start again.
-        if (stat(temp.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
-            close(fd);
-            continue;
-        }
-        if (ftruncate(fd, 0) != 0) {
-            int err = errno;
-            close(fd);
-            errno = err;
-            return -1;
-        }
-        return fd;
+// Makes a temporary file of this writer's own beside the saved one: a name nobody has used,
+// created by this call (O_EXCL, no link followed), so that whatever lies in the folder under
+// other names (another copy's temporary file, a link planted in a folder every account can
+// write to) is never opened, emptied or written through. -1 with errno set when it cannot be
+// made.
+int MakeTemporary(const str& location, str* temp) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *temp = str::getFormatted("%s.%ld-%u.tmp", location.c_str(), static_cast<long>(getpid()), ++serial);
+        int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        WriteDbg("TFile::ReplaceContents: %s is in the way; it is left alone and another name is taken", temp->c_str());
     }
+    errno = EEXIST;
+    return -1;
 }
 
 // Writes all of the bytes; 0, or the error.
@@ -253,17 +259,20 @@ bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str*
         return false;
     }
     MakeParentFolders(location);
-    str temp = location + ".tmp";
-    int fd = OpenTemporary(temp);
+    str temp;
+    int fd = MakeTemporary(location, &temp);
     if (fd < 0) {
         int err = errno;
         WriteDbg("TFile::ReplaceContents: cannot write %s: %s", temp.c_str(), strerror(err));
         if (reason) *reason = strerror(err);
         return false;
     }
+    ReachedStep("opened");
     int err = WriteAll(fd, static_cast<const char*>(data), size);
     if (!err && fsync(fd) != 0) err = errno;
     if (!err) ReachedStep("written");
+    // The rename puts the new file in the place of whatever has the name (a link is replaced,
+    // never followed).
     if (!err && rename(temp.c_str(), location.c_str()) != 0) err = errno;
     if (err) {
         WriteDbg("TFile::ReplaceContents: failed to save %s: %s", location.c_str(), strerror(err));
@@ -272,8 +281,7 @@ bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str*
         close(fd);
         return false;
     }
-    SyncFolderOf(location);
-    // The lock goes only now: a writer waiting for it finds the name free and starts afresh.
     close(fd);
+    SyncFolderOf(location);
     return true;
 }

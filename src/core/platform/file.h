@@ -97,6 +97,12 @@ public:
     // The whole file (as much of it as could be read) in `bytes`; false when it cannot be
     // opened.
     static bool ReadAll(str name, std::string* bytes, eFileMode mode = kFileRead);
+    // A disk file of a folder other accounts can write to (the common folder), read without
+    // trusting what has its name: no link is followed and only a plain file is read (a pipe
+    // would hold the reader, a link could show another file of the player's to the folder).
+    // At most `largest` bytes in `bytes`. 0 when read; ENOENT when there is none; ELOOP for a
+    // link, EINVAL for anything but a plain file (a folder, a pipe); otherwise the error.
+    static int ReadSharedFile(str name, std::string* bytes, unsigned long largest);
     // A file of the asset tree (loose, or a member of a pack lying in the tree) for a
     // program beside the game that may see the tree and nothing else. A name that leaves the
     // tree (a raw path, a player folder, "..", an absolute path, a link out of the tree), a
@@ -126,9 +132,11 @@ public:
 
     // Replaces the whole file of a virtual name so that a kill, a crash, a power cut or a
     // full disk never leaves it half written or empty: the bytes go to a temporary file in
-    // the same folder (NAME.tmp, locked against another process saving the same file), are
-    // flushed to the disk, the temporary file is renamed over the old one and the folder is
-    // flushed. False (with a debug line, and the system's error text in reason when given)
+    // the same folder (NAME.PID-N.tmp, a new file of this writer's own: nothing found in the
+    // folder is written through), are flushed to the disk, the temporary file is renamed over
+    // whatever has the name (a link there is replaced, not followed) and the folder is
+    // flushed. Two processes saving the same file at once each rename a whole file: the
+    // last rename stays. False (with a debug line, and the system's error text in reason when given)
     // when any step fails; the old file is then untouched.
     static bool ReplaceContents(str name, const void* data, unsigned long size, str* reason = nullptr);
     // For tests: called by ReplaceContents with "opened" as soon as the temporary file is

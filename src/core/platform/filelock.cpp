@@ -2,43 +2,80 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
 
-int TFileLock::LockOpenFile(int fd) {
-    int locked;
-    do {
-        locked = flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked == 0) return 0;
+namespace {
+// Opens the lock file, made when it is missing; never through a link, never anything that
+// would block (a pipe). -1 after the debug line saying why.
+int OpenLockFile(const str& path) {
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
     int err = errno;
-    return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS ? 0 : err;
+    // Another account may have made the file: reading it is enough to lock it.
+    if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS)) fd = open(path.c_str(), O_RDONLY | flags);
+    if (fd < 0) {
+        if (err == ELOOP)
+            WriteDbg("TFileLock: %s is a link the game did not make; it is left alone and the game goes on unlocked",
+                     path.c_str());
+        else
+            WriteDbg("TFileLock: cannot open %s: %s; going on unlocked", path.c_str(), strerror(err));
+        return -1;
+    }
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        WriteDbg("TFileLock: %s is not a plain file of its own (%s); it is left alone and the game goes on unlocked",
+                 path.c_str(), S_ISREG(st.st_mode) ? "another name links to it" : "not a plain file");
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
+}  // namespace
 
-TFileLock::TFileLock(str name) {
+TFileLock::TFileLock(str name, int waitMs) {
     str path = TFile::TranslateResource(name, false);
     if (path.empty() || path.c_str()[0] == '@' || path.c_str()[0] == '&') {
         WriteDbg("TFileLock: %s is not a disk file; going on unlocked", name.c_str());
         return;
     }
-    // Another account may have made the file: reading it is enough to lock it.
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        WriteDbg("TFileLock: cannot open %s: %s; going on unlocked", path.c_str(), strerror(errno));
-        return;
+    int fd = OpenLockFile(path);
+    if (fd < 0) return;
+    // Asked without waiting, again and again until the time is up: whoever holds the lock
+    // cannot hold this process with it.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    std::chrono::milliseconds pause(2);
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            mFd = fd;
+            return;
+        }
+        int err = errno;
+        if (err == EINTR) continue;
+        if (err != EWOULDBLOCK) {
+            // A file system without locks: a writer alone.
+            if (err != ENOLCK && err != EOPNOTSUPP && err != ENOSYS)
+                WriteDbg("TFileLock: cannot lock %s: %s; going on unlocked", path.c_str(), strerror(err));
+            close(fd);
+            return;
+        }
+        Clock::time_point now = Clock::now();
+        if (now >= until) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, until - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
-    if (int err = LockOpenFile(fd)) {
-        WriteDbg("TFileLock: cannot lock %s: %s; going on unlocked", path.c_str(), strerror(err));
-        close(fd);
-        return;
-    }
-    mFd = fd;
+    close(fd);
+    mBusy = true;
 }
 
 TFileLock::~TFileLock() {

@@ -2,26 +2,35 @@
 // TFileLock: an exclusive lock, between processes, on a lock file named like any other file
 // ("common:highscores.txt.lock"). It guards a read, change and rewrite of a file that several
 // copies of the game share (two accounts of one computer share the common folder): the
-// constructor waits for the lock, the destructor releases it, and the system releases it
-// when the process ends, however it ends. When the lock file cannot be made or the file
-// system has no locks, the holder goes on unlocked, as a writer alone would.
+// constructor waits for the lock a bounded time, the destructor releases it, and the system
+// releases it when the process ends, however it ends.
+//
+// The lock file may lie in a folder every account can write to, so what is found under its
+// name is not trusted: a link is never followed (nor its target created), and anything but
+// a plain file of one name is left alone. When the lock file cannot be made or used, or the
+// file system has no locks, the holder goes on unlocked, as a writer alone would. When
+// another process holds the lock for the whole wait, the holder is told so (Busy) and does
+// without the shared file for now: nobody can stop the game by holding it.
 
 #include "core/foundation/str.h"
 
 class TFileLock {
 public:
-    explicit TFileLock(str name);
+    // How long the constructor waits for a lock another process holds.
+    static constexpr int kDefaultWaitMs = 2000;
+
+    explicit TFileLock(str name, int waitMs = kDefaultWaitMs);
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;
 
-    // True while the lock is held (false: going on unlocked).
+    // True while the lock is held.
     bool Held() const { return mFd >= 0; }
-
-    // Waits for an exclusive lock on an open file. 0 when it is held, or when the file system
-    // has no locks (the caller goes on as a writer alone); otherwise the error.
-    static int LockOpenFile(int fd);
+    // True when another process held the lock for the whole wait: the guarded file is not
+    // to be touched now. Otherwise a holder without the lock goes on unlocked.
+    bool Busy() const { return mBusy; }
 
 private:
     int mFd = -1;
+    bool mBusy = false;
 };

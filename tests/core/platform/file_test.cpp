@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -137,8 +138,8 @@ TEST_F(FileTest, WritingCreatesUserFoldersReadingAddsNothing) {
 
 // Another process saving the same file at the same moment (another account's copy of the
 // game on the shared folder) is started from inside a save, between writing the temporary
-// file and renaming it over the old one. One that dies as soon as it has opened the file is
-// waited for there; one that saves to its end is waited for after the save.
+// file and renaming it over the old one. One dies as soon as it has made its temporary file;
+// another saves to its end while this save renames.
 namespace {
 pid_t gOther = -1;
 bool gOtherDies = false;
@@ -176,13 +177,14 @@ TEST_F(FileTest, AnotherWriterOfTheSameFileNeverEmptiesIt) {
     EXPECT_TRUE(TFile::ReplaceContents("user:keep.dat", "new bytes", 9));
     EXPECT_EQ(gOtherStatus, 0);
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "new bytes");
-    // Saving to its end: it waits for this save and then replaces the file whole.
+    // Saving to its end at the same time: each renames a whole file of its own, and the last
+    // rename stays.
     gOtherDies = false;
     EXPECT_TRUE(TFile::ReplaceContents("user:keep.dat", "newer", 5));
     EXPECT_EQ(WaitForOther(), 0);
-    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "other copy");
+    const std::string saved = kxtest::ReadFile(box.Path("user/keep.dat"));
+    EXPECT_TRUE(saved == "newer" || saved == "other copy") << saved;
     TFile::sReplaceStepHook = nullptr;
-    EXPECT_FALSE(std::filesystem::exists(box.Path("user/keep.dat.tmp")));
 }
 
 TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
@@ -191,14 +193,23 @@ TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/sub/keep.dat")), "new bytes");
     ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "v2", 2));
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v2");
-    EXPECT_FALSE(std::filesystem::exists(box.Path("user/keep.dat.tmp")));
 
-    // When the new file cannot be written the old one stays as it was.
-    std::filesystem::create_directory(box.Path("user/keep.dat.tmp"));
-    kxtest::DbgCapture log;
-    EXPECT_FALSE(TFile::ReplaceContents("user:keep.dat", "v3", 2));
+    // When the new file cannot be written (a full disk) the old one stays as it was, and
+    // nothing is left beside it.
+    {
+        kxtest::NoFileGrowth full;
+        kxtest::DbgCapture log;
+        str reason;
+        EXPECT_FALSE(TFile::ReplaceContents("user:keep.dat", "v3", 2, &reason));
+        EXPECT_EQ(kxtest::Std(reason), "File too large");
+        EXPECT_TRUE(log.Contains("keep.dat"));
+    }
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v2");
-    EXPECT_TRUE(log.Contains("keep.dat"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(box.Path("user")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"keep.dat", "sub"}));
 
     // A player folder removed while the game runs is made again by the next save.
     std::filesystem::remove_all(box.Path("user"));

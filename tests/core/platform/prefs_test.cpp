@@ -262,11 +262,13 @@ TEST_F(PrefsTest, InterruptedSaveKeepsTheOldFile) {
         p.SetStr("name", "Ann", 0, true);
     }
     std::string saved = File();
-    // The new file cannot be written beside the old one.
-    std::filesystem::create_directory(box.Path("user/prefs.dat.tmp"));
+    // The new file cannot be written beside the old one (a full disk).
     kxtest::DbgCapture log;
     TPrefs p(true);
-    p.SetStr("name", "Zed", 0, true);
+    {
+        kxtest::NoFileGrowth full;
+        p.SetStr("name", "Zed", 0, true);
+    }
     EXPECT_EQ(File(), saved);
     EXPECT_EQ(Std(p.GetStr("name", "", 0)), "Zed");
     EXPECT_TRUE(log.Contains("prefs.dat"));

@@ -516,28 +516,132 @@ TEST_F(HighScoreFileTest, ScoresBeyondTheFlowAreDamageAndAnEmptyTableIsNot) {
     EXPECT_FALSE(std::filesystem::exists(CommonFile("highscores.txt.damaged")));
 }
 
-// A save that fails is told to the player once per run, with the system's reason; the file
-// already saved stays as it was.
-TEST_F(HighScoreFileTest, AFailedSaveIsToldOnce) {
+// A save of the table that fails is told to the player once per run as the table's, with the
+// system's reason, and its scores are written at the next save that can; the player's own
+// progress failing keeps its own notice. The empty table written at the start is no score
+// lost: it is only logged.
+TEST_F(HighScoreFileTest, AFailedSaveIsToldOnceAsTheTablesOwn) {
     PlayerNotice::Reset();
     HighScoreManager* h = HighScoreManager::GetInstance();
-    h->Init();
-    std::string saved = kxtest::ReadFile(CommonFile("highscores.txt"));
-    std::filesystem::create_directory(dir.Path() / "common" / "highscores.txt.tmp");
-    h->LogScoreFor("Ann", 42);
-    h->Save();
-    // The preference file cannot be saved either: still one notice.
-    std::filesystem::create_directories(dir.Path() / "user" / "prefs.dat.tmp");
-    MakeSettings()->GetPrefs()->SetInt("curuser", 0, -1, true);
-    EXPECT_TRUE(log.Contains("SaveFailure: a save failed: Is a directory"));
-    EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt")), saved);
+    {
+        kxtest::NoFileGrowth full;
+        h->Init();
+        EXPECT_FALSE(PlayerNotice::Pending()) << "nothing was lost at the start";
+        EXPECT_TRUE(log.Contains("highscores.txt could not be written: File too large; no score is lost"))
+            << log.Joined();
+        h->LogScoreFor("Ann", 42);
+        h->Save();
+        EXPECT_TRUE(log.Contains("SaveFailure: the shared high-score table could not be saved: File too large"))
+            << log.Joined();
+        // The preference file cannot be saved either: that is the player's progress.
+        MakeSettings()->GetPrefs()->SetInt("curuser", 0, -1, true);
+        h->Save();
+    }
     str text;
     PlayerNotice::EKind kind;
-    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
-    EXPECT_EQ(kind, PlayerNotice::kSaveFailed);
-    EXPECT_EQ(Std(text), "Your progress cannot be saved: Is a directory");
-    EXPECT_FALSE(PlayerNotice::Take(&kind, &text));
-    h->Save();
-    EXPECT_FALSE(PlayerNotice::Pending());
+    std::vector<std::pair<PlayerNotice::EKind, std::string>> told;
+    while (PlayerNotice::Take(&kind, &text)) told.emplace_back(kind, Std(text));
+    EXPECT_EQ(told, (std::vector<std::pair<PlayerNotice::EKind, std::string>>{
+                        {PlayerNotice::kSaveFailed, "Your progress cannot be saved: File too large"},
+                        {PlayerNotice::kScoresNotSaved, "The high scores cannot be saved: File too large"}}));
+    EXPECT_EQ(Std(PlayerNotice::Name(PlayerNotice::kScoresNotSaved)), "scoresnotsaved");
+    // The disk has room again: the score kept is written.
+    h->SaveIfChanged();
+    EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), (Rows{{"Ann", 42}}));
     PlayerNotice::Reset();
 }
+
+// Every account may write in the common folder, so anything may lie under the names the
+// game writes there: a link to a file of the player's (planted so that the game would write
+// the player's file), a link to nowhere (so that it would make a file there), another name of
+// a file of the player's (a hard link). The game writes none of them, makes nothing outside
+// its folders, and goes on: the table is saved.
+TEST_F(HighScoreFileTest, NothingPlantedInTheCommonFolderIsWrittenThrough) {
+    const std::string profile = dir.Write("home/.profile", "export PATH\n");
+    const std::string nowhere = dir / "home/made-by-the-game";
+    enum Plant { kLinkToPlayersFile, kLinkToNowhere, kHardLink };
+    const char* const kPlantNames[] = {"a link to the player's file", "a link to nowhere", "a hard link"};
+    const char* const names[] = {"common/highscores.txt.tmp", "common/highscores.txt.damaged.tmp",
+                                 "common/highscores.txt.lock", "common/highscores.txt.damaged",
+                                 "user/prefs.dat.tmp"};
+    for (const char* name : names) {
+        for (Plant plant : {kLinkToPlayersFile, kLinkToNowhere, kHardLink}) {
+            SCOPED_TRACE(std::string(name) + ": " + kPlantNames[plant]);
+            datatest::ResetGameSingletons();
+            std::filesystem::remove_all(dir / "common");
+            std::filesystem::remove_all(dir / "user");
+            std::filesystem::create_directories(dir / "common");
+            std::filesystem::create_directories(dir / "user");
+            // A damaged table: the game keeps it aside (highscores.txt.damaged) and writes it.
+            dir.Write("common/highscores.txt", std::string(10, 'x'));
+            const std::string at = dir / name;
+            int made = plant == kHardLink ? link(profile.c_str(), at.c_str())
+                                          : symlink(plant == kLinkToNowhere ? nowhere.c_str() : profile.c_str(), at.c_str());
+            ASSERT_EQ(made, 0) << strerror(errno);
+            TFile::ScanForResources();
+
+            HighScoreManager* h = HighScoreManager::GetInstance();
+            h->Init();
+            h->LogScoreFor("Ann", 42);
+            h->Save();
+            MakeSettings({"Ann"})->GetPrefs()->SetInt("curuser", 0, -1, true);
+            TSettings::DeleteSettings();
+
+            EXPECT_EQ(kxtest::ReadFile(profile), "export PATH\n");
+            EXPECT_FALSE(std::filesystem::exists(nowhere));
+            EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), (Rows{{"Ann", 42}})) << log.Joined();
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir / "user/prefs.dat"));
+        }
+    }
+    // The table's own name: a link is neither read (it would show the player's file to the
+    // folder, kept aside as damaged) nor written through; the table takes its place.
+    for (Plant plant : {kLinkToPlayersFile, kLinkToNowhere}) {
+        SCOPED_TRACE(kPlantNames[plant]);
+        datatest::ResetGameSingletons();
+        std::filesystem::remove_all(dir / "common");
+        std::filesystem::create_directories(dir / "common");
+        ASSERT_EQ(symlink(plant == kLinkToNowhere ? nowhere.c_str() : profile.c_str(), CommonFile("highscores.txt").c_str()), 0);
+        TFile::ScanForResources();
+        HighScoreManager* h = HighScoreManager::GetInstance();
+        h->Init();
+        h->LogScoreFor("Ann", 42);
+        h->Save();
+        EXPECT_EQ(kxtest::ReadFile(profile), "export PATH\n");
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+        EXPECT_FALSE(std::filesystem::exists(CommonFile("highscores.txt.damaged")));
+        EXPECT_FALSE(std::filesystem::is_symlink(CommonFile("highscores.txt")));
+        EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), (Rows{{"Ann", 42}}));
+    }
+}
+
+// Another program holding the lock (any account can take it) never holds the game: each
+// read or write waits a bounded time and then goes on without the shared table, said once in
+// the log. The scores wait, and the next save once the lock is free enters them into the file
+// as it is then.
+TEST_F(SharedTableTest, ALockHeldElsewhereDelaysTheTableNotTheGame) {
+    Seed({{"Bob", 230}});
+    int other = open(CommonFile("highscores.txt.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    const std::string seeded = kxtest::ReadFile(File());
+
+    HighScoreManager table;
+    table.SetLockWait(20);
+    table.Init();
+    EXPECT_EQ(Table(table), Rows{}) << "not read under another's lock";
+    table.LogScoreFor("Ann", 200);
+    table.Save();
+    table.Refresh();
+    table.Save();
+    EXPECT_EQ(kxtest::ReadFile(File()), seeded);
+    EXPECT_EQ(Table(table), (Rows{{"Ann", 200}}));
+    int said = 0;
+    for (const std::string& line : log.Lines()) said += line.find("held by another program") != std::string::npos;
+    EXPECT_EQ(said, 1) << log.Joined();
+
+    close(other);
+    table.SaveIfChanged();
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Bob", 230}, {"Ann", 200}}));
+}
+
+

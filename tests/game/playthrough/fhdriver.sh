@@ -22,6 +22,10 @@
 #                                sets FH_STATUS to its exit status
 #   fh_state                     the saved players and high scores (fh_state's lines)
 #   fh_replace FILE              makes the scratch copy of an asset a real, writable file
+#   fh_rooms                     the first two rooms of the game flow, one after the other:
+#                                "ROOM LEVEL NEXT NEXT_LEVEL" (nothing when there are none)
+#   fh_room_objects LEVEL        the indexes of the level's first ten hidden objects (I,I,...)
+#   fh_readonly DIR              FH_WRAP: the program sees DIR read-only (a read-only disk)
 #   fh_fail MESSAGE              prints the end of the log and the message, returns 1
 # Every function returns non-zero on failure; the callers stop at the first one.
 #
@@ -236,3 +240,34 @@ fh_replace() {
 
 # Resident size of the program in kB (0 when it is gone).
 fh_rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$FH_PID/status" 2>/dev/null || echo 0; }
+
+fh_rooms() {
+  python3 - "$FH_A/gameflow.xml" <<'PY'
+import re, sys
+screens = re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>',
+                     open(sys.argv[1]).read())
+rooms = [(i, info) for i, (script, info) in enumerate(screens) if 'hiddenobjectgame' in script.lower()]
+if len(rooms) >= 2 and rooms[1][0] == rooms[0][0] + 1:
+    print(rooms[0][0], rooms[0][1], rooms[1][0], rooms[1][1])
+PY
+}
+
+fh_room_objects() {
+  python3 -c "
+import re, sys
+blocks = re.findall(r'<HiddenObject>(.*?)</HiddenObject>', open(sys.argv[1], encoding='utf-8').read(), re.S)
+print(','.join([str(i) for i, b in enumerate(blocks) if '<IsHiddenObject>True' in b][:10]))" "$FH_A/$1"
+}
+
+# The program runs in a mount name space of its own where DIR is mounted read-only over
+# itself; the rest of the machine sees it as before. Returns non-zero when this machine
+# cannot make one (no rights to mount).
+fh_readonly() {
+  local dir=$1 unshare=(unshare -m)
+  [ "$(id -u)" = 0 ] || unshare=(unshare -Urm)
+  FH_WRAP=("${unshare[@]}" sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' sh "$dir")
+  "${FH_WRAP[@]}" true 2>/dev/null && ! "${FH_WRAP[@]}" touch "$dir/.fh-readonly-probe" 2>/dev/null && return 0
+  rm -f "$dir/.fh-readonly-probe"
+  FH_WRAP=()
+  return 1
+}

@@ -3,10 +3,9 @@
 #   1. Two copies on one player folder: the second finds the first, says "Fernhollow is
 #      already running" on the standard error and in a message box, and leaves with status
 #      1; the first plays on, and the player and the table are as they were.
-#   2. A player folder where nothing can be written (the new file cannot be made beside the
-#      old one): the game goes on, the first failed save shows "Your progress cannot be
-#      saved" on screen (the frame is kept as save_failed.png), and the files already saved
-#      are intact.
+#   2. A player folder where nothing can be written (read-only): the game goes on, the first
+#      failed save shows "Your progress cannot be saved" on screen (the frame is kept as
+#      save_failed.png), and the files already saved are intact.
 #   3. A saved game damaged on the disk (one flipped bit inside it): Continue says "Your saved
 #      game was damaged and could not be continued" on screen once (saved_game_damaged.png),
 #      a new game starts, and the file as found is kept as prefs.dat.damaged.
@@ -80,19 +79,20 @@ told_once() {
 # --- 2. Saves that fail ---------------------------------------------------------------------
 saved_prefs=$(md5sum < "$FH_WORK/user/prefs.dat")
 saved_table=$(md5sum < "$FH_WORK/common/highscores.txt")
-# The new file is written beside the old one and renamed over it: with its name taken by a
-# folder, no save can succeed.
-mkdir "$FH_WORK/user/prefs.dat.tmp" "$FH_WORK/common/highscores.txt.tmp"
-fh_start || exit 1
-fh_wait "SaveFailure: a save failed" 1 || status=1
-told_once "Your progress cannot be saved" save_failed
-[ "$(md5sum < "$FH_WORK/user/prefs.dat")" = "$saved_prefs" ] || { echo "FAILED: prefs.dat changed"; status=1; }
-[ "$(md5sum < "$FH_WORK/common/highscores.txt")" = "$saved_table" ] || { echo "FAILED: highscores.txt changed"; status=1; }
-shown=$(fh_runlog | grep -c "PlayerNotice: the player is told")
-[ "$shown" -eq 1 ] || { echo "FAILED: the player was told $shown times, not once"; status=1; }
+if fh_readonly "$FH_WORK/user"; then
+  fh_start || exit 1
+  fh_wait "SaveFailure: a save failed: Read-only file system" 1 || status=1
+  told_once "Your progress cannot be saved: Read-only file system" save_failed
+  [ "$(md5sum < "$FH_WORK/user/prefs.dat")" = "$saved_prefs" ] || { echo "FAILED: prefs.dat changed"; status=1; }
+  [ "$(md5sum < "$FH_WORK/common/highscores.txt")" = "$saved_table" ] || { echo "FAILED: highscores.txt changed"; status=1; }
+  shown=$(fh_runlog | grep -c "PlayerNotice: the player is told")
+  [ "$shown" -eq 1 ] || { echo "FAILED: the player was told $shown times, not once"; status=1; }
+  FH_WRAP=()
+else
+  echo "a read-only player folder: skipped (this machine cannot mount a folder read-only)"
+fi
 
 # --- 3. A damaged saved game ---------------------------------------------------------------
-rmdir "$FH_WORK/user/prefs.dat.tmp" "$FH_WORK/common/highscores.txt.tmp"
 fh_start || exit 1
 wait_screen mainmenu || status=1
 fh_click 625 193 1                      # New Game: its first screen is saved as Ada's game

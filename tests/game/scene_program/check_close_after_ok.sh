@@ -18,20 +18,9 @@ fh_init "$1" || exit 1
 [ -f "$FH_A/gameflow.xml" ] || { echo "no game flow in the asset tree"; exit 77; }
 
 # The first two rooms of the flow: their indexes and level files.
-read -r ROOM LEVEL NEXT NEXT_LEVEL < <(python3 - "$FH_A/gameflow.xml" <<'PY'
-import re, sys
-screens = re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>',
-                     open(sys.argv[1]).read())
-rooms = [(i, info) for i, (script, info) in enumerate(screens) if 'hiddenobjectgame' in script.lower()]
-if len(rooms) >= 2 and rooms[1][0] == rooms[0][0] + 1:
-    print(rooms[0][0], rooms[0][1], rooms[1][0], rooms[1][1])
-PY
-)
+read -r ROOM LEVEL NEXT NEXT_LEVEL < <(fh_rooms)
 [ -n "${NEXT:-}" ] || { echo "the flow has no room followed by a room"; exit 77; }
-OBJECTS=$(python3 -c "
-import re, sys
-blocks = re.findall(r'<HiddenObject>(.*?)</HiddenObject>', open(sys.argv[1], encoding='utf-8').read(), re.S)
-print(','.join([str(i) for i, b in enumerate(blocks) if '<IsHiddenObject>True' in b][:10]))" "$FH_A/$LEVEL")
+OBJECTS=$(fh_room_objects "$LEVEL")
 fh_xserver || exit 1
 
 saved() { fh_state 2>/dev/null | grep "^saved 0 key=SavableGameData "; }
