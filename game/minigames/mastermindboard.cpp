@@ -27,7 +27,7 @@ void MastermindBoard::CreateSecretPegs(const MiniGameRandom& random, int n) {
     const bool five = n == 5;
     // The colours that must appear: a and b always; c with four colours; with five, colour
     // 0 sits in slot 0 and c and d are the others. The fill is the one colour left.
-    int fixed[4];
+    int fixed[4] = {};
     int count = 0;
     if (five) fixed[count++] = 0;
     fixed[count] = DrawExcluding(random, n, fixed, count);
@@ -45,7 +45,7 @@ void MastermindBoard::CreateSecretPegs(const MiniGameRandom& random, int n) {
     for (int& s : secret) s = fill;
 
     // Positions are drawn from 0..n-1: with three colours slots 3 and 4 keep the fill.
-    int used[4];
+    int used[4] = {};
     int placed = 0;
     if (five) {
         secret[0] = 0;

@@ -178,9 +178,19 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     if (fullscreen) {
         SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
+        // A window on the screen that already has this mode stays where it is. Centring it
+        // again would move it: the window manager places a new window's frame where SDL
+        // asked for the window (the playfield lands a border lower), while a later move
+        // places the playfield itself there.
+        int shownW = 0, shownH = 0;
+        SDL_GetWindowSize(s.window, &shownW, &shownH);
+        const bool placed = s.shown && !s.fullscreen && shownW == static_cast<int>(width) &&
+                            shownH == static_cast<int>(height);
         SDL_SetWindowFullscreen(s.window, 0);
-        SDL_SetWindowSize(s.window, static_cast<int>(width), static_cast<int>(height));
-        SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        if (!placed) {
+            SDL_SetWindowSize(s.window, static_cast<int>(width), static_cast<int>(height));
+            SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     s.fullscreen = fullscreen;
     if (s.shown) ShowWindow();

@@ -126,7 +126,7 @@ TEST_F(MovieHostTest, AHostThatNeverSaysItIsReadyKeepsNothingWaiting) {
         window->Show();
         window->LoadHTML("<html></html>");
         ASSERT_TRUE(Within([&] { return Traced("start") == started + 1; }));
-        if (strcmp(c.mode, "slow") == 0) ASSERT_TRUE(Within([&] { return Traced("hello") == hellos + 1; }));
+        if (strcmp(c.mode, "slow") == 0) { ASSERT_TRUE(Within([&] { return Traced("hello") == hellos + 1; })); }
         for (int i = 0; i + 1 < c.seconds; ++i) {
             timer.Advance(1000);
             platform->GetTaskList()->DoAll(TTask::kTaskContextIdle);

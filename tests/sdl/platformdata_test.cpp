@@ -249,7 +249,7 @@ TEST_F(PlatformTest, SystemEventsAreTranslatedOnceWithTheirText) {
     // SIGTERM / quit: the close flag is set (an idle pass that is due may come first).
     for (int i = 0; i < 3 && e.type != TEvent::kClose; ++i) {
         e = Next();
-        if (e.type != TEvent::kClose) EXPECT_EQ(e.type, TEvent::kIdle);
+        if (e.type != TEvent::kClose) { EXPECT_EQ(e.type, TEvent::kIdle); }
     }
     EXPECT_EQ(e.type, TEvent::kClose);
 }

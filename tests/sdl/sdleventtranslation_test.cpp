@@ -74,8 +74,9 @@ std::string Effects(const TSdlTranslation& t) {
 std::string Show(const std::vector<TEvent>& events) {
     std::string s;
     for (const TEvent& e : events)
-        s += "{" + std::to_string(e.type) + " " + std::to_string(e.data) + " @" + std::to_string(e.x) + "," +
-             std::to_string(e.y) + " m" + std::to_string(e.mods) + "} ";
+        s.append("{").append(std::to_string(e.type)).append(" ").append(std::to_string(e.data)).append(" @")
+            .append(std::to_string(e.x)).append(",").append(std::to_string(e.y)).append(" m")
+            .append(std::to_string(e.mods)).append("} ");
     return s;
 }
 

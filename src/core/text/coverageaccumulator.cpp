@@ -96,7 +96,8 @@ void TKxCoverageAccumulator::AddLine(float x0, float y0, float x1, float y1) {
         if (t > 0 && t < 1) ts[n++] = t;
     }
     ts[n] = 1;
-    std::sort(ts + 1, ts + n);
+    // At most two crossings, in the order of t.
+    if (n == 3 && ts[2] < ts[1]) std::swap(ts[1], ts[2]);
     for (int i = 0; i < n; ++i) {
         float ta = ts[i], tb = ts[i + 1];
         float xa = x0 + (x1 - x0) * ta, xb = x0 + (x1 - x0) * tb;

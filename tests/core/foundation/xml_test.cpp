@@ -18,12 +18,13 @@ std::string Dump(TXmlNode* node) {
     while (node->GetNextAttribute(&name, &value)) {
         bool quoted = false;
         node->GetAttribute(name.c_str(), &quoted);
-        out += "[" + std::string(name.c_str()) + "=" + (quoted ? "\"" : "") + value.c_str() + (quoted ? "\"" : "") + "]";
+        const char* quote = quoted ? "\"" : "";
+        out.append("[").append(name.c_str()).append("=").append(quote).append(value.c_str()).append(quote).append("]");
     }
-    if (!node->GetContent().empty()) out += "{" + std::string(node->GetContent().c_str()) + "}";
+    if (!node->GetContent().empty()) out.append("{").append(node->GetContent().c_str()).append("}");
     TXmlNode* child = nullptr;
     node->ResetChildren();
-    while (node->GetNextChild(&name, &child)) out += "(" + std::string(name.c_str()) + Dump(child) + ")";
+    while (node->GetNextChild(&name, &child)) out.append("(").append(name.c_str()).append(Dump(child)).append(")");
     return out;
 }
 
@@ -232,7 +233,7 @@ TEST(Xml, DamagedZxmlBlocks) {
     for (const Case& c : cases) {
         TXmlNode doc;
         doc.DecompressAndParse(c.block.data(), c.block.size());
-        if (c.tree) EXPECT_EQ(Dump(&doc), c.tree) << c.block.size();
+        if (c.tree) { EXPECT_EQ(Dump(&doc), c.tree) << c.block.size(); }
     }
     EXPECT_TRUE(log.Contains("no complete header"));
 }

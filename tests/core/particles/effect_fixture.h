@@ -51,7 +51,7 @@ inline std::string Describe(const std::vector<TParticleInstruction>& program) {
     for (const TParticleInstruction& in : program) {
         if (!out.empty()) out += " ";
         if (auto* member = dynamic_cast<FGetParticleParam*>(in.mFunction.get()))
-            out += "@" + std::to_string(member->GetOffset()) + ":" + std::to_string(member->GetSize());
+            out.append("@").append(std::to_string(member->GetOffset())).append(":").append(std::to_string(member->GetSize()));
         else if (auto* number = dynamic_cast<FPush<float>*>(in.mFunction.get()))
             out += std::to_string(int(number->Values()[0]));
         else

@@ -152,7 +152,7 @@ TEST(ParticleMachine, IndexReadsOneBasedAndReportsOutOfRange) {
         MachineRun run;
         run.Const(c.offset).Const(c.index).Call(FIndexDynamicCreate, 2);
         EXPECT_EQ(run.Run(), c.ok) << c.offset << " " << c.index;
-        if (c.ok) EXPECT_EQ(run.Top(), V{c.value});
+        if (c.ok) { EXPECT_EQ(run.Top(), V{c.value}); }
         if (c.report) {
             ASSERT_EQ(log.Lines().size(), 1u);
             EXPECT_NE(log.Lines()[0].find(c.report), std::string::npos) << log.Joined();

@@ -535,7 +535,7 @@ TEST_F(SoundTest, MixerPlaysStreamedSoundsLikeWholeOnes) {
     for (auto [rate, block] : {std::pair{44100, 1000}, {22050, 1000}, {44100, TAudioDevice::kMusicFrames},
                                {22050, TAudioDevice::kMusicFrames}}) {
         SCOPED_TRACE(testing::Message() << rate << " Hz in blocks of " << block);
-        const std::string name = "m" + std::to_string(rate) + "_" + std::to_string(block) + ".ogg";
+        const std::string name = kxtest::Std(str::getFormatted("m%d_%d.ogg", rate, block));
         const long frames = rate == 44100 ? 290000 : kLongFrames;
         AddFile(name, LongOgg(rate, frames));
         auto sound = TSound::Get(name.c_str(), true, 1001);

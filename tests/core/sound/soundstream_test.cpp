@@ -26,6 +26,12 @@ public:
 // Sample f of every test sound is f + 1 on both sides, so the mix shows where a stream is.
 auto Ramp = [](int f, int) { return int16_t(f + 1); };
 
+// Whether the stream has finished; false once the manager has let it go.
+bool Finished(const std::weak_ptr<TSoundStream>& weak) {
+    auto s = weak.lock();
+    return s && s->IsFinished();
+}
+
 class SoundStreamTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(manager.Init()); }
@@ -92,7 +98,7 @@ TEST_F(SoundStreamTest, OneShotTellsItsListenerOnceAndLeavesInTheFirstPass) {
     manager.HandleNotifications();
     EXPECT_EQ(manager.GetStreamCount(), 1u);
     layer->Mix(600);
-    EXPECT_TRUE(weak.lock()->IsFinished());
+    EXPECT_TRUE(Finished(weak));
     manager.HandleNotifications();
     EXPECT_EQ(Listener(0)->calls, 1);
     EXPECT_EQ(manager.GetStreamCount(), 0u);
@@ -107,7 +113,7 @@ TEST_F(SoundStreamTest, LoopReplaysFromItsStartAndStays) {
         layer->Mix(150);
         manager.HandleNotifications();
         ASSERT_FALSE(weak.expired());
-        EXPECT_FALSE(weak.lock()->IsFinished());
+        EXPECT_FALSE(Finished(weak));
         EXPECT_EQ(layer->Mix(1)[0], 1);
     }
     EXPECT_EQ(manager.GetStreamCount(), 1u);

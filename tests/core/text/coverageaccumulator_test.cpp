@@ -48,6 +48,7 @@ TEST(CoverageAccumulator, PixelsGetTheAreaInsideThem) {
         {"right of the window is cut off", Box(2.5f, 1, 9, 2), {0, 0, 0, 0, 0, 0.5f}},
         {"above and below are cut off", Box(0, -3, 1, 5), {1, 0, 0, 1, 0, 0}},
         {"edge crossing both sides", {{-1, 0}, {4, 2}, {-1, 2}}, {0.4f, 0.05f, 0, 1, 0.95f, 0.6f}},
+        {"the same, the edge running right to left", {{-1, 0}, {-1, 2}, {4, 2}}, {0.4f, 0.05f, 0, 1, 0.95f, 0.6f}},
     };
     for (const Case& c : cases) {
         TKxCoverageAccumulator acc;

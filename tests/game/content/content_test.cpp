@@ -283,7 +283,7 @@ TEST_F(ContentTest, EveryPictureDecodesWithinTheTextureLimit) {
         unsigned width = 0, height = 0;
         EXPECT_TRUE(DecodePicture(name, &width, &height)) << name;
         EXPECT_TRUE(width <= 1024 && height <= 1024) << name << " is " << width << " x " << height;
-        if (named.parallax.count(name)) EXPECT_EQ(width & (width - 1), 0u) << name << " scrolls but is " << width << " wide";
+        if (named.parallax.count(name)) { EXPECT_EQ(width & (width - 1), 0u) << name << " scrolls but is " << width << " wide"; }
     }
     EXPECT_FALSE(named.parallax.empty());
 }

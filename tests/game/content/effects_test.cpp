@@ -63,7 +63,7 @@ TEST_P(EffectsTest, RunsWhileSwitchedOnAndDiesOutAfter) {
     ASSERT_TRUE(e.effect.Init(c.file)) << e.log.Joined();
     for (const std::string& t : textures) EXPECT_TRUE(TFile::Exists(t.c_str())) << c.file << " names " << t;
     EXPECT_FALSE(textures.empty());
-    if (c.readGlobal) EXPECT_GT(e.Global(c.readGlobal), 100) << c.readGlobal;
+    if (c.readGlobal) { EXPECT_GT(e.Global(c.readGlobal), 100) << c.readGlobal; }
 
     // Nothing shows before the screen switches the effect on.
     for (int i = 0; i < 5; ++i) e.effect.Update(50);

@@ -269,7 +269,7 @@ TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
         h = HighScoreManager::GetInstance();
         h->Init();
         EXPECT_EQ(Table(*h).size(), c.rows) << c.what;
-        if (c.rows > 0) EXPECT_EQ(Table(*h)[c.rows - 1], std::make_pair(Std(str::getFormatted("p%d", int(c.rows) - 1)), 101 - int(c.rows))) << c.what;
+        if (c.rows > 0) { EXPECT_EQ(Table(*h)[c.rows - 1], std::make_pair(Std(str::getFormatted("p%d", int(c.rows) - 1)), 101 - int(c.rows))) << c.what; }
         EXPECT_TRUE(log.Contains(c.line)) << c.what << ": " << log.Joined();
         EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt.damaged")), c.bytes) << c.what;
         EXPECT_TRUE(log.Contains("kept as common:highscores.txt.damaged")) << c.what;
@@ -366,7 +366,7 @@ TEST_F(SharedTableTest, ARefreshedTableShowsTheOtherCopysScoresAndKeepsItsOwn) {
 // The merged table is the ten best rows of both, in the order the game keeps them.
 TEST_F(SharedTableTest, MergedTablesKeepTheTenBestRows) {
     Rows ten;
-    for (int i = 0; i < 10; ++i) ten.emplace_back("p" + std::to_string(i), 100 - 2 * i);  // 100 .. 82
+    for (int i = 0; i < 10; ++i) ten.emplace_back(std::string("p").append(std::to_string(i)), 100 - 2 * i);  // 100 .. 82
     Seed(ten);
     HighScoreManager a, b;
     a.Init();

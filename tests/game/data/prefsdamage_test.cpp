@@ -413,7 +413,7 @@ TEST_F(PrefsDamageTest, NoFlipOfAPlayersNameLosesThePlayer) {
                 EXPECT_EQ(settings->GetCurrentUser(), 2) << where;
                 ASSERT_EQ(NameFault(settings), "") << where << "\n" << log.Joined();
                 for (int i = 0; i < 3; ++i)
-                    if (i != player) ASSERT_EQ(Std(settings->GetUserName(i)), names[static_cast<size_t>(i)]) << where;
+                    if (i != player) { ASSERT_EQ(Std(settings->GetUserName(i)), names[static_cast<size_t>(i)]) << where; }
                 std::string name = Std(settings->GetUserName(player));
                 if (name != names[static_cast<size_t>(player)]) {
                     ++replaced;
@@ -528,8 +528,8 @@ TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
         ASSERT_EQ(settings->GetNumUsers(), 3) << c.name;
         EXPECT_EQ(Std(settings->GetUserName(1)), c.name) << c.line;
         EXPECT_EQ(Std(settings->GetUserName(2)), "Player 2");
-        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.line << "\n" << log.Joined();
-        if (!c.line) EXPECT_FALSE(log.Contains("name of player")) << c.name << "\n" << log.Joined();
+        if (c.line) { EXPECT_TRUE(log.Contains(c.line)) << c.line << "\n" << log.Joined(); }
+        if (!c.line) { EXPECT_FALSE(log.Contains("name of player")) << c.name << "\n" << log.Joined(); }
         EXPECT_EQ(PlayerNotice::Pending(), std::string(c.name) == "Player 3") << c.name;
     }
     // Two damaged names: two stand-ins, neither another player's, told in one notice.

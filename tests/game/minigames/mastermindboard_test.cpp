@@ -28,8 +28,8 @@ TEST(MastermindCode, EveryColourOccursAndTheFixedSlotsHold) {
                     if (code[i] != code[3]) placed.insert(code[i]);
                 EXPECT_EQ(placed.size(), 2u);
             }
-            if (n == 4) EXPECT_EQ(std::count(code.begin(), code.end(), code[4]), 2);
-            if (n == 5) EXPECT_EQ(code[0], 0);
+            if (n == 4) { EXPECT_EQ(std::count(code.begin(), code.end(), code[4]), 2); }
+            if (n == 5) { EXPECT_EQ(code[0], 0); }
         }
         EXPECT_GT(codes.size(), 3u) << "codes vary with the seed, n " << n;
     }

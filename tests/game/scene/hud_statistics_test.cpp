@@ -59,7 +59,7 @@ TEST_F(HudTest, NamesFillTwoRowsAndTheGapWidensToTheRightLimit) {
             // A column starts after the wider entry of the one before (row 2 when it has one).
             const int width = 5 + (j - 1) < n ? d[5 + j - 1].width : d[j - 1].width;
             EXPECT_EQ(d[j].x, d[j - 1].x + int(gap) + width) << n << " column " << j;
-            if (5 + j < n) EXPECT_EQ(d[5 + j].x, d[j].x);
+            if (5 + j < n) { EXPECT_EQ(d[5 + j].x, d[j].x); }
         }
         const HiddenObjectText& last = d[n == 10 ? 9 : 4];
         EXPECT_LE(last.x + last.width, 680) << n;
@@ -91,7 +91,7 @@ TEST_F(HudTest, TextEffectsOfAFindAndOfAResumedGame) {
         EXPECT_EQ(hud.GetDisplayed().size(), c.displayed) << c.effect;
         EXPECT_EQ(hud.GetFoundNames().size(), c.found) << c.effect;
         EXPECT_TRUE(hud.IsEffectRunning());
-        if (c.effect == Hud::kColor) EXPECT_EQ(hud.GetFoundNames()[0].color, TColor(1, 0, 0, 1));
+        if (c.effect == Hud::kColor) { EXPECT_EQ(hud.GetFoundNames()[0].color, TColor(1, 0, 0, 1)); }
 
         // Resuming: the names already found are marked the same way, every entry of them.
         Hud resumed;
@@ -167,7 +167,7 @@ TEST(GameStatisticsTime, MinutesAndSeconds) {
     for (const auto& c : cases) EXPECT_EQ(kxtest::Std(GameStatistics::FormatTime(c.ms, c.roundUp)), c.text) << c.ms;
     // The panel writes times as the bar's clock does.
     for (int ms : {0, 65000, 300000, 6000000})
-        EXPECT_EQ(kxtest::Std(GameStatistics::FormatTime(ms, false)), " " + kxtest::Std(Timer::FormatTime(ms))) << ms;
+        EXPECT_EQ(kxtest::Std(GameStatistics::FormatTime(ms, false)), std::string(" ").append(kxtest::Std(Timer::FormatTime(ms)))) << ms;
 }
 
 TEST_F(HudTest, TheTimeBoxShowsTheTimeOrADashedClockInTheUntimedMode) {

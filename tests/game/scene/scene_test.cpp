@@ -514,7 +514,7 @@ TEST_F(ResumeSceneTest, ASavedChoiceThatDoesNotFitIsChosenAfresh) {
         EXPECT_EQ(chosen.size(), 10u) << c.what;
         EXPECT_LT(*chosen.rbegin(), 12) << c.what;
         EXPECT_EQ(level.GetNameCount(), 10u) << c.what;
-        if (c.reason) EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.Joined();
+        if (c.reason) { EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.Joined(); }
     }
 }
 

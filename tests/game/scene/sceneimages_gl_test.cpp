@@ -91,7 +91,7 @@ TEST_F(SceneImageTest, TheFoundZoomSwellsTwiceAndThenEnds) {
                  {1, 1.0f, false} /* moves the clock past 999 */, {1, 1.0f, true}};
     for (const auto& s : steps) {
         EXPECT_EQ(image.ZoomHiddenObject(s.dt), s.done);
-        if (!s.done) EXPECT_FLOAT_EQ(image.GetScale(), s.scale);
+        if (!s.done) { EXPECT_FLOAT_EQ(image.GetScale(), s.scale); }
     }
     EXPECT_TRUE(image.IsInactive());
     image.Reset();
@@ -126,7 +126,7 @@ TEST_F(SceneImageTest, ParallaxWrapsBothWays) {
             EXPECT_GE(offset, 0.0f) << speed;
             EXPECT_LT(offset, 1.0f) << speed;
         }
-        if (speed == 0.0f) EXPECT_EQ(layer.WrapOffset(), 0.0f);
+        if (speed == 0.0f) { EXPECT_EQ(layer.WrapOffset(), 0.0f); }
     }
     BackGroundParallax layer;
     layer.SetParallaxTexture("pics/halves.png");
