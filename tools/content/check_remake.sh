@@ -202,7 +202,7 @@ for d, _, files in os.walk(have):
 left = sorted(gen - made)
 for f in left:
     print(f'not made by the tools any more: {f}')
-print(f'{len(gen)} generated files in the tree, {len(made)} made by {len(notes)} parts, {len(left)} left over')
+print(f'{len(gen)} generated files in the tree, {len(made)} files made by {len(notes)} parts, {len(left)} left over')
 sys.exit(1 if left else 0)
 EOF
 }
