@@ -27,21 +27,28 @@
 #                 second, back and forth along a line over the menu's picture where nothing
 #                 lights), over
 #                 SECS s: share of a core, frames a second and processor time a frame; LÖVE
-#                 standing still as above, drawing a frame for each event (its own loop)
+#                 standing still as above, drawing a frame only when the pointer enters or
+#                 leaves a button (where the menu lights one), as the engine does
+#   load          the run queue during the run's measured windows (/proc/stat's
+#                 procs_running sampled every 0.2 s by run_queue.py, the sampler left out;
+#                 the mean over the samples), and the 1-minute load average at its end
 # MENU_ROWS=1 measures the menu's rows alone, LÖVE beside (the room and the launches are left
 # out); MENU_ONLY=1 (below) measures the menu alone, with its audio threads.
 # The room is the game flow's first hidden-object scene (the Study): its sky scrolling, the
 # room, all its objects, the HUD frame and its music streaming. The engine plays it as a
 # returning player does (the splash skipped, New Game, the story paged, the load screen
 # left, the "How to Play" dialog closed) and the room then stands still, nothing over it;
-# LÖVE (bench/love_scene/) draws the same pictures and streams the same music.
+# LÖVE (bench/love_scene/) draws the same pictures and streams the same music, the same way:
+# its still part (the room and the objects) kept in one canvas, the sky drawn only where it
+# shows, the HUD frame and its texts over it each frame.
 #
-# MENU_ONLY=1 measures the engine's main menu alone (no LÖVE needed): RUNS windows of SECS s,
-# each the share of a core of the whole program and of its audio threads (with their wakes
-# a second), the load beside it, then min / median / max; BUSY=1 keeps a busy loop on every
-# core meanwhile. ROOM_ONLY=1 measures the engine's room alone the same way (no LÖVE
-# needed): frames a second, processor time and draw calls a frame, BUSY=1 as above; LOVE=1
-# adds LÖVE drawing the same room at the display's pace after each run of the engine.
+# MENU_ONLY=1 measures the engine's main menu: RUNS windows of SECS s, each the share of a
+# core of the whole program and of its audio threads (with their wakes a second), then LÖVE
+# standing still with the same music the same way (its share of a core, the ratio), the load
+# during the run beside it, then min / median / max; BUSY=1 keeps a busy loop on every core
+# meanwhile. ROOM_ONLY=1 measures the engine's room the same way: frames a second,
+# processor time and draw calls a frame, then LÖVE drawing the same room at the display's
+# pace (60), BUSY=1 as above. LOVE=0 leaves LÖVE out of both (the engine's figures alone).
 #
 # Usage: bash bench/game_bench.sh [path/to/fernhollow] [path/to/fh_state]
 # Build first (Release): cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -64,7 +71,8 @@ SECS=${SECS:-10}
 MENU_ONLY=${MENU_ONLY:-0}
 ROOM_ONLY=${ROOM_ONLY:-0}
 BUSY=${BUSY:-0}
-{ [ "$MENU_ONLY" = 1 ] || [ "$ROOM_ONLY" = 1 ]; } && [ "${LOVE:-0}" != 1 ] || command -v love > /dev/null || { echo "LÖVE is needed for the comparison: apt-get install love"; exit 1; }
+LOVE=${LOVE:-1}
+[ "$LOVE" = 0 ] || command -v love > /dev/null || { echo "LÖVE is needed for the comparison (LOVE=0 leaves it out): apt-get install love"; exit 1; }
 source "$HERE/../tests/game/playthrough/fhdriver.sh"
 fh_init "$PROGRAM" || exit 1
 fh_xserver || exit 1
@@ -92,6 +100,9 @@ MENU_MUSIC=HiddenObject/Audio/Music/mainmenumusic.ogg
 FIRST_RETURNING="Splash/qztsplash 0 0"
 FIRST_NEW="HiddenObject/UI/Background/menuscreen 0 0;HiddenObject/UI/Background/namedialog 164 144"
 MENU_PICTURE="HiddenObject/UI/MainMenu/background 0 0"
+# The menu's buttons, where a pointer lights one (x y w h; HiddenObject/script/mainmenu.lua):
+# the column of five, the relaxed-mode box, Change Player and Quit.
+MENU_BUTTONS="501 167 248 58;501 235 248 58;501 303 248 58;501 371 248 58;501 439 248 58;30 510 300 34;400 536 188 54;600 536 188 54"
 # A line over the menu's picture that lights nothing (window pixels, y then x from, to).
 MOUSE_LINE=(330 60 420)
 
@@ -117,11 +128,24 @@ now_ns() { date +%s%N; }
 # (polled while the program starts).
 first_content() { od -An -tu8 -j16 -N8 "$1" 2>/dev/null | tr -d ' '; }
 black_frames() { od -An -tu8 -j24 -N8 "$1" 2>/dev/null | tr -d ' '; }
+# The run queue sampled over SECS seconds into RUNQ (run_queue.py), and its mean since the
+# last call of run_load (which starts the next run's samples).
+RUNQ=$FH_WORK/runq
+: > "$RUNQ"
+sample_load() { python3 "$HERE/run_queue.py" "$1" "$RUNQ"; }
+run_load() {
+  python3 -c "
+import sys
+v = [int(l) for l in open(sys.argv[1]) if l.strip()]
+print('%.1f' % (sum(v) / len(v)) if v else 'none')" "$RUNQ"
+  : > "$RUNQ"
+}
+
 # Over SECS seconds: "cpu-ms frames draws wall-s" of PID with counters FILE.
 window() {
   local a b
   a=$(snapshot "$1" "$2")
-  sleep "$SECS"
+  sample_load "$SECS"
   b=$(snapshot "$1" "$2")
   python3 -c "
 a, b = [int(v) for v in '$a'.split()], [int(v) for v in '$b'.split()]
@@ -279,7 +303,7 @@ love_start() {
   shift 2
   rm -f "$file"
   env "$@" FH_MODE="$mode" FH_COUNTERS="$file" LD_PRELOAD="$SHIM" FH_ASSETS_DIR="$FH_A" FH_LEVEL="$FH_A/$LEVEL" \
-    ALSOFT_DRIVERS=null love "$HERE/love_scene" > /dev/null 2>&1 &
+    FH_BUTTONS="$MENU_BUTTONS" ALSOFT_DRIVERS=null love "$HERE/love_scene" > /dev/null 2>&1 &
   LOVE_PID=$!
 }
 love_stop() { kill "$LOVE_PID" 2>/dev/null; wait "$LOVE_PID" 2>/dev/null; }
@@ -309,7 +333,7 @@ print('%.1f %.2f $peak %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
 }
 
 # LÖVE standing still: the menu's picture drawn once, then waiting for events while the
-# menu's music streams; share of a core.
+# menu's music streams; share of a core, then the same with the mouse moving.
 love_idle() {
   local file=$FH_WORK/love-idle.counters
   love_start idle "$file" FH_PICTURES="$MENU_PICTURE" FH_MUSIC="$MENU_MUSIC"
@@ -331,9 +355,9 @@ love_idle() {
 # audio threads: SDL's, named SDLAudio..., or the null outputs, kx-audio-null; a wake is a
 # time the scheduler ran one).
 menu_window() {
-  python3 - "$1" "$SECS" <<'PY'
-import glob, sys, time
-pid, secs = sys.argv[1], float(sys.argv[2])
+  python3 - "$1" "$SECS" "$HERE/run_queue.py" "$RUNQ" <<'PY'
+import glob, subprocess, sys, time
+pid, secs, sampler, runq = sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4]
 def counts():
     total = audio = slices = 0
     for task in glob.glob(f'/proc/{pid}/task/*'):
@@ -348,7 +372,7 @@ def counts():
             slices += ran
     return total, audio, slices, time.monotonic_ns()
 a = counts()
-time.sleep(secs)
+subprocess.run([sys.executable, sampler, str(secs), runq], check=True)
 b = counts()
 wall = (b[3] - a[3]) / 1e9
 print('%.2f %.2f %.1f' % ((b[0] - a[0]) / 1e7 / wall, (b[1] - a[1]) / 1e7 / wall, (b[2] - a[2]) / wall))
@@ -363,9 +387,10 @@ start_busy() {
 }
 busy_note() { echo "busy loops on every core: $([ "$BUSY" = 1 ] && echo "$(nproc)" || echo none)"; }
 
-# One screen alone, RUNS times: REACH gets the engine there, MEASURE prints the figures of a
-# window; the runs are kept as "run N: TAG figures load L" and COLS (JSON: row name ->
-# column) names the columns whose min / median / max are printed.
+# One screen, RUNS times: REACH gets the engine there, MEASURE prints the figures of a window,
+# ALONE_AFTER (if set) LÖVE's; the runs are kept as "run N: TAG figures load RUNQ LOADAVG"
+# and COLS (JSON: row name -> column, or [column, column] for the ratio of the two taken run
+# by run) names the figures whose min / median / max are printed.
 alone_runs() {
   local heading=$1 tag=$2 reach=$3 measure=$4 cols=$5 run m
   trap 'stop_busy; [ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null; fh_cleanup' EXIT
@@ -378,7 +403,7 @@ alone_runs() {
     m=$($measure)
     fh_stop > /dev/null
     [ -n "${ALONE_AFTER:-}" ] && m="$m $($ALONE_AFTER)"
-    echo "run $run: $tag $m load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
+    echo "run $run: $tag $m load $(run_load) $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
   done
   stop_busy
   echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -387,7 +412,7 @@ import json, statistics, sys
 rows = [l.split() for l in open(sys.argv[1])]
 print('%-36s %8s %8s %8s' % ('', 'min', 'median', 'max'))
 for name, i in json.loads(sys.argv[2]).items():
-    v = [float(r[i]) for r in rows]
+    v = [float(r[i[0]]) / float(r[i[1]]) for r in rows] if isinstance(i, list) else [float(r[i]) for r in rows]
     print('%-36s %8.2f %8.2f %8.2f' % (name, min(v), statistics.median(v), max(v)))
 PY
   exit 0
@@ -397,16 +422,27 @@ room_measure() { room_window "$FH_WORK/engine.counters"; }
 menu_reach() { engine_to_menu "$FH_WORK/engine.counters"; }
 menu_measure() { menu_window "$FH_PID"; }
 
-# LOVE=1: after each engine run, LÖVE draws the same room at the display's pace (60) for SECS s.
-love_room_alone() { love_run 60 | awk '{ print "love", $1, $2 }'; }
-if [ "$ROOM_ONLY" = 1 ] && [ "${LOVE:-0}" = 1 ]; then
+# After each engine run, LÖVE on the same screen for SECS s: the room at the display's pace
+# (60), or the menu's picture standing still with the menu's music.
+love_room_alone() { love_run 60 | awk '{ print "love", $1, $2, $4 }'; }
+love_menu_alone() {
+  love_start idle "$FH_WORK/love-idle.counters" FH_PICTURES="$MENU_PICTURE" FH_MUSIC="$MENU_MUSIC"
+  sleep 5
+  echo "love $(menu_window "$LOVE_PID" | cut -d' ' -f1)"
+  love_stop
+}
+if [ "$ROOM_ONLY" = 1 ] && [ "$LOVE" != 0 ]; then
   ALONE_AFTER=love_room_alone alone_runs "room: $LEVEL, LÖVE beside" room room_reach room_measure \
-    '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "LÖVE: frames a second": 7, "LÖVE: CPU per frame (ms)": 8, "load average (1 min)": 10}'
+    '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "LÖVE: frames a second": 7, "LÖVE: CPU per frame (ms)": 8, "LÖVE: OpenGL draw calls a frame": 9, "CPU per frame, engine / LÖVE": [4, 8], "run queue during the run": 11, "load average (1 min) at its end": 12}'
 fi
 [ "$ROOM_ONLY" = 1 ] && alone_runs "room: $LEVEL" room room_reach room_measure \
-  '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "load average (1 min)": 7}'
+  '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "run queue during the run": 7, "load average (1 min) at its end": 8}'
+if [ "$MENU_ONLY" = 1 ] && [ "$LOVE" != 0 ]; then
+  ALONE_AFTER=love_menu_alone alone_runs "menu with its music, LÖVE beside" menu menu_reach menu_measure \
+    '{"the menu, % of a core": 3, "  its audio threads, % of a core": 4, "  their wakes a second": 5, "LÖVE, % of a core": 7, "% of a core, engine / LÖVE": [3, 7], "run queue during the run": 9, "load average (1 min) at its end": 10}'
+fi
 [ "$MENU_ONLY" = 1 ] && alone_runs "menu with its music" menu menu_reach menu_measure \
-  '{"the menu, % of a core": 3, "  its audio threads, % of a core": 4, "  their wakes a second": 5, "load average (1 min)": 7}'
+  '{"the menu, % of a core": 3, "  its audio threads, % of a core": 4, "  their wakes a second": 5, "run queue during the run": 7, "load average (1 min) at its end": 8}'
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; room: $LEVEL (music $MUSIC)"
 RESULTS=$FH_WORK/results
@@ -422,7 +458,7 @@ for run in $(seq 1 "$RUNS"); do
     l=$(love_run "$(echo "$e" | cut -d' ' -f4)")
   fi
   li=$(love_idle)
-  echo "run $run: engine $e new $en | LÖVE $l idle $li first $lr firstnew $ln load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
+  echo "run $run: engine $e new $en | LÖVE $l idle $li first $lr firstnew $ln load $(run_load) $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$HERE/game_bench_table.py" "$RESULTS"

@@ -15,13 +15,14 @@ GROUPS = {
     'firstnew': [('l', 'launch_new'), ('l', 'black_new')],
     'mouse': [('e', k) for k in ('mouse', 'mouse_fps', 'mouse_cpu')],
     'lmouse': [('l', k) for k in ('mouse', 'mouse_fps', 'mouse_cpu')],
-    'load': [],
+    'load': [('x', 'runq'), ('x', 'loadavg')],
 }
 
 
 def parse(line):
-    """One run's line: 'run N: engine ... new ... | LÖVE ... idle ... first ... firstnew ... load L'."""
-    sides = {'e': {}, 'l': {}}
+    """One run's line: 'run N: engine ... new ... | LÖVE ... idle ... first ... firstnew ... load
+    RUNQ LOADAVG': the engine's figures, LÖVE's and the load's."""
+    sides = {'e': {}, 'l': {}, 'x': {}}
     fields = []
     for word in line.split(': ', 1)[1].split():
         if word in GROUPS:
@@ -29,7 +30,7 @@ def parse(line):
         elif fields:
             side, key = fields.pop(0)
             sides[side][key] = None if word == 'none' else float(word)
-    return sides['e'], sides['l']
+    return sides['e'], sides['l'], sides['x']
 
 
 def spread(values, fmt):
@@ -40,7 +41,8 @@ def spread(values, fmt):
 
 
 def main(path):
-    runs = [parse(line) for line in open(path) if line.startswith('run ')]
+    parsed = [parse(line) for line in open(path) if line.startswith('run ')]
+    runs = [(e, l) for e, l, _ in parsed]
     print(f"\nmin / median / max of {len(runs)} interleaved runs (ratios run by run)")
     print(f"{'measure':<40}{'engine':>20}{'LÖVE':>20}{'engine/LÖVE':>20}  goal")
     rows = [
@@ -64,6 +66,8 @@ def main(path):
         ratio = spread(ratios, '%.2f') if goal.startswith(('<', '<=')) else ''
         print(f"{name:<40}{spread([x * scale if x is not None else None for x in ev], fmt)}"
               f"{spread([x * scale if x is not None else None for x in lv], fmt)}{ratio:>20}  {goal}")
+    print(f"{'load: run queue during the run':<40}{spread([x.get('runq') for _, _, x in parsed], '%.1f')}")
+    print(f"{'load: 1-min average at its end':<40}{spread([x.get('loadavg') for _, _, x in parsed], '%.1f')}")
 
 
 if __name__ == '__main__':
