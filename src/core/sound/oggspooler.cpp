@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/sound/downmix.h"
+#include "core/sound/loopcache.h"
 #include "core/sound/sounddata.h"
 
 namespace {
@@ -39,7 +40,8 @@ constexpr size_t kScratchFrames = 1024;
 
 }  // namespace
 
-TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data) : mData(data) {
+TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data, std::shared_ptr<TLoopCache> cache)
+    : mData(data), mCache(std::move(cache)) {
     if (!data || !data->mEncoded) return;
     mCursor.bytes = data->mEncoded;
     const ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
@@ -75,6 +77,7 @@ TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data) : mData(data) 
 }
 
 TOggSpooler::~TOggSpooler() {
+    StopRecording();
     if (mFile) {
         ov_clear(mFile);
         delete mFile;
@@ -99,11 +102,53 @@ long TOggSpooler::Decode(char* out, long bytes) {
         // A chained part of another format would be played wrongly: it ends the sound.
         const vorbis_info* link = ov_info(mFile, section);
         if (!link || link->channels != mChannels || link->rate != mRate) return 0;
-        if (!mDownmix) return got;
-        long frames = got / (2L * mChannels);
-        mDownmix->Mix(mScratch.data(), frames, reinterpret_cast<int16_t*>(out));
-        return frames * frameBytes;
+        if (mDownmix) {
+            long frames = got / (2L * mChannels);
+            mDownmix->Mix(mScratch.data(), frames, reinterpret_cast<int16_t*>(out));
+            got = frames * frameBytes;
+        }
+        mDecodedBytes += static_cast<uint64_t>(got);
+        return got;
     }
+}
+
+long TOggSpooler::Copy(char* out, long bytes) {
+    const size_t frameBytes = 2u * static_cast<size_t>(mOutChannels);
+    const size_t left = mCache->Size() - std::min(mMemoryAt, mCache->Size());
+    size_t n = std::min(left, static_cast<size_t>(bytes));
+    n -= n % frameBytes;
+    std::memcpy(out, mCache->Samples() + mMemoryAt, n);
+    mMemoryAt += n;
+    return static_cast<long>(n);
+}
+
+void TOggSpooler::StartPass() {
+    mRecorded = 0;
+    if (!mRecording && mCache) mRecording = mCache->Claim();
+}
+
+void TOggSpooler::Record(const char* samples, long bytes) {
+    if (!mRecording) return;
+    if (mCache->Write(mRecorded, samples, static_cast<size_t>(bytes)))
+        mRecorded += static_cast<size_t>(bytes);
+    else
+        StopRecording();  // longer than its stated length: it is decoded on every pass
+}
+
+void TOggSpooler::StopRecording() {
+    if (mRecording) mCache->Release();
+    mRecording = false;
+}
+
+bool TOggSpooler::Rewind() {
+    if (mCache && mCache->IsComplete()) {
+        mMemory = true;
+        mMemoryAt = 0;
+        return true;
+    }
+    if (ov_pcm_seek(mFile, 0) != 0) return false;
+    StartPass();
+    return true;
 }
 
 bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, bool loop) {
@@ -113,14 +158,20 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
     long total = 0;
     bool wrapped = false;  // a loop over a sound that yields nothing must end
     while (total < bytes) {
-        long got = Decode(out + total, bytes - total);
+        long got = mMemory ? Copy(out + total, bytes - total) : Decode(out + total, bytes - total);
         if (got > 0) {
+            if (!mMemory) Record(out + total, got);
             total += got;
             wrapped = false;
             continue;
         }
         if (total + 2L * mOutChannels > bytes) break;  // not one more frame fits
-        if (!loop || wrapped || ov_pcm_seek(mFile, 0) != 0) {
+        // The end of the sound: a pass recorded from its first sample is the whole sound.
+        if (mRecording && mRecorded > 0) {
+            mCache->Complete(mRecorded);
+            mRecording = false;
+        }
+        if (!loop || wrapped || !Rewind()) {
             std::memset(out + total, 0, static_cast<size_t>(bytes - total));
             if (written) *written = static_cast<unsigned>(total);
             return false;
@@ -134,8 +185,20 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
 
 void TOggSpooler::SetPosition(float seconds) {
     if (!mFile) return;
-    const ogg_int64_t frames = ov_pcm_total(mFile, -1);
     double frame = std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds) * static_cast<double>(mRate)) : 0.0;
+    if (mCache && mCache->IsComplete()) {
+        const size_t frameBytes = 2u * static_cast<size_t>(mOutChannels);
+        frame = std::clamp(frame, 0.0, static_cast<double>(mCache->Size() / frameBytes));
+        mMemory = true;
+        mMemoryAt = static_cast<size_t>(frame) * frameBytes;
+        return;
+    }
+    const ogg_int64_t frames = ov_pcm_total(mFile, -1);
     frame = std::clamp(frame, 0.0, static_cast<double>(std::max<ogg_int64_t>(frames, 0)));
-    ov_pcm_seek(mFile, static_cast<ogg_int64_t>(frame));
+    const bool moved = ov_pcm_seek(mFile, static_cast<ogg_int64_t>(frame)) == 0;
+    // Only a pass from the first sample is recorded whole.
+    if (moved && frame == 0.0)
+        StartPass();
+    else
+        StopRecording();
 }

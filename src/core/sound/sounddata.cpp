@@ -2,6 +2,9 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <cmath>
+
+#include "core/sound/loopcache.h"
 #include "core/sound/soundinstance.h"
 #include "core/sound/soundstream.h"
 
@@ -18,4 +21,15 @@ TSoundData::~TSoundData() {
     if (!mOpened) return;
     ov_clear(mOpened);  // reads nothing more: no source is attached
     delete mOpened;
+}
+
+std::shared_ptr<TLoopCache> TSoundData::LoopCache() {
+    if (mLoopCache || mBuffer || !mEncoded || mRate <= 0) return mLoopCache;
+    // The stated length and a tenth of a second more: a pass that runs longer than that is
+    // not kept (it goes on being decoded as it plays).
+    const double bytes = (std::ceil(mDuration * mRate) + mRate / 10.0) * FrameBytes();
+    if (!(bytes > 0) || bytes > static_cast<double>(TLoopCache::kMaxBytes)) return nullptr;
+    auto cache = std::make_shared<TLoopCache>(static_cast<size_t>(bytes));
+    if (cache->Capacity() > 0) mLoopCache = std::move(cache);
+    return mLoopCache;
 }

@@ -17,6 +17,7 @@
 #include "core/platform/assetmap.h"
 #include "core/platform/file.h"
 #include "core/platform/kxfile.h"
+#include "core/sound/loopcache.h"
 #include "core/sound/oggdecoder.h"
 #include "core/sound/oggspooler.h"
 #include "core/sound/sound.h"
@@ -572,6 +573,134 @@ TEST_F(SoundTest, MixerPlaysStreamedSoundsLikeWholeOnes) {
         std::vector<int16_t> again = layer->Mix(2000);
         EXPECT_FALSE(kxtest::Silent(again, 0, 40)) << "a gap at the loop's seam";
         sound->Kill();
+    }
+}
+
+// A long sound played in a loop is decoded once: its first pass fills the loop cache as it
+// plays, and every later pass is played from memory, sample for sample the same, with no
+// gap at the seam; pausing, the group's volume and stopping act on it as before.
+TEST_F(SoundTest, LoopingLongSoundIsDecodedOnceAndPlaysTheSameFromMemory) {
+    constexpr long kFrames = 290000;  // 44.1 kHz stereo: 1.16 MB, streamed
+    AddFile("menu.ogg", LongOgg(44100, kFrames));
+    auto sound = TSound::Get("menu.ogg", true, 1001);
+    ASSERT_TRUE(sound && sound->GetData().mEncoded);
+    const std::vector<uint8_t> bytes = Whole("menu.ogg");
+    ASSERT_EQ(bytes.size(), size_t(kFrames) * 4);
+    const auto* whole = reinterpret_cast<const int16_t*>(bytes.data());
+
+    auto instance = sound->Play(true);
+    ASSERT_TRUE(instance && instance->GetStream());
+    auto* spooler = dynamic_cast<TOggSpooler*>(instance->GetStream()->GetSource());
+    ASSERT_NE(spooler, nullptr);
+    // Two and a half passes in the music device's periods: output frame i is frame i mod
+    // kFrames of the sound (the same rate: no interpolation), across both seams.
+    const size_t out = size_t(kFrames) * 5 / 2;
+    std::vector<int16_t> played;
+    for (size_t at = 0; at < out; at += TAudioDevice::kMusicFrames) {
+        std::vector<int16_t> piece = layer->Mix(static_cast<int>(std::min<size_t>(TAudioDevice::kMusicFrames, out - at)));
+        played.insert(played.end(), piece.begin(), piece.end());
+    }
+    size_t differ = 0, first = SIZE_MAX;
+    for (size_t i = 0; i < played.size(); ++i)
+        if (played[i] != whole[(i / 2) % kFrames * 2 + i % 2] && differ++ == 0) first = i / 2;
+    EXPECT_EQ(differ, 0u) << "from output frame " << first << " (a pass is " << kFrames << " frames)";
+    EXPECT_EQ(spooler->DecodedBytes(), bytes.size()) << "the decoder ran again after the first pass";
+    EXPECT_TRUE(spooler->FromMemory());
+    ASSERT_TRUE(sound->GetData().mLoopCache && sound->GetData().mLoopCache->IsComplete());
+    EXPECT_EQ(sound->GetData().mLoopCache->Size(), bytes.size());
+
+    // Paused: silence; resumed: from the first sample again, still from memory.
+    EXPECT_TRUE(sound->Pause(true));
+    EXPECT_TRUE(kxtest::Silent(layer->Mix(4096)));
+    EXPECT_TRUE(sound->Pause(false));
+    std::vector<int16_t> resumed = layer->Mix(4096);
+    EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), whole)) << "the resumed loop does not start over";
+    // The music group at half volume: each sample at the level 0.5 * 0.5 * 256 = 64.
+    manager.SetTypeVolume(1001, 0.5f);
+    std::vector<int16_t> quiet = layer->Mix(4096);
+    for (size_t i = 0; i < quiet.size(); ++i) ASSERT_EQ(quiet[i], (whole[8192 + i] * 64) >> 8) << i;
+    // A second instance of the same sound plays from the same memory, without a decoder pass.
+    auto second = sound->Play(true);
+    ASSERT_TRUE(second && second->GetStream());
+    auto* other = dynamic_cast<TOggSpooler*>(second->GetStream()->GetSource());
+    ASSERT_NE(other, nullptr);
+    layer->Mix(TAudioDevice::kMusicFrames);
+    EXPECT_EQ(other->DecodedBytes(), 0u);
+    EXPECT_EQ(spooler->DecodedBytes(), bytes.size());
+    // Stopped: silence, and the sound has no instance left.
+    EXPECT_TRUE(sound->Kill());
+    EXPECT_EQ(sound->GetInstanceCount(), 0u);
+    EXPECT_TRUE(kxtest::Silent(layer->Mix(4096)));
+}
+
+// Only a pass played from the first sample to the end fills the cache: a jump into the
+// middle gives the recording up (the next pass records again), a second stream playing
+// meanwhile decodes for itself, and a one-shot or an over-long sound has no cache at all.
+TEST_F(SoundTest, LoopCacheKeepsOnlyAWholePassAndOnlyForLoopsThatFit) {
+    AddFile("jump.ogg", LongOgg(22050, kLongFrames));
+    auto sound = TSound::Get("jump.ogg", true, 1001);
+    ASSERT_TRUE(sound);
+    const std::vector<uint8_t> whole = Whole("jump.ogg");
+    auto data = std::shared_ptr<TSoundData>(sound, const_cast<TSoundData*>(&sound->GetData()));
+    std::shared_ptr<TLoopCache> cache = data->LoopCache();
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(data->LoopCache(), cache) << "the passes of a sound share one cache";
+
+    TOggSpooler a(data, cache), b(data, cache);
+    std::vector<uint8_t> buffer(65536);
+    unsigned written = 0;
+    auto pull = [&](TOggSpooler& s, size_t bytes) {
+        std::vector<uint8_t> got;
+        while (got.size() < bytes) {
+            s.StreamToBuffer(static_cast<int>(std::min(buffer.size(), bytes - got.size())), buffer.data(), &written, true);
+            got.insert(got.end(), buffer.begin(), buffer.begin() + written);
+        }
+        return got;
+    };
+    a.SetPosition(0);
+    b.SetPosition(0);  // a records; b decodes for itself
+    pull(a, whole.size() / 2);
+    a.SetPosition(1.0f);  // into the middle: a's recording is given up
+    EXPECT_EQ(pull(a, whole.size() - 22050 * 4), std::vector<uint8_t>(whole.begin() + 22050 * 4, whole.end()));
+    EXPECT_FALSE(cache->IsComplete()) << "a pass with a jump in it was kept";
+    // b's first pass was not recorded, but at its seam b takes the free cache up...
+    std::vector<uint8_t> round = whole;
+    round.insert(round.end(), whole.begin(), whole.begin() + 4000);
+    EXPECT_EQ(pull(b, round.size()), round);
+    // ...so a's next pass, which it holds, is decoded without being kept.
+    EXPECT_EQ(pull(a, whole.size()), whole);
+    EXPECT_FALSE(cache->IsComplete());
+    EXPECT_FALSE(a.FromMemory());
+    // b's pass reaches the end: the cache is complete and b goes round from memory.
+    std::vector<uint8_t> rest(whole.begin() + 4000, whole.end());
+    rest.insert(rest.end(), whole.begin(), whole.begin() + 4000);
+    EXPECT_EQ(pull(b, rest.size()), rest);
+    EXPECT_TRUE(cache->IsComplete());
+    EXPECT_EQ(cache->Size(), whole.size());
+    EXPECT_TRUE(b.FromMemory());
+    // a, which recorded nothing, plays from it from its next jump (or seam) on.
+    a.SetPosition(2.0f);
+    EXPECT_TRUE(a.FromMemory());
+    const uint64_t decoded = a.DecodedBytes();
+    EXPECT_EQ(pull(a, 4000), std::vector<uint8_t>(whole.begin() + 44100 * 4, whole.begin() + 44100 * 4 + 4000));
+    EXPECT_EQ(a.DecodedBytes(), decoded);
+
+    // A one-shot plays without a cache (a long piece played once is never held whole).
+    AddFile("once.ogg", LongOgg(22050, kLongFrames));
+    auto once = TSound::Get("once.ogg", true, 1001);
+    ASSERT_TRUE(once && once->Play(false));
+    layer->Mix(TAudioDevice::kMusicFrames);
+    EXPECT_FALSE(once->GetData().mLoopCache);
+
+    // The size limit, by the stated length of a 44.1 kHz stereo sound.
+    for (auto [seconds, kept] : {std::pair{60.0, true}, {95.0, true}, {96.0, false}, {1500.0, false}}) {
+        SCOPED_TRACE(seconds);
+        TSoundData d;
+        d.mEncoded = data->mEncoded;
+        d.mRate = 44100;
+        d.mChannels = 2;
+        d.mDuration = seconds;
+        EXPECT_EQ(d.LoopCache() != nullptr, kept);
     }
 }
 
