@@ -44,12 +44,26 @@ TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data, std::shared_pt
     : mData(data), mCache(std::move(cache)) {
     if (!data || !data->mEncoded) return;
     mCursor.bytes = data->mEncoded;
-    const ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
-    OggVorbis_File* file = data->mOpened;
-    if (file) {
+    OggVorbis_File* opened = data->mOpened;
+    if (opened) {
         // The decoder that loaded the sound, read on from where it stopped in the same bytes.
         data->mOpened = nullptr;
         mCursor.at = static_cast<size_t>(std::clamp<long>(data->mOpenedAt, 0, static_cast<long>(mCursor.bytes->size())));
+    }
+    Open(opened);
+    if (mFile) mLength = static_cast<float>(data->mDuration);
+}
+
+TOggSpooler::TOggSpooler(TFileBytes bytes) {
+    if (!bytes) return;
+    mCursor.bytes = std::move(bytes);
+    Open(nullptr);
+    if (mFile) mLength = static_cast<float>(ov_time_total(mFile, -1));
+}
+
+void TOggSpooler::Open(OggVorbis_File* file) {
+    const ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
+    if (file) {
         file->datasource = &mCursor;
         file->callbacks = callbacks;
     } else {
@@ -69,7 +83,6 @@ TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data, std::shared_pt
     mChannels = info->channels;
     mOutChannels = std::min(mChannels, 2);
     mRate = info->rate;
-    mLength = static_cast<float>(data->mDuration);
     if (mChannels > 2) {
         mDownmix = std::make_unique<TDownmix>(mChannels);
         mScratch.resize(kScratchFrames * static_cast<size_t>(mChannels));
@@ -77,7 +90,6 @@ TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data, std::shared_pt
 }
 
 TOggSpooler::~TOggSpooler() {
-    StopRecording();
     if (mFile) {
         ov_clear(mFile);
         delete mFile;
@@ -113,42 +125,17 @@ long TOggSpooler::Decode(char* out, long bytes) {
 }
 
 long TOggSpooler::Copy(char* out, long bytes) {
-    const size_t frameBytes = 2u * static_cast<size_t>(mOutChannels);
-    const size_t left = mCache->Size() - std::min(mMemoryAt, mCache->Size());
-    size_t n = std::min(left, static_cast<size_t>(bytes));
-    n -= n % frameBytes;
-    std::memcpy(out, mCache->Samples() + mMemoryAt, n);
-    mMemoryAt += n;
+    const size_t size = mCache->Size();
+    size_t n = std::min(size - std::min(mAt, size), static_cast<size_t>(bytes));
+    n -= n % (2u * static_cast<size_t>(mOutChannels));
+    std::memcpy(out, mCache->Samples() + mAt, n);
     return static_cast<long>(n);
 }
 
-void TOggSpooler::StartPass() {
-    mRecorded = 0;
-    if (!mRecording && mCache) mRecording = mCache->Claim();
-}
-
-void TOggSpooler::Record(const char* samples, long bytes) {
-    if (!mRecording) return;
-    if (mCache->Write(mRecorded, samples, static_cast<size_t>(bytes)))
-        mRecorded += static_cast<size_t>(bytes);
-    else
-        StopRecording();  // longer than its stated length: it is decoded on every pass
-}
-
-void TOggSpooler::StopRecording() {
-    if (mRecording) mCache->Release();
-    mRecording = false;
-}
-
-bool TOggSpooler::Rewind() {
-    if (mCache && mCache->IsComplete()) {
-        mMemory = true;
-        mMemoryAt = 0;
-        return true;
-    }
-    if (ov_pcm_seek(mFile, 0) != 0) return false;
-    StartPass();
-    return true;
+void TOggSpooler::UseMemory() {
+    // The cache holds what this decoder gives, sample for sample, from the first one on: the
+    // byte this pass has reached is the same sample there.
+    if (!mMemory && mCache && mCache->IsComplete()) mMemory = true;
 }
 
 bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, bool loop) {
@@ -157,21 +144,20 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
     auto* out = static_cast<char*>(buffer);
     long total = 0;
     bool wrapped = false;  // a loop over a sound that yields nothing must end
+    UseMemory();
     while (total < bytes) {
         long got = mMemory ? Copy(out + total, bytes - total) : Decode(out + total, bytes - total);
         if (got > 0) {
-            if (!mMemory) Record(out + total, got);
             total += got;
+            mAt += static_cast<size_t>(got);
             wrapped = false;
             continue;
         }
         if (total + 2L * mOutChannels > bytes) break;  // not one more frame fits
-        // The end of the sound: a pass recorded from its first sample is the whole sound.
-        if (mRecording && mRecorded > 0) {
-            mCache->Complete(mRecorded);
-            mRecording = false;
-        }
-        if (!loop || wrapped || !Rewind()) {
+        // The end: round again from the first sample (in memory, the decoder is not moved).
+        UseMemory();
+        mAt = 0;
+        if (!loop || wrapped || (!mMemory && ov_pcm_seek(mFile, 0) != 0)) {
             std::memset(out + total, 0, static_cast<size_t>(bytes - total));
             if (written) *written = static_cast<unsigned>(total);
             return false;
@@ -185,20 +171,10 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
 
 void TOggSpooler::SetPosition(float seconds) {
     if (!mFile) return;
+    UseMemory();
+    const ogg_int64_t frames = mMemory ? static_cast<ogg_int64_t>(mCache->Size() / (2u * mOutChannels)) : ov_pcm_total(mFile, -1);
     double frame = std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds) * static_cast<double>(mRate)) : 0.0;
-    if (mCache && mCache->IsComplete()) {
-        const size_t frameBytes = 2u * static_cast<size_t>(mOutChannels);
-        frame = std::clamp(frame, 0.0, static_cast<double>(mCache->Size() / frameBytes));
-        mMemory = true;
-        mMemoryAt = static_cast<size_t>(frame) * frameBytes;
-        return;
-    }
-    const ogg_int64_t frames = ov_pcm_total(mFile, -1);
     frame = std::clamp(frame, 0.0, static_cast<double>(std::max<ogg_int64_t>(frames, 0)));
-    const bool moved = ov_pcm_seek(mFile, static_cast<ogg_int64_t>(frame)) == 0;
-    // Only a pass from the first sample is recorded whole.
-    if (moved && frame == 0.0)
-        StartPass();
-    else
-        StopRecording();
+    mAt = static_cast<size_t>(frame) * 2u * static_cast<size_t>(mOutChannels);
+    if (!mMemory) ov_pcm_seek(mFile, static_cast<ogg_int64_t>(frame));
 }

@@ -4,8 +4,8 @@
 // and wraps to the start without a gap when looping. It keeps its own reference to the
 // bytes: it stays valid while its stream plays, whatever becomes of the sound. Pulling
 // samples touches only the spooler's own state and its loop cache (the mixer calls it on
-// the audio thread). Given a loop cache, a pass played from the first sample to the end is
-// recorded into it, and from then on the sound plays from memory: the decoder runs once.
+// the audio thread). Given a loop cache, it plays from the cache's memory once that is
+// complete, from the sample it has reached: the decoder then rests.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,8 @@ struct OggVorbis_File;
 class TOggSpooler : public TStreamSpooler {
 public:
     explicit TOggSpooler(const std::shared_ptr<TSoundData>& data, std::shared_ptr<TLoopCache> cache = nullptr);
+    // Over a file's bytes alone, without a sound (GetData is null): a decoder of its own.
+    explicit TOggSpooler(TFileBytes bytes);
     ~TOggSpooler() override;
     TOggSpooler(const TOggSpooler&) = delete;
     TOggSpooler& operator=(const TOggSpooler&) = delete;
@@ -39,7 +41,7 @@ public:
     size_t HeldBytes() const { return mScratch.capacity() * sizeof(int16_t); }
     // Bytes of samples the decoder has produced so far, over every pass.
     uint64_t DecodedBytes() const { return mDecodedBytes; }
-    // Plays from the complete loop cache (the decoder rests).
+    // Plays from the complete loop cache.
     bool FromMemory() const { return mMemory; }
 
     // Where the decoder reads, for its callbacks.
@@ -49,17 +51,14 @@ public:
     };
 
 private:
+    // Attaches a decoder to mCursor: `opened` (already reading those bytes) or a new one.
+    void Open(OggVorbis_File* opened);
     // Decodes up to `bytes` bytes of whole output frames; 0 at the end or on damage.
     long Decode(char* out, long bytes);
     // Copies up to `bytes` bytes of whole frames from the loop cache; 0 at its end.
     long Copy(char* out, long bytes);
-    // The decoder stands at the first sample: a pass starts, recorded when the cache is free.
-    void StartPass();
-    // Records the samples just decoded; gives the recording up when they do not fit.
-    void Record(const char* samples, long bytes);
-    void StopRecording();
-    // Back to the first sample for the next pass (from memory once the cache is complete).
-    bool Rewind();
+    // Goes on from the loop cache, at the same sample, once it is complete.
+    void UseMemory();
 
     std::weak_ptr<TSoundData> mData;
     TCursor mCursor;
@@ -73,8 +72,6 @@ private:
     uint64_t mDecodedBytes = 0;
 
     std::shared_ptr<TLoopCache> mCache;
-    bool mRecording = false;  // this spooler records the present pass into mCache
-    size_t mRecorded = 0;     // bytes of the present pass recorded
-    bool mMemory = false;     // plays from the complete cache
-    size_t mMemoryAt = 0;     // the next byte to play from it
+    size_t mAt = 0;         // bytes from the first sample to the next one played
+    bool mMemory = false;   // plays from the complete cache
 };

@@ -25,11 +25,14 @@ TSoundData::~TSoundData() {
 
 std::shared_ptr<TLoopCache> TSoundData::LoopCache() {
     if (mLoopCache || mBuffer || !mEncoded || mRate <= 0) return mLoopCache;
-    // The stated length and a tenth of a second more: a pass that runs longer than that is
-    // not kept (it goes on being decoded as it plays).
-    const double bytes = (std::ceil(mDuration * mRate) + mRate / 10.0) * FrameBytes();
+    // The stated length and a tenth of a second more: a sound that decodes to more than that
+    // is not kept (it goes on being decoded as it plays).
+    const double frames = std::ceil(mDuration * mRate) + std::ceil(mRate / 10.0);
+    const double bytes = frames * FrameBytes();
     if (!(bytes > 0) || bytes > static_cast<double>(TLoopCache::kMaxBytes)) return nullptr;
-    auto cache = std::make_shared<TLoopCache>(static_cast<size_t>(bytes));
-    if (cache->Capacity() > 0) mLoopCache = std::move(cache);
+    auto cache = std::make_shared<TLoopCache>(static_cast<size_t>(bytes), mEncoded);
+    if (cache->Capacity() == 0) return nullptr;
+    cache->Start();
+    mLoopCache = std::move(cache);
     return mLoopCache;
 }

@@ -31,8 +31,9 @@ public:
     // First sample, or null without decoded data.
     const int16_t* Samples() const { return reinterpret_cast<const int16_t*>(mBuffer.get()); }
     int32_t FrameBytes() const { return mChannels > 0 ? mChannels * 2 : 0; }
-    // For a streamed sound played in a loop: the cache its passes share, made at the first
-    // call; null for a sound decoded whole or one too long to keep.
+    // For a streamed sound played in a loop: the cache its passes share, made (and its
+    // decoding started) at the first call; null for a sound decoded whole or one too long
+    // to keep.
     std::shared_ptr<TLoopCache> LoopCache();
 
     // Keeps each instance alive while it plays, whether or not its caller kept the handle.
