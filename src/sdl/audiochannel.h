@@ -62,9 +62,9 @@ private:
     size_t mQueueHead = 0;
     size_t mQueueCount = 0;
     // A pulled header's frames at hand (made on the main thread, never on the audio thread).
-    // A streamed music is decoded ahead in blocks of about three quarters of a second at
-    // 44.1 kHz: its decoder runs about once a second, on the music's device (whose period
-    // is long), while the effects keep a device with a short period for their latency.
+    // A streamed music is pulled (decoded, or copied from its loop cache) in blocks of about
+    // three quarters of a second at 44.1 kHz, one period of the music's device, while the
+    // effects keep a device with a short period for their latency.
     static constexpr uint64_t kPulledFrames = 32768;
     std::unique_ptr<int16_t[]> mPulled;
     uint64_t mPulledCount = 0;  // frames in mPulled

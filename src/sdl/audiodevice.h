@@ -1,7 +1,7 @@
 #pragma once
 // TAudioDevice: the mixer played through SDL audio devices, 44.1 kHz 16-bit stereo (SDL
 // converts to whatever the hardware takes). Streamed music and the effects have devices
-// of their own: the music's has a long period, so its thread wakes a few times a second
+// of their own: the music's has a long period, so its thread wakes about once a second
 // to mix and decode ahead; the effects' has a short one, so a click is heard at once, and
 // it is open only while effects play (closed after a while without any), so that a
 // screen standing still with its music wakes no thread at the short period. Where a
@@ -21,9 +21,11 @@
 
 class TAudioDevice : public TAudioMixer {
 public:
-    // Output frames of a period: 2048 (46 ms) for the effects, 16384 (0.37 s) for music.
+    // Output frames of a period: 2048 (46 ms) for the effects, 32768 (0.74 s) for music.
+    // Music alone wakes its thread 1.3 times a second; what it mixes is heard that much
+    // later (a music's start, its volume), which a piece of music can afford.
     static constexpr int kEffectFrames = 2048;
-    static constexpr int kMusicFrames = 16384;
+    static constexpr int kMusicFrames = 32768;
 
     // Opens the default output; when there is none (no sound hardware, no server) falls
     // back to SDL's dummy driver, which consumes the sound in real time so that streams

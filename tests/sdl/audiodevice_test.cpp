@@ -146,13 +146,19 @@ TEST(AudioDevice, RecordsTheMixWithTheDiskDriver) {
     kxtest::TempDir dir;
     const std::string file = dir / "out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    // Each device writes the file named when it opens, from its start: the music's, open
+    // throughout, writes silence into a file of its own.
+    setenv("SDL_DISKAUDIOFILE", (dir / "music.raw").c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     std::atomic<int> done{0};
     {
         auto device = TAudioDevice::Open();
         ASSERT_NE(device, nullptr);
         EXPECT_STREQ(device->DriverName(), "disk");
+        // The effects' device, opened at once, closes while no effect plays and opens again
+        // for the tone, into this file.
+        EXPECT_TRUE(WaitFor([&] { return !device->EffectsOpen(); }));
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         auto data = kxtest::MakeSoundData(44100, 2, 4410, [](int f, int c) {
             return int16_t(c == 0 ? 8000 * std::sin(f * 0.0627) : 0);  // a 440 Hz tone on the left
         });

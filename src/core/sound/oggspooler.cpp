@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/sound/downmix.h"
+#include "core/sound/loopcache.h"
 #include "core/sound/sounddata.h"
 
 namespace {
@@ -39,15 +40,30 @@ constexpr size_t kScratchFrames = 1024;
 
 }  // namespace
 
-TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data) : mData(data) {
+TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data, std::shared_ptr<TLoopCache> cache)
+    : mData(data), mCache(std::move(cache)) {
     if (!data || !data->mEncoded) return;
     mCursor.bytes = data->mEncoded;
-    const ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
-    OggVorbis_File* file = data->mOpened;
-    if (file) {
+    OggVorbis_File* opened = data->mOpened;
+    if (opened) {
         // The decoder that loaded the sound, read on from where it stopped in the same bytes.
         data->mOpened = nullptr;
         mCursor.at = static_cast<size_t>(std::clamp<long>(data->mOpenedAt, 0, static_cast<long>(mCursor.bytes->size())));
+    }
+    Open(opened);
+    if (mFile) mLength = static_cast<float>(data->mDuration);
+}
+
+TOggSpooler::TOggSpooler(TFileBytes bytes) {
+    if (!bytes) return;
+    mCursor.bytes = std::move(bytes);
+    Open(nullptr);
+    if (mFile) mLength = static_cast<float>(ov_time_total(mFile, -1));
+}
+
+void TOggSpooler::Open(OggVorbis_File* file) {
+    const ov_callbacks callbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
+    if (file) {
         file->datasource = &mCursor;
         file->callbacks = callbacks;
     } else {
@@ -67,7 +83,6 @@ TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data) : mData(data) 
     mChannels = info->channels;
     mOutChannels = std::min(mChannels, 2);
     mRate = info->rate;
-    mLength = static_cast<float>(data->mDuration);
     if (mChannels > 2) {
         mDownmix = std::make_unique<TDownmix>(mChannels);
         mScratch.resize(kScratchFrames * static_cast<size_t>(mChannels));
@@ -99,11 +114,28 @@ long TOggSpooler::Decode(char* out, long bytes) {
         // A chained part of another format would be played wrongly: it ends the sound.
         const vorbis_info* link = ov_info(mFile, section);
         if (!link || link->channels != mChannels || link->rate != mRate) return 0;
-        if (!mDownmix) return got;
-        long frames = got / (2L * mChannels);
-        mDownmix->Mix(mScratch.data(), frames, reinterpret_cast<int16_t*>(out));
-        return frames * frameBytes;
+        if (mDownmix) {
+            long frames = got / (2L * mChannels);
+            mDownmix->Mix(mScratch.data(), frames, reinterpret_cast<int16_t*>(out));
+            got = frames * frameBytes;
+        }
+        mDecodedBytes += static_cast<uint64_t>(got);
+        return got;
     }
+}
+
+long TOggSpooler::Copy(char* out, long bytes) {
+    const size_t size = mCache->Size();
+    size_t n = std::min(size - std::min(mAt, size), static_cast<size_t>(bytes));
+    n -= n % (2u * static_cast<size_t>(mOutChannels));
+    std::memcpy(out, mCache->Samples() + mAt, n);
+    return static_cast<long>(n);
+}
+
+void TOggSpooler::UseMemory() {
+    // The cache holds what this decoder gives, sample for sample, from the first one on: the
+    // byte this pass has reached is the same sample there.
+    if (!mMemory && mCache && mCache->IsComplete()) mMemory = true;
 }
 
 bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, bool loop) {
@@ -112,15 +144,20 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
     auto* out = static_cast<char*>(buffer);
     long total = 0;
     bool wrapped = false;  // a loop over a sound that yields nothing must end
+    UseMemory();
     while (total < bytes) {
-        long got = Decode(out + total, bytes - total);
+        long got = mMemory ? Copy(out + total, bytes - total) : Decode(out + total, bytes - total);
         if (got > 0) {
             total += got;
+            mAt += static_cast<size_t>(got);
             wrapped = false;
             continue;
         }
         if (total + 2L * mOutChannels > bytes) break;  // not one more frame fits
-        if (!loop || wrapped || ov_pcm_seek(mFile, 0) != 0) {
+        // The end: round again from the first sample (in memory, the decoder is not moved).
+        UseMemory();
+        mAt = 0;
+        if (!loop || wrapped || (!mMemory && ov_pcm_seek(mFile, 0) != 0)) {
             std::memset(out + total, 0, static_cast<size_t>(bytes - total));
             if (written) *written = static_cast<unsigned>(total);
             return false;
@@ -134,8 +171,10 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
 
 void TOggSpooler::SetPosition(float seconds) {
     if (!mFile) return;
-    const ogg_int64_t frames = ov_pcm_total(mFile, -1);
+    UseMemory();
+    const ogg_int64_t frames = mMemory ? static_cast<ogg_int64_t>(mCache->Size() / (2u * mOutChannels)) : ov_pcm_total(mFile, -1);
     double frame = std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds) * static_cast<double>(mRate)) : 0.0;
     frame = std::clamp(frame, 0.0, static_cast<double>(std::max<ogg_int64_t>(frames, 0)));
-    ov_pcm_seek(mFile, static_cast<ogg_int64_t>(frame));
+    mAt = static_cast<size_t>(frame) * 2u * static_cast<size_t>(mOutChannels);
+    if (!mMemory) ov_pcm_seek(mFile, static_cast<ogg_int64_t>(frame));
 }

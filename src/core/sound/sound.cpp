@@ -74,8 +74,9 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
         WriteDbg("TSound error: No Sound Manager");
         return nullptr;
     }
+    // A long sound played in a loop is decoded once into memory, in the background.
     TStreamSpooler* source = mData->mBuffer ? static_cast<TStreamSpooler*>(new TMemSpooler(mData))
-                                            : new TOggSpooler(mData);
+                                            : new TOggSpooler(mData, loop ? mData->LoopCache() : nullptr);
     std::shared_ptr<TSoundStream> stream = TSoundStream::Create(manager, source, loop, mData->mGroup, mData);
     auto instance = std::make_shared<TSoundInstance>(stream.get());
     instance->SetSound(std::static_pointer_cast<TSound>(weak_from_this().lock()));

@@ -1,7 +1,9 @@
 #pragma once
 // TSound: the shared sound asset. Get decodes an Ogg Vorbis file completely into 16-bit
 // PCM the first time a name and group are asked for (a long sound, music, only has its
-// file's bytes kept and is decoded by each playing instance as it plays), and returns the same object while
+// file's bytes kept and is decoded by each playing instance as it plays; one played in a
+// loop is decoded once, whole, in the background, and played from memory once that is
+// done, up to a size limit), and returns the same object while
 // anybody holds it. Play starts an independent instance on its own stream. Releasing the
 // last shared pointer to a sound stops all its instances at once.
 //

@@ -11,6 +11,7 @@
 #include "core/platform/file.h"
 #include "core/sound/streamnotify.h"
 
+class TLoopCache;
 class TSound;
 class TSoundInstance;
 struct OggVorbis_File;
@@ -30,6 +31,10 @@ public:
     // First sample, or null without decoded data.
     const int16_t* Samples() const { return reinterpret_cast<const int16_t*>(mBuffer.get()); }
     int32_t FrameBytes() const { return mChannels > 0 ? mChannels * 2 : 0; }
+    // For a streamed sound played in a loop: the cache its passes share, made (and its
+    // decoding started) at the first call; null for a sound decoded whole or one too long
+    // to keep.
+    std::shared_ptr<TLoopCache> LoopCache();
 
     // Keeps each instance alive while it plays, whether or not its caller kept the handle.
     std::set<std::shared_ptr<TSoundInstance>> mInstances;
@@ -44,6 +49,8 @@ public:
     // a stream takes it.
     OggVorbis_File* mOpened = nullptr;
     long mOpenedAt = 0;
+    // A looping streamed sound's samples, decoded once (see TLoopCache).
+    std::shared_ptr<TLoopCache> mLoopCache;
     int32_t mRate = 0;
     int32_t mChannels = 0;
     double mDuration = 0;

@@ -8,15 +8,18 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/platform/assetmanager.h"
 #include "core/platform/assetmap.h"
 #include "core/platform/file.h"
 #include "core/platform/kxfile.h"
+#include "core/sound/loopcache.h"
 #include "core/sound/oggdecoder.h"
 #include "core/sound/oggspooler.h"
 #include "core/sound/sound.h"
@@ -572,6 +575,147 @@ TEST_F(SoundTest, MixerPlaysStreamedSoundsLikeWholeOnes) {
         std::vector<int16_t> again = layer->Mix(2000);
         EXPECT_FALSE(kxtest::Silent(again, 0, 40)) << "a gap at the loop's seam";
         sound->Kill();
+    }
+}
+
+// Waits until done() holds, two minutes at most: a busy machine is slow, not wrong.
+template <class F>
+bool WaitFor(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A long sound played in a loop is decoded once, whole, in the background; its passes then
+// play from memory, sample for sample the sound, with no gap at the seams, and the stream's
+// own decoder does not run; pausing, the group's volume and stopping act on it as before.
+TEST_F(SoundTest, LoopingLongSoundIsDecodedOnceAndPlaysFromMemory) {
+    constexpr long kFrames = 290000;  // 44.1 kHz stereo: 1.16 MB, streamed
+    AddFile("menu.ogg", LongOgg(44100, kFrames));
+    auto sound = TSound::Get("menu.ogg", true, 1001);
+    ASSERT_TRUE(sound && sound->GetData().mEncoded);
+    const std::vector<uint8_t> bytes = Whole("menu.ogg");
+    ASSERT_EQ(bytes.size(), size_t(kFrames) * 4);
+    const auto* whole = reinterpret_cast<const int16_t*>(bytes.data());
+
+    auto instance = sound->Play(true);
+    ASSERT_TRUE(instance && instance->GetStream());
+    auto* spooler = dynamic_cast<TOggSpooler*>(instance->GetStream()->GetSource());
+    ASSERT_NE(spooler, nullptr);
+    std::shared_ptr<TLoopCache> cache = sound->GetData().mLoopCache;
+    ASSERT_TRUE(cache);
+    ASSERT_TRUE(WaitFor([&] { return cache->IsComplete(); }));
+    EXPECT_EQ(cache->Size(), bytes.size());
+    // Two and a half passes in the music device's periods: output frame i is frame i mod
+    // kFrames of the sound (the same rate: no interpolation), across both seams.
+    const size_t out = size_t(kFrames) * 5 / 2;
+    std::vector<int16_t> played;
+    for (size_t at = 0; at < out; at += TAudioDevice::kMusicFrames) {
+        std::vector<int16_t> piece = layer->Mix(static_cast<int>(std::min<size_t>(TAudioDevice::kMusicFrames, out - at)));
+        played.insert(played.end(), piece.begin(), piece.end());
+    }
+    size_t differ = 0, first = SIZE_MAX;
+    for (size_t i = 0; i < played.size(); ++i)
+        if (played[i] != whole[(i / 2) % kFrames * 2 + i % 2] && differ++ == 0) first = i / 2;
+    EXPECT_EQ(differ, 0u) << "from output frame " << first << " (a pass is " << kFrames << " frames)";
+    EXPECT_EQ(spooler->DecodedBytes(), 0u) << "the stream decoded what the cache holds";
+    EXPECT_TRUE(spooler->FromMemory());
+
+    // Paused: silence; resumed: from the first sample again.
+    EXPECT_TRUE(sound->Pause(true));
+    EXPECT_TRUE(kxtest::Silent(layer->Mix(4096)));
+    EXPECT_TRUE(sound->Pause(false));
+    std::vector<int16_t> resumed = layer->Mix(4096);
+    EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), whole)) << "the resumed loop does not start over";
+    // The music group at half volume: each sample at the level 0.5 * 0.5 * 256 = 64.
+    manager.SetTypeVolume(1001, 0.5f);
+    std::vector<int16_t> quiet = layer->Mix(4096);
+    for (size_t i = 0; i < quiet.size(); ++i) ASSERT_EQ(quiet[i], (whole[8192 + i] * 64) >> 8) << i;
+    // A second loop of the same sound shares the memory.
+    auto second = sound->Play(true);
+    ASSERT_TRUE(second && second->GetStream());
+    auto* other = dynamic_cast<TOggSpooler*>(second->GetStream()->GetSource());
+    ASSERT_NE(other, nullptr);
+    layer->Mix(TAudioDevice::kMusicFrames);
+    EXPECT_EQ(other->DecodedBytes(), 0u);
+    EXPECT_EQ(sound->GetData().mLoopCache, cache);
+    // Stopped: silence, and the sound has no instance left.
+    EXPECT_TRUE(sound->Kill());
+    EXPECT_EQ(sound->GetInstanceCount(), 0u);
+    EXPECT_TRUE(kxtest::Silent(layer->Mix(4096)));
+}
+
+// A spooler that has been decoding goes on from the cache at the very sample it reached
+// when the cache completes; a cache too small for the sound never completes and the
+// spooler decodes on; a one-shot or an over-long sound has no cache at all.
+TEST_F(SoundTest, LoopCacheTakesOverAtTheSameSampleAndOnlyForLoopsThatFit) {
+    AddFile("jump.ogg", LongOgg(22050, kLongFrames));
+    auto sound = TSound::Get("jump.ogg", true, 1001);
+    ASSERT_TRUE(sound);
+    const std::vector<uint8_t> whole = Whole("jump.ogg");
+    auto data = std::shared_ptr<TSoundData>(sound, const_cast<TSoundData*>(&sound->GetData()));
+    std::vector<uint8_t> buffer(65536);
+    auto pull = [&](TOggSpooler& s, size_t bytes) {
+        std::vector<uint8_t> got;
+        while (got.size() < bytes) {
+            unsigned written = 0;
+            s.StreamToBuffer(static_cast<int>(std::min(buffer.size(), bytes - got.size())), buffer.data(), &written, true);
+            got.insert(got.end(), buffer.begin(), buffer.begin() + written);
+        }
+        return got;
+    };
+    auto slice = [&](size_t from, size_t bytes) {
+        std::vector<uint8_t> v;
+        for (size_t i = 0; i < bytes; ++i) v.push_back(whole[(from + i) % whole.size()]);
+        return v;
+    };
+
+    for (size_t room : {whole.size() + 4096, whole.size() / 2}) {
+        SCOPED_TRACE(room);
+        TLoopCache cache(room, data->mEncoded);  // filled here, not in the background
+        auto shared = std::shared_ptr<TLoopCache>(&cache, [](TLoopCache*) {});
+        TOggSpooler spooler(data, shared);
+        spooler.SetPosition(0);
+        const size_t half = whole.size() / 2 + 4 * 1001;  // an odd frame count in
+        EXPECT_EQ(pull(spooler, half), slice(0, half));
+        const uint64_t decoded = spooler.DecodedBytes();
+        const bool fits = room > whole.size();
+        EXPECT_EQ(cache.Fill(), fits);
+        // The rest of the pass, the seam and into the next pass.
+        EXPECT_EQ(pull(spooler, whole.size()), slice(half, whole.size()));
+        EXPECT_EQ(spooler.FromMemory(), fits);
+        EXPECT_EQ(spooler.DecodedBytes() == decoded, fits) << "the decoder ran on from memory (or not without it)";
+        // A jump lands on the same sample either way.
+        spooler.SetPosition(2.0f);
+        EXPECT_EQ(pull(spooler, 4000), slice(44100 * 4, 4000));
+    }
+
+    // A loop whose sound is released at once: its decoding stops there.
+    AddFile("brief.ogg", LongOgg(22050, kLongFrames));
+    auto brief = TSound::Get("brief.ogg", true, 1001);
+    ASSERT_TRUE(brief && brief->Play(true));
+    brief.reset();
+    EXPECT_EQ(manager.GetStreamCount(), 0u);
+
+    // A one-shot plays without a cache (a long piece played once is never held whole).
+    AddFile("once.ogg", LongOgg(22050, kLongFrames));
+    auto once = TSound::Get("once.ogg", true, 1001);
+    ASSERT_TRUE(once && once->Play(false));
+    layer->Mix(TAudioDevice::kMusicFrames);
+    EXPECT_FALSE(once->GetData().mLoopCache);
+
+    // The size limit, by the stated length of a 44.1 kHz stereo sound.
+    for (auto [seconds, kept] : {std::pair{60.0, true}, {95.0, true}, {96.0, false}, {1500.0, false}}) {
+        SCOPED_TRACE(seconds);
+        TSoundData d;
+        d.mEncoded = data->mEncoded;
+        d.mRate = 44100;
+        d.mChannels = 2;
+        d.mDuration = seconds;
+        EXPECT_EQ(d.LoopCache() != nullptr, kept);
     }
 }
 
