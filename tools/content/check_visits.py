@@ -6,8 +6,11 @@ checked against its picture. Then checks that every find of the shipped visits s
 what lies behind it (seen.py), that the rule refuses a dark find on a dark ground and one at
 the screen's edge, that the rule every placed thing keeps (scenes.rests_on, checked as each
 visit is made) refuses a thing resting on nothing or on what may not hold it (a big thing on a
-shelf, a wall clock or a table lamp on the floor), and that every thing of the shipped visits
-keeps it, as the game draws it. Exit 0 when all hold, 1 with what is wrong, 77 without the content tools'
+shelf, a wall clock or a table lamp on the floor, a thing drawn in flight standing anywhere), and
+that every thing of the shipped visits keeps it, as the game draws it; that the scale rule
+(sizes.py) refuses a thing drawn bigger or smaller than its real size at its room's scale, and
+a find bigger than the smallest size a player can click where that is more than its real size,
+and that every thing of the shipped visits keeps it. Exit 0 when all hold, 1 with what is wrong, 77 without the content tools'
 Python modules (1 with KX_CONTENT_REQUIRED=1, as in CI)."""
 import copy
 import os
@@ -24,7 +27,8 @@ try:
     import seen
     import visits
     from preview import level_objects, load
-    from scenes import rests_on, layout, CLICK_ALPHA
+    import sizes
+    from scenes import rests_on, layout, depths_at, least_longest, scale_fault, CLICK_ALPHA
 except (ImportError, ValueError) as e:       # a module, or a typelib gi asks for, is missing
     tools_missing('visits', e)
 
@@ -56,13 +60,22 @@ FAULTS = [
      'Kitchen visit 2: 19 candidates, fewer than 20'),
     ('a name nobody checked against its picture', lambda c, s, f: c['Study'][1].append('paperclip'),
      'Study visit 2: paperclip as "Paper Clip" is not checked against its picture on the review sheets'),
+    ('two candidates the review sheets mark as look-alikes', lambda c, s, f: c['Study'][0].append('phone'),
+     'Study visit 1: calculator and phone are marked as look-alikes on the review sheets'),
+    ('a candidate beside scenery marked as its look-alike', lambda c, s, f: c['Kitchen'][1].append('potato'),
+     'Kitchen visit 2: potato and rollingpin are marked as look-alikes on the review sheets'),
 ]
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
 
-def block(grey, w=30, h=30):
-    return Image.fromarray(np.full((h, w, 4), (grey, grey, grey, 255), np.uint8), 'RGBA')
+def block(grey, w=30, h=30, rim=None):
+    """A square find of one grey, or with a rim (grey, width) of another."""
+    a = np.full((h, w, 4), (grey, grey, grey, 255), np.uint8)
+    if rim is not None:
+        k = rim[1]
+        a[:k, :, :3] = a[-k:, :, :3] = a[:, :k, :3] = a[:, -k:, :3] = rim[0]
+    return Image.fromarray(a, 'RGBA')
 
 
 # (what is shown, the find, where, the room's luminance, what seen.unseen must say or None)
@@ -70,6 +83,8 @@ SHOWN = [
     ('a pale find on a dark ground', block(200), (100, 100), 30, None),
     ('a dark find on a dark ground', block(20), (100, 100), 30, 'stands out by only 10.0'),
     ('a dark find at the screen\'s edge', block(20), (5, 100), 200, "is dark and lies at the screen's edge"),
+    ('a find bright inside whose edge is the ground\'s own grey', block(200, rim=(30, 4)), (100, 100), 30,
+     'is told from what surrounds it by only'),
 ]
 
 
@@ -91,6 +106,28 @@ RESTING = [
     ('from a wall, on the floor', 'hang', HOOKS, 400, 460, 420, False),
     ('from a wall, on the shelf of a room without hooks', 'hang', [], 100, 201, 170, True),
     ('from a wall, on the floor of a room without hooks', 'hang', [], 400, 460, 420, False),
+    ('drawn in flight, from the hooks', 'fly', HOOKS, 100, 300, 256, True),
+    ('drawn in flight, on the shelf', 'fly', HOOKS, 100, 201, 170, False),
+    ('drawn in flight, on the floor', 'fly', HOOKS, 400, 460, 420, False),
+    ('drawn in flight, on the shelf of a room without hooks', 'fly', [], 100, 201, 170, False),
+]
+
+# (what is drawn, the room, the drawing, its longest side in pixels as the room's scale has it at
+# the back (1.0) times this, how far the floor grows things there, whether it is a find, what
+# sizes.out_of_scale must say or None)
+SCALED = [
+    ('a wasp as big as a flower pot', 'Greenhouse', 'wasp', 9.0, 1.0, True, 'wasp is drawn'),
+    ('a flower pot at its size, at the front of the floor', 'Greenhouse', 'flowerpot', 1.15, 1.15, False, None),
+    ('a bicycle drawn as a toy', 'Harbour', 'bicycle', 0.6, 1.0, False, 'times smaller than its 170 cm'),
+    ('a globe a third too big', 'Study', 'globe', 1.4, 1.0, True, 'globe is drawn'),
+]
+# (what is drawn, the room, the find drawn at the smallest size a player can click, that size times
+# this, what must be said or None)
+LEAST = [
+    ('a strawberry at the smallest size a player can click', 'Kitchen', 'strawberry', 1.05, None),
+    ('a strawberry a third over the smallest size a player can click', 'Kitchen', 'strawberry', 1.3,
+     'times the smallest size a player can click'),
+    ('a ladybird, clickable only fourteen times its size', 'Greenhouse', 'ladybird', 1.0, 'too small in life to be found'),
 ]
 
 
@@ -99,6 +136,10 @@ RESTING = [
 # wheels) may end its clickable outline up to SOFT pixels above where it stands: still well
 # short of the gap between a floor and the lowest shelf over it.
 SLACK, SOFT = 3, 12
+# A shipped picture's shadow takes clicks where it falls under a see-through thing (a drying
+# net's mesh) or reaches past its foot (the harbour's low sun lays it toward the viewer): its
+# clickable pixels tell its size up to SHADOWED over, its foot up to SOFT pixels low.
+SHADOWED = 1.06
 
 VISITS = [(room, place) for room in names.SCENES for place in ('Levels', 'Revisits')]
 
@@ -120,16 +161,55 @@ def misplaced(assets, where=VISITS):
             key = drawn_key(f)
             if key is None:          # the foreground
                 continue
-            sp = load(assets, f)
-            ys, xs = np.nonzero(np.asarray(sp.getchannel('A')) >= CLICK_ALPHA)
-            x0, y0 = x - sp.width / 2, y - sp.height / 2
-            cx, by, top = x0 + (xs.min() + xs.max() + 1) / 2, y0 + ys.max() + 1, y0 + ys.min()
+            cx, by, top = bottom_of(load(assets, f), x, y)
             rests = visits.info(key)[2]
             if not any(rests_on(surfaces, walls, rests, cx + dx, by + d, top + d)
                        for d in range(-SLACK, SOFT + 1) for dx in (-SLACK, 0, SLACK)):
                 faults.append(f'{room}{" revisited" if place == "Revisits" else ""}: {key} ({rests}) rests on'
                               f' nothing that may hold it, at {cx:.0f}, {by:.0f}')
     return faults
+
+
+def bottom_of(sp, x, y):
+    """A shipped picture's clickable centre x, bottom and top on the screen, drawn centred at x, y."""
+    ys, xs = np.nonzero(np.asarray(sp.getchannel('A')) >= CLICK_ALPHA)
+    x0, y0 = x - sp.width / 2, y - sp.height / 2
+    return x0 + (xs.min() + xs.max() + 1) / 2, y0 + ys.max() + 1, y0 + ys.min()
+
+
+def out_of_scale(assets, where=VISITS):
+    """The shipped things drawn out of their room's scale (sizes.py): a wasp as big as a flower
+    pot, an acorn as tall as a bottle, a bicycle the size of a toy, each measured from its
+    clickable pixels where it stands."""
+    faults = []
+    for room, place in where:
+        surfaces, walls, scale = layout(room, scale=True)
+        for label, cand, x, y, f in level_objects(os.path.join(assets, 'HiddenObject', place, room, 'Level.xml')):
+            key = drawn_key(f)
+            if key is None:
+                continue
+            sp = load(assets, f)
+            cx, by, _ = bottom_of(sp, x, y)
+            variant = 2 * int(f.rsplit('_', 1)[1])
+            depths = sorted({d for foot in range(-SLACK, SOFT + 1)
+                             for d in depths_at(scale, surfaces, cx, by + foot, visits.info(key)[2], walls)})
+            why = scale_fault(room, key, variant, sp, depths, cand, SHADOWED)
+            if why:
+                faults.append(f'{room}{" revisited" if place == "Revisits" else ""}: {why}')
+    return faults
+
+
+def scale_rule():
+    """The faults sizes.out_of_scale lets pass, or says wrong, of SCALED and LEAST."""
+    failures = []
+    cases = [(what, room, key, sizes.at_scale(key, room) * k, depth, listed, says)
+             for what, room, key, k, depth, listed, says in SCALED]
+    cases += [(what, room, key, least_longest(key) * k, 1.0, True, says) for what, room, key, k, says in LEAST]
+    for what, room, key, drawn, depth, listed, says in cases:
+        got = sizes.out_of_scale(key, room, drawn, depth, least_longest(key) if listed else None)
+        if (got is None) != (says is None) or (says and says not in got):
+            failures.append(f'{what}: expected {says!r}, got {got!r}')
+    return failures
 
 
 def lifted_big_thing():
@@ -173,10 +253,13 @@ def main():
         if rests_on(SURFACES, hooks, rests, cx, by, top) != holds:
             failures.append(f'a thing {what}: rests_on says {not holds}')
     failures += lifted_big_thing()
+    failures += scale_rule()
     failures += misplaced(ASSETS)
+    failures += out_of_scale(ASSETS)
     failures += seen.faults(ASSETS)
     return report(failures, f'the visits keep their rules and their finds stand out; {len(FAULTS)} broken lists'
-                            f', {len(SHOWN) - 1} unseen finds and {sum(not r[-1] for r in RESTING)} things resting wrong caught')
+                            f', {len(SHOWN) - 1} unseen finds, {sum(not r[-1] for r in RESTING)} things resting wrong'
+                            f' and {sum(1 for c in SCALED + LEAST if c[-1])} drawn out of scale caught')
 
 
 if __name__ == '__main__':

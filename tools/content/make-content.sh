@@ -29,7 +29,8 @@ $PY "$here/data.py" "$out"
 # the six rooms, each with its revisit, on two processes, then the pictures made from them
 $PY "$here/scenes.py" "$out" Study Greenhouse Workshop > "$out/.scenes1.log" &
 p1=$!
-$PY "$here/scenes.py" "$out" Kitchen Attic Harbour > "$out/.scenes2.log"
+# a room that fails stops the other process too, so no make is left running behind the failure
+$PY "$here/scenes.py" "$out" Kitchen Attic Harbour > "$out/.scenes2.log" || { kill "$p1" 2>/dev/null; exit 1; }
 wait $p1
 cat "$out/.scenes1.log" "$out/.scenes2.log"; rm -f "$out/.scenes1.log" "$out/.scenes2.log"
 $PY "$here/ui.py" "$out" &

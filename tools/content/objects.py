@@ -5,6 +5,8 @@ player calls the picture (checked on the review sheets, tools/content/review.py)
 
 import os
 
+from sizes import FLYING
+
 OC = '/usr/share/openclipart/svg/'
 # drawings made for the game, where the clip art has none that reads at game size
 OWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'drawings') + '/'
@@ -102,6 +104,9 @@ POOL = {
     'horn': ('French Horn', M + 'french_horn_ganson.svg', 44),
     'xylophone': ('Xylophone', M + 'xylophone_ganson.svg', 40),
     'duck': ('Rubber Duck', R + 'toys/rubber_duck1_ganson.svg', 30),
+    'cards': ('Playing Cards', R + 'toys/cartes_guillaume_boitel_.svg', 26),
+    'bells': ('Christmas Bells', R + 'holiday/christmas/jingle_bells_01.svg', 30),
+    'crown': ('Crown', R + 'party/couronne_01.svg', 24),
     'robot': ('Toy Robot', R + 'toys/robot_ganson.svg', 56),
     'train': ('Toy Train', R + 'toys/kiddy_train_orlando_kara_.svg', 34),
     'blocks': ('Letter Blocks', R + 'toys/abc_blocks_petri_lummema_01.svg', 34),
@@ -358,9 +363,10 @@ KINDS = {
 # So are drawings that read as something else at game size (review.py's sheets): the cello is
 # drawn no bigger than a violin, the rooster reads as a mallard, the fountain pen is a blue sliver
 # like a quill, the pancakes a brown lump, the bow saw a dark triangle, the flamingo a purple
-# scrawl, the toy car and the open book dark blocks.
+# scrawl, the toy car and the open book dark blocks, the telephone a keypad box with no handset,
+# the pill bottle a jar of pickles.
 UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum', 'cello', 'rooster',
-              'pen', 'pancakes', 'bowsaw', 'flamingo', 'car', 'openbook'}
+              'pen', 'pancakes', 'bowsaw', 'flamingo', 'car', 'openbook', 'phone', 'pills'}
 # Things a player knows as big (a wheelbarrow, a bicycle, a stepladder): they stand on the floor,
 # never on a shelf, a sill or a table, where beside a jar they would read as toys. Their heights
 # keep to the rooms' furniture (a table or a bench is 120 to 150 pixels tall where it stands): a
@@ -371,12 +377,14 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 # How the drawings not standing anywhere rest: 'hang' on a row of hooks or a wall's nail (a wall
 # clock, a dartboard, a wreath, a framed certificate; the bat, drawn with its wings spread, clings
 # to the attic's wall rather than lying on its floor), 'raised' on a shelf, a sill, a table or a
-# mantel but never on the floor (a picture frame; the eagle, drawn in flight, as a carved bird
-# set up high rather than one fallen to the floor), 'floor' within the floor only (BIG). Where a
+# mantel but never on the floor (a picture frame), 'floor' within the floor only (BIG). Where a
 # room has no hooks, a hanging thing stands raised.
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
-         'eagle': 'raised', 'frame': 'raised'}
+         'frame': 'raised'}
 RESTS.update((key, 'floor') for key in BIG)
+# a thing drawn in flight (sizes.FLYING: the eagle with its wings spread, the hot-air balloon)
+# 'fly': it hangs from a row of hooks, and where a room has none it is not placed at all
+RESTS.update((key, 'fly') for key in FLYING)
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
 # Drawings left white that a player knows in another colour (a frying pan is dark iron, not

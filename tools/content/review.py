@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Review sheets: for each room, every candidate at three times its size and, beside it, at the
 size the game shows it, with the name the player is asked for and the share of its outline that
-takes a click, and beside them the room's scenery with the names it carries. A person looks at
-each sheet and asks of every picture at game size: is this what a player would call it, and
-could it be mistaken for another name? The names so checked are recorded in reviewed.py.
+takes a click, its size in life (sizes.py; or that it is drawn at the smallest size a player can
+click) and the things of the visit the sheets mark as its look-alikes, and beside them the room's
+scenery with the names it carries. A person looks at each sheet and asks of every picture at game
+size: is this what a player would call it, and could it be mistaken for another name, or for
+another thing of the visit? The names so checked are recorded in reviewed.py, the pairs a player
+could take one for the other in reviewed.LOOKALIKES.
 
     review.py ASSETS OUTDIR [ROOM ...]      writes OUTDIR/review_<Room>.png, review_<Room>_revisit.png
     review.py --pool OUTDIR                 every drawing of the collection with its name
@@ -34,8 +37,9 @@ def level(assets, room, place='Levels'):
         if get('Object') == 'Foreground':
             continue
         cand = get('IsHiddenObject') == 'True'
+        key = re.fullmatch(r'obj\d+_(.+)_\d+', os.path.basename(get('file'))).group(1)
         out.append((shown.get(get('Object'), get('Object')) if cand else get('Object'), cand,
-                    Image.open(os.path.join(assets, get('file') + '.png')).convert('RGBA')))
+                    Image.open(os.path.join(assets, get('file') + '.png')).convert('RGBA'), key))
     return out
 
 
@@ -55,7 +59,7 @@ def sheet(items, cols, cell, scale, font, note=None, true_size=False):
     rows = (len(items) + cols - 1) // cols
     out = Image.new('RGBA', (cols * cell[0], rows * cell[1]), BACK + (255,))
     d = ImageDraw.Draw(out)
-    for i, (name, im) in enumerate(items):
+    for i, (name, im, *mark) in enumerate(items):
         x, y = (i % cols) * cell[0], (i // cols) * cell[1]
         room = im.width + 12 if true_size else 0    # the picture at game size, at the cell's right
         big = im.resize((im.width * scale, im.height * scale), Image.NEAREST if scale > 1 else Image.LANCZOS)
@@ -63,22 +67,33 @@ def sheet(items, cols, cell, scale, font, note=None, true_size=False):
         out.alpha_composite(big, (x + (cell[0] - room - big.width) // 2, y + 4))
         if true_size:
             out.alpha_composite(im, (x + cell[0] - im.width - 6, y + cell[1] - 24 - im.height))
-        label = name + (f'  {note(im)}' if note else '')
+        label = name + (f'  {note(im, *mark)}' if note else '')
         d.text((x + cell[0] // 2, y + cell[1] - 12), label, font=font, fill=(20, 12, 6), anchor='mm')
         d.rectangle((x, y, x + cell[0] - 1, y + cell[1] - 1), outline=(110, 100, 90))
     return out
 
 
 def room_sheet(assets, room, out, place='Levels'):
+    from reviewed import lookalike
+    from sizes import REAL, SMALLEST
+    from visits import FOREGROUND
     objs = level(assets, room, place)
+    present = {k for _, _, _, k in objs} | set(FOREGROUND[room])
     f16, f13 = ImageFont.truetype(FONT, 17), ImageFont.truetype(FONT, 13)
-    cands = sheet([(n, im) for n, c, im in objs if c], 6, (290, 200), 3, f16,
-                  note=lambda im: '%d%%' % round(100 * filled_share(im)), true_size=True)
-    scen = sheet([(n, im) for n, c, im in objs if not c], 6, (110, 90), 1, f13)
+
+    def note(im, key):
+        # the clickable share of its outline, its size in life (or that it is drawn at the
+        # smallest size a player can click), and what in the visit it is marked to look like
+        like = sorted(k for k in present if k != key and lookalike(key, k))
+        return ('%d%%  ' % round(100 * filled_share(im)) + ('smallest' if key in SMALLEST else f'{REAL[key]} cm')
+                + (f'  LIKE {", ".join(like)}' if like else ''))
+    cands = sheet([(n, im, k) for n, c, im, k in objs if c], 6, (290, 200), 3, f16, note=note, true_size=True)
+    scen = sheet([(n, im) for n, c, im, _ in objs if not c], 6, (110, 90), 1, f13)
     im = Image.new('RGBA', (cands.width + scen.width + 20, max(cands.height, scen.height) + 40), (60, 50, 40, 255))
     d = ImageDraw.Draw(im)
     title = room + (' revisited' if place == 'Revisits' else '')
-    d.text((10, 10), f'{title}: candidates (x3 and at game size, name, clickable share of outline)', font=f16,
+    d.text((10, 10), f'{title}: candidates (x3 and at game size, name, clickable share of outline, size in life,'
+                     ' look-alikes marked)', font=f16,
            fill=(240, 230, 210))
     d.text((cands.width + 30, 10), 'scenery', font=f16, fill=(240, 230, 210))
     im.alpha_composite(cands, (0, 40)); im.alpha_composite(scen, (cands.width + 20, 40))

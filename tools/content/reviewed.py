@@ -19,6 +19,7 @@ REVIEWED = {
     'basket': 'Basket',
     'bat': 'Bat',
     'bats': 'Table Tennis Paddles',
+    'bells': 'Christmas Bells',
     'battery': 'Battery',
     'baubles': 'Christmas Baubles',
     'bee': 'Honeycomb',
@@ -47,6 +48,7 @@ REVIEWED = {
     'candy': 'Sweet',
     'cap': 'Baseball Cap',
     'cardboard': 'Cardboard Box',
+    'cards': 'Playing Cards',
     'carrot': 'Carrot',
     'cassette': 'Video Cassette',
     'cat': 'Cat',
@@ -70,6 +72,7 @@ REVIEWED = {
     'crayon': 'Crayon',
     'croissant': 'Croissant',
     'crow': 'Crow',
+    'crown': 'Crown',
     'cube': 'Puzzle Cube',
     'cultivator': 'Hand Fork',
     'daffodil': 'Daffodil',
@@ -267,3 +270,14 @@ REVIEWED = {
     'wrench': 'Spanner and Screwdriver',
     'xylophone': 'Xylophone',
 }
+
+# Pairs a person marked on the review sheets as things a player could take one for the other at
+# game size, whatever their kinds: the telephone drawn as a keypad box with no handset beside the
+# calculator, the potato the colour and shape of a rolling pin's end, the pill bottle a jar.
+# visits.check_rooms lets no visit show both of a pair with one of them to find.
+LOOKALIKES = {('calculator', 'phone'), ('potato', 'rollingpin'), ('jar', 'pills'), ('calculator', 'typewriter')}
+
+
+def lookalike(a, b):
+    """Whether the review sheets mark a and b as look-alikes."""
+    return (a, b) in LOOKALIKES or (b, a) in LOOKALIKES

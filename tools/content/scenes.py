@@ -21,9 +21,10 @@ from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, 
                    fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish,
                    floor_shadow, pale, modelled, dark, rim_lit)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OPEN, RECOLOUR, BIG, drawing  # noqa: E402
+from objects import POOL, OPEN, RECOLOUR, drawing  # noqa: E402
 from props import PROPS  # noqa: E402
 from visits import CANDIDATES, SCENERY, MIN_LISTED, info, check_rooms  # noqa: E402
+import sizes  # noqa: E402
 from evening import relight  # noqa: E402
 import names  # noqa: E402
 import seen  # noqa: E402
@@ -34,7 +35,8 @@ HUD_TOP = 500          # objects stay above the head-up display's band
 JPEG_Q = 87
 CLICK_ALPHA = 150      # the scene takes a click on a pixel of at least this opacity
 MIN_FREE_PX = 200      # a candidate shows at least this many clickable pixels, uncovered,
-MIN_FREE_SHARE = 0.55  # and at least this share of its own (more than half hidden is unfair)
+MIN_FREE_SHARE = 0.6   # and at least this share of its own (a find mostly hidden shows too little of
+                       # what tells it: a skate's wheels, a tractor's wheels and bonnet)
 DARK_PLACE = 75        # a dark candidate stands where the room is at least this light (luma)
 STANDOUT_MARGIN = 2    # the placer asks this much more than seen.MIN_CONTRAST of a drawing before
                        # the room lights it
@@ -796,11 +798,6 @@ def sprite(key, h, rot, grade, variant=0):
         a[..., :3] *= np.array(tint, np.float32)
         base = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA').transpose(Image.FLIP_LEFT_RIGHT)
     s = h / base.height
-    # long objects lie down: limit their length; a big one keeps its length (a sledge or a
-    # wheelbarrow shortened to its height would read as a toy)
-    if key not in PROPS and key not in BIG and base.width * s > h * 1.5:
-        s = h * 1.5 / base.width
-        h = base.height * s
     im = base.resize((max(1, round(base.width * s * 2)), max(1, round(h * 2))), Image.LANCZOS)
     if rot:
         im = im.rotate(rot, resample=Image.BICUBIC, expand=True)
@@ -906,13 +903,32 @@ def build(name, out, seed, visit=0):
     surfaces = supports(room)
     weights = np.array([sf[1] - sf[0] for sf in surfaces], np.float64); weights /= weights.sum()
 
-    def spot(key, r):
+    def height(key, r, variant=0):
+        """A thing's height in pixels at the room's scale, a little varied; a find in
+        sizes.SMALLEST at the smallest size a player can click, never below it."""
+        base = base_picture(key, variant)
+        longest = sizes.at_scale(key, name)
+        least = least_longest(key, variant)
+        if key in sizes.SMALLEST and key in cands:
+            if least > sizes.MAX_ENLARGED * longest:
+                raise SystemExit(f'{name}: {key} is too small in life to be drawn clickable at the room\'s scale')
+            longest = max(longest, least) * float(r.uniform(1.0, 1.1))
+        else:
+            if key in cands and least > longest:
+                raise SystemExit(f'{name}: {key} is too small to click at its real size ({sizes.REAL[key]} cm):'
+                                 ' list it in sizes.SMALLEST')
+            longest *= float(r.uniform(0.92, 1.08))
+        return longest * base.height / max(base.size)
+
+    def spot(key, r, variant=0):
         """Where a thing of this kind may be: its centre, its bottom and its height."""
-        _, h0, rests = info(key)
-        if rests == 'hang' and room.walls:
+        rests = info(key)[2]
+        h0 = height(key, r, variant)
+        if rests == 'fly' and not room.walls:
+            raise SystemExit(f'{name}: {key} is drawn in flight and the room has no hooks to hang it from')
+        if rests in ('hang', 'fly') and room.walls:
             x0, x1, y0, y1 = room.walls[int(r.integers(len(room.walls)))]
-            h = h0 * float(r.uniform(0.85, 1.1))
-            return float(r.uniform(x0, x1)), float(r.uniform(y0, y1)) + h, h, 0.0
+            return float(r.uniform(x0, x1)), float(r.uniform(y0, y1)) + h0, h0, 0.0
         sf = surfaces[int(r.choice(len(surfaces), p=weights))]
         # a tall thing goes where there is room for it, a big one on the floor, a table-top one
         # off it (objects.RESTS)
@@ -920,10 +936,10 @@ def build(name, out, seed, visit=0):
             sf = surfaces[int(r.choice(len(surfaces), p=weights))]
         cx = float(r.uniform(sf[0], sf[1]))
         by = float(r.uniform(sf[2], sf[3])) if len(sf) > 3 else sf[2] + float(r.uniform(0, 3))
-        h = h0 * float(r.uniform(0.85, 1.1))
-        if len(sf) > 3:          # on the floor, nearer is larger
-            far, near = room.scale
-            h *= far + (near - far) * (by - sf[2]) / max(1.0, sf[3] - sf[2])
+        depth = depth_on(room.scale, sf, by)     # on the floor, nearer is larger; a find drawn at the
+        if key in sizes.SMALLEST and key in cands:   # smallest size a player can click, never smaller
+            depth = max(1.0, depth)
+        h = h0 * depth
         # things lie askew on the floor only: tilted on a shelf or a sill, one corner touching, a
         # thing looks as if it floated; a big thing stands upright (askew, a stepladder or an
         # ironing board looks as if it were falling)
@@ -953,9 +969,11 @@ def build(name, out, seed, visit=0):
                 (nx, ny, nw) = near
                 cx = nx + float(r.choice([-1, 1])) * nw * float(r.uniform(0.3, 0.6))
                 by = ny + float(r.uniform(0, 10))     # in front of it, where its support lets it stand
-                h = info(key)[1] * float(r.uniform(0.9, 1.15)); rot = 0.0
+                if by > HUD_TOP:
+                    by = HUD_TOP - float(r.uniform(0, 6))
+                h = height(key, r, variant) * depth_at(room.scale, surfaces, cx, by); rot = 0.0
             else:
-                cx, by, h, rot = spot(key, r)
+                cx, by, h, rot = spot(key, r, variant)
             if by > HUD_TOP:
                 by = HUD_TOP - float(r.uniform(0, 6))
             other = first_copy.get(drawing)
@@ -1028,7 +1046,7 @@ def build(name, out, seed, visit=0):
     entries += cand_entries
 
     def covers(cand_im, cx, by):
-        """A cover that hides between a fifth and a half of the candidate's solid pixels, and leaves
+        """A cover that hides between a fifth and a third of the candidate's solid pixels, and leaves
         it enough of them to stay fair to find (a little over MIN_FREE_PX, for what else may
         stand in front of it)."""
         cm = np.asarray(cand_im.getchannel('A')) >= CLICK_ALPHA
@@ -1038,7 +1056,7 @@ def build(name, out, seed, visit=0):
             own = np.zeros((H, W), bool); paste_mask(own, cm, cx0, cy0)
             hid = np.zeros((H, W), bool); paste_mask(hid, np.asarray(im.getchannel('A')) >= CLICK_ALPHA, x0, y0)
             share = (own & hid).sum() / max(1, own.sum())
-            return 0.22 <= share <= 0.45 and (own & ~hid).sum() >= 1.2 * MIN_FREE_PX
+            return 0.22 <= share <= 0.36 and (own & ~hid).sum() >= 1.2 * MIN_FREE_PX
         return ok
     # a third of the candidates get clutter standing partly in front of them
     order = list(range(len(cand_entries)))
@@ -1131,6 +1149,12 @@ def build(name, out, seed, visit=0):
                 if not rests_on(surfaces, room.walls, info(key)[2], cx, by, by - im.height)]
     if floating:
         raise SystemExit(f'{name} {place}: resting on nothing the room declares: {", ".join(floating)}')
+    off_scale = [why for key, listed, im, cx, by in entries
+                 for why in [scale_fault(name, key, variants.get(id(im), 0), im,
+                                         depths_at(room.scale, surfaces, cx, by, info(key)[2], room.walls),
+                                         listed)] if why]
+    if off_scale:
+        raise SystemExit(f'{name} {place}: out of the room\'s scale: {"; ".join(off_scale)}')
     n_listed = sum(1 for o in xml_objects if o[1])
     left = sorted(set(cands) - {e[0] for e in entries if e[1]})
     print(f'{name} {place}: {n_listed} candidates, {len(xml_objects) - n_listed} scenery, {covered} covered'
@@ -1184,17 +1208,88 @@ def room_seed(name):
     return 100 + names.SCENES.index(name)
 
 
-def layout(name):
-    """What a room's things rest on, on both visits: its supports and its rows of hooks."""
+def layout(name, scale=False):
+    """What a room's things rest on, on both visits: its supports and its rows of hooks, and with
+    scale how much its floor grows things at its back and its front (Room.scale)."""
     room = Room(np.random.default_rng(room_seed(name)))
     PAINTERS[name](room)
-    return supports(room), room.walls
+    return (supports(room), room.walls) + ((room.scale,) if scale else ())
+
+
+def depth_on(scale, sf, by):
+    """How much larger than at the room's back a thing stands at by on the surface sf: on the
+    floor (x0, x1, y0, y1), nearer is larger (scale: the growth at its back and at its front);
+    on a shelf, a sill or a table, 1."""
+    if len(sf) < 4:
+        return 1.0
+    far, near = scale
+    return far + (near - far) * min(1.0, max(0.0, (by - sf[2]) / max(1.0, sf[3] - sf[2])))
+
+
+def depth_at(scale, surfaces, cx, by):
+    """depth_on for the floor a thing standing at cx, by is on, 1 off the floor."""
+    for sf in surfaces:
+        if len(sf) > 3 and sf[0] <= cx <= sf[1] and sf[2] - 1 <= by <= sf[3] + 3:
+            return depth_on(scale, sf, by)
+    return 1.0
+
+
+def depths_at(scale, surfaces, cx, by, rests='stand', walls=()):
+    """The growths a thing standing at cx, by may have: 1 where a shelf, sill, table or crate top
+    holds it, the floor's depth_on where the floor does (a crate's top may lie within the floor's
+    band); 1 for a thing hung from a row of hooks (walls)."""
+    if rests in ('hang', 'fly') and walls:
+        return [1.0]
+    got = {depth_on(scale, sf, by) for sf in surfaces
+           if len(sf) > 3 and sf[0] <= cx <= sf[1] and sf[2] - 1 <= by <= sf[3] + 3}
+    if not got or any(len(sf) == 3 and sf[0] <= cx <= sf[1] and sf[2] - 1 <= by <= sf[2] + 3 for sf in surfaces):
+        got.add(1.0)
+    return sorted(got)
+
+
+def extent(key, variant=0):
+    """A drawing's longest side and clickable pixels as base_picture draws it."""
+    base = base_picture(key, variant)
+    return max(base.size), int(click_mask(base).sum())
+
+
+def least_longest(key, variant=0):
+    """The smallest longest side at which a player can click the drawing (sizes.CLICK_PX
+    clickable pixels, sizes.CLICK_SIDE across its narrower side)."""
+    longest, area = extent(key, variant)
+    base = base_picture(key, variant)
+    return max(sizes.smallest(area, longest), sizes.CLICK_SIDE * longest / min(base.size))
+
+
+def drawn_longest(key, variant, picture):
+    """The longest side a thing is drawn at, told by its clickable pixels (a turn keeps them):
+    first from the drawing's own at its full size, then again from the drawing made that size,
+    as a small picture loses clickable pixels along its softened edge."""
+    longest, area = extent(key, variant)
+    drawn = int(click_mask(picture).sum())
+    guess = longest * (drawn / max(1, area)) ** 0.5
+    base = base_picture(key, variant)
+    k = guess / longest
+    near = base.resize((max(1, round(base.width * k * 2)), max(1, round(base.height * k * 2))), Image.LANCZOS)
+    near = near.resize((max(1, near.width // 2), max(1, near.height // 2)), Image.LANCZOS)
+    return guess * (drawn / max(1, int(click_mask(near).sum()))) ** 0.5
+
+
+def scale_fault(room, key, variant, picture, depths, listed, over=1.0):
+    """Why a thing drawn as picture, standing where the room's floor may grow things by each of
+    depths (depths_at), breaks the room's scale at every one of them (sizes.out_of_scale), or
+    None; over: how much larger than the thing its clickable pixels may tell it (a shadow's)."""
+    drawn, least = drawn_longest(key, variant, picture), least_longest(key, variant) if listed else None
+    faults = [sizes.out_of_scale(key, room, size, depth, least) for size in {drawn, drawn / over} for depth in depths]
+    return None if None in faults else faults[0]
 
 
 def holds(rests, sf):
     """Whether a surface may hold a thing that rests so: the floor (x0, x1, y0, y1) a standing or
     a big one ('floor'), a shelf, sill, table or ledge line (x0, x1, y) a standing or a table-top
     one ('raised', and 'hang' where the room has no hooks)."""
+    if rests == 'fly':
+        return False
     return rests == 'stand' or (rests == 'floor') == (len(sf) > 3)
 
 
@@ -1202,7 +1297,7 @@ def rests_on(surfaces, walls, rests, cx, by, top):
     """Whether a thing centred at cx with its bottom at by and its top at top rests on something
     the room declares and may rest on: a hanging thing's top on a row of hooks (walls: x0, x1, y0,
     y1), another's bottom on a surface that holds it (holds), its centre over it."""
-    if rests == 'hang' and walls:
+    if rests == 'fly' or (rests == 'hang' and walls):
         return any(x0 <= cx <= x1 and y0 - 2 <= top <= y1 + 2 for x0, x1, y0, y1 in walls)
     return any(sf[0] <= cx <= sf[1] and sf[2] - 1 <= by <= sf[-1] + 3 for sf in surfaces if holds(rests, sf))
 

@@ -1,6 +1,6 @@
 """Whether a visit's finds stand out in the shipped room, as a player at 800 x 600 sees them:
 each differs enough in luminance from what lies behind it (the room and everything drawn before
-it), and a dark one keeps off the screen's dark edges. The placer (scenes.py) keeps the same rule
+it), on the whole and locally along its outline, and a dark one keeps off the screen's dark edges. The placer (scenes.py) keeps the same rule
 against the bare room; the content test counts the clickable pixels left uncovered.
 
     seen.py ASSETS        prints the finds of the twelve visits that do not show
@@ -28,6 +28,9 @@ def luma(rgb):
 MIN_CONTRAST = 14  # a find's mean luminance difference from what lies behind it (0..255)
 DARK_FIND = 40     # a find this dark (median luminance of its clickable pixels) is a dark find,
 EDGE = 24          # and keeps this far from the screen's sides and top, where the room darkens
+MIN_OUTLINE = 15   # a find's mean luminance difference from what lies just outside it, along its
+                   # outline: lit like a dark room, a find still needs an edge to be told by
+NEAR = 7           # how far around an outline pixel its surroundings are taken (pixels, a square)
 
 
 def contrast(picture, behind):
@@ -40,6 +43,31 @@ def contrast(picture, behind):
     if not click.any():
         return 0.0
     return float(np.abs(luma(a) - behind)[click].mean())
+
+
+def box_sum(v, k=NEAR):
+    """The sum of v over the k x k square around each pixel."""
+    c = np.pad(v, ((k // 2 + 1, k // 2), (k // 2 + 1, k // 2))).cumsum(0).cumsum(1)
+    return c[k:, k:] - c[:-k, k:] - c[k:, :-k] + c[:-k, :-k]
+
+
+def outline_contrast(picture, behind):
+    """How far a picture stands out where its outline meets its surroundings, locally: each of
+    its clickable pixels next to the outside is compared with the mean luminance of what lies
+    outside within NEAR pixels of it, and the differences averaged. A green case on a dark green
+    net at night differs from the net nowhere along its edge, though its own bright buckles lift
+    its mean contrast; behind is the luminance under the picture and around it, NEAR // 2 + 1
+    pixels wider on each side."""
+    p = NEAR // 2 + 1
+    a = np.asarray(picture)
+    click = np.pad(a[..., 3] >= CLICK_ALPHA, p)
+    own = np.pad(luma(a), p)
+    out = (~click).astype(np.float32)
+    n = box_sum(out)
+    edge = click & (n > 0)
+    if not edge.any():
+        return 0.0
+    return float(np.abs(own - box_sum(behind * out) / np.maximum(n, 1))[edge].mean())
 
 
 def behind_of(room_luma, x, y, size):
@@ -58,6 +86,10 @@ def unseen(picture, x, y, room_luma, margin=0.0):
     c = contrast(picture, behind_of(room_luma, x, y, picture.size))
     if c < MIN_CONTRAST + margin:
         return f'stands out by only {c:.1f} of luminance from what lies behind it (at least {MIN_CONTRAST})'
+    p = NEAR // 2 + 1
+    e = outline_contrast(picture, behind_of(room_luma, x - p, y - p, (picture.width + 2 * p, picture.height + 2 * p)))
+    if e < MIN_OUTLINE + margin:
+        return f'is told from what surrounds it by only {e:.1f} of luminance along its outline (at least {MIN_OUTLINE})'
     a = np.asarray(picture)
     click = a[..., 3] >= CLICK_ALPHA
     ys, xs = np.nonzero(click)

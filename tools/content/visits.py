@@ -11,52 +11,55 @@ checked by check_rooms before anything is drawn:
   foreground shows is of a candidate's kind (objects.KINDS), so a click on a look-alike is
   never a penalised miss;
 - drawings a player cannot name are never placed, and a candidate is listed only under a name a
-  person has checked against its picture at game size on the review sheets (reviewed.py).
+  person has checked against its picture at game size on the review sheets (reviewed.py);
+- no two things of a visit that the review sheets mark as look-alikes (reviewed.LOOKALIKES: the
+  telephone's keypad box and the calculator) are a candidate and another candidate, the
+  scenery or the foreground.
 """
 from objects import POOL, RESTS, UNNAMEABLE, kinds
 from props import PROPS
-from reviewed import REVIEWED
+from reviewed import REVIEWED, lookalike
 
 MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are listed to place)
 
 # room: (first visit's candidates, the revisit's candidates)
 CANDIDATES = {
     'Study': (['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-               'calculator', 'violin', 'dice', 'tophat', 'microscope', 'stapler', 'phone', 'certificate', 'clock',
-               'skull', 'pills', 'cube'],
+               'calculator', 'violin', 'dice', 'tophat', 'microscope', 'stapler', 'camera', 'certificate', 'clock',
+               'skull', 'cube', 'plane'],
               ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'frame', 'headphones', 'giftbox',
-               'stopwatch', 'rings', 'cat', 'magichat', 'cassette', 'eagle', 'tv', 'cd', 'notepad',
-               'tie', 'floppy', 'projector', 'gameboy']),
+               'stopwatch', 'cat', 'magichat', 'cassette', 'tv', 'cd', 'notepad',
+               'tie', 'floppy', 'projector', 'gameboy', 'gramophone']),
     'Kitchen': (['teapot', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes', 'pineapple',
-                 'garlic', 'onion', 'corn', 'carrot', 'bread', 'cheese', 'milk', 'pie', 'pan', 'grinder', 'lollipop',
+                 'garlic', 'onion', 'corn', 'carrot', 'bread', 'cheese', 'milk', 'pie', 'pan', 'lollipop',
                  'glass'],
-                ['teacup', 'orange', 'peach', 'plum', 'melon', 'tomato', 'chilli', 'potato', 'cake', 'candy',
+                ['teacup', 'orange', 'peach', 'plum', 'melon', 'tomato', 'chilli', 'cake',
                  'sandwich', 'pizza', 'burger', 'hotdog', 'fries', 'juicebox', 'blender', 'toque',
-                 'croissant', 'colander', 'babybottle']),
-    'Greenhouse': (['daisy', 'toadstool', 'acorn', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer', 'bee',
-                    'butterfly', 'ladybird', 'frog', 'hat', 'boot', 'bird', 'radish', 'pumpkin', 'snail',
+                 'croissant', 'colander', 'babybottle', 'mouse', 'grinder']),
+    'Greenhouse': (['daisy', 'toadstool', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer', 'bee',
+                    'butterfly', 'frog', 'hat', 'boot', 'bird', 'radish', 'pumpkin', 'snail',
                     'caterpillar', 'grasshopper', 'tulips', 'wheelbarrow'],
-                   ['daffodil', 'shamrock', 'mushroom', 'wasp', 'rabbit', 'squirrel', 'hen', 'lopper', 'rake',
-                    'box', 'spider', 'chainsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'crow', 'lime',
+                   ['daffodil', 'shamrock', 'mushroom', 'rabbit', 'squirrel', 'hen', 'lopper', 'rake',
+                    'box', 'chainsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'crow', 'lime',
                     'diary', 'ribbon', 'plaster', 'tractor']),
-    'Attic': (['gramophone', 'trumpet', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot', 'train',
-               'blocks', 'ball', 'boomerang', 'plane', 'wagon', 'lamp', 'camera', 'mitten', 'typewriter',
+    'Attic': (['trumpet', 'hotair', 'cards', 'crown', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot', 'train',
+               'blocks', 'ball', 'wagon', 'lamp', 'mitten', 'typewriter',
                'winterhat', 'teddy', 'dummy', 'smithhammer', 'lighthouse'],
-              ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'dino', 'bat', 'mouse',
+              ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'dino', 'bat',
                'filmreel', 'filmcamera', 'sleepingbag', 'socks', 'snowman', 'baubles', 'pinetree', 'wreath',
-               'partyhat', 'accordion', 'firetruck', 'rocket', 'coffeemaker', 'catbowl', 'boombox']),
+               'partyhat', 'accordion', 'firetruck', 'rocket', 'coffeemaker', 'catbowl', 'bells']),
     'Workshop': (['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe', 'anvil',
                   'nailpuller', 'brush', 'tape', 'ammocan', 'broom', 'flask', 'drill', 'vacuum',
                   'stepladder', 'keyring', 'pencil'],
-                 ['mallet', 'handsaw', 'wrench', 'cog', 'paintbrush', 'tapemeasure', 'ironingboard', 'flatiron',
+                 ['mallet', 'wrench', 'cog', 'paintbrush', 'tapemeasure', 'ironingboard', 'flatiron',
                   'toothbrush', 'mug', 'bottle', 'battery', 'brick', 'cardboard', 'soap', 'truck', 'testtubes',
                   'motorbike', 'pruner', 'crayon', 'geranium', 'dartboard']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
                  'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'pretzel', 'hurricane', 'puffin', 'seal',
                  'sombrero', 'shorts'],
                 ['sailboat', 'goldfish', 'penguin', 'rucksack', 'bicycle', 'cap', 'binoculars', 'muffin', 'oldbook',
-                 'icecream', 'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'ticket',
-                 'racket', 'suitcase', 'mobile', 'hotair', 'umbrella']),
+                 'boomerang', 'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'ticket',
+                 'racket', 'mobile', 'umbrella', 'boombox']),
 }
 
 # room: (clip-art scenery, painted clutter: how many of each)
@@ -67,8 +70,8 @@ SCENERY = {
                      'rollingpin': 4, 'eggs': 6}),
     'Greenhouse': ([], {'flowerpot': 14, 'fern': 4, 'seeds': 14, 'pbottle': 4, 'bowl': 4, 'wateringcan': 6,
                         'seedtray': 8, 'twine': 6, 'gloves': 6, 'jug': 4}),
-    'Attic': ([], {'crate': 12, 'chest': 4, 'books': 14, 'bookrow': 8, 'painting': 12, 'vase': 8, 'hatbox': 6,
-                   'letters': 8, 'scroll': 8}),
+    'Attic': ([], {'crate': 10, 'chest': 4, 'books': 12, 'bookrow': 8, 'painting': 10, 'vase': 8, 'hatbox': 6,
+                   'letters': 6, 'scroll': 8}),
     'Workshop': ([], {'jar': 10, 'tin': 10, 'paintcan': 14, 'wire': 12, 'oilcan': 10, 'bucket': 8}),
     'Harbour': (['barrel'], {'pbottle': 10, 'lobsterpot': 8, 'drapednet': 14, 'bucket': 8, 'scroll': 6,
                               'oilcan': 6, 'net': 6, 'paintcan': 6}),
@@ -130,6 +133,10 @@ def check_rooms(candidates=None, scenery=None, foreground=None):
                     problems.append(f'{room} visit {n + 1}: {key} is both scenery and a candidate')
                 elif (key in POOL or key in PROPS) and (kinds(key) & set(ck) or info(key)[0].lower() in cnames):
                     problems.append(f'{room} visit {n + 1}: scenery {key} could be taken for a candidate')
+            shown = set(known) | set(clip) | set(props) | set(foreground.get(room, ()))
+            for pair in sorted({tuple(sorted((c, o))) for c in known for o in shown if c != o and lookalike(c, o)}):
+                problems.append(f'{room} visit {n + 1}: {pair[0]} and {pair[1]} are marked as look-alikes on the'
+                                ' review sheets')
             for key in foreground.get(room, ()):
                 if kinds(key) & set(ck):
                     problems.append(f'{room} visit {n + 1}: the foreground\'s {info(key)[0].lower()} could be taken for'

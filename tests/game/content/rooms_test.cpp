@@ -1,6 +1,6 @@
 // The rooms as a player meets them: every candidate answers to one name that nothing else in
 // its room carries, every candidate is solid where it is drawn (no outline that only takes a
-// click on its lines), big enough to make out at the game's size, shows at least half of
+// click on its lines), big enough to make out at the game's size, shows at least 60 % of
 // itself and 200 clickable pixels past what is drawn after it (the foreground too), and has nothing lying
 // under it that would read as part of it; the rooms are cluttered enough to hide things in,
 // and no drawing is pasted over and over (at most twice in a room, the two copies not alike).
@@ -30,7 +30,11 @@ constexpr unsigned kClickAlpha = 150;          // the scene takes a click at thi
 constexpr int kFieldW = 800, kFieldH = 500;    // the playfield above the head-up display
 constexpr int kTile = 32, kClutterTop = 224;   // the lower rooms' tiles that must hold objects
 constexpr int kMinSeenSide = 14;               // a candidate a player can make out is this far across
-constexpr size_t kMinFreePixels = 200;         // and shows this many clickable pixels nothing drawn after it covers
+constexpr size_t kMinFreePixels = 200;         // and shows this many clickable pixels nothing drawn after it covers,
+constexpr double kMaxHidden = 0.4;             // with at most this share of them covered (more hides what tells it)
+constexpr size_t kCoverable = 300;             // a candidate this big can have a fifth of it hidden and still show
+                                               // 200 pixels; smaller ones (drawn at the smallest size a player can
+                                               // click) are hard enough to spot uncovered
 constexpr double kMaxUnder = 0.3;              // share of a thing a candidate may lie over
 constexpr size_t kMinCandidates = 20;          // a visit's candidates, for its ten names
 
@@ -154,6 +158,7 @@ struct Seen {
     std::string name;
     double covered = 0;  // share of its clickable pixels that later objects cover
     size_t free = 0;     // its clickable pixels that nothing covers
+    size_t own = 0;      // its clickable pixels in the playfield
 };
 
 struct Clutter {
@@ -183,7 +188,7 @@ Clutter Measure(const std::vector<RoomObject>& room) {
         if (!room[i].candidate) continue;
         size_t own = 0, free = 0;
         each(room[i], kClickAlpha, [&](size_t at) { ++own, free += top[at] == static_cast<int>(i); });
-        c.covered.push_back({room[i].name, own ? 1.0 - static_cast<double>(free) / static_cast<double>(own) : 1.0, free});
+        c.covered.push_back({room[i].name, own ? 1.0 - static_cast<double>(free) / static_cast<double>(own) : 1.0, free, own});
     }
     int tiles = 0, held = 0;
     for (int ty = kClutterTop; ty + kTile <= kFieldH; ty += kTile)
@@ -249,8 +254,8 @@ std::vector<std::string> FairnessFaults(const std::vector<RoomObject>& room) {
         if (const std::string small = TooSmall(o.picture); !small.empty()) faults.push_back(o.name + " is too small to see: " + small);
     }
     for (const Seen& seen : Measure(room).covered) {
-        if (seen.covered > 0.5)
-            faults.push_back(seen.name + " is more than half hidden: " + std::to_string(seen.covered) + " of it is covered");
+        if (seen.covered > kMaxHidden)
+            faults.push_back(seen.name + " shows under 60 % of itself: " + std::to_string(seen.covered) + " of it is covered");
         if (seen.free < kMinFreePixels)
             faults.push_back(seen.name + " shows only " + std::to_string(seen.free) + " uncovered clickable pixels");
     }
@@ -265,10 +270,14 @@ std::vector<std::string> ClutterFaults(const std::vector<RoomObject>& room) {
     const Clutter c = Measure(room);
     if (c.scenery < 60) faults.push_back("only " + std::to_string(c.scenery) + " scenery objects");
     if (c.tiles < 0.6) faults.push_back("only " + std::to_string(c.tiles) + " of the lower tiles hold objects");
-    size_t partly = 0;
-    for (const Seen& seen : c.covered) partly += seen.covered >= 0.2 && seen.covered <= 0.5;
-    if (partly * 3 < c.covered.size())
-        faults.push_back(std::to_string(partly) + " of " + std::to_string(c.covered.size()) + " candidates are partly covered");
+    size_t partly = 0, coverable = 0;
+    for (const Seen& seen : c.covered) {
+        if (seen.own < kCoverable) continue;
+        ++coverable;
+        partly += seen.covered >= 0.2 && seen.covered <= kMaxHidden;
+    }
+    if (partly * 3 < coverable)
+        faults.push_back(std::to_string(partly) + " of " + std::to_string(coverable) + " candidates are partly covered");
     return faults;
 }
 
@@ -349,7 +358,9 @@ TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
         {"a candidate too small to see", [](auto& r) { r[60].picture = Block(14, 14); }, "Apple shows only 196 uncovered clickable pixels"},
         {"a candidate too thin to see", [](auto& r) { r[61].picture = Block(60, 10); }, "Loaf of Bread is too small to see: 600 pixels, 60 x 10"},
         {"a candidate mostly hidden", [](auto& r) { r.push_back({"Sack", false, 100, 40, Block(24, 40), "sack_0"}); },
-         "Apple is more than half hidden: 0.6"},
+         "Apple shows under 60 % of itself: 0.6"},
+        {"a candidate showing just over half", [](auto& r) { r.push_back({"Sack", false, 100, 40, Block(18, 40), "sack_0"}); },
+         "Apple shows under 60 % of itself: 0.45"},
         {"too little scenery", [](auto& r) { r.erase(r.begin(), r.begin() + 2); }, "only 59 scenery objects"},
         {"an empty floor", [](auto& r) { for (int i = 0; i < 60; ++i) r[i].top = kClutterTop + 64 * (i % 2); }, "of the lower tiles hold objects"},
         {"nothing partly covered", [](auto& r) { r.back().left = 700; }, "0 of 3 candidates are partly covered"},
@@ -357,8 +368,8 @@ TEST(RoomFaults, AFairRoomPassesAndEachFaultIsFound) {
         {"two copies alike", [](auto& r) { r[1].picture = r[0].picture; }, "crate_0 is pasted twice alike"},
         {"a candidate shows a sliver", [](auto& r) {
              r[60].picture = Block(20, 14);
-             r.push_back({"Jar", false, 100, 40, Block(10, 14), "jar_0"});
-         }, "Apple shows only 140 uncovered clickable pixels"},
+             r.push_back({"Jar", false, 100, 40, Block(7, 14), "jar_0"});
+         }, "Apple shows only 182 uncovered clickable pixels"},
         {"scenery lies under a candidate", [](auto& r) { r.insert(r.begin() + 60, {"Record", false, 95, 35, Block(50, 50), "record_0"}); },
          "Record lies under Apple: 1600 of its 2500 pixels"},
     });
