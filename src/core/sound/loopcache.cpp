@@ -11,8 +11,9 @@
 #include "core/sound/oggspooler.h"
 
 namespace {
-// Decoded in blocks of this many bytes, the stop request looked at between them.
-constexpr size_t kBlockBytes = size_t{1} << 18;
+// Decoded in blocks of this many bytes (a tenth of a second of 44.1 kHz stereo), the stop
+// request looked at between them: a sound released meanwhile waits for one block at most.
+constexpr size_t kBlockBytes = size_t{1} << 14;
 // Below the game's own threads: the music plays on (decoded as it goes) meanwhile.
 constexpr int kNice = 10;
 }  // namespace
