@@ -2,19 +2,15 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "core/sound/oggspooler.h"
 
 namespace {
-// Decoded in blocks of this many bytes, the stop request looked at between them.
-constexpr size_t kBlockBytes = size_t{1} << 18;
-// Below the game's own threads: the music plays on (decoded as it goes) meanwhile.
-constexpr int kNice = 10;
+// Decoded in blocks of this many bytes (a tenth of a second of 44.1 kHz stereo), the stop
+// request looked at between them: a sound released meanwhile waits for one block at most.
+constexpr size_t kBlockBytes = size_t{1} << 14;
 }  // namespace
 
 TLoopCache::TLoopCache(size_t bytes, TFileBytes encoded) : mEncoded(std::move(encoded)) {
@@ -35,7 +31,6 @@ void TLoopCache::Start() {
     if (!mBuffer || mThread.joinable() || IsComplete()) return;
     mThread = std::thread([this] {
         pthread_setname_np(pthread_self(), "kx-music-decode");
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNice);
         Fill();
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // TLoopCache: the samples of a looping long sound (music), decoded once into memory so that
 // its passes play from there instead of running the decoder all the time. It is filled whole
-// on a thread of its own, at a low priority, as soon as the loop starts; until it is
+// on a thread of its own as soon as the loop starts (a burst on another core, done in well
+// under a second of processor time for a piece of a minute); until it is
 // complete the sound's spoolers decode as they play, and then they go on from memory at the
 // same sample. Complete, it is read-only; the completion is published with release/acquire
 // ordering, so readers on any thread see the samples whole.

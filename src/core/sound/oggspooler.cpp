@@ -41,7 +41,7 @@ constexpr size_t kScratchFrames = 1024;
 }  // namespace
 
 TOggSpooler::TOggSpooler(const std::shared_ptr<TSoundData>& data, std::shared_ptr<TLoopCache> cache)
-    : mData(data), mCache(std::move(cache)) {
+    : mData(data), mCache(std::move(cache)), mLooping(mCache != nullptr) {
     if (!data || !data->mEncoded) return;
     mCursor.bytes = data->mEncoded;
     OggVorbis_File* opened = data->mOpened;
@@ -169,8 +169,15 @@ bool TOggSpooler::StreamToBuffer(int bytes, void* buffer, unsigned* written, boo
     return true;
 }
 
+void TOggSpooler::ReleaseCache() {
+    mCache.reset();
+    mMemory = false;  // the decoder is moved to the position at the next SetPosition
+}
+
 void TOggSpooler::SetPosition(float seconds) {
     if (!mFile) return;
+    if (mLooping && !mCache)
+        if (std::shared_ptr<TSoundData> data = mData.lock()) mCache = data->LoopCache();
     UseMemory();
     const ogg_int64_t frames = mMemory ? static_cast<ogg_int64_t>(mCache->Size() / (2u * mOutChannels)) : ov_pcm_total(mFile, -1);
     double frame = std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds) * static_cast<double>(mRate)) : 0.0;

@@ -34,6 +34,9 @@ public:
     float GetLength() override { return mLength; }
     void Destroy() override { delete this; }
     std::shared_ptr<TSoundData> GetData() const override { return mData.lock(); }
+    // Lets the loop cache go; the next SetPosition takes the sound's cache up again (decoded
+    // anew in the background when the sound let it go too).
+    void ReleaseCache() override;
 
     // False when the bytes could not be opened (nothing will be delivered).
     bool IsOpen() const { return mFile != nullptr; }
@@ -72,6 +75,7 @@ private:
     uint64_t mDecodedBytes = 0;
 
     std::shared_ptr<TLoopCache> mCache;
+    bool mLooping = false;  // played in a loop: it plays from its sound's cache
     size_t mAt = 0;         // bytes from the first sample to the next one played
     bool mMemory = false;   // plays from the complete cache
 };

@@ -96,6 +96,14 @@ bool TSound::Pause(bool pause) {
     std::vector<std::shared_ptr<TSoundInstance>> instances(mData->mInstances.begin(), mData->mInstances.end());
     for (auto& instance : instances)
         if (TSoundStream* stream = instance->GetStream()) stream->Pause(pause);
+    if (!pause) return true;
+    // A paused loop starts over from its first sample when resumed: its decoded samples are
+    // let go meanwhile (the main menu's music stays paused through the whole game) and
+    // decoded again, in the background, when it plays again.
+    for (auto& instance : instances)
+        if (TSoundStream* stream = instance->GetStream())
+            if (stream->IsPaused() && stream->GetSource()) stream->GetSource()->ReleaseCache();
+    mData->mLoopCache.reset();
     return true;
 }
 

@@ -17,6 +17,9 @@ public:
     // Disposes of the source; a source that owns itself deletes itself here.
     virtual void Destroy() {}
     virtual void Reset() {}
+    // The source's stream is paused (it restarts from the first sample): memory kept only to
+    // play faster may go. Called on the main thread while nothing pulls from the source.
+    virtual void ReleaseCache() {}
     // The sound whose samples these are; null once it is gone.
     virtual std::shared_ptr<TSoundData> GetData() const = 0;
 };

@@ -624,12 +624,18 @@ TEST_F(SoundTest, LoopingLongSoundIsDecodedOnceAndPlaysFromMemory) {
     EXPECT_EQ(spooler->DecodedBytes(), 0u) << "the stream decoded what the cache holds";
     EXPECT_TRUE(spooler->FromMemory());
 
-    // Paused: silence; resumed: from the first sample again.
+    // Paused: silence, and the memory is let go; resumed: from the first sample again, decoded
+    // until the memory, made again in the background, is complete.
     EXPECT_TRUE(sound->Pause(true));
     EXPECT_TRUE(kxtest::Silent(layer->Mix(4096)));
+    EXPECT_FALSE(sound->GetData().mLoopCache);
+    EXPECT_EQ(cache.use_count(), 1) << "a paused loop keeps its decoded samples";
     EXPECT_TRUE(sound->Pause(false));
     std::vector<int16_t> resumed = layer->Mix(4096);
     EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), whole)) << "the resumed loop does not start over";
+    cache = sound->GetData().mLoopCache;
+    ASSERT_TRUE(cache);
+    ASSERT_TRUE(WaitFor([&] { return cache->IsComplete(); }));
     // The music group at half volume: each sample at the level 0.5 * 0.5 * 256 = 64.
     manager.SetTypeVolume(1001, 0.5f);
     std::vector<int16_t> quiet = layer->Mix(4096);
@@ -641,6 +647,7 @@ TEST_F(SoundTest, LoopingLongSoundIsDecodedOnceAndPlaysFromMemory) {
     ASSERT_NE(other, nullptr);
     layer->Mix(TAudioDevice::kMusicFrames);
     EXPECT_EQ(other->DecodedBytes(), 0u);
+    EXPECT_TRUE(spooler->FromMemory()) << "the resumed loop did not go on from the new memory";
     EXPECT_EQ(sound->GetData().mLoopCache, cache);
     // Stopped: silence, and the sound has no instance left.
     EXPECT_TRUE(sound->Kill());
