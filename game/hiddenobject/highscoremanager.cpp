@@ -270,7 +270,8 @@ void HighScoreManager::Save() {
             EnterChangesAgain();
             break;
     }
-    Write(true);
+    // Nothing changed (a save at quit): a failure loses no score, and is only logged.
+    Write(mChanged);
 }
 
 void HighScoreManager::Refresh() {
