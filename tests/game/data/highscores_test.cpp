@@ -572,6 +572,8 @@ TEST_F(HighScoreFileTest, NothingPlantedInTheCommonFolderIsWrittenThrough) {
             std::filesystem::remove_all(dir / "user");
             std::filesystem::create_directories(dir / "common");
             std::filesystem::create_directories(dir / "user");
+            dir.Write("home/.profile", "export PATH\n");
+            std::filesystem::remove(nowhere);
             // A damaged table: the game keeps it aside (highscores.txt.damaged) and writes it.
             dir.Write("common/highscores.txt", std::string(10, 'x'));
             const std::string at = dir / name;
@@ -600,6 +602,8 @@ TEST_F(HighScoreFileTest, NothingPlantedInTheCommonFolderIsWrittenThrough) {
         datatest::ResetGameSingletons();
         std::filesystem::remove_all(dir / "common");
         std::filesystem::create_directories(dir / "common");
+        dir.Write("home/.profile", "export PATH\n");
+        std::filesystem::remove(nowhere);
         ASSERT_EQ(symlink(plant == kLinkToNowhere ? nowhere.c_str() : profile.c_str(), CommonFile("highscores.txt").c_str()), 0);
         TFile::ScanForResources();
         HighScoreManager* h = HighScoreManager::GetInstance();
