@@ -189,7 +189,7 @@ HighScoreManager::EFile HighScoreManager::Load() {
             // Nobody's table: the next write puts the table in its place.
             WriteDbg("HighScoreManager: %s is %s, not a table the game wrote; it is not read, and the table is "
                      "written in its place",
-                     kFileName, err == ELOOP ? "a link" : "not a plain file");
+                     kFileName, err == ELOOP ? "a link" : "not a plain file of one name");
             mHoldsFile = true;
             return EFile::kMissing;
         default:
@@ -252,7 +252,8 @@ void HighScoreManager::Save() {
             EnterChangesAgain();
             break;
     }
-    Write(true);
+    // Nothing changed (a save at quit): a failure loses no score, and is only logged.
+    Write(mChanged);
 }
 
 void HighScoreManager::Refresh() {

@@ -175,7 +175,8 @@ int TFile::ReadSharedFile(str name, std::string* bytes, unsigned long largest) {
     int fd = open(location.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st = {};
-    int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    // A second name (a hard link) is no file the game wrote: it renames new files into place.
+    int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) && st.st_nlink == 1 ? 0 : EINVAL;
     if (!err) {
         bytes->resize(static_cast<size_t>(std::min<long long>(st.st_size, static_cast<long long>(largest))));
         size_t got = 0;

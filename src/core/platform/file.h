@@ -98,10 +98,11 @@ public:
     // opened.
     static bool ReadAll(str name, std::string* bytes, eFileMode mode = kFileRead);
     // A disk file of a folder other accounts can write to (the common folder), read without
-    // trusting what has its name: no link is followed and only a plain file is read (a pipe
-    // would hold the reader, a link could show another file of the player's to the folder).
-    // At most `largest` bytes in `bytes`. 0 when read; ENOENT when there is none; ELOOP for a
-    // link, EINVAL for anything but a plain file (a folder, a pipe); otherwise the error.
+    // trusting what has its name: no link is followed and only a plain file of one name is
+    // read (a pipe would hold the reader, a link or a second name could show another file of
+    // the player's to the folder). At most `largest` bytes in `bytes`. 0 when read; ENOENT
+    // when there is none; ELOOP for a link, EINVAL for anything but a plain file of one name
+    // (a folder, a pipe, a hard link); otherwise the system's error.
     static int ReadSharedFile(str name, std::string* bytes, unsigned long largest);
     // A file of the asset tree (loose, or a member of a pack lying in the tree) for a
     // program beside the game that may see the tree and nothing else. A name that leaves the

@@ -572,6 +572,8 @@ TEST_F(HighScoreFileTest, NothingPlantedInTheCommonFolderIsWrittenThrough) {
             std::filesystem::remove_all(dir / "user");
             std::filesystem::create_directories(dir / "common");
             std::filesystem::create_directories(dir / "user");
+            dir.Write("home/.profile", "export PATH\n");
+            std::filesystem::remove(nowhere);
             // A damaged table: the game keeps it aside (highscores.txt.damaged) and writes it.
             dir.Write("common/highscores.txt", std::string(10, 'x'));
             const std::string at = dir / name;
@@ -593,14 +595,20 @@ TEST_F(HighScoreFileTest, NothingPlantedInTheCommonFolderIsWrittenThrough) {
             EXPECT_TRUE(std::filesystem::is_regular_file(dir / "user/prefs.dat"));
         }
     }
-    // The table's own name: a link is neither read (it would show the player's file to the
-    // folder, kept aside as damaged) nor written through; the table takes its place.
-    for (Plant plant : {kLinkToPlayersFile, kLinkToNowhere}) {
+    // The table's own name: a link or a second name is neither read (it would show the
+    // player's file to the folder, kept aside as damaged) nor written through; the table
+    // takes its place.
+    for (Plant plant : {kLinkToPlayersFile, kLinkToNowhere, kHardLink}) {
         SCOPED_TRACE(kPlantNames[plant]);
         datatest::ResetGameSingletons();
         std::filesystem::remove_all(dir / "common");
         std::filesystem::create_directories(dir / "common");
-        ASSERT_EQ(symlink(plant == kLinkToNowhere ? nowhere.c_str() : profile.c_str(), CommonFile("highscores.txt").c_str()), 0);
+        dir.Write("home/.profile", "export PATH\n");
+        std::filesystem::remove(nowhere);
+        const std::string table = CommonFile("highscores.txt");
+        ASSERT_EQ(plant == kHardLink ? link(profile.c_str(), table.c_str())
+                                     : symlink(plant == kLinkToNowhere ? nowhere.c_str() : profile.c_str(), table.c_str()),
+                  0);
         TFile::ScanForResources();
         HighScoreManager* h = HighScoreManager::GetInstance();
         h->Init();
@@ -609,7 +617,8 @@ TEST_F(HighScoreFileTest, NothingPlantedInTheCommonFolderIsWrittenThrough) {
         EXPECT_EQ(kxtest::ReadFile(profile), "export PATH\n");
         EXPECT_FALSE(std::filesystem::exists(nowhere));
         EXPECT_FALSE(std::filesystem::exists(CommonFile("highscores.txt.damaged")));
-        EXPECT_FALSE(std::filesystem::is_symlink(CommonFile("highscores.txt")));
+        EXPECT_FALSE(std::filesystem::is_symlink(table));
+        EXPECT_EQ(std::filesystem::hard_link_count(table), 1u);
         EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), (Rows{{"Ann", 42}}));
     }
 }

@@ -16,7 +16,7 @@ HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../playthrough/fhdriver.sh"
 FH_SHOTS=$(mkdir -p "$2" && realpath "$2")
 fh_init "$1" || exit 1
-fh_need flock unshare
+fh_need unshare
 [ -f "$FH_A/gameflow.xml" ] || { echo "no game flow in the asset tree"; exit 77; }
 read -r ROOM LEVEL NEXT NEXT_LEVEL < <(fh_rooms)
 [ -n "${NEXT:-}" ] || { echo "the flow has no room followed by a room"; exit 77; }
@@ -24,7 +24,7 @@ OBJECTS=$(fh_room_objects "$LEVEL")
 rm -f "$FH_A/Splash/splash.lua"
 fh_xserver || exit 1
 
-saved_level() { fh_state 2>/dev/null | sed -n "s/^saved 0 key=SavableGameData .* level=\([^ ]*\).*/\1/p"; }
+saved_level() { fh_state 2>/dev/null | sed -n "s/^saved 0 key=SavableGameData.* level=\([^ ]*\).*/\1/p"; }
 table() { fh_state 2>/dev/null | grep "^highscore "; }
 # A returning player in the finished first room, the high-score table empty.
 seed() {
@@ -50,10 +50,19 @@ status=0
 
 # --- 1. The lock held by another program ------------------------------------------------------
 seed || exit 1
-flock -x "$FH_WORK/common/highscores.txt.lock" sleep 3000 &
+# The holder is one process (as "flock -x FILE sleep N" would be, without a child that would
+# keep the lock and the test's output open after it is gone).
+python3 -c '
+import fcntl, sys, time
+lock = open(sys.argv[1], "a")
+fcntl.flock(lock, fcntl.LOCK_EX)
+open(sys.argv[2], "w").close()
+time.sleep(3000)' "$FH_WORK/common/highscores.txt.lock" "$FH_WORK/held" >/dev/null 2>&1 &
 holder=$!
-until [ -e "$FH_WORK/common/highscores.txt.lock" ]; do sleep 0.1; done
-sleep 1
+trap 'kill "$holder" 2>/dev/null; fh_cleanup' EXIT
+until=$((SECONDS + FH_LIMIT))
+until [ -e "$FH_WORK/held" ] || [ $SECONDS -ge $until ]; do sleep 0.1; done
+[ -e "$FH_WORK/held" ] || { echo "FAILED: the lock could not be taken for the check"; exit 1; }
 if finish_room; then
   echo "lock held elsewhere: the game started and the room ended; progress at $(saved_level)"
 else
