@@ -179,7 +179,8 @@ void Concentration::ReadXml() {
 }
 
 void Concentration::ReadMessagesFromXml() {
-    static const char* const kNames[] = {"retrysuccesstext", "retryheader"};
+    // The retry is offered only once every pair is found: it is headed as a win.
+    static const char* const kNames[] = {"retrysuccesstext", "retrysuccessheader"};
     str texts[2];
     ReadStatisticsTexts("messages", kNames, texts, 2);
     retryText = texts[0];

@@ -41,6 +41,7 @@ public:
     // For tests and the developer's checks.
     const ConcentrationBoard& GetBoard() const { return board; }
     const ConcentrationStatistics& GetPanel() const { return panel; }
+    const MessageWindow& GetRetry() const { return retryMessage; }
     bool IsRunning() const { return running; }
     const int* GetTimeSlots() const { return timeSlots; }
     const int* GetSlotHints() const { return slotHints; }

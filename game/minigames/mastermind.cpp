@@ -80,6 +80,7 @@ void Mastermind::Reset() {
         InitRetry(retryWindow, labels[5]);
         retryMade = true;
     }
+    retryWindow.SetHeader(labels[5]);
     carrying = 0;
     arrow = TTexture::Get("Mastermind/Image/arrow", 0);
     keyBroken = TTexture::Get("Mastermind/Image/keybroken.png", 0);
@@ -162,6 +163,7 @@ void Mastermind::ReadFxFromXml() {
     if (TXmlNode* m = top ? top->GetChild("messages") : nullptr) {
         static const char* const kNames[] = {"retryfailuretext", "retryheader", "retrysuccesstext"};
         for (int i = 0; i < 3; ++i) labels[4 + i] = m->GetChildContent(kNames[i]);
+        solvedHeader = m->GetChildContent("retrysuccessheader");
     }
 }
 
@@ -353,6 +355,7 @@ bool Mastermind::OnTaskAnimate() {
     }
     if (playing && solved) {
         if (!ended) WriteDbg("Mastermind: code solved in %d attempts", board.Attempts());
+        retryWindow.SetHeader(solvedHeader);  // a retry offered now follows a win
         if (!ended) ShowEndButtons();
         ended = true;
         dragged = -1;

@@ -42,6 +42,7 @@ public:
 
     const MastermindBoard& GetBoard() const { return board; }
     const MastermindStatistics& GetPanel() const { return statistics; }
+    const MessageWindow& GetRetry() const { return retryWindow; }
     bool IsPlaying() const { return playing; }
     bool IsEnded() const { return ended; }
     // The colour in hand (-1 when none).
@@ -80,6 +81,7 @@ private:
     std::shared_ptr<TSprite> pegSprites[5];  // the palette pegs, for hit tests
     std::shared_ptr<TTexture> pegBlock, arrow, keyBroken, goGlow;
     str labels[7];
+    str solvedHeader;  // the retry box's heading after the code is broken
     int hintPositions[MastermindBoard::kRows][MastermindBoard::kPegs][2] = {};
     int attempts1 = 0, attempts2 = 0, hintsSlot1 = 0, hintsSlot2 = 0;
     int dragged = -1;

@@ -27,6 +27,8 @@ public:
     // Loads the box and makes the text block (again: the old block is freed).
     void Init(int textFlags, int lineHeight, str boxImage);
     void InitHeader(str header, int textFlags, int lineHeight);
+    void SetHeader(str header) { mHeader = header; }
+    str GetHeader() const { return mHeader; }
     // Shown from where it stood; only Deactivate restarts the growth.
     void Activate() { mActive = true; }
     void Deactivate() {

@@ -93,7 +93,8 @@ COMMON = [
 MESSAGES = [
     ('messages', [('underminuteLeft', 'Less than a minute left!'),
                   ('hurryup', 'Hurry up!'),
-                  ('retrysuccesstext', 'Well solved!<br>Would you like to play once more?'),
+                  ('retrysuccesstext', 'Would you like to play once more?'),
+                  ('retrysuccessheader', 'Well solved!'),
                   ('retryheader', 'Try again?'),
                   ('retryfailuretext', 'Not this time.<br>Would you like another try?')]),
     ('concentration', [('goaltime', 'Goal time'), ('timetaken', 'Time taken'), ('hintsearned', 'Hints earned'),

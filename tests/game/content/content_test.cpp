@@ -188,7 +188,7 @@ TEST_F(ContentTest, SettingsSoundRolesAndMessagesHoldEveryKeyTheScreensRead) {
 
     TXmlNode* messages = Top(messagesDoc, "messagestrings.xml", "statistics");
     for (auto [group, keys] : std::vector<std::pair<const char*, std::vector<const char*>>>{
-             {"messages", {"underminuteLeft", "hurryup", "retrysuccesstext", "retryheader", "retryfailuretext"}},
+             {"messages", {"underminuteLeft", "hurryup", "retrysuccesstext", "retrysuccessheader", "retryheader", "retryfailuretext"}},
              {"concentration", {"goaltime", "timetaken", "hintsearned", "totalhints", "congrats"}},
              {"mastermind", {"rightcolorrightpos", "rightcolorwrongpos", "win", "loss", "attempts", "hintbonus",
                              "hintleft", "all", "congrats"}},

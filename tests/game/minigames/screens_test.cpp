@@ -29,6 +29,13 @@ namespace {
 using kxtest::Std;
 
 struct Screens : minigametest::MiniGameScreenFixture {
+    // The retry box's texts, a heading for each outcome.
+    void WriteRetryTexts() {
+        WriteAsset("messagestrings.xml",
+                   "<statistics><messages><retrysuccesstext>Once more?</retrysuccesstext>"
+                   "<retrysuccessheader>Solved!</retrysuccessheader><retryheader>Try again?</retryheader>"
+                   "<retryfailuretext>Not this time.</retryfailuretext></messages></statistics>");
+    }
     // Opens the screen of that type as the first screen of a game flow whose entry has
     // that Information, with the frame's buttons beside it (shown, but for "ok" and the
     // greyed stand-ins).
@@ -123,6 +130,14 @@ TEST_F(Screens, ConcentrationShowsItsMatchWordsFromTheStringTable) {
     EXPECT_EQ(Std(local->GetMismatchWord()), "Pas de paire");
 }
 
+// Memory Cards offers its retry only once every pair is found: it is headed as a win.
+TEST_F(Screens, ConcentrationRetryIsHeadedAsAWin) {
+    WriteRetryTexts();
+    Concentration* game = Open<Concentration>("ConcentrationWindow", "");
+    ASSERT_NE(game, nullptr) << log.Joined();
+    EXPECT_EQ(Std(game->GetRetry().GetHeader()), "Solved!");
+}
+
 TEST_F(Screens, ConcentrationSettingsAndAFirstFrameThatDoesNotJump) {
     WriteAsset("settings.xml", "<settings><Concentration><TimeSlot1>60000</TimeSlot1><TimeSlot2>90000</TimeSlot2>"
                                "<TimeSlot3>120000</TimeSlot3><HintsAwardedSlot1>3</HintsAwardedSlot1>"
@@ -143,6 +158,7 @@ TEST_F(Screens, ConcentrationSettingsAndAFirstFrameThatDoesNotJump) {
 TEST_F(Screens, MastermindWithAnImpossibleColourCountLosesAndRetries) {
     WriteAsset("settings.xml", "<settings><Mastermind><colors3><noOfAttempts1>2</noOfAttempts1></colors3>"
                                "</Mastermind></settings>");
+    WriteRetryTexts();
     Mastermind::SetRandomForTests(MakeSeededRandom(4));
     Mastermind* game = Open<Mastermind>("MastermindWindow", "");  // empty: 0 colours
     ASSERT_NE(game, nullptr) << log.Joined();
@@ -158,6 +174,7 @@ TEST_F(Screens, MastermindWithAnImpossibleColourCountLosesAndRetries) {
     EXPECT_TRUE(log.Contains("lost, the code is revealed"));
     EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(Eval("WindowActive()"), "false") << "the retry message is open";
+    EXPECT_EQ(Std(game->GetRetry().GetHeader()), "Try again?");
     EXPECT_EQ(ShownButtons(), "pause_Disabled skip_Disabled hint_Disabled")
         << "nothing left to pause, skip, explain, mark or reveal";
     Run("SendGameMessage('retry')");
@@ -221,6 +238,7 @@ TEST_F(Screens, MastermindPegsAreDraggedOrClickedIntoTheirHoles) {
 // counts as 500 ms, not as nothing.
 TEST_F(Screens, MastermindSolvedOnASlowMachineStillShowsItsResult) {
     WriteAsset("settings.xml", "<settings><Mastermind/></settings>");
+    WriteRetryTexts();
     Mastermind::SetRandomForTests(MakeSeededRandom(4));
     Mastermind* game = Open<Mastermind>("MastermindWindow", "3");
     ASSERT_NE(game, nullptr) << log.Joined();
@@ -233,6 +251,9 @@ TEST_F(Screens, MastermindSolvedOnASlowMachineStillShowsItsResult) {
     Frames(30, 700);
     EXPECT_TRUE(log.Contains("code solved in 1 attempts")) << log.Joined();
     EXPECT_TRUE(log.Contains("hints awarded")) << log.Joined();
+    EXPECT_EQ(Std(game->GetRetry().GetHeader()), "Solved!") << "a retry after the win is headed as one";
+    Run("SendGameMessage('retry')");
+    EXPECT_EQ(Std(game->GetRetry().GetHeader()), "Try again?") << "a new round starts with the plain heading";
 }
 
 // The greyed stand-ins of "pause" and "skip" lie exactly where their buttons lie, so a
