@@ -403,14 +403,24 @@ void HiddenObjectGame::SendGameMessage(str message) {
 }
 
 bool HiddenObjectGame::OnMouseUp(const TPoint& point) {
+    const QvButton::EState before = hintButton.GetState();
     if (hintButton.OnMouseUp(point)) SendGameMessage("hint");
+    HintButtonChanged(before);
     return true;
 }
 
 bool HiddenObjectGame::OnMouseMove(const TPoint& point) {
+    const QvButton::EState before = hintButton.GetState();
     hintButton.OnMouseMove(point);
+    HintButtonChanged(before);
     debugInfo.SetMousePosition(&point);
     return true;
+}
+
+void HiddenObjectGame::HintButtonChanged(int before) {
+    // Lit or pressed between two frames: the next frame draws it again at once.
+    if (hintButton.GetState() == before) return;
+    if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateArea(hintButton.GetArea());
 }
 
 void HiddenObjectGame::Draw() {

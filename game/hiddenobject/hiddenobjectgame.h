@@ -25,6 +25,7 @@
 #include "game/hiddenobject/hud.h"
 #include "game/hiddenobject/level.h"
 #include "game/hiddenobject/penaltysystem.h"
+#include "game/hiddenobject/sceneredraw.h"
 #include "game/shell/debugwindow.h"
 #include "game/shell/loadscreen.h"
 #include "game/shell/messagewindow.h"
@@ -115,7 +116,12 @@ public:
     static HiddenObjectGame* GetBoundScene();
 
 private:
-    // The rules' steps (hiddenobjectrules.cpp).
+    // The rules' steps (hiddenobjectrules.cpp). Step is the frame step; `stepped` is set
+    // when it ran through (the scene is up and playing), and Look says what the frame shows.
+    bool Step(bool* stepped);
+    SceneRedraw::Look Look(bool stepped);
+    // Marks the hint button's box when its state is no longer `before`.
+    void HintButtonChanged(int before);
     bool TakeClick(const TPoint& point);
     void FindSteps(const TPoint& point, int score, uint32_t now);
     void MissSteps(const TPoint& point, uint32_t now);
@@ -171,6 +177,7 @@ private:
     Timer hurryUpTimer;
     bool hurryUpPending = true;
     QvButton hintButton;
+    SceneRedraw redraw;
 
     str commonHintEffect;
     bool outOfTimeHandled = false;

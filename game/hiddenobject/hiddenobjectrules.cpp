@@ -79,7 +79,11 @@ bool HiddenObjectGame::TakeClick(const TPoint& point) {
         SendGameMessage("next");
         return true;
     }
-    if (hintButton.OnMouseDown(point)) return true;
+    const QvButton::EState hintBefore = hintButton.GetState();
+    if (hintButton.OnMouseDown(point)) {
+        HintButtonChanged(hintBefore);
+        return true;
+    }
 
     const size_t before = level.GetNameCount();
     int score = 0;
@@ -218,7 +222,39 @@ void HiddenObjectGame::OutOfTime() {
 }
 
 bool HiddenObjectGame::OnTaskAnimate() {
-    if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+    bool stepped = false;
+    const bool result = Step(&stepped);
+    if (TWindowManager* wm = TWindowManager::GetInstance()) redraw.Report(Look(stepped), *wm);
+    return result;
+}
+
+SceneRedraw::Look HiddenObjectGame::Look(bool stepped) {
+    SceneRedraw::Look look;
+    look.time = hud.GetShownTime();
+    look.timeArea = hud.GetTimeArea();
+    look.hintState = hintButton.GetState();
+    look.hintVisible = hintButton.IsVisible();
+    look.hintArea = hintButton.GetArea();
+    look.score = ScoreManager::GetScoreMgr()->GetPreviousScore();
+    look.hints = hud.GetHintCount();
+    look.names = hud.GetListKey();
+    // Standing still: the frame step ran through, the scene is the top layer, and nothing
+    // but the moving layers, the time and the hint button is changing: no fade, dialog or
+    // zoom, hint, penalty, find effect, pulsing name, hurry-up box, statistics or level end.
+    TWindowManager* wm = TWindowManager::GetInstance();
+    const bool dialog = pauseScreen.IsActive() || gameOverWindow.IsActive() || resetWindow.IsActive() ||
+                        penaltyHelpWindow.IsActive() || bonusHelpWindow.IsActive() || helpWindow.IsActive();
+    bool effects = hintActive || penaltyEffectActive || EffectHasParticles(hintEffect) ||
+                   EffectHasParticles(quickFindEffect);
+    for (const TLuaParticleSystem& effect : findEffects) effects = effects || EffectHasParticles(effect);
+    look.still = stepped && !dialog && !effects && wm && FindParentModal() == wm->GetTopModalWindow() &&
+                 loadScreen.IsDisabled() && ScreenFader::GetInstance()->IsIdle() && !hud.IsPulsing() &&
+                 !hurryUpBox.IsActive() && !statistics.IsShown() && !statisticsPending && !level.IsLevelComplete() &&
+                 !LevelSelector::GetInstance()->IsDeveloperMode() && level.GetChangingArea(&look.moving);
+    return look;
+}
+
+bool HiddenObjectGame::Step(bool* stepped) {
     // A room whose level cannot be played is skipped as a failed screen is: the game goes on
     // and is saved at the next screen, and the player is told. (A scene opened outside the
     // game flow waits for a click instead, see OnMouseDown.)
@@ -369,6 +405,7 @@ bool HiddenObjectGame::OnTaskAnimate() {
     else
         DisableButtons();
     if (!timed) clock.Pause();
+    *stepped = true;
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core/render/sprite.h"
 #include "core/render/texture.h"
@@ -15,10 +17,26 @@ const TColor kRed(1, 0, 0, 1);
 // Names and the hint count are one line each: drawn without a height limit, so a font
 // whose line is taller than its size still shows them.
 constexpr unsigned kNoClip = 0xFFFF;
+// The width the score, time and hint count are laid out in.
+constexpr unsigned kStatusWidth = 100;
+// Pixels a line of text may reach outside its layout box (smoothing, overhanging glyphs).
+constexpr int kTextMargin = 4;
+
+uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; }
+uint64_t Mix(uint64_t h, const str& text) {
+    for (unsigned char c : std::string(text.c_str())) h = Mix(h, c);
+    return Mix(h, 0x100);
+}
+uint64_t Mix(uint64_t h, float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return Mix(h, static_cast<uint64_t>(bits));
+}
+uint64_t Mix(uint64_t h, const TColor& c) { return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a); }
 }  // namespace
 
 Hud::Hud() : mFrameSpec(TVec2(400, 300), 1.0f, 1.0f, 0) {
-    mStatusText = TTextGraphic::Create("Test text", 100, 100, 0, mFont.c_str(), 18, kStatusColor);
+    mStatusText = TTextGraphic::Create("Test text", kStatusWidth, 100, 0, mFont.c_str(), 18, kStatusColor);
     mFrame = TSprite::Create(0, TTexture::Get("HiddenObject/UI/Background/MainFrame.png", 0));
     mStrike = TSprite::Create(0, TTexture::Get("HiddenObject/Image/strikeoffimage.png", 0));
     HiddenObjTextGraphicsInit();
@@ -139,6 +157,24 @@ TPoint Hud::GetHintCountPosition() const {
 
 str Hud::GetShownTime() const {
     return SavableGameData::GetInstance()->GetTimelessMode() ? str("--:--") : mTimeText;
+}
+
+TRect Hud::GetTimeArea() const {
+    return TRect(mTimeRect.left - kTextMargin, mTimeRect.top - kTextMargin,
+                 mTimeRect.left + static_cast<int>(kStatusWidth) + kTextMargin, mTimeRect.bottom + kTextMargin);
+}
+
+uint64_t Hud::GetListKey() const {
+    uint64_t h = Mix(Mix(14695981039346656037ull, static_cast<uint64_t>(mTextEffect)), mEffectRunning ? uint64_t{1} : uint64_t{0});
+    for (const auto* list : {&mDisplayed, &mFoundNames}) {
+        h = Mix(h, static_cast<uint64_t>(list->size()));
+        for (const HiddenObjectText& e : *list)
+            h = Mix(Mix(Mix(Mix(Mix(h, e.text), static_cast<uint64_t>(static_cast<uint32_t>(e.x))),
+                                static_cast<uint64_t>(static_cast<uint32_t>(e.y))),
+                            static_cast<uint64_t>(static_cast<uint32_t>(e.width))),
+                    e.color);
+    }
+    return h;
 }
 
 void Hud::Draw() {

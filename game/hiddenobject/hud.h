@@ -4,6 +4,7 @@
 // struck, turned red, dropped or left for the scene to lay out again (the text effect),
 // and the name found last pulses yellow for a while.
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
@@ -63,6 +64,14 @@ public:
     const std::vector<HiddenObjectText>& GetFoundNames() const { return mFoundNames; }
     unsigned GetGap() const { return mGap; }
     bool IsEffectRunning() const { return mEffectRunning; }
+    // Whether the name found last still pulses (its colour changes from frame to frame).
+    bool IsPulsing() const { return mEffectRunning && mEffectClock < kPulseMs; }
+    // The box the time's text stays inside, whatever time it shows.
+    TRect GetTimeArea() const;
+    // A digest of the names as drawn (texts, places, colours, the found ones and the text
+    // effect): it changes whenever the list drawn does.
+    uint64_t GetListKey() const;
+    static constexpr int kPulseMs = 2500;
 
 private:
     // The width of a name laid out in the names text.

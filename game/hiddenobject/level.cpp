@@ -320,6 +320,17 @@ bool Level::StillPictureCurrent() const {
            TRenderer::GetInstance()->ClipStackDepth() > 0 && mStillKey == StillKey();
 }
 
+bool Level::GetChangingArea(TRect* area) const {
+    if (!mUseStillPicture || !mStillPicture || mStillKey.empty() || mStillKey != StillKey()) return false;
+    if (EffectHasParticles(mFoundEffect) || EffectHasParticles(mWinEffect)) return false;
+    *area = TRect(0, 0, 0, 0);
+    if (FirstStillLayer() == 0) return true;
+    const TURect& box = mShowsThrough;
+    *area = TRect(static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
+                  static_cast<int>(box.bottom));
+    return true;
+}
+
 namespace {
 // The box of the pixels of a picture that are not opaque (all of it when it cannot be read).
 TURect NotOpaqueBox(TTexture& picture, unsigned width, unsigned height) {

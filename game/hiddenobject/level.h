@@ -69,6 +69,11 @@ public:
     // picture is out of date, or cannot be made, the room is drawn whole.
     bool BuildStillPicture();
     bool StillPictureCurrent() const;
+    // What the next frame shows differently from the last while the room stands still: the
+    // box where the moving layers show through the still picture (empty when none moves).
+    // False when the room is to be drawn again whole: the still picture is out of date or
+    // missing, or one of the room's effects shows.
+    bool GetChangingArea(TRect* area) const;
     void UseStillPicture(bool use) { mUseStillPicture = use; }
     bool OnMouseDown(const TPoint& point, int* points);
     void GenerateHintObject();

@@ -12,6 +12,10 @@
 namespace {
 
 const TColor kCaptionColour(0.51f, 0.65f, 0.72f, 1.0f);
+// Where the caption is drawn, the width it is laid out in and the height it is cut to.
+const TVec2 kCaptionAt(720, 555);
+constexpr int kCaptionWidth = 250;
+constexpr unsigned kCaptionHeight = 24;
 
 std::shared_ptr<TSprite> MakeSprite(const str& image) {
     std::shared_ptr<TTexture> texture = TTexture::Get(image, 0);
@@ -45,7 +49,7 @@ void QvButton::Init(str normalImage, str pressedImage, str hoverImage, TVec2 pos
     mState = kNormal;
     mSpec = TDrawSpec(position, 1.0f, 1.0f, 0);
     if (mCaption) TTextGraphic::Destroy(mCaption);
-    mCaption = TTextGraphic::Create(LookUp(captionLabel), 250, 50, 0, kFont, 24, kCaptionColour);
+    mCaption = TTextGraphic::Create(LookUp(captionLabel), kCaptionWidth, 50, 0, kFont, 24, kCaptionColour);
     mRolloverSound = GetSound(kRolloverSound);
     mClickSound = GetSound(kClickSound);
 }
@@ -98,5 +102,21 @@ void QvButton::OnMouseMove(const TPoint& point) {
 void QvButton::Draw() {
     if (mState == kNone || !mVisible) return;
     if (std::shared_ptr<TSprite> sprite = SpriteOf(mState)) sprite->Draw(mSpec, -1);
-    if (mCaption) mCaption->Draw(TVec2(720, 555), 24);
+    if (mCaption) mCaption->Draw(kCaptionAt, kCaptionHeight);
+}
+
+TRect QvButton::GetArea() const {
+    // The caption's layout box, with a margin for the smoothing of its glyphs.
+    constexpr int kMargin = 4;
+    TRect area(static_cast<int>(kCaptionAt.x) - kMargin, static_cast<int>(kCaptionAt.y) - kMargin,
+               static_cast<int>(kCaptionAt.x) + kCaptionWidth + kMargin,
+               static_cast<int>(kCaptionAt.y) + static_cast<int>(kCaptionHeight) + kMargin);
+    for (const auto& sprite : {mNormal, mPressed, mHover}) {
+        if (!sprite) continue;
+        TRect r = sprite->GetRect(mSpec, -1);
+        // Filtering reaches a pixel past the picture's edges.
+        r = TRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+        if (r.left < r.right && r.top < r.bottom) area.Union(area, r);
+    }
+    return area;
 }

@@ -41,6 +41,8 @@ public:
     void Draw();
 
     EState GetState() const { return mState; }
+    // The box the button draws in, in any of its states (screen pixels).
+    TRect GetArea() const;
 
     // Seam for tests: replaces the sprite's alpha hit test.
     using THitTest = std::function<bool(EState, const TPoint&)>;

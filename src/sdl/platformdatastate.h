@@ -37,4 +37,7 @@ struct TPlatformDataState {
     uint32_t frameTimes[15] = {};
     unsigned frameIndex = 0;
     uint32_t lastFpsLog = 0;
+    // Window pixels shown (swapped whole or in part) and frames shown since the last line.
+    uint64_t shownPixels = 0;
+    uint32_t shownFrames = 0;
 };

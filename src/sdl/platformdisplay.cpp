@@ -362,7 +362,11 @@ void TPlatformData::EndDraw(bool drawCursor) {
         s.lastFpsLog = now;
         uint32_t span = now - s.frameTimes[0];
         // Fifteen frames within one millisecond: no rate to report.
-        if (span > 0) WriteDbg("fps: %f", 15000.0 / static_cast<double>(span));
+        if (span > 0)
+            WriteDbg("fps: %f; window pixels shown a frame: %.0f", 15000.0 / static_cast<double>(span),
+                     static_cast<double>(s.shownPixels) / std::max<uint32_t>(s.shownFrames, 1));
+        s.shownPixels = 0;
+        s.shownFrames = 0;
     }
 }
 
@@ -376,9 +380,13 @@ void TPlatformData::SwapBuffers() {
         TRect part;
         if (h->PresentFrame(&part)) {
             s.partialPresent.Show(part, s.drawableH);
+            s.shownPixels += static_cast<uint64_t>(std::max(part.Width(), 0)) * static_cast<uint64_t>(std::max(part.Height(), 0));
+            ++s.shownFrames;
             return;
         }
     }
+    s.shownPixels += static_cast<uint64_t>(std::max(s.drawableW, 0)) * static_cast<uint64_t>(std::max(s.drawableH, 0));
+    ++s.shownFrames;
     // The first frame: the window comes up with it, its back buffer already drawn (mapping
     // waits until the window is on the screen, so the swap is not lost). A size the window
     // manager grants late comes as a window event, and the screen is drawn again then.

@@ -282,7 +282,10 @@ TEST_F(DisplayTest, AStillScreenRedrawsOnlyTheWindowShownOrHidden) {
     EXPECT_EQ(other->draws, 1);
     EXPECT_EQ(at(60, 40), 0xFF00FF00u);
 
-    // Whole frames that come quickly (an animation) are drawn into the window.
+    // Whole frames that come quickly (an animation) are drawn into the window, from the
+    // second on (the first comes after the screen stood still).
+    wm->InvalidateScreen();
+    frame(20);
     wm->InvalidateScreen();
     frame(20);
     EXPECT_TRUE(h->DrawsIntoWindow());
@@ -291,6 +294,38 @@ TEST_F(DisplayTest, AStillScreenRedrawsOnlyTheWindowShownOrHidden) {
     frame(20);
     EXPECT_EQ(other->draws, 1);
     EXPECT_EQ(at(15, 15), 0xFF0000FFu);
+}
+
+// A part that changes at every frame (a scrolling sky) right after the screen was drawn
+// whole: once the screen was not marked whole for a while, its frames are kept and each
+// draws only the part.
+TEST_F(DisplayTest, APartChangingEveryFrameLetsTheScreenStandStill) {
+    kxtest::FakeTimer timer(5000);
+    platform->SetDisplay(80, 60, false);
+    TWindowManager* wm = platform->GetWindowManager();
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    TModalWindow* top = wm->GetTopModalWindow();
+    ASSERT_TRUE(top && h);
+    auto* back = new PaintedWindow(top, TRect(0, 0, 80, 60), TColor(1, 0, 0, 1));
+    auto* other = new PaintedWindow(back, TRect(50, 30, 70, 50), TColor(0, 1, 0, 1));
+    for (int i = 0; i < 3; ++i) {  // an animation drawn whole
+        wm->InvalidateScreen();
+        timer.Advance(16);
+        wm->DrawStack();
+    }
+    int partFrames = 0;
+    for (int i = 0; i < 20; ++i) {
+        other->draws = 0;
+        wm->InvalidateArea(TRect(10, 10, 20, 20));
+        timer.Advance(16);
+        wm->DrawStack();
+        if (other->draws == 0) {
+            ++partFrames;
+            EXPECT_TRUE(h->HoldsLastFrame());
+        }
+    }
+    EXPECT_GE(partFrames, 12);  // all but the first 100 ms or so
+    EXPECT_EQ(other->draws, 0);
 }
 
 // A mouse moving over a screen standing still marks the cursor's old and new rectangles

@@ -12,9 +12,6 @@
 #include <cstdlib>
 #include <vector>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-
 #include "core/platform/platform.h"
 #include "core/platform/platformdata.h"
 #include "core/render/renderer.h"
@@ -22,11 +19,7 @@
 #include "gl/gldisplayhandler.h"
 #include "sdl/sdldrawablesize.h"
 #include "support/test_support.h"
-
-// Last: Xlib's macros would clash with the engine's names.
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "support/xwindow.h"
 
 namespace {
 
@@ -52,18 +45,7 @@ struct PartialPresentTest : ::testing::Test {
         unsetenv("KX_SOFTWARE_CURSOR");
     }
 
-    // Handles the window system's events for a while (the window mapped, exposed, sized).
-    void Settle(int ms) {
-        const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(ms);
-        while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
-            SDL_PumpEvents();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-                TEvent e;
-                platform->GetEvent(&e);
-            }
-            SDL_Delay(5);
-        }
-    }
+    void Settle(int ms) { kxtest::SettleWindow(platform, ms); }
 
     // The state drawn: a background and boxes; a frame limited to `limit` draws only there.
     void Draw(const std::vector<Box>& boxes, const TURect* limit) {
@@ -84,33 +66,8 @@ struct PartialPresentTest : ::testing::Test {
         r->EndDraw(true);
     }
 
-    // The window's pixels as the X server holds them (0xRRGGBB, top row first).
-    std::vector<uint32_t> Window(int* w, int* h) {
-        glFinish();
-        SDL_SysWMinfo info;
-        EXPECT_TRUE(SdlX11Info(window, &info));
-        Display* d = info.info.x11.display;
-        XSync(d, False);
-        XWindowAttributes a;
-        XGetWindowAttributes(d, info.info.x11.window, &a);
-        *w = a.width;
-        *h = a.height;
-        XImage* image = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(a.width),
-                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-        std::vector<uint32_t> px;
-        if (!image) return px;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) px.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
-        XDestroyImage(image);
-        return px;
-    }
-
-    bool Viewable() {
-        SDL_SysWMinfo info;
-        if (!SdlX11Info(window, &info)) return false;
-        XWindowAttributes a;
-        return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) && a.map_state == IsViewable;
-    }
+    std::vector<uint32_t> Window(int* w, int* h) { return kxtest::XWindowPixels(window, w, h); }
+    bool Viewable() { return kxtest::XWindowViewable(window); }
 
     // Moves the pointer to (x, y) of the playfield and waits until SDL has seen it there.
     void PointAt(int x, int y) {

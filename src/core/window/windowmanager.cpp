@@ -348,9 +348,11 @@ void TWindowManager::DrawStack() {
     uint32_t interval = DrawInterval();
     uint32_t now = TPlatform::Timer();
     if (now < mLastDrawTime + interval) return;
-    // A screen that was not drawn whole for a while is standing still, whatever parts of
-    // it changed since (the cursor moving, a button lit under it): its frames are kept, so
-    // that a change to a part of it redraws only that part.
+    // A screen that was not marked whole for a while is standing still, whatever parts of
+    // it changed since (the cursor moving, a button lit under it, a scrolling sky): its
+    // frames are kept, so that a change to a part of it redraws only that part. (A frame
+    // drawn whole only because the last one was not kept does not count: parts changing at
+    // every frame would never let the screen stand still.)
     const bool still = now - mLastWholeDrawTime >= kStillMs;
     mLastDrawTime = now;
     if (!GetTopModalWindow()) return;
@@ -367,7 +369,7 @@ void TWindowManager::DrawStack() {
         return;
     }
     if (!renderer->BeginDraw(false)) return;
-    if (!partial) mLastWholeDrawTime = now;
+    if (mDirty) mLastWholeDrawTime = now;
     mDirty = false;
     mDirtyArea = TRect(0, 0, 0, 0);
     const TURect limit(static_cast<unsigned>(std::max(part.left, 0)), static_cast<unsigned>(std::max(part.top, 0)),

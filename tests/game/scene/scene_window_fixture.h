@@ -43,9 +43,13 @@ struct SceneFixture : datatest::DataFixture {
     virtual bool Timeless() const { return false; }
     // More files of the asset tree, written before the scene is made.
     virtual void WriteMoreAssets() {}
+    // Before the first display change (the player's settings make one): the place to choose
+    // another video driver than the off-screen one.
+    virtual void BeforeDisplay() {}
 
     void SetUp() override {
         DataFixture::SetUp();
+        BeforeDisplay();
         ScreenFader::DestroyInstance();
         ScreenFader::SetNextAction([this] { ++nextCount; });
         RegisterSceneWindowTypes(*platform->GetWindowManager());
