@@ -81,16 +81,8 @@ trap 'rm -rf "$tmp"' EXIT
 lists=${KX_CONTENT_LISTS:-$tmp/lists}
 mkdir -p "$lists"
 
-# Where make-content.sh puts each piece of music (the same mapping: a piece put elsewhere there
-# shows here as a file missing from the tree, and its old place in the inventory).
-music_out() {
-  case "$1" in
-    concentationbg) echo "Concentration/Audio/music/concentationbg.ogg" ;;
-    mastermindbg) echo "Mastermind/Sound/mastermindbg.ogg" ;;
-    mrw|qv) echo "Splash/$1.ogg" ;;
-    *) echo "HiddenObject/Audio/Music/$1.ogg" ;;
-  esac
-}
+# Where make-content.sh puts each piece of music (music_out NAME).
+. "$here/music_out.sh"
 
 # make PART OUT: runs the tools that make PART into OUT, as make-content.sh runs them.
 make() {

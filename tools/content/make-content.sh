@@ -44,14 +44,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 $PY "$here/music.py" "$tmp"
 sf=/usr/share/sounds/sf2/FluidR3_GM.sf2
-music_out() {
-  case "$1" in
-    concentationbg) echo "Concentration/Audio/music/concentationbg.ogg" ;;
-    mastermindbg) echo "Mastermind/Sound/mastermindbg.ogg" ;;
-    mrw|qv) echo "Splash/$1.ogg" ;;
-    *) echo "HiddenObject/Audio/Music/$1.ogg" ;;
-  esac
-}
+. "$here/music_out.sh"
 n=0
 for mid in "$tmp"/*.mid; do
   name=$(basename "$mid" .mid)
