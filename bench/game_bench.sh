@@ -46,7 +46,7 @@
 # core of the whole program and of its audio threads (with their wakes a second), then LÖVE
 # standing still with the same music the same way (its share of a core, the ratio), the load
 # during the run beside it, then min / median / max; BUSY=1 keeps a busy loop on every core
-# meanwhile. ROOM_ONLY=1 measures the engine's room the same way: frames a second,
+# meanwhile (BUSY_LOOPS=N: N of them). ROOM_ONLY=1 measures the engine's room the same way: frames a second,
 # processor time and draw calls a frame, then LÖVE drawing the same room at the display's
 # pace (60), BUSY=1 as above. LOVE=0 leaves LÖVE out of both (the engine's figures alone).
 #
@@ -379,13 +379,16 @@ print('%.2f %.2f %.1f' % ((b[0] - a[0]) / 1e7 / wall, (b[1] - a[1]) / 1e7 / wall
 PY
 }
 
+# BUSY=1 starts BUSY_LOOPS busy loops (default: one for each core); BUSY_LOOPS=20 puts the
+# run queue at about 20 on any machine.
+BUSY_LOOPS=${BUSY_LOOPS:-$(nproc)}
 start_busy() {
   if [ "$BUSY" = 1 ]; then
-    for _ in $(seq "$(nproc)"); do (while :; do :; done) & BUSY_PIDS+=($!); done
+    for _ in $(seq "$BUSY_LOOPS"); do (while :; do :; done) & BUSY_PIDS+=($!); done
     sleep 5
   fi
 }
-busy_note() { echo "busy loops on every core: $([ "$BUSY" = 1 ] && echo "$(nproc)" || echo none)"; }
+busy_note() { echo "busy loops: $([ "$BUSY" = 1 ] && echo "$BUSY_LOOPS on $(nproc) cores" || echo none)"; }
 
 # One screen, RUNS times: REACH gets the engine there, MEASURE prints the figures of a window,
 # ALONE_AFTER (if set) LÖVE's; the runs are kept as "run N: TAG figures load RUNQ LOADAVG"

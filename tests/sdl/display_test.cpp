@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -134,9 +135,9 @@ TEST_F(DisplayTest, TheEventWaitLastsUntilWorkIsDue) {
     platform->SetDisplay(80, 60, false);
     TPlatformData* data = platform->GetData();
     TWindowManager* wm = platform->GetWindowManager();
-    const int frame = static_cast<int>(data->GetFrameInterval());
+    const int frame = static_cast<int>(std::ceil(data->GetFramePeriod()));
     EXPECT_GE(frame, 4);
-    EXPECT_LE(frame, 16);
+    EXPECT_LE(frame, 17);
 
     wm->DrawStack();
     EXPECT_FALSE(wm->IsDirty());

@@ -64,6 +64,8 @@ public:
     // The time between two frames in whole milliseconds: the display's refresh (60 per
     // second when unknown), rounded down.
     unsigned GetFrameInterval() const { return mFrameInterval; }
+    // The same in fractions of a millisecond (16.67 at 60 frames a second).
+    double GetFramePeriod() const { return mFramePeriod; }
     // Milliseconds until the next frame is due on the frame clock (0: now). Idle passes
     // advance the clock by the display's period.
     int MsUntilNextFrame() const;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "core/window/windowmanager.h"
 
 #include <algorithm>
@@ -306,10 +307,17 @@ void TWindowManager::OnDestroyWindow(TWindow* window) {
 
 // --- Drawing ------------------------------------------------------------------------------------
 
-uint32_t TWindowManager::DrawInterval() const {
+double TWindowManager::DrawPeriod() const {
     TPlatform* platform = TPlatform::GetInstance();
     if (!platform || !platform->IsForeground()) return 200;
-    return platform->GetData() ? platform->GetData()->GetFrameInterval() : 16;
+    return platform->GetData() ? platform->GetData()->GetFramePeriod() : 1000.0 / 60;
+}
+
+double TWindowManager::SinceDrawSlot(uint32_t now) const {
+    // A slot is never later than the frame drawn in it, so the timer's wrap cannot make
+    // this negative. (A microsecond is added so that the fractions of a period summed up
+    // never leave a frame short of its slot by a rounding error.)
+    return static_cast<double>(now - mDrawSlot) - mDrawSlotFraction + 1e-3;
 }
 
 void TWindowManager::InvalidateArea(const TRect& r) {
@@ -332,8 +340,8 @@ int TWindowManager::MsUntilDrawDue() const {
     if (!mMessages.empty() || !mDestroyed.empty()) return 0;
     TPlatform* platform = TPlatform::GetInstance();
     if (!IsDirty() || mDrawSuspended || !platform || !platform->GetDisplayReady()) return TTask::kNever;
-    int32_t left = static_cast<int32_t>(mLastDrawTime + DrawInterval() - TPlatform::Timer());
-    return left > 0 ? left : 0;
+    const double left = DrawPeriod() - SinceDrawSlot(TPlatform::Timer());
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
 }
 
 int TWindowManager::MsUntilTaskReady(int everyPass) const {
@@ -345,16 +353,27 @@ void TWindowManager::DrawStack() {
     mAbortDraw = false;
     TPlatform* platform = TPlatform::GetInstance();
     if (mDrawSuspended || !IsDirty() || !platform || !platform->GetDisplayReady()) return;
-    uint32_t interval = DrawInterval();
-    uint32_t now = TPlatform::Timer();
-    if (now < mLastDrawTime + interval) return;
+    const double period = DrawPeriod();
+    const uint32_t now = TPlatform::Timer();
+    const double since = SinceDrawSlot(now);
+    if (since < period) return;
     // A screen that was not marked whole for a while is standing still, whatever parts of
     // it changed since (the cursor moving, a button lit under it, a scrolling sky): its
     // frames are kept, so that a change to a part of it redraws only that part. (A frame
     // drawn whole only because the last one was not kept does not count: parts changing at
     // every frame would never let the screen stand still.)
     const bool still = now - mLastWholeDrawTime >= kStillMs;
-    mLastDrawTime = now;
+    // This frame takes the slot after the last one; a loop more than a frame behind (or
+    // waking after a pause) starts the slots again from now.
+    if (since < 2 * period) {
+        mDrawSlotFraction += period;
+        const double whole = std::floor(mDrawSlotFraction);
+        mDrawSlot += static_cast<uint32_t>(whole);
+        mDrawSlotFraction -= whole;
+    } else {
+        mDrawSlot = now;
+        mDrawSlotFraction = 0;
+    }
     if (!GetTopModalWindow()) return;
     TTaskList* tasks = platform->GetTaskList();
     // The platform's tasks may be mid-pass when a task causes a draw: never nest passes.

@@ -99,8 +99,10 @@ public:
     bool mDrawSuspended = false;
 
 private:
-    // The shortest time between two frames.
-    uint32_t DrawInterval() const;
+    // The time between two frames, in fractions of a millisecond.
+    double DrawPeriod() const;
+    // Milliseconds since the last frame was due (its slot, not when it was drawn).
+    double SinceDrawSlot(uint32_t now) const;
     bool HasDirtyArea() const { return mDirtyArea.left < mDirtyArea.right && mDirtyArea.top < mDirtyArea.bottom; }
     // The part of the screen the next frame may limit itself to; false when it must be
     // drawn whole.
@@ -108,7 +110,11 @@ private:
 
     TScreen* mScreen = nullptr;
     bool mAbortDraw = false;
-    uint32_t mLastDrawTime = 0;
+    // Frames keep to slots one period apart, so that a frame drawn late (the loop woke
+    // late on a busy machine) lets the next come on time: the last slot, in whole
+    // milliseconds of the timer and the fraction beyond.
+    uint32_t mDrawSlot = 0;
+    double mDrawSlotFraction = 0;
     uint32_t mLastWholeDrawTime = 0;
     std::list<TModalWindow*> mModalStack;
     std::list<TWindow*> mDestroyed;

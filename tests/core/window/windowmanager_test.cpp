@@ -43,36 +43,41 @@ struct ManagerTest : kxtest::WindowFixture {
 };
 }  // namespace
 
-TEST_F(ManagerTest, DrawingWaitsAFrameInTheForegroundAnd200InTheBackground) {
+// Frames keep to slots a display's period apart (16.67 ms while its refresh is unknown),
+// 200 ms in the background: a frame drawn late lets the next come in its own slot, so a loop
+// that wakes late on a busy machine loses no frame until it falls a whole frame behind.
+TEST_F(ManagerTest, FramesKeepToSlotsOfTheDisplaysPeriodAndALateOneLetsTheNextComeOnTime) {
     int passes = 0;
     platform->AdoptTask(new TDrawCounter(&passes));
     Event(TEvent(TEvent::kIdle));
     EXPECT_EQ(passes, 1);
-    // Without a display nothing is drawn, so the screen stays dirty and each pass that
-    // the interval (one frame of the display: 16 ms while its refresh is unknown) allows
-    // tries again.
-    ASSERT_EQ(platform->GetData()->GetFrameInterval(), 16u);
-    for (uint32_t step : {7u, 8u}) {
-        timer.Advance(step);
+    ASSERT_NEAR(platform->GetData()->GetFramePeriod(), 1000.0 / 60, 1e-9);
+    // Without a display nothing is drawn, so the screen stays dirty and each pass that a
+    // slot allows tries again. (after ms, passes then)
+    const std::vector<std::pair<uint32_t, int>> steps = {
+        {16, 1}, {1, 2},    // the slot at 16.67
+        {26, 3},            // the slot at 33.33, drawn 10 ms late (at 43)
+        {6, 3}, {1, 4},     // the slot at 50 all the same
+        {100, 5},           // over a frame behind: slots from now (150) on
+        {16, 5}, {1, 6}};   // 166.67
+    for (const auto& [after, expected] : steps) {
+        timer.Advance(after);
         Event(TEvent(TEvent::kIdle));
+        EXPECT_EQ(passes, expected) << "after " << after;
     }
-    EXPECT_EQ(passes, 1);
-    timer.Advance(1);
-    Event(TEvent(TEvent::kIdle));
-    EXPECT_EQ(passes, 2);
 
     platform->GetData()->SetForeground(false);
     timer.Advance(199);
     Event(TEvent(TEvent::kIdle));
-    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(passes, 6);
     timer.Advance(1);
     Event(TEvent(TEvent::kIdle));
-    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(passes, 7);
 
     wm->mDrawSuspended = true;
     timer.Advance(1000);
     Event(TEvent(TEvent::kIdle));
-    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(passes, 7);
 }
 
 TEST_F(ManagerTest, PopModalByNameOrIdAndTheClocksOfCoveredLayers) {
