@@ -14,12 +14,9 @@
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
 
-namespace {
-// Opens the lock file, made when it is missing; never through a link, never anything that
-// would block (a pipe). -1 after the debug line saying why.
-int OpenLockFile(const str& path) {
+int TFileLock::OpenLockFile(const str& path, unsigned mode) {
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, static_cast<mode_t>(mode));
     int err = errno;
     // Another account may have made the file: reading it is enough to lock it.
     if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS)) fd = open(path.c_str(), O_RDONLY | flags);
@@ -40,7 +37,6 @@ int OpenLockFile(const str& path) {
     }
     return fd;
 }
-}  // namespace
 
 TFileLock::TFileLock(str name, int waitMs) {
     str path = TFile::TranslateResource(name, false);
