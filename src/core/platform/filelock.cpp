@@ -14,6 +14,8 @@
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
 
+void (*TFileLock::sWaitHook)(const char* name, int waitMs) = nullptr;
+
 int TFileLock::OpenLockFile(const str& path, unsigned mode) {
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, static_cast<mode_t>(mode));
@@ -39,6 +41,7 @@ int TFileLock::OpenLockFile(const str& path, unsigned mode) {
 }
 
 TFileLock::TFileLock(str name, int waitMs) {
+    if (sWaitHook) sWaitHook(name.c_str(), waitMs);
     str path = TFile::TranslateResource(name, false);
     if (path.empty() || path.c_str()[0] == '@' || path.c_str()[0] == '&') {
         WriteDbg("TFileLock: %s is not a disk file; going on unlocked", name.c_str());

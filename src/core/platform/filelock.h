@@ -37,6 +37,9 @@ public:
     // saying why: the caller goes on unlocked.
     static int OpenLockFile(const str& path, unsigned mode = 0666);
 
+    // For tests: called by the constructor with the lock's name and the wait it was given.
+    static void (*sWaitHook)(const char* name, int waitMs);
+
 private:
     int mFd = -1;
     bool mBusy = false;
