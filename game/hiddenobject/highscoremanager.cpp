@@ -11,6 +11,7 @@
 
 #include "core/foundation/byteorder.h"
 #include "core/foundation/debug.h"
+#include "core/foundation/safetext.h"
 #include "core/platform/file.h"
 #include "core/platform/filelock.h"
 #include "game/hiddenobject/playlimits.h"
@@ -36,29 +37,15 @@ bool IsOnDisk(const char* name) {
     return !path.empty() && access(path.c_str(), F_OK) == 0;
 }
 
-// A name as the name dialog can make it: well-formed UTF-8 (no overlong forms, no
-// surrogates) without control characters. Anything else in a name field is damage.
-bool IsCleanName(const char* p, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        unsigned c = static_cast<unsigned char>(p[i]);
-        if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F) return false;
-            ++i;
-            continue;
-        }
-        size_t more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (more == 0 || c > 0xF4 || i + more >= n) return false;
-        unsigned code = c & (0x3F >> more);
-        for (size_t k = 1; k <= more; ++k) {
-            unsigned cc = static_cast<unsigned char>(p[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            code = (code << 6) | (cc & 0x3F);
-        }
-        static const unsigned kLeast[4] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        if (code >= 0x80 && code < 0xA0) return false;  // C1 controls
-        i += more + 1;
+// Whether n bytes are well-formed UTF-8 (no overlong forms, no surrogates, no cut
+// character); with noControls, also without control characters, as the name dialog makes
+// a name.
+bool IsWellFormed(const char* p, size_t n, bool noControls) {
+    for (size_t i = 0; i < n;) {
+        uint32_t code = 0;
+        const size_t length = Utf8Character(p + i, n - i, &code);
+        if (length == 0 || (noControls && (code < 0x20 || (code >= 0x7F && code < 0xA0)))) return false;
+        i += length;
     }
     return true;
 }
@@ -84,7 +71,7 @@ str HighScoreManager::CutName(str name) {
     return str(p, n);
 }
 
-bool HighScoreManager::IsReadableName(const char* p, size_t n) { return IsCleanName(p, n); }
+bool HighScoreManager::IsReadableName(const char* p, size_t n) { return IsWellFormed(p, n, true); }
 
 str HighScoreManager::WithoutCutCharacter(str name) {
     const char* p = name.c_str();
@@ -112,6 +99,7 @@ void HighScoreManager::Encode(uint8_t out[kFileSize]) const {
 int HighScoreManager::Decode(const uint8_t* data, size_t size) {
     if (!data) size = 0;
     int damaged = 0;
+    mCleanedNames = 0;
     for (int r = 0; r < kRows; ++r) {
         mNames[r] = str();
         mScores[r] = 0;
@@ -126,12 +114,12 @@ int HighScoreManager::Decode(const uint8_t* data, size_t size) {
         int32_t score = static_cast<int32_t>(LoadLE32(data + kScoresAt + 4 * r));
         // The table only ever holds named rows with a score above 0, and empty rows.
         bool valid = n == 0 ? score == 0
-                            : score > 0 && (mScoreLimit <= 0 || score <= mScoreLimit) && IsCleanName(field, n);
+                            : score > 0 && (mScoreLimit <= 0 || score <= mScoreLimit) && IsWellFormed(field, n, false);
         if (!valid) {
             ++damaged;
             continue;
         }
-        mNames[r] = CutName(str(field, n));
+        mNames[r] = CutName(ShownName(field, n, r));
         mScores[r] = score;
     }
     mPadding[0] = size >= kScoresAt ? data[kPaddingAt] : 0;
@@ -139,8 +127,31 @@ int HighScoreManager::Decode(const uint8_t* data, size_t size) {
     return damaged;
 }
 
+str HighScoreManager::ShownName(const char* field, size_t n, int row) {
+    std::string shown;
+    bool printable = false;
+    for (size_t i = 0; i < n;) {
+        uint32_t code = 0;
+        const size_t length = Utf8Character(field + i, n - i, &code);
+        if (length == 0) return str(field, n);  // not reached: the field is well-formed
+        if (!IsControlOrFormat(code)) {
+            shown.append(field + i, length);
+            printable = printable || code != ' ';
+        }
+        i += length;
+    }
+    if (shown.size() == n) return str(field, n);
+    if (!printable) shown = kNoName;
+    ++mCleanedNames;
+    WriteDbg("HighScoreManager: the name in row %d of %s holds control or format characters (\"%s\"); it is "
+             "shown as \"%s\" and its score is kept",
+             row + 1, kFileName, LoggableName(std::string(field, n)).c_str(), LoggableName(shown).c_str());
+    return str(shown.data(), static_cast<unsigned long>(shown.size()));
+}
+
 bool HighScoreManager::LockBusy(const TFileLock& lock) {
-    if (!lock.Busy()) return false;
+    mLockBusy = lock.Busy();
+    if (!mLockBusy) return false;
     // Said once a run: another program may hold the lock as long as it likes, and every save
     // would say it again.
     if (!mToldBusy)
@@ -164,6 +175,8 @@ void HighScoreManager::Init() {
         case EFile::kRead:
             // What the game writes for a table without scores: a first start, not damage.
             if (mNames[0].empty()) WriteDbg("HighScoreManager: %s holds no scores yet", kFileName);
+            // Names shown without characters they held are written so, for every reader.
+            if (mCleanedNames > 0) Write(false);
             return;
         case EFile::kMissing:
         case EFile::kDamaged:
@@ -229,8 +242,10 @@ int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std:
     return limits.HasRooms() ? static_cast<int>(std::min<long>(2L * limits.MostScore(), INT32_MAX)) : 0;
 }
 
-void HighScoreManager::Save() {
-    TFileLock lock(str(kFileName) + kLockSuffix, mLockWaitMs);
+void HighScoreManager::Save() { SaveWaiting(mLockWaitMs); }
+
+void HighScoreManager::SaveWaiting(int waitMs) {
+    TFileLock lock(str(kFileName) + kLockSuffix, waitMs);
     // The changes stay to be written at the next save.
     if (LockBusy(lock)) return;
     // A file that is there but was never read holds a table this one does not know.
@@ -257,7 +272,7 @@ void HighScoreManager::Save() {
 }
 
 void HighScoreManager::Refresh() {
-    TFileLock lock(str(kFileName) + kLockSuffix, mLockWaitMs);
+    TFileLock lock(str(kFileName) + kLockSuffix, PlayLockWait());
     if (LockBusy(lock) || (!mHoldsFile && !mReadLater && IsOnDisk(kFileName))) return;
     // A missing or unreadable file leaves the rows as they are; one read gives its rows, and
     // this table's changes not yet written are entered into them (they stay to be written).
@@ -290,7 +305,7 @@ void HighScoreManager::Write(bool scoresToSave) {
 }
 
 void HighScoreManager::SaveIfChanged() {
-    if (mChanged) Save();
+    if (mChanged) SaveWaiting(PlayLockWait());
 }
 
 void HighScoreManager::LogScore(int score) {

@@ -16,7 +16,9 @@
 // renames this table made since its last write (a player keeps the best score; a row per
 // player, the ten best rows), writes the result and releases the lock. The lock is waited
 // for a bounded time: when another program holds it longer, the game goes on without the
-// shared file (said once in the log) and the changes wait for the next save.
+// shared file (said once in the log) and the changes wait for the next save. Until the lock
+// is had again, the saves and reads during play try it once without waiting (a room's end
+// never freezes for it); the save at quit waits the whole time.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     static const char* const kFileName;  // "common:highscores.txt"
     static constexpr const char* kDamagedSuffix = ".damaged";
     static constexpr const char* kLockSuffix = ".lock";
+    // The name of a row whose name held nothing but control and format characters or blanks.
+    static constexpr const char* kNoName = "?";
 
     // A table of ten empty rows. The game uses the one of GetInstance; another one stands
     // for another copy of the game on the same file (tests).
@@ -57,14 +61,17 @@ public:
     // table then holds what was written. Nothing is written when a file is there that
     // cannot be read, or that this table was never read from, or while another program
     // holds the lock (the changes stay for the next save). A failed write is told to the
-    // player as the shared table's (SaveFailure::ReportSharedScores).
+    // player as the shared table's (SaveFailure::ReportSharedScores). This is the save at
+    // quit: it waits the whole time for the lock.
     void Save();
-    // Save() when the table changed since it was last read or written.
+    // The save during play: as Save() when the table changed since it was last read or
+    // written, but while the lock was found busy it is tried once without waiting.
     void SaveIfChanged();
     // Under the lock: the file as it is now (another copy of the game may have written it),
     // with this table's changes since its last write entered again, nothing written. The
     // high-score window shows this. A missing or unreadable file, or one this table was
-    // never read from, leaves the table as it is.
+    // never read from, leaves the table as it is. While the lock was found busy it is tried
+    // once without waiting.
     void Refresh();
 
     // Enters a score for the current player (TSettings::GetCurrentUserName); nothing
@@ -101,8 +108,11 @@ public:
 
     // The table as the file's bytes, and back. Decode starts from an empty table and reads
     // the rows whose bytes are all in the input (at most the first kFileSize bytes); a row
-    // whose name is not clean UTF-8 text, or whose score does not fit its name (a name with
+    // whose name is not well-formed UTF-8, or whose score does not fit its name (a name with
     // a score of 0 or less, an empty name with a score, a score above the limit), stays empty.
+    // Control and format characters (which could turn the window's lines round or hide a
+    // name) are dropped from a name, with a debug line; a name with nothing else but blanks
+    // is shown as kNoName. The row's score stays either way.
     // Returns the number of such damaged rows.
     void Encode(uint8_t out[kFileSize]) const;
     int Decode(const uint8_t* data, size_t size);
@@ -130,6 +140,12 @@ private:
     void Write(bool scoresToSave);
     // True when another program held the lock for the whole wait (said in the log once a run).
     bool LockBusy(const TFileLock& lock);
+    // The wait for the lock during play: none while it was found busy.
+    int PlayLockWait() const { return mLockBusy ? 0 : mLockWaitMs; }
+    void SaveWaiting(int waitMs);
+    // The n bytes of a well-formed name field without control and format characters (kNoName
+    // when nothing but blanks is left), counted in mCleanedNames with a debug line.
+    str ShownName(const char* field, size_t n, int row);
     // Keeps the file as found beside it, for the player (or whoever mends it) to recover.
     void KeepAside(const std::string& found);
     // The rows' rules, on names already cut: a player's better score enters at its place
@@ -148,6 +164,8 @@ private:
     bool mChanged = false;    // rows changed since the file was last read or written
     bool mReadLater = false;  // the lock was busy at Init: the file is read at the next save
     bool mToldBusy = false;   // the busy lock was said in the log
+    bool mLockBusy = false;   // the last try found the lock busy
+    int mCleanedNames = 0;    // names the last Decode dropped characters from
     int mLockWaitMs = TFileLock::kDefaultWaitMs;
     std::vector<Change> mChanges;  // since the last write, in order
     int mScoreLimit = 0;

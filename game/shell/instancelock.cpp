@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
+#include "core/platform/filelock.h"
 #include "core/platform/platform.h"
 
 InstanceLock::~InstanceLock() {
@@ -17,9 +17,9 @@ InstanceLock::~InstanceLock() {
 }
 
 InstanceLock::EResult InstanceLock::Acquire(str folder) {
-    str path = folder + "/fernhollow.lock";
-    mFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (mFd < 0) mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened as every lock file is: a link at its name is neither followed nor its target
+    // made, and anything but a plain file of one name leaves the game without the lock.
+    mFd = TFileLock::OpenLockFile(folder + "/fernhollow.lock", 0644);
     if (mFd < 0) return kNoLock;
     while (flock(mFd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;

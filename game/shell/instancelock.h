@@ -16,7 +16,8 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Takes the lock of that folder. kHeldElsewhere: another copy holds it. kNoLock: the lock
-    // file cannot be made or locked (a read-only folder): the game runs without one.
+    // file cannot be made or locked (a read-only folder), or what has its name is a link or
+    // anything but a plain file of one name (left alone): the game runs without one.
     EResult Acquire(str folder);
 
 private:

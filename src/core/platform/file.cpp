@@ -1,5 +1,6 @@
 #include "core/platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "core/foundation/debug.h"
+#include "core/foundation/safetext.h"
 #include "core/platform/diskfiledata.h"
 #include "core/platform/flatfile.h"
 #include "core/platform/memoryfile.h"
@@ -227,6 +230,69 @@ int MakeTemporary(const str& location, str* temp) {
     return -1;
 }
 
+// The folder of a disk path, and the name in it.
+std::string FolderOf(const str& path) {
+    std::string whole = path.c_str();
+    size_t slash = whole.rfind('/');
+    return slash == std::string::npos ? "." : whole.substr(0, slash ? slash : 1);
+}
+std::string NameOf(const str& path) {
+    std::string whole = path.c_str();
+    size_t slash = whole.rfind('/');
+    return slash == std::string::npos ? whole : whole.substr(slash + 1);
+}
+
+// Whether an entry of a folder is a temporary file ReplaceContents makes for the file named
+// `base` there: exactly "BASE.<digits>-<digits>.tmp".
+bool IsTemporaryOf(const char* entry, const std::string& base) {
+    if (strncmp(entry, base.c_str(), base.size()) != 0 || entry[base.size()] != '.') return false;
+    const char* p = entry + base.size() + 1;
+    for (char separator : {'-', '.'}) {
+        const char* digits = p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (p == digits || *p != separator) return false;
+        ++p;
+    }
+    return strcmp(p, "tmp") == 0;
+}
+
+// A writer holds its temporary file for the moment it takes to write and flush it; one this
+// old was left by a writer that was killed before its rename.
+constexpr time_t kLeftoverAge = 60 * 60;
+
+// Removes the temporary files that killed writers left beside the file at path. Only this
+// account's own plain files of exactly that pattern, older than an hour, go: the folder may
+// be shared with other accounts (whose files are theirs to mend) and with other machines
+// (whose process numbers say nothing here), so age is the only sign of a dead writer. No
+// link is followed; the entry itself is removed.
+void RemoveLeftovers(const str& path) {
+    const std::string folder = FolderOf(path);
+    const std::string base = NameOf(path);
+    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) return;
+    DIR* dir = fdopendir(dirfd);
+    if (!dir) {
+        close(dirfd);
+        return;
+    }
+    const time_t before = time(nullptr) - kLeftoverAge;
+    const uid_t self = geteuid();
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, base)) continue;
+        struct stat st = {};
+        if (fstatat(dirfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != self || st.st_mtime >= before) continue;
+        const int err = unlinkat(dirfd, entry->d_name, 0) == 0 ? 0 : errno;
+        const std::string shown = LoggableName(folder + "/" + entry->d_name);
+        if (!err)
+            WriteDbg("TFile::ReplaceContents: removed %s, left by a writer that did not finish", shown.c_str());
+        else
+            WriteDbg("TFile::ReplaceContents: cannot remove %s, left by a writer that did not finish: %s",
+                     shown.c_str(), strerror(err));
+    }
+    closedir(dir);
+}
+
 // Writes all of the bytes; 0, or the error.
 int WriteAll(int fd, const char* p, unsigned long left) {
     while (left > 0) {
@@ -241,10 +307,7 @@ int WriteAll(int fd, const char* p, unsigned long left) {
 
 // Makes a rename in the folder of path durable.
 void SyncFolderOf(const str& path) {
-    std::string folder = path.c_str();
-    size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? "." : folder.substr(0, slash ? slash : 1);
-    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirfd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd >= 0) {
         fsync(dirfd);
         close(dirfd);
@@ -284,5 +347,6 @@ bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str*
     }
     close(fd);
     SyncFolderOf(location);
+    RemoveLeftovers(location);
     return true;
 }

@@ -138,7 +138,9 @@ public:
     // whatever has the name (a link there is replaced, not followed) and the folder is
     // flushed. Two processes saving the same file at once each rename a whole file: the
     // last rename stays. False (with a debug line, and the system's error text in reason when given)
-    // when any step fails; the old file is then untouched.
+    // when any step fails; the old file is then untouched. After a save, the temporary files
+    // of that name that a killed writer left (this account's own plain files, more than an
+    // hour old) are removed, each with a debug line.
     static bool ReplaceContents(str name, const void* data, unsigned long size, str* reason = nullptr);
     // For tests: called by ReplaceContents with "opened" as soon as the temporary file is
     // open and with "written" once it is on the disk, before it is renamed.

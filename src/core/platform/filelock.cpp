@@ -14,12 +14,11 @@
 #include "core/foundation/debug.h"
 #include "core/platform/file.h"
 
-namespace {
-// Opens the lock file, made when it is missing; never through a link, never anything that
-// would block (a pipe). -1 after the debug line saying why.
-int OpenLockFile(const str& path) {
+void (*TFileLock::sWaitHook)(const char* name, int waitMs) = nullptr;
+
+int TFileLock::OpenLockFile(const str& path, unsigned mode) {
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, static_cast<mode_t>(mode));
     int err = errno;
     // Another account may have made the file: reading it is enough to lock it.
     if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS)) fd = open(path.c_str(), O_RDONLY | flags);
@@ -40,9 +39,9 @@ int OpenLockFile(const str& path) {
     }
     return fd;
 }
-}  // namespace
 
 TFileLock::TFileLock(str name, int waitMs) {
+    if (sWaitHook) sWaitHook(name.c_str(), waitMs);
     str path = TFile::TranslateResource(name, false);
     if (path.empty() || path.c_str()[0] == '@' || path.c_str()[0] == '&') {
         WriteDbg("TFileLock: %s is not a disk file; going on unlocked", name.c_str());

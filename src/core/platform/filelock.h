@@ -30,6 +30,16 @@ public:
     // to be touched now. Otherwise a holder without the lock goes on unlocked.
     bool Busy() const { return mBusy; }
 
+    // Opens (making it when missing, with `mode` before the umask) a lock file at a disk
+    // path without trusting what has its name: no link is followed, nothing that would block
+    // (a pipe) is waited on, and only a plain file of one name is taken. The descriptor
+    // (read-only when another account's file cannot be written), or -1 after a debug line
+    // saying why: the caller goes on unlocked.
+    static int OpenLockFile(const str& path, unsigned mode = 0666);
+
+    // For tests: called by the constructor with the lock's name and the wait it was given.
+    static void (*sWaitHook)(const char* name, int waitMs);
+
 private:
     int mFd = -1;
     bool mBusy = false;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +217,66 @@ TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
     std::filesystem::remove_all(box.Path("user"));
     ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "v4", 2));
     EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "v4");
+}
+
+// A writer killed between writing its temporary file and renaming it leaves the file. A
+// later save of the same name removes such leftovers: this account's own plain files named
+// exactly NAME.<digits>-<digits>.tmp that are more than an hour old, never a link (nor what
+// it points to), a fresh one (a writer at work), a folder or any other name.
+TEST_F(FileTest, ASaveRemovesTheOldTemporaryFilesOfItsName) {
+    box.Write("user/keep.dat", "old");
+    const auto age = [](const std::string& path, long seconds) {
+        const timespec then = {time(nullptr) - seconds, 0};
+        const timespec times[2] = {then, then};
+        return utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    constexpr long kOld = 2 * 3600;
+    struct Case {
+        const char* name;
+        long age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"keep.dat.4242-1.tmp", kOld, true},
+        {"keep.dat.1-27.tmp", kOld, true},
+        {"keep.dat.4242-2.tmp", 30 * 60, false},  // a writer at work
+        {"keep.dat.4242-3.tmp.bak", kOld, false},
+        {"keep.dat.4242.tmp", kOld, false},
+        {"keep.dat.-3.tmp", kOld, false},
+        {"keep.dat.4242-.tmp", kOld, false},
+        {"keep.dat.x4242-3.tmp", kOld, false},
+        {"keep.dat4242-3.tmp", kOld, false},
+        {"Keep.dat.4242-3.tmp", kOld, false},
+        {"other.dat.4242-3.tmp", kOld, false},
+    };
+    for (const Case& c : cases) ASSERT_EQ(age(box.Write(std::string("user/") + c.name, c.name), c.age), 0) << c.name;
+    // A link named like a leftover (to a file of the player's) and a folder so named.
+    const std::string target = box.Write("user/target", "a file of the player's");
+    const std::string link = box.Path("user/keep.dat.4242-4.tmp");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    const std::string folder = box.Path("user/keep.dat.4242-5.tmp");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    for (const std::string& path : {link, target, folder}) ASSERT_EQ(age(path, kOld), 0) << path;
+    // Another account's leftover is theirs to mend (only root can make one here).
+    std::string others;
+    if (geteuid() == 0) {
+        others = box.Write("user/keep.dat.4242-6.tmp", "theirs");
+        ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0) << strerror(errno);
+        ASSERT_EQ(age(others, kOld), 0);
+    }
+
+    kxtest::DbgCapture log;
+    ASSERT_TRUE(TFile::ReplaceContents("user:keep.dat", "new", 3));
+    EXPECT_EQ(kxtest::ReadFile(box.Path("user/keep.dat")), "new");
+    for (const Case& c : cases) {
+        EXPECT_NE(std::filesystem::exists(box.Path(std::string("user/") + c.name)), c.removed) << c.name;
+        EXPECT_EQ(log.Contains(std::string("/user/") + c.name + ", left by a writer"), c.removed) << log.Joined();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(kxtest::ReadFile(target), "a file of the player's");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    if (!others.empty()) EXPECT_EQ(kxtest::ReadFile(others), "theirs");
+    EXPECT_EQ(log.Lines().size(), 2u) << log.Joined();
 }
 
 TEST_F(FileTest, ReadWholeGivesEveryBackEndsBytesThatOutliveTheHandle) {

@@ -174,7 +174,6 @@ TEST_F(HighScoreTest, DamagedRowsAreLeftOut) {
         int32_t score;
     };
     const Case cases[] = {
-        {"a control character", "Ca\x01t", 10},
         {"a lone continuation byte", "Ca\x80t", 10},
         {"a cut-off character", "Cat\xC3", 10},
         {"an over-long form", "C\xC0\xAF", 10},
@@ -302,6 +301,56 @@ Rows DiskTable(const std::string& path) {
     HighScoreManager table;
     table.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return Table(table);
+}
+
+// Names with control or format characters, written by an older copy of the game or by
+// another account on purpose (a right-to-left override turns the window's line round): the
+// characters are dropped, with a debug line, the score stays, and the table is written back
+// without them. A name with nothing printable left is shown as a stand-in.
+TEST_F(HighScoreFileTest, ControlAndFormatCharactersAreDroppedFromNamesNotTheirScores) {
+    struct Row {
+        std::string field;
+        int32_t score;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"\xE2\x80\xAEnnA", 900, "nnA"},                      // U+202E RIGHT-TO-LEFT OVERRIDE
+        {"Bo\x01" "b", 800, "Bob"},                             // a C0 control
+        {"Cy\xC2\x85", 700, "Cy"},                              // U+0085 NEXT LINE
+        {"D\xE2\x80\x8B" "ee", 600, "Dee"},                     // U+200B ZERO WIDTH SPACE
+        {"Ed\xE2\x80\xA8" "na", 500, "Edna"},                   // U+2028 LINE SEPARATOR
+        {"\xE2\x80\x8F\xE2\x80\x8F \xEF\xBB\xBF", 400, "?"},  // nothing printable left
+        {"Fay", 300, "Fay"},
+    };
+    kxtest::ByteBuilder b;
+    for (const Row& row : rows) b.Text(row.field + std::string(15 - row.field.size(), '\0'));
+    for (size_t r = std::size(rows); r < 10; ++r) b.Text(std::string(15, '\0'));
+    b.U16(0);
+    for (const Row& row : rows) b.I32(row.score);
+    for (size_t r = std::size(rows); r < 10; ++r) b.I32(0);
+    ASSERT_EQ(b.Size(), 192u);
+    dir.Write("common/highscores.txt", b.String());
+    TFile::ScanForResources();
+
+    Rows shown;
+    for (const Row& row : rows) shown.emplace_back(row.shown, row.score);
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->Init();
+    EXPECT_EQ(Table(*h), shown);
+    EXPECT_TRUE(log.Contains("(\"\\xe2\\x80\\xaennA\"); it is shown as \"nnA\"")) << log.Joined();
+    EXPECT_FALSE(std::filesystem::exists(CommonFile("highscores.txt.damaged")));
+    const std::string written = kxtest::ReadFile(CommonFile("highscores.txt"));
+    EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), shown);
+    for (const Row& row : rows)
+        if (row.field != row.shown) EXPECT_EQ(written.find(row.field), std::string::npos) << row.shown;
+
+    // Read again, the table holds nothing to drop.
+    log.Clear();
+    h->LogScoreFor("Gus", 100);
+    h->Save();
+    shown.emplace_back("Gus", 100);
+    EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), shown);
+    EXPECT_FALSE(log.Contains("control or format")) << log.Joined();
 }
 
 // Copies of the game sharing the file, which holds the rows of an earlier run.
@@ -621,6 +670,47 @@ TEST_F(HighScoreFileTest, NothingPlantedInTheCommonFolderIsWrittenThrough) {
         EXPECT_EQ(std::filesystem::hard_link_count(table), 1u);
         EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), (Rows{{"Ann", 42}}));
     }
+}
+
+// While another program holds the lock, only the first try waits the whole time: until the
+// lock is had again, the saves and reads during play try it once without waiting, so that
+// a room's end never freezes for it. The save at quit waits the whole time.
+std::vector<int> gTableLockWaits;
+void RecordTableLockWait(const char* name, int waitMs) {
+    if (strcmp(name, "common:highscores.txt.lock") == 0) gTableLockWaits.push_back(waitMs);
+}
+
+TEST_F(SharedTableTest, ABusyLockIsTriedWithoutWaitingUntilItIsHad) {
+    Seed({{"Bob", 230}});
+    const std::string seeded = kxtest::ReadFile(File());
+    int other = open(CommonFile("highscores.txt.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+
+    HighScoreManager table;
+    table.SetLockWait(20);
+    gTableLockWaits.clear();
+    TFileLock::sWaitHook = RecordTableLockWait;
+    table.Init();
+    table.LogScoreFor("Ann", 200);
+    table.SaveIfChanged();  // a room's end
+    table.Refresh();        // the high-score window
+    table.SaveIfChanged();
+    table.Save();           // quit
+    const std::vector<int> whileHeld = gTableLockWaits;
+    const std::string fileWhileHeld = kxtest::ReadFile(File());
+
+    close(other);
+    gTableLockWaits.clear();
+    table.SaveIfChanged();  // one try, and the lock is had
+    table.LogScoreFor("Ann", 250);
+    table.SaveIfChanged();  // waits as ever
+    TFileLock::sWaitHook = nullptr;
+
+    EXPECT_EQ(whileHeld, (std::vector<int>{20, 0, 0, 0, 20}));
+    EXPECT_EQ(fileWhileHeld, seeded);
+    EXPECT_EQ(gTableLockWaits, (std::vector<int>{0, 20}));
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Ann", 250}, {"Bob", 230}}));
 }
 
 // Another program holding the lock (any account can take it) never holds the game: each
