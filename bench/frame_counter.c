@@ -5,11 +5,13 @@
 // glBegin, glRecti: direct calls and those fetched through SDL_GL_GetProcAddress) counts a
 // draw. Until a frame shows something other than black, the swapped frame is read back
 // and looked at: the wall-clock time of the first frame with content is kept, and the
-// black frames before it are counted.
+// black frames before it are counted. Every frame adds the pixels it shows: the part
+// copied, or the whole drawable at a swap.
 //
 // The counters live in the file named by FH_COUNTERS (made by the first call), mapped
 // shared, so the script reads them at any moment (bench/game_bench.sh):
-//   uint64 frames, draws, first content (ns since the epoch, 0: none yet), black frames
+//   uint64 frames, draws, first content (ns since the epoch, 0: none yet), black frames,
+//   pixels shown
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,7 +28,7 @@ typedef int GLsizei;
 typedef unsigned int GLuint;
 
 struct Counters {
-    volatile uint64_t frames, draws, firstContentNs, blackFrames;
+    volatile uint64_t frames, draws, firstContentNs, blackFrames, pixels;
 };
 
 static struct Counters* counters;
@@ -92,6 +94,7 @@ void glRecti(GLint a, GLint b, GLint c, GLint d) {
 static void (*realCopySubBuffer)(void*, unsigned long, int, int, int, int);
 static void CopySubBuffer(void* display, unsigned long drawable, int x, int y, int w, int h) {
     C()->frames++;
+    if (w > 0 && h > 0) C()->pixels += (uint64_t)w * (uint64_t)h;
     realCopySubBuffer(display, drawable, x, y, w, h);
 }
 
@@ -161,8 +164,15 @@ static int HasContent(void* window) {
 
 void SDL_GL_SwapWindow(void* window) {
     static void (*real)(void*);
+    static void (*drawableSize)(void*, int*, int*);
     if (!real) real = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    if (!drawableSize) drawableSize = dlsym(RTLD_NEXT, "SDL_GL_GetDrawableSize");
     struct Counters* c = C();
+    if (drawableSize) {
+        int w = 0, h = 0;
+        drawableSize(window, &w, &h);
+        if (w > 0 && h > 0) c->pixels += (uint64_t)w * (uint64_t)h;
+    }
     if (!c->firstContentNs) {
         if (HasContent(window)) {
             struct timespec t;

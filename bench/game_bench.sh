@@ -107,7 +107,7 @@ MENU_BUTTONS="501 167 248 58;501 235 248 58;501 303 248 58;501 371 248 58;501 43
 MOUSE_LINE=(330 60 420)
 
 # Every counter of PID at one moment: "cpu-ns frames draws first-content-ns black-frames
-# wall-ns" (cpu: all its threads; the shim's counters from FILE).
+# pixels wall-ns" (cpu: all its threads; the shim's counters from FILE).
 snapshot() {
   python3 - "$1" "$2" <<'PY'
 import glob, struct, sys, time
@@ -116,9 +116,9 @@ cpu = 0
 for f in glob.glob(f'/proc/{pid}/task/*/schedstat'):
     try: cpu += int(open(f).read().split()[0])
     except (OSError, ValueError, IndexError): pass
-try: data = open(path, 'rb').read(32)
+try: data = open(path, 'rb').read(40)
 except OSError: data = b''
-counters = struct.unpack('4Q', data) if len(data) == 32 else (0, 0, 0, 0)
+counters = struct.unpack('5Q', data) if len(data) == 40 else (0, 0, 0, 0, 0)
 print(cpu, *counters, time.time_ns())
 PY
 }
@@ -141,7 +141,7 @@ print('%.1f' % (sum(v) / len(v)) if v else 'none')" "$RUNQ"
   : > "$RUNQ"
 }
 
-# Over SECS seconds: "cpu-ms frames draws wall-s" of PID with counters FILE.
+# Over SECS seconds: "cpu-ms frames draws wall-s pixels" of PID with counters FILE.
 window() {
   local a b
   a=$(snapshot "$1" "$2")
@@ -149,7 +149,7 @@ window() {
   b=$(snapshot "$1" "$2")
   python3 -c "
 a, b = [int(v) for v in '$a'.split()], [int(v) for v in '$b'.split()]
-print('%.2f %d %d %.3f' % ((b[0] - a[0]) / 1e6, b[1] - a[1], b[2] - a[2], (b[5] - a[5]) / 1e9))"
+print('%.2f %d %d %.3f %d' % ((b[0] - a[0]) / 1e6, b[1] - a[1], b[2] - a[2], (b[6] - a[6]) / 1e9, b[5] - a[5]))"
 }
 wait_content() {  # FILE START-NS: launch ms once the first frame with content came (2 min at most)
   local first deadline=$(( $(date +%s) + 120 ))
@@ -177,7 +177,7 @@ mouse_window() {
   "$SWEEP" "$3" "${MOUSE_LINE[@]}" &
   sweep=$!
   sleep 1
-  read -r ms frames _ secs < <(window "$1" "$2")
+  read -r ms frames _ secs _ < <(window "$1" "$2")
   kill "$sweep" 2>/dev/null
   wait "$sweep" 2>/dev/null
   python3 -c "
@@ -265,11 +265,12 @@ engine_menu_to_room() {
 }
 
 # The room over SECS seconds: "fps cpu-ms/frame draws/frame" of FH_PID with counters FILE.
+# The room over SECS s: "fps cpu-ms/frame draws/frame thousands-of-pixels-shown/frame".
 room_window() {
-  read -r cpu frames draws secs < <(window "$FH_PID" "$1")
+  read -r cpu frames draws secs pixels < <(window "$FH_PID" "$1")
   python3 -c "
 f = max($frames, 1)
-print('%.1f %.2f %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
+print('%.1f %.2f %.1f %.1f' % ($frames / $secs, $cpu / f, $draws / f, $pixels / f / 1000))"
 }
 
 # One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
@@ -280,7 +281,7 @@ engine_run() {
   trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
   engine_to_menu "$file" || return 1
   local launch=$LAUNCH black=$BLACK
-  read -r idle_ms _ _ idle_s < <(window "$FH_PID" "$file")
+  read -r idle_ms _ _ idle_s _ < <(window "$FH_PID" "$file")
   local idle; idle=$(python3 -c "print('%.2f' % ($idle_ms / 10.0 / $idle_s))")
   local mouse; mouse=$(mouse_window "$FH_PID" "$file" "$FH_WID")
   xdotool mousemove --window "$FH_WID" 5 5
@@ -291,7 +292,7 @@ engine_run() {
   fi
   engine_menu_to_room || return 1
   local fps cpu draws
-  read -r fps cpu draws < <(room_window "$file")
+  read -r fps cpu draws _ < <(room_window "$file")
   local peak; peak=$(hwm_kb "$FH_PID")
   fh_stop > /dev/null
   echo "$launch $black $idle $fps $cpu $peak $draws mouse $mouse"
@@ -324,12 +325,12 @@ love_run() {
   love_start room "$file" FH_FPS="$1"
   wait_content "$file" "$(now_ns)" > /dev/null
   sleep 3
-  read -r cpu frames draws secs < <(window "$LOVE_PID" "$file")
+  read -r cpu frames draws secs pixels < <(window "$LOVE_PID" "$file")
   local peak; peak=$(hwm_kb "$LOVE_PID")
   love_stop
   python3 -c "
 f = max($frames, 1)
-print('%.1f %.2f $peak %.1f' % ($frames / $secs, $cpu / f, $draws / f))"
+print('%.1f %.2f $peak %.1f %.1f' % ($frames / $secs, $cpu / f, $draws / f, $pixels / f / 1000))"
 }
 
 # LÖVE standing still: the menu's picture drawn once, then waiting for events while the
@@ -338,7 +339,7 @@ love_idle() {
   local file=$FH_WORK/love-idle.counters
   love_start idle "$file" FH_PICTURES="$MENU_PICTURE" FH_MUSIC="$MENU_MUSIC"
   sleep 5
-  read -r ms _ _ secs < <(window "$LOVE_PID" "$file")
+  read -r ms _ _ secs _ < <(window "$LOVE_PID" "$file")
   local wid _
   for _ in $(seq 1 100); do
     wid=$(xdotool search --onlyvisible --pid "$LOVE_PID" 2>/dev/null | head -1)
@@ -427,7 +428,7 @@ menu_measure() { menu_window "$FH_PID"; }
 
 # After each engine run, LÖVE on the same screen for SECS s: the room at the display's pace
 # (60), or the menu's picture standing still with the menu's music.
-love_room_alone() { love_run 60 | awk '{ print "love", $1, $2, $4 }'; }
+love_room_alone() { love_run 60 | awk '{ print "love", $1, $2, $4, $5 }'; }
 love_menu_alone() {
   love_start idle "$FH_WORK/love-idle.counters" FH_PICTURES="$MENU_PICTURE" FH_MUSIC="$MENU_MUSIC"
   sleep 5
@@ -436,10 +437,10 @@ love_menu_alone() {
 }
 if [ "$ROOM_ONLY" = 1 ] && [ "$LOVE" != 0 ]; then
   ALONE_AFTER=love_room_alone alone_runs "room: $LEVEL, LÖVE beside" room room_reach room_measure \
-    '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "LÖVE: frames a second": 7, "LÖVE: CPU per frame (ms)": 8, "LÖVE: OpenGL draw calls a frame": 9, "CPU per frame, engine / LÖVE": [4, 8], "run queue during the run": 11, "load average (1 min) at its end": 12}'
+    '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "room: pixels shown a frame (1000s)": 6, "LÖVE: frames a second": 8, "LÖVE: CPU per frame (ms)": 9, "LÖVE: OpenGL draw calls a frame": 10, "LÖVE: pixels shown a frame (1000s)": 11, "CPU per frame, engine / LÖVE": [4, 9], "run queue during the run": 13, "load average (1 min) at its end": 14}'
 fi
 [ "$ROOM_ONLY" = 1 ] && alone_runs "room: $LEVEL" room room_reach room_measure \
-  '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "run queue during the run": 7, "load average (1 min) at its end": 8}'
+  '{"room: frames a second": 3, "room: CPU per frame (ms)": 4, "room: OpenGL draw calls a frame": 5, "room: pixels shown a frame (1000s)": 6, "run queue during the run": 8, "load average (1 min) at its end": 9}'
 if [ "$MENU_ONLY" = 1 ] && [ "$LOVE" != 0 ]; then
   ALONE_AFTER=love_menu_alone alone_runs "menu with its music, LÖVE beside" menu menu_reach menu_measure \
     '{"the menu, % of a core": 3, "  its audio threads, % of a core": 4, "  their wakes a second": 5, "LÖVE, % of a core": 7, "% of a core, engine / LÖVE": [3, 7], "run queue during the run": 9, "load average (1 min) at its end": 10}'
