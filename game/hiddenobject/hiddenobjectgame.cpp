@@ -122,8 +122,9 @@ HiddenObjectGame::HiddenObjectGame() {
     hud.SetHintCount(scores->GetHintCount());
     level.CreateHiddenObjectList();
 
-    hurryUpBox.Init(0, 26, "Mastermind/Image/retryscreen");
-    hurryUpBox.InitHeader(hurryUpText, 0, 26);
+    // Both lines centred in the box, the call to hurry as its heading.
+    hurryUpBox.Init(TTextGraphic::kCentre, 26, "Mastermind/Image/retryscreen");
+    hurryUpBox.InitHeader(hurryUpText, TTextGraphic::kCentre, 32);
     hurryUpTimer.SetLimit(kHurryUpShown);
     hurryUpPending = true;
     if (TSettings* settings = TSettings::GetInstance()) settings->SetGameName("hiddenObjectGame");
@@ -461,8 +462,9 @@ void HiddenObjectGame::Draw() {
         if (LevelSelector::GetInstance()->IsDeveloperMode() && debugText) debugInfo.DisplayInfo(debugText, frameTime);
         statistics.Draw();
         if (hurryUpBox.IsActive()) {
-            hurryUpBox.Draw(290, 240, 399, 270, underMinuteText);
-            hurryUpBox.HeaderDraw(340, 280);
+            constexpr float kBoxX = 399, kBoxY = 270, kLeft = kBoxX - MessageWindow::kTextWidth / 2.0f;
+            hurryUpBox.Draw(kLeft, 280, kBoxX, kBoxY, underMinuteText);
+            hurryUpBox.HeaderDraw(kLeft, 226);
         }
         hintButton.Draw();
         pass.Done();

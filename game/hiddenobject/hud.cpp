@@ -1,6 +1,7 @@
 #include "game/hiddenobject/hud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -165,7 +166,7 @@ TRect Hud::GetTimeArea() const {
 }
 
 uint64_t Hud::GetListKey() const {
-    uint64_t h = Mix(Mix(14695981039346656037ull, static_cast<uint64_t>(mTextEffect)), mEffectRunning ? uint64_t{1} : uint64_t{0});
+    uint64_t h = Mix(Mix(14695981039346656037ull, static_cast<uint64_t>(mTextEffect)), IsPulsing() ? uint64_t{1} : uint64_t{0});
     for (const auto* list : {&mDisplayed, &mFoundNames}) {
         h = Mix(h, static_cast<uint64_t>(list->size()));
         for (const HiddenObjectText& e : *list)
@@ -177,14 +178,24 @@ uint64_t Hud::GetListKey() const {
     return h;
 }
 
+TVec2 Hud::StatusTextPosition(const str& text, const TRect& box) {
+    mStatusText->SetText(text);
+    TRect bounds{0, 0, 0, 0};
+    mStatusText->GetTextBounds(&bounds, 1.0f);
+    const float middle = static_cast<float>(box.left + box.right) / 2.0f;
+    return TVec2(std::floor(middle - static_cast<float>(bounds.left + bounds.right) / 2.0f),
+                 static_cast<float>(box.top));
+}
+
 void Hud::Draw() {
     if (mFrame) mFrame->Draw(mFrameSpec, -1);
-    mStatusText->SetText(str::getFormatted("%4d", ScoreManager::GetScoreMgr()->GetPreviousScore()));
+    // The score and the time stand in the middle of their boxes, whatever their widths.
     mStatusText->SetColor(kStatusColor);
     mStatusText->SetLineHeight(20);
-    mStatusText->Draw(mScoreRect);
-    mStatusText->SetText(GetShownTime());
-    mStatusText->Draw(mTimeRect);
+    const str score = str::getFormatted("%d", ScoreManager::GetScoreMgr()->GetPreviousScore());
+    mStatusText->Draw(StatusTextPosition(score, mScoreBox), static_cast<unsigned>(mScoreBox.bottom - mScoreBox.top));
+    const str time = GetShownTime();
+    mStatusText->Draw(StatusTextPosition(time, mTimeBox), static_cast<unsigned>(mTimeBox.bottom - mTimeBox.top));
     mStatusText->SetText(str::getFormatted("%d", mHintCount));
     mStatusText->SetLineHeight(18);
     const TPoint at = GetHintCountPosition();
@@ -217,7 +228,8 @@ void Hud::HiddenObjTextDraw() {
             mNamesText->SetColor(kRed);
             mNamesText->Draw(at, kNoClip);
         }
-        if (i + 1 == mFoundNames.size() && mEffectRunning) {
+        // Only while it pulses: the name found last is then drawn as the others are.
+        if (i + 1 == mFoundNames.size() && IsPulsing()) {
             mNamesText->SetText(entry.text);
             mNamesText->SetColor(GetColor());
             mNamesText->Draw(at, kNoClip);

@@ -68,6 +68,11 @@ public:
     bool IsPulsing() const { return mEffectRunning && mEffectClock < kPulseMs; }
     // The box the time's text stays inside, whatever time it shows.
     TRect GetTimeArea() const;
+    // The frame's boxes of the score and of the time.
+    TRect GetScoreBox() const { return mScoreBox; }
+    TRect GetTimeBox() const { return mTimeBox; }
+    // Where a line of the score's and time's text starts so that it stands centred in `box`.
+    TVec2 StatusTextPosition(const str& text, const TRect& box);
     // A digest of the names as drawn (texts, places, colours, the found ones and the text
     // effect): it changes whenever the list drawn does.
     uint64_t GetListKey() const;
@@ -83,6 +88,9 @@ private:
     TRect mScoreRect{320, 520, 500, 584};
     int mScore = 0;
     TRect mTimeRect{428, 520, 500, 590};
+    // The boxes drawn in the frame picture around the score and the time.
+    TRect mScoreBox{312, 520, 420, 584};
+    TRect mTimeBox{428, 520, 508, 590};
     str mTimeText;
     TRect mHintPosition{685, 560, 800, 600};
     int mHintCount = 0;

@@ -376,8 +376,10 @@ void Concentration::Draw() {
     DrawLabel(bigLabel, "Time :", 220, 555, 32, clockColour);
     DrawLabel(bigLabel, clock.GetTime(), 290, 555, 32, clockColour);
     const TColor wordColour(0.5f, 0.5f, 0.4f, 1);
+    // Each word beside its mark, clear of it: the marks are 56 pixels wide, centred on 208
+    // and 594.
     DrawLabel(matchLabel, matchWord, 135, 510, 16, wordColour);
-    DrawLabel(mismatchLabel, mismatchWord, 614, 510, 16, wordColour);
+    DrawLabel(mismatchLabel, mismatchWord, 626, 510, 16, wordColour);
     // The answer's box stands over the lower part of the board, where the puzzle's question
     // mark is, and over the bar below it: the pictures it names stay in sight above it. The
     // level's text position is that of a box in the middle of the board, moved down with it.

@@ -103,7 +103,7 @@ void HiscoresWindow::DrawText(TTextGraphic* graphic, const str& text, float x, f
         y += (1.0f - scale) * static_cast<float>(lineHeight) * 0.6f;  // the smaller text keeps its line
     }
     graphic->Draw(TVec2(x, y), lineHeight, scale, 0, 1.0f, nullptr);
-    mPlaced.push_back({text, x + left * scale, y, scale, width * scale});
+    mPlaced.push_back({text, x + left * scale, y, scale, width * scale, lineHeight});
 }
 
 float HiscoresWindow::MiddleOf(TTextGraphic* graphic, const str& text, float x, unsigned lineHeight) {
@@ -136,11 +136,13 @@ void HiscoresWindow::Draw() {
         DrawText(scoreText, str::getFormatted("      %d", row.score), 340, y, 24);
         y += 32;
     }
-    DrawText(headingText, mTexts[kHeading1], 100, 117, 36);
-    DrawText(headingText, mTexts[kHeading2], 340, 117, 36);
-    DrawText(headingText, mTexts[kRightHeading], 550, 117, 32);
+    // The three headings alike, on one line; the right one no wider than its column.
+    DrawText(headingText, mTexts[kHeading1], 100, 117, kHeadingSize);
+    DrawText(headingText, mTexts[kHeading2], 340, 117, kHeadingSize);
+    DrawText(headingText, mTexts[kRightHeading], 550, 117, kHeadingSize, kRightColumnWidth);
     // The right column's texts stand centred under its heading.
-    const float middle = MiddleOf(headingText, mTexts[kRightHeading], 550, 32);
+    const bool placed = !mPlaced.empty() && mPlaced.back().text == mTexts[kRightHeading];
+    const float middle = placed ? mPlaced.back().x + mPlaced.back().width / 2 : 550 + kRightColumnWidth / 2;
     if (playerRank == -1) {
         DrawCentred(bodyText, mTexts[kBody1], middle, 261, 24);
         DrawCentred(bodyText, mTexts[kBody2], middle, 285, 24);

@@ -45,6 +45,7 @@ public:
     struct Placed {
         str text;
         float x, y, scale, width;
+        unsigned lineHeight;
     };
     const std::vector<Placed>& GetPlaced() const { return mPlaced; }
     const TColor& GetRankColour() const { return mRankColour; }
@@ -52,6 +53,9 @@ public:
     static constexpr float kNameRight = 330;
     // The middle of the names and scores, where an empty table's text stands.
     static constexpr float kEmptyMiddle = 270;
+    // The headings' line height, and the widest the right column's heading is drawn.
+    static constexpr unsigned kHeadingSize = 36;
+    static constexpr float kRightColumnWidth = 160;
 
     TTextGraphic* scoreText = nullptr;
     TTextGraphic* headingText = nullptr;

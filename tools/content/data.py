@@ -102,8 +102,8 @@ MESSAGES = [
     ('mastermind', [('rightcolorrightpos', 'Right colour in the right place'),
                     ('rightcolorwrongpos', 'Not the right colour here'),
                     ('win', 'The lock opens!'), ('loss', 'The lock holds fast.'),
-                    ('attempts', 'Attempts'), ('hintbonus', 'Hints earned'), ('hintleft', 'Hints left'),
-                    ('all', 'Total hints'), ('congrats', 'Code broken!')]),
+                    ('attempts', 'Attempts'), ('hintbonus', 'Hints earned'), ('hintleft', 'Total hints'),
+                    ('all', 'All nine'), ('congrats', 'Code broken!')]),
     ('simon', [('hintsearned', 'Hints earned'), ('roundscompleted', 'Rounds completed'),
                ('totalhints', 'Total hints'), ('congratulations', 'The bells ring true!')]),
 ]

@@ -5,6 +5,7 @@
 -- (ok, the rebus answer, the retry choice) hides itself when clicked.
 
 kMiniGameFont = "HiddenObject/UI/Font/OptimusPrincepsSemiBold.mvec"
+kMiniGameTitleFont = "HiddenObject/UI/Font/times.mvec"
 
 -- Half of a whole number, rounded down (the window script has no math library).
 local function Half(n)
@@ -23,6 +24,18 @@ function MiniGameText(key, default)
     return "#" .. default
   end
   return key
+end
+
+-- A label as the menus letter their buttons: with a dark outline (a literal label carries
+-- its text after "#", a key is looked up here).
+local function Lettered(label)
+  local text = label
+  if string.sub(label, 1, 1) == "#" then
+    text = string.sub(label, 2)
+  else
+    text = GetString(label)
+  end
+  return "#<outline size='1' color='#201408'>" .. text .. "</outline>"
 end
 
 -- A button of a mini-game screen: t.name, t.x, t.y, t.label, t.command; t.wide for the
@@ -45,7 +58,7 @@ function MiniGameButton(t)
   end
   return Button { name = t.name, x = t.x, y = t.y, w = w, h = h, graphics = graphics, command = command,
     Text { name = t.name .. "_label", x = 0, y = Half(h) - 16, w = w - 8, h = 30, flags = kHAlignCenter,
-           font = { kMiniGameFont, 22, Color(255, 240, 215) }, label = t.label },
+           font = { kMiniGameFont, 22, Color(255, 240, 215) }, label = Lettered(t.label) },
   }
 end
 
@@ -95,8 +108,9 @@ function MiniGameDialog(t)
   local area = {
     name = "area", x = 0, y = 0, w = 800, h = 600,
     Bitmap { name = "picture", image = t.picture, x = left, y = top, w = w, h = h },
-    Text { name = "title", x = left + 24, y = top + 24, w = w - 48, h = 40, flags = kHAlignCenter,
-           font = { kMiniGameFont, 30, Color(90, 50, 24) }, label = t.title },
+    -- The title in the title face, as the other dialogs have theirs.
+    Text { name = "title", x = left + 24, y = top + 22, w = w - 48, h = 48, flags = kHAlignCenter,
+           font = { kMiniGameTitleFont, 34, Color(74, 40, 20) }, label = t.title },
     Text { name = "text", x = left + 40, y = top + 74, w = w - 80, h = h - 150, flags = kHAlignCenter + kVAlignCenter,
            font = { kMiniGameFont, t.size or 21, Color(60, 40, 24) }, label = t.text },
   }

@@ -90,6 +90,13 @@ TEST_F(HiscoresTest, ALongNameStaysClearOfItsScoreAndTheRankIsCentredInColour) {
     EXPECT_LT(name.scale, 1.0f);
     EXPECT_LE(name.x + name.width, HiscoresWindow::kNameRight + 0.5f);
     const HiscoresWindow::Placed heading = placed("Your rank"), youAre = placed("You are"), rank = placed("1");
+    // The three headings read as one line of one size.
+    for (const char* other : {"Player", "Score"}) {
+        const HiscoresWindow::Placed p = placed(other);
+        EXPECT_EQ(p.lineHeight, heading.lineHeight) << other;
+        EXPECT_FLOAT_EQ(p.y, heading.y) << other;
+        EXPECT_FLOAT_EQ(p.scale, heading.scale) << other;
+    }
     const float middle = heading.x + heading.width / 2;
     EXPECT_NEAR(youAre.x + youAre.width / 2, middle, 1.0f);
     EXPECT_NEAR(rank.x + rank.width / 2, middle, 1.0f);

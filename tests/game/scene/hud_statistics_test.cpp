@@ -5,6 +5,7 @@
 
 #include "core/platform/file.h"
 #include "core/render/renderer.h"
+#include "core/text/textgraphic.h"
 #include "core/window/windowstyle.h"
 #include "game/hiddenobject/gamestatistics.h"
 #include "game/hiddenobject/hud.h"
@@ -146,6 +147,51 @@ TEST_F(HudTest, HintCountAndPulse) {
     }
     EXPECT_EQ(hud.GetScoreDisplayPosition(), TVec3(340, 530, 0));
     EXPECT_FALSE(hud.IsHudClicked(TPoint(400, 560)));  // no frame picture: nothing to hit
+}
+
+// Once its pulse ends, the name found last is drawn as a name found earlier is (it stayed
+// white over its strike-through), and the end of the pulse changes what is drawn.
+TEST_F(HudTest, TheNameFoundLastLooksLikeTheOthersOnceItsPulseEnds) {
+    Hud clicked;
+    std::list<str> names = Names({"key", "cup", "pen"});
+    clicked.HiddenObjectPostion(&names);
+    clicked.TextSpecialEffects("cup");
+    clicked.OnObjectFound();
+    EXPECT_TRUE(clicked.IsPulsing());
+    const uint64_t pulsing = clicked.GetListKey();
+    clicked.Update(Hud::kPulseMs);
+    EXPECT_FALSE(clicked.IsPulsing());
+    EXPECT_NE(clicked.GetListKey(), pulsing);
+
+    Hud resumed;
+    resumed.HiddenObjectPostion(&names);
+    bool found[10] = {false, true};
+    resumed.HorizontalTextLineUp(&names, found, Hud::kStrike);
+    EXPECT_EQ(clicked.GetListKey(), resumed.GetListKey());
+}
+
+// The score and the time stand in the middle of the frame's boxes, whatever their widths
+// (they started at the boxes' left edges, the time flush against its box).
+TEST_F(HudTest, TheScoreAndTheTimeStandCentredInTheirBoxes) {
+    Hud hud;
+    TTextGraphic* measure = TTextGraphic::Create("", 100, 100, 0, "HiddenObject/UI/Font/times.mvec", 18, TColor(0, 0, 0, 1));
+    for (const TRect& box : {hud.GetScoreBox(), hud.GetTimeBox()}) {
+        for (const char* text : {"0", "300", "123456", "04:47", "--:--"}) {
+            const TVec2 at = hud.StatusTextPosition(text, box);
+            measure->SetText(text);
+            TRect bounds{0, 0, 0, 0};
+            measure->GetTextBounds(&bounds, 1.0f);
+            ASSERT_GT(bounds.right, bounds.left) << text;
+            const float left = at.x + static_cast<float>(bounds.left) - static_cast<float>(box.left);
+            const float right = static_cast<float>(box.right) - (at.x + static_cast<float>(bounds.right));
+            EXPECT_GE(left, 0.0f) << text;
+            EXPECT_NEAR(left, right, 1.0f) << text << " in the box at " << box.left;
+            EXPECT_EQ(at.y, static_cast<float>(box.top)) << text;
+        }
+    }
+    TTextGraphic::Destroy(measure);
+    // The boxes are the frame's: the score's left of the time's, neither over the other.
+    EXPECT_LE(hud.GetScoreBox().right, hud.GetTimeBox().left);
 }
 
 TEST_F(HudTest, NamesSortShorterFirstAndKeepTheOrderOfEqualLengths) {
