@@ -39,7 +39,8 @@ local function Lettered(label)
 end
 
 -- A button of a mini-game screen: t.name, t.x, t.y, t.label, t.command; t.wide for the
--- larger picture; t.once: the button hides itself (and t.also) when clicked.
+-- larger picture; t.once: the button hides itself (and t.also) when clicked; t.default and
+-- t.cancel: Return and Escape press it.
 function MiniGameButton(t)
   local w, h = 128, 48
   local graphics = kMiniGameButton
@@ -57,6 +58,7 @@ function MiniGameButton(t)
     end
   end
   return Button { name = t.name, x = t.x, y = t.y, w = w, h = h, graphics = graphics, command = command,
+    default = t.default, cancel = t.cancel,
     Text { name = t.name .. "_label", x = 0, y = Half(h) - 16, w = w - 8, h = 30, flags = kHAlignCenter,
            font = { kMiniGameFont, 22, Color(255, 240, 215) }, label = Lettered(t.label) },
   }
@@ -101,7 +103,8 @@ end
 -- A dialog of a mini-game: its picture (t.w x t.h, the picture's own size) centred on the
 -- playfield, where the screen's zoom grows the same picture before it opens the dialog, a title, a text (t.size, 21 unless given,
 -- centred in the space between the title and the buttons) and its buttons, each
--- { label, command, name } closing the dialog after its command.
+-- { label, command, name } closing the dialog after its command. Return presses the button
+-- marked default = true, Escape the one marked cancel = true, as in every other dialog.
 function MiniGameDialog(t)
   local w, h = t.w, t.h
   local left, top = 400 - Half(w), 300 - Half(h)
@@ -120,7 +123,7 @@ function MiniGameDialog(t)
   for i, b in ipairs(t.buttons) do
     local label, command, name = b[1], b[2], b[3] or ("button" .. i)
     table.insert(area, MiniGameButton { name = name, x = first + (i - 1) * spacing, y = top + h - 72,
-      label = label,
+      label = label, default = b.default, cancel = b.cancel,
       command = function()
         if command then command() end
         CloseWindow(name)

@@ -7,6 +7,8 @@ MiniGameDialog {
   text = MiniGameText("skiptext", "You will earn no hints for it."),
   buttons = {
     { MiniGameText("yes", "Yes"), function() SendGameMessage("skip") end, "skipyes" },
-    { MiniGameText("no", "No"), nil, "skipno" },
+    -- A skip earns no hints: Return and Escape keep the puzzle, as they keep a player from
+    -- being deleted.
+    { MiniGameText("no", "No"), nil, "skipno", default = true, cancel = true },
   },
 }

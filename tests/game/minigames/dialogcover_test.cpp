@@ -118,7 +118,8 @@ const Game kGames[] = {
     {"Simon/Script/simon.lua", "simon", "simonhint", "simonhelp"},
 };
 
-// Help (by its button), skip and pause (by Escape) over each game, and its result panel.
+// Help (by its button, closed by Return), skip (closed by Escape) and pause (by Escape) over
+// each game, and its result panel.
 TEST_F(DialogCover, NoButtonOfAMiniGameIsCutByItsDialogs) {
     for (const Game& game : kGames) {
         SCOPED_TRACE(game.script);
@@ -138,7 +139,10 @@ TEST_F(DialogCover, NoButtonOfAMiniGameIsCutByItsDialogs) {
         ASSERT_EQ(TopName(), game.helpDialog) << log.Joined();
         Frames(3, 50);
         EXPECT_EQ(CutButtons(DialogRect()), std::vector<std::string>{}) << "under the help";
-        Run(std::string("PopModal('") + game.helpDialog + "')");
+        // Return closes the help, as it confirms every dialog.
+        wm->GetTopModalWindow()->OnChar(TEvent::kEnter);
+        FramesUntil([&] { return TopName() == screenName; });
+        ASSERT_EQ(TopName(), screenName) << "Return closes the help";
         Frames(3, 50);
 
         Run("SendGameMessage('activateSkip')");
@@ -146,8 +150,11 @@ TEST_F(DialogCover, NoButtonOfAMiniGameIsCutByItsDialogs) {
         ASSERT_EQ(TopName(), "skipdialog") << log.Joined();
         Frames(3, 50);
         EXPECT_EQ(CutButtons(DialogRect()), std::vector<std::string>{}) << "under the skip question";
-        Run("PopModal('skipdialog')");
+        // Escape answers No: the question closes and the puzzle stays.
+        wm->GetTopModalWindow()->OnChar(TEvent::kEscape);
         FramesUntil([&] { return TopName() == screenName; });
+        ASSERT_EQ(TopName(), screenName) << "Escape closes the skip question";
+        EXPECT_NE(wm->GetTopModalWindow()->GetChildWindow(game.window, -1), nullptr) << "the puzzle was not skipped";
         Frames(12, 50);  // the skip zoom shrinks away
 
         window->OnKeyDown(TEvent::kEscape, 0);
