@@ -40,12 +40,18 @@ void TCustomTextEdit::Init(TWindowStyle& style) {
     mRefusedWindow = style.GetString("refusedwindow", "");
     mMaxBytes = style.GetInt("maxbytes", 0);
     TTextEdit::Init(style);
+    mAlpha = mCleared ? 1.0f : kPromptAlpha;
+}
+
+void TCustomTextEdit::ClearInitial() {
+    mCleared = true;
+    mAlpha = 1.0f;
+    SetText("");
 }
 
 bool TCustomTextEdit::OnMouseUp(const TPoint& point) {
     if (!mCleared) {
-        mCleared = true;
-        SetText("");
+        ClearInitial();
         return true;
     }
     return TText::OnMouseUp(point);
@@ -102,10 +108,7 @@ bool TCustomTextEdit::Drawable(unsigned code) const {
 }
 
 bool TCustomTextEdit::KeyHit(eKeyType kind, char c) {
-    if (!mCleared) {
-        mCleared = true;
-        SetText("");
-    }
+    if (!mCleared) ClearInitial();
     switch (kind) {
     case kCharacter:
         if (!TTextEdit::KeyHit(kCharacter, c)) return false;
@@ -129,10 +132,7 @@ bool TCustomTextEdit::KeyHit(eKeyType kind, char c) {
 
 bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
     // The initial text goes with this key, before the field judges whether it is full.
-    if (kind == kCharacter && !mCleared) {
-        mCleared = true;
-        SetText("");
-    }
+    if (kind == kCharacter && !mCleared) ClearInitial();
     // A full field says so, rather than swallowing the key unseen.
     if (kind == kCharacter && IsFull(str::from_utf32(code).length())) {
         ShowRefused(FullText());

@@ -1,7 +1,8 @@
 #pragma once
 // TCustomTextEdit: the game's text-entry field. On top of the engine's field it plays one
 // of four typing sounds for every accepted character, can hold an initial text that goes
-// at the first key or click ("clearinitial"), and can enable a window of its dialog (an
+// at the first key or click ("clearinitial", drawn faded as a prompt, so that it does not
+// read as a name already typed), and can enable a window of its dialog (an
 // OK button, "enablewindow") only while the field holds text. It can also hold the text to
 // a number of bytes ("maxbytes": a name is stored in 14), never splitting a letter, show in
 // a text window of its dialog ("refusedwindow") why a letter was refused or that the field
@@ -30,6 +31,8 @@ public:
     void TestEnable(int change);
     TRandom& Random() { return mRandom; }
     bool IsCleared() const { return mCleared; }
+    // How strongly the initial text is drawn while it stands (typed text: 1).
+    static constexpr float kPromptAlpha = 0.5f;
     const str& GetEnableWindow() const { return mEnableWindow; }
 
     // The text shown in the refused window for a letter the field's fonts cannot draw.
@@ -39,6 +42,8 @@ public:
 
 private:
     void PlayTypingSound();
+    // The initial text goes: the field is empty, and its text drawn whole from now on.
+    void ClearInitial();
     void ShowRefused(str text);
     void KeepWhatFits();
     bool Drawable(unsigned code) const;

@@ -30,6 +30,8 @@ public:
                 const TColor& colour);
     TTextGraphic* GetGraphic() const { return mGraphic; }
     int GetLineSpacing() const { return mLineSpacing; }
+    // The opacity the text is drawn with (1: whole).
+    float GetTextAlpha() const { return mAlpha; }
 
 protected:
     TTextGraphic* mGraphic = nullptr;

@@ -111,18 +111,24 @@ TEST_F(CustomTextEditTest, DeleteOfTheLastCharacterDisablesOk) {
     EXPECT_FALSE(OkEnabled());
 }
 
+// The initial text is a prompt, drawn faded so that it does not read as a name already
+// typed; a text that stays to be edited (a rename) is drawn whole.
 TEST_F(CustomTextEditTest, TheInitialTextGoesAtTheFirstClickOrKey) {
     TCustomTextEdit* clicked = Field("{ w = 200, h = 30, label = 'Your name', clearinitial = true }");
     EXPECT_EQ(Std(clicked->GetText()), "Your name");
+    EXPECT_LT(clicked->GetTextAlpha(), 1.0f);
     EXPECT_TRUE(clicked->OnMouseUp(TPoint(5, 5)));
     EXPECT_EQ(Std(clicked->GetText()), "");
     EXPECT_TRUE(clicked->IsCleared());
+    EXPECT_EQ(clicked->GetTextAlpha(), 1.0f);
 
     TCustomTextEdit* typed = Field("{ w = 200, h = 30, label = 'Your name', clearinitial = true }");
     Type(typed, "Z");
     EXPECT_EQ(Std(typed->GetText()), "Z");
+    EXPECT_EQ(typed->GetTextAlpha(), 1.0f);
 
     TCustomTextEdit* kept = Field("{ w = 200, h = 30, label = 'Kept' }");
+    EXPECT_EQ(kept->GetTextAlpha(), 1.0f);
     Type(kept, "!");
     EXPECT_EQ(Std(kept->GetText()), "Kept!");
 }
