@@ -111,6 +111,11 @@ MESSAGES = [
 
 # ------------------------------------------------------------------ strings.xml
 def string_table(rows):
+    # A label given twice in one table keeps only its last text: the first was never shown.
+    seen = set()
+    twice = sorted({k for k, _ in rows if k in seen or seen.add(k)})
+    if twice:
+        raise SystemExit('string table: labels given twice: ' + ', '.join(twice))
     head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"\n'
             ' xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">\n'
@@ -226,7 +231,6 @@ STRINGS = [
     ('letterrefused', 'That letter cannot be written here: please use another.'),
     ('namefull', 'That is as long as a name can be.'),
     ('nameinuse', 'That name is already taken.'),
-    ('nameinvalid', 'Please type a name.'),
     ('gameover', 'Out of time!'),
     ('outoftime', 'The candle burned down before you found everything.'),
     ('resetlevel', 'Start this room again?'),
