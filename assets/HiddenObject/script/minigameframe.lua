@@ -110,6 +110,8 @@ function MiniGameDialog(t)
   local left, top = 400 - Half(w), 300 - Half(h)
   local area = {
     name = "area", x = 0, y = 0, w = 800, h = 600,
+    -- The puzzle dims behind the dialog, as a room does behind its dialogs.
+    (Backdrop or Window) { name = "veil", x = 0, y = 0, w = 800, h = 600, color = Color(14, 24, 21, 150) },
     Bitmap { name = "picture", image = t.picture, x = left, y = top, w = w, h = h },
     -- The title in the title face, as the other dialogs have theirs.
     Text { name = "title", x = left + 24, y = top + 22, w = w - 48, h = 48, flags = kHAlignCenter,
