@@ -18,7 +18,8 @@ const char kBase[] = "kxmovie://host/";
 const char kBlankPage[] = "<html><body style=\"margin: 0px\" bgcolor='#000000'></body></html>";
 // The stage: one page that stays loaded while the host lives. Each movie's page is put into
 // it (its body replaces the stage's), so the movie player, loaded and compiled once, plays
-// every movie; a movie's end page is reported, not loaded, and the stage stays.
+// every movie; a movie's end page is reported, not loaded, and the stage stays with the
+// movie's last picture on it.
 const char kStageName[] = "stage.html";
 // Loads the player at once with an empty one-frame movie, while the game still shows its
 // title card: the first real movie then starts without waiting for it.
@@ -510,9 +511,10 @@ bool TWebViewFlashWindow::Decide(WebKitPolicyDecision* decision, WebKitPolicyDec
     // The movie asks for a page (its end page), by its file address or ours.
     std::string address = file ? std::string(kBase) + "file" + (uri + 7) : std::string(uri);
     if (mStage && address != std::string(kBase) + kStageName) {
-        // On the stage the page's address is said and the stage emptied: the player stays.
+        // On the stage the page's address is said and the movie left as it is: its player,
+        // stopped, keeps showing the movie's last picture while the game holds the screen
+        // (a title card stays up while its music plays out), until the next movie or Hide.
         webkit_policy_decision_ignore(decision);
-        Script("document.body.innerHTML = \"\";");
         char* decoded = g_uri_unescape_string(address.c_str(), nullptr);
         if (mServices.location) mServices.location(decoded ? decoded : address);
         g_free(decoded);

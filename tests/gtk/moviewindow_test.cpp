@@ -1,6 +1,7 @@
 // A movie really plays in the web-view window under a virtual X server: a frame read back
-// from the window shows the test movie's colour, and the movie's end is detected. Skipped
-// when the build has no web view or the movie player's files are not there.
+// from the window shows the test movie's colour, the movie's end is detected and its last
+// picture stays. Skipped when the build has no web view or the movie player's files are not
+// there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,6 +70,9 @@ TEST_F(MovieWindowFixture, TestMoviePlaysInTheWindowAndItsEndIsSeen) {
     EXPECT_TRUE(PumpUntil([&] { return !host.IsPlaying(); }, 180)) << "the end page was never reached: "
                                                                    << window->Location();
     EXPECT_NE(window->Location().find(host.GetData().endPagePath), std::string::npos);
+    // Its last picture stays in the window after the end (the game may hold it a while, as
+    // the splash holds a title card while its music plays out): the window never turns black.
+    EXPECT_FALSE(PumpUntil([&] { return !showsColour(); }, 2)) << "the window went blank after the movie's end";
     host.Stop();
 
     // The next movie plays in the same page with the same player: it is not loaded again.
