@@ -6,7 +6,9 @@
 //
 // A movie that is still playing when its time is up is waited for, up to 10 s more (the
 // player can be slow to start); a sound that is missing or has no length times its movie
-// at 2.9 s. Without a movie window the screen is timed by the sounds alone.
+// at 2.9 s. Without a movie window the screen is timed by the sounds alone. A movie that
+// ends before its time holds its last picture (the movie window keeps it) while the time
+// runs out, and stays over the game window until the next movie's page is loaded.
 //
 // Under each movie the screen draws that movie's poster, a still of its title card
 // (Splash/qztsplash, devlogo, gamelogo as .jpg): it is what the player sees where no movie
