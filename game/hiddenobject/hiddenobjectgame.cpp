@@ -101,7 +101,7 @@ HiddenObjectGame::HiddenObjectGame() {
     loadScreen.Init(steps);
     pauseScreen.Init();
     gameOverWindow.Init(kPauseBackdrop, "HiddenObject/UI/Background/dialog", "HiddenObject/Script/gameover.lua");
-    resetWindow.Init(kPauseBackdrop, "HiddenObject/UI/Background/smalldialog", "HiddenObject/Script/resetyesno.lua");
+    resetWindow.Init(kPauseBackdrop, "HiddenObject/UI/Background/namedialog", "HiddenObject/Script/resetyesno.lua");
     penaltyHelpWindow.Init(kPauseBackdrop, "HiddenObject/UI/Background/dialog",
                            "HiddenObject/script/penaltyforcedhelp.lua");
     bonusHelpWindow.Init(kPauseBackdrop, "HiddenObject/UI/Background/dialog", "HiddenObject/script/bonusforcedhelp.lua");

@@ -141,12 +141,13 @@ str HighScoreManager::ShownName(const char* field, size_t n, int row) {
         i += length;
     }
     if (shown.size() == n) return str(field, n);
-    if (!printable) shown = kNoName;
+    // A new string: assigning over `shown` makes GCC 12 see overlapping copies (-Wrestrict).
+    const std::string result = printable ? shown : std::string(kNoName);
     ++mCleanedNames;
     WriteDbg("HighScoreManager: the name in row %d of %s holds control or format characters (\"%s\"); it is "
              "shown as \"%s\" and its score is kept",
-             row + 1, kFileName, LoggableName(std::string(field, n)).c_str(), LoggableName(shown).c_str());
-    return str(shown.data(), static_cast<unsigned long>(shown.size()));
+             row + 1, kFileName, LoggableName(std::string(field, n)).c_str(), LoggableName(result).c_str());
+    return str(result.data(), static_cast<unsigned long>(result.size()));
 }
 
 bool HighScoreManager::LockBusy(const TFileLock& lock) {

@@ -37,7 +37,7 @@ MiniGameScreen::MiniGameScreen(const char* gameName, const char* helpScript, con
     // The pause zoom grows the pause dialog's own picture, as in the rooms: at full size it
     // lies exactly under the dialog, which draws the same picture over it.
     pauseWindow.Init("", PauseScreen::kPicture, PauseScreen::kScript);
-    skipWindow.Init("", "HiddenObject/UI/Background/smalldialog", "HiddenObject/Script/skip.lua");
+    skipWindow.Init("", "HiddenObject/UI/Background/namedialog", "HiddenObject/Script/skip.lua");
     helpWindow.Init("", "HiddenObject/UI/HelpWindow/background", helpScript);
     // The mini-games' own dialogs (MiniGameDialog) lie centred on the playfield: their zooms
     // grow there, so the picture left under an open dialog is covered by it exactly.

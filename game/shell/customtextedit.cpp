@@ -3,6 +3,7 @@
 #include "core/foundation/debug.h"
 #include "core/foundation/safetext.h"
 #include "core/foundation/stringtable.h"
+#include "core/platform/event.h"
 #include "core/platform/platform.h"
 #include "core/sound/sound.h"
 #include "core/text/fontdata.h"
@@ -38,7 +39,6 @@ void TCustomTextEdit::Init(TWindowStyle& style) {
     mCleared = !style.GetBool("clearinitial", false);
     mEnableWindow = style.GetString("enablewindow", "");
     mRefusedWindow = style.GetString("refusedwindow", "");
-    mMaxBytes = style.GetInt("maxbytes", 0);
     TTextEdit::Init(style);
     mAlpha = mCleared ? 1.0f : kPromptAlpha;
 }
@@ -68,16 +68,45 @@ bool TCustomTextEdit::OnUTF8Char(str s) {
 
 bool TCustomTextEdit::OnKeyDown(char key, unsigned int modifiers) {
     str before = GetText();
+    // The engine's field drops the control characters of a paste unseen (a pasted TAB, line
+    // break or ESC): they are refused as a typed one is, with the message.
+    const bool paste = key == TEvent::kPaste || (key == 'V' && (modifiers & TEvent::kControl));
+    const bool controls = paste && HoldsControlCharacter(PastedText());
     bool handled = TTextEdit::OnKeyDown(key, modifiers);
     if (GetText() != before) {
         KeepWhatFits();
         TestEnable(0);
     }
+    if (controls) {
+        WriteDbg("TextEdit: the pasted text holds control or format characters; they are refused");
+        ShowRefused(RefusedText());
+    }
     return handled;
 }
 
+str TCustomTextEdit::PastedText() {
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->StringFromClipboard() : str();
+}
+
+bool TCustomTextEdit::HoldsControlCharacter(const str& text) {
+    const char* p = text.c_str();
+    const size_t n = text.length();
+    for (size_t i = 0; i < n;) {
+        uint32_t code = 0;
+        const size_t length = Utf8Character(p + i, n - i, &code);
+        if (length == 0) {
+            ++i;  // a byte of no character is the engine field's to judge
+            continue;
+        }
+        if (IsControlOrFormat(code)) return true;
+        i += length;
+    }
+    return false;
+}
+
 // A paste lands whole: the letters the fonts cannot draw go (with the message), and the
-// text is cut to the byte limit on a character boundary.
+// text is cut to the field's limit in letters.
 void TCustomTextEdit::KeepWhatFits() {
     const str text = GetText();
     str kept;
@@ -91,7 +120,7 @@ void TCustomTextEdit::KeepWhatFits() {
             refused = true;
             continue;
         }
-        if (mMaxBytes > 0 && static_cast<int>(kept.length() + one.length()) > mMaxBytes) break;
+        if (IsUtf8() && GetLimit() > 0 && Characters(kept) >= static_cast<unsigned>(GetLimit())) break;
         kept += one;
     }
     if (kept != text) SetText(kept);
@@ -134,7 +163,7 @@ bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
     // The initial text goes with this key, before the field judges whether it is full.
     if (kind == kCharacter && !mCleared) ClearInitial();
     // A full field says so, rather than swallowing the key unseen.
-    if (kind == kCharacter && IsFull(str::from_utf32(code).length())) {
+    if (kind == kCharacter && IsFull()) {
         ShowRefused(FullText());
         KeyHit(kRefused, code <= 127 ? static_cast<char>(code) : ' ');
         return false;
@@ -149,7 +178,7 @@ bool TCustomTextEdit::KeyHitUTF8(eKeyType kind, unsigned code) {
     if (kind == kCharacter) ShowRefused(str());
     // The engine's field asks again with kRefused for a letter it does not take: with room
     // left, a letter beyond ASCII is one its fonts cannot draw.
-    if (kind == kRefused && code > 127 && !IsFull(str::from_utf32(code).length())) {
+    if (kind == kRefused && code > 127 && !IsFull()) {
         WriteDbg("TextEdit: U+%04X cannot be drawn by the field's fonts; it is refused", code);
         ShowRefused(RefusedText());
     }
@@ -162,11 +191,11 @@ str TCustomTextEdit::RefusedText() {
 
 str TCustomTextEdit::FullText() { return GameText("namefull", "That is as long as a name can be."); }
 
-// Whether a letter of `bytes` bytes no longer fits: the byte limit, or the engine field's
-// own limit (in letters for UTF-8, else in bytes with one kept back).
-bool TCustomTextEdit::IsFull(unsigned bytes) {
+// Whether another letter no longer fits: the engine field's limit, in letters for UTF-8
+// (a name of accented letters holds as many as one of plain ones), else in bytes with one
+// kept back.
+bool TCustomTextEdit::IsFull() {
     const str text = GetText();
-    if (mMaxBytes > 0 && static_cast<int>(text.length() + bytes) > mMaxBytes) return true;
     if (GetLimit() <= 0) return false;
     return IsUtf8() ? Characters(text) >= static_cast<unsigned>(GetLimit())
                     : static_cast<int>(text.length()) + 1 >= GetLimit();

@@ -3,11 +3,11 @@
 // of four typing sounds for every accepted character, can hold an initial text that goes
 // at the first key or click ("clearinitial", drawn faded as a prompt, so that it does not
 // read as a name already typed), and can enable a window of its dialog (an
-// OK button, "enablewindow") only while the field holds text. It can also hold the text to
-// a number of bytes ("maxbytes": a name is stored in 14), never splitting a letter, show in
-// a text window of its dialog ("refusedwindow") why a letter was refused or that the field
-// is full, and, as the only field of its dialog, keeps the keyboard whatever else in the
-// dialog is clicked.
+// OK button, "enablewindow") only while the field holds text. Its limit ("length") counts
+// letters, never bytes, and a paste is cut to it between letters. It shows in a text window
+// of its dialog ("refusedwindow") why a letter was refused (one the fonts cannot draw, a
+// control character typed or pasted) or that the field is full, and, as the only field of
+// its dialog, keeps the keyboard whatever else in the dialog is clicked.
 
 #include "core/foundation/random.h"
 #include "core/platform/assetmap.h"
@@ -47,14 +47,17 @@ private:
     void ShowRefused(str text);
     void KeepWhatFits();
     bool Drawable(unsigned code) const;
-    bool IsFull(unsigned bytes);
+    bool IsFull();
+    // The clipboard's text, as a paste would take it.
+    static str PastedText();
+    // Whether the text holds a control or format character (a TAB, a line break, an ESC).
+    static bool HoldsControlCharacter(const str& text);
 
     TAssetMap mSounds;
     TRandom mRandom;
     bool mCleared = true;
     str mEnableWindow;
     str mRefusedWindow;
-    int mMaxBytes = 0;  // 0: no limit
 };
 
 TWindow* TCustomTextEditDynamicCreate();

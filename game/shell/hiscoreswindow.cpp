@@ -75,8 +75,11 @@ std::vector<HiscoresWindow::Row> HiscoresWindow::Ranked(const str& current, int*
             previous = score;
         }
         if (name.empty()) break;
-        rows.push_back({rank, name, score});
         if (!current.empty() && name == HighScoreManager::CutName(current)) *playerRank = rank;
+        // The table's field holds 14 bytes: a player of this installation is shown by the
+        // whole name they chose.
+        TSettings* settings = TSettings::GetInstance();
+        rows.push_back({rank, settings ? settings->FullName(name) : name, score});
     }
     return rows;
 }

@@ -11,20 +11,13 @@
 #include "game/shell/settings.h"
 
 namespace {
-// How one name compares with another: its stored form, whatever the case.
-str Compared(const str& name) {
-    str s = TSettings::StoredName(name);
-    s.downcase();
-    return s;
-}
-
 // The first "Player <n>" from the player's own number (counted from 1) that no other player
 // is called.
 str StandIn(const std::vector<str>& names, size_t player) {
     for (size_t n = player + 1;; ++n) {
         str name = str::getFormatted("Player %zu", n);
         bool taken = false;
-        for (size_t i = 0; i < names.size(); ++i) taken = taken || (i != player && Compared(names[i]) == Compared(name));
+        for (size_t i = 0; i < names.size(); ++i) taken = taken || (i != player && TSettings::ComparedName(names[i]) == TSettings::ComparedName(name));
         if (!taken) return name;
     }
 }
@@ -69,8 +62,8 @@ int NameRepair::Repair(TPrefs& prefs) {
         // A longer name (from a game that did not cut names) is kept as a name is stored.
         str stored = TSettings::StoredName(names[i]);
         if (stored == names[i]) continue;
-        WriteDbg("TSettings: the name of player %zu is longer than the %zu bytes a name is kept in; it is cut to \"%s\"",
-                 i, HighScoreManager::kMaxNameBytes, Escaped(std::string(stored.c_str())).c_str());
+        WriteDbg("TSettings: the name of player %zu is longer than the %d letters a name is kept in; it is cut to \"%s\"",
+                 i, TSettings::kMaxNameLetters, Escaped(std::string(stored.c_str())).c_str());
         names[i] = stored;
         prefs.SetStr("name", stored, static_cast<int>(i), false);
     }

@@ -54,8 +54,19 @@ str Lower(str s) {
 // characters (a right-to-left override would turn the name round in every list it is in).
 bool IsNotPlainText(const str& name) { return !IsPlainText(name.c_str(), name.length()); }
 
-// Two names are one player when their stored forms agree, whatever the case.
-str Compared(str name) { return Lower(TSettings::StoredName(name)); }
+
+// The name's first `letters` UTF-8 characters (a byte of no character counts as one).
+str FirstLetters(const str& name, int letters) {
+    const char* p = name.c_str();
+    const size_t n = name.length();
+    size_t at = 0;
+    for (int i = 0; i < letters && at < n; ++i) {
+        uint32_t code = 0;
+        size_t length = Utf8Character(p + at, n - at, &code);
+        at += length ? length : 1;
+    }
+    return at >= n ? name : str(p, static_cast<unsigned long>(at));
+}
 
 TWindow* TopModalChild(str name) {
     TWindowManager* wm = TWindowManager::GetInstance();
@@ -154,7 +165,23 @@ void TSettings::SetCurrentUser(int player) {
 }
 
 str TSettings::StoredName(str name) {
-    return TrimTrailingBlanks(HighScoreManager::CutName(TrimTrailingBlanks(name)));
+    return TrimTrailingBlanks(FirstLetters(TrimTrailingBlanks(name), kMaxNameLetters));
+}
+
+str TSettings::ComparedName(str name) { return Lower(HighScoreManager::CutName(StoredName(name))); }
+
+str TSettings::FullName(str tableName) {
+    if (tableName.empty()) return tableName;
+    // The current player first: their row is the one a score was just written to.
+    const int n = GetNumUsers();
+    const int current = GetCurrentUser();
+    for (int i = -1; i < n; ++i) {
+        const int player = i < 0 ? current : i;
+        if (player < 0 || player >= n) continue;
+        str name = GetUserName(player);
+        if (HighScoreManager::CutName(name) == tableName) return name;
+    }
+    return tableName;
 }
 
 bool TSettings::CreateNewUser(str name) {
@@ -232,11 +259,11 @@ bool TSettings::RenameUser(int player, str name) {
 bool TSettings::IsNameInvalid(str name) { return name.empty() || name.c_str()[0] == ' ' || IsNotPlainText(name); }
 
 bool TSettings::IsNameInUse(str name, int player, bool all) {
-    str wanted = Compared(name);
-    if (!all && Compared(GetUserName(player)) == wanted) return false;
+    str wanted = ComparedName(name);
+    if (!all && ComparedName(GetUserName(player)) == wanted) return false;
     int n = GetNumUsers();
     for (int i = 0; i < n; ++i)
-        if (Compared(GetUserName(i)) == wanted) return true;
+        if (ComparedName(GetUserName(i)) == wanted) return true;
     // A player whose name was damaged may rename to a name only the high scores hold.
     if (!all && player >= 0 && player < n && mPrefs->GetInt(kNameRepairedKey, 0, player)) return false;
     return HighScoreManager::GetInstance()->IsNameInUse(StoredName(name));

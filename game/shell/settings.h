@@ -36,10 +36,19 @@ public:
     static constexpr int kMaxPlayers = 10;
     // Set on a player whose damaged name was replaced by a stand-in, until they are renamed.
     static constexpr const char* kNameRepairedKey = "namerepaired";
-    // A name as it is stored and compared everywhere (players, high scores): trailing
-    // blanks removed, cut to the high-score table's 14 bytes on a UTF-8 character
-    // boundary, trailing blanks removed again.
+    // The longest name a player can have, in letters (UTF-8 characters, not bytes).
+    static constexpr int kMaxNameLetters = 14;
+    // A name as it is stored for a player: trailing blanks removed, cut to kMaxNameLetters
+    // letters (never inside one), trailing blanks removed again. The high-score table holds
+    // it cut further to its field (HighScoreManager::CutName).
     static str StoredName(str name);
+    // The form in which two names are one player: the stored forms agree, whatever the case,
+    // as the high-score table would hold them (one row per player).
+    static str ComparedName(str name);
+    // The name a player of this installation goes by whose name the high-score table holds
+    // as `tableName` (the table's field may be shorter than a name with accents); the table's
+    // own text when no player's name is cut to it.
+    str FullName(str tableName);
 
     // The preference store; never null while the instance lives.
     TPrefs* GetPrefs() const { return mPrefs; }

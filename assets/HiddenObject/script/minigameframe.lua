@@ -116,16 +116,17 @@ function MiniGameDialog(t)
     -- The title in the title face, as the other dialogs have theirs.
     Text { name = "title", x = left + 24, y = top + 22, w = w - 48, h = 48, flags = kHAlignCenter,
            font = { kMiniGameTitleFont, 34, Color(74, 40, 20) }, label = t.title },
-    Text { name = "text", x = left + 40, y = top + 74, w = w - 80, h = h - 150, flags = kHAlignCenter + kVAlignCenter,
+    Text { name = "text", x = left + 40, y = top + 74, w = w - 80, h = h - 156, flags = kHAlignCenter + kVAlignCenter,
            font = { kMiniGameFont, t.size or 21, Color(60, 40, 24) }, label = t.text },
   }
+  -- The wide buttons, the size of every other dialog's buttons, 16 apart.
   local count = table.getn(t.buttons)
-  local spacing = 150
-  local first = 400 - Half(count * 128 + (count - 1) * (spacing - 128))
+  local spacing = 188 + 16
+  local first = 400 - Half(count * 188 + (count - 1) * 16)
   for i, b in ipairs(t.buttons) do
     local label, command, name = b[1], b[2], b[3] or ("button" .. i)
-    table.insert(area, MiniGameButton { name = name, x = first + (i - 1) * spacing, y = top + h - 72,
-      label = label, default = b.default, cancel = b.cancel,
+    table.insert(area, MiniGameButton { name = name, x = first + (i - 1) * spacing, y = top + h - 78,
+      label = label, default = b.default, cancel = b.cancel, wide = true,
       command = function()
         if command then command() end
         CloseWindow(name)

@@ -1,8 +1,8 @@
 -- The name entry: the player types a name; OK ("enterok") is offered only while the field
 -- ("nameedit") holds text. A name that is empty, starts with a blank or is taken, a full
 -- list of players, or a letter the fonts cannot draw is refused with a line of
--- explanation. The field takes any letter the fonts draw (UTF-8), up to the 14 bytes a
--- name is stored in, and keeps the keyboard wherever the dialog is clicked. Opened as the first screen when there is no player
+-- explanation. The field takes any letter the fonts draw (UTF-8), up to 14 letters
+-- (accented or not), and keeps the keyboard wherever the dialog is clicked. Opened as the first screen when there is no player
 -- (OK then goes on to the main menu), or as a dialog through AskNewPlayer (OK closes it
 -- with "ok"; Cancel with "cancel"). Through AskRenamePlayer the same dialog renames a
 -- player instead: the field holds their name to change, the same rules refuse a name
@@ -54,7 +54,7 @@ local panel = {
          label = Literal(renamed and Str("renamequestion", "Type the player's new name:")
                                  or Str("enternamequestion", "Please type your name:")) },
   Bitmap { name = "field", image = kMenuKit.field, x = 76, y = 122 },
-  TextEdit { name = "nameedit", x = 90, y = 130, w = 292, h = 30, length = 14, utf8 = true, maxbytes = 14,
+  TextEdit { name = "nameedit", x = 90, y = 130, w = 292, h = 30, length = 14, utf8 = true,
              clearinitial = not renamed, enablewindow = "enterok", refusedwindow = "nameerror", font = KitFont(24, kBrown) },
   -- Plain dark red in the book face, large enough to read on the parchment.
   Text { name = "nameerror", x = 20, y = 172, w = 432, h = 40, flags = kHAlignCenter,

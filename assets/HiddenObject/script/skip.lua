@@ -2,7 +2,7 @@
 ReadFile("HiddenObject/script/minigameframe.lua")
 
 MiniGameDialog {
-  name = "skipdialog", picture = "HiddenObject/UI/Background/smalldialog", w = 432, h = 252,
+  name = "skipdialog", picture = "HiddenObject/UI/Background/namedialog", w = 472, h = 312,
   title = MiniGameText("skiptitle", "Skip this game?"),
   text = MiniGameText("skiptext", "You will earn no hints for it."),
   buttons = {

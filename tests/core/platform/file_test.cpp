@@ -275,7 +275,9 @@ TEST_F(FileTest, ASaveRemovesTheOldTemporaryFilesOfItsName) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(kxtest::ReadFile(target), "a file of the player's");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    if (!others.empty()) EXPECT_EQ(kxtest::ReadFile(others), "theirs");
+    if (!others.empty()) {
+        EXPECT_EQ(kxtest::ReadFile(others), "theirs");
+    }
     EXPECT_EQ(log.Lines().size(), 2u) << log.Joined();
 }
 

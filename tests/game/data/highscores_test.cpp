@@ -341,8 +341,11 @@ TEST_F(HighScoreFileTest, ControlAndFormatCharactersAreDroppedFromNamesNotTheirS
     EXPECT_FALSE(std::filesystem::exists(CommonFile("highscores.txt.damaged")));
     const std::string written = kxtest::ReadFile(CommonFile("highscores.txt"));
     EXPECT_EQ(DiskTable(CommonFile("highscores.txt")), shown);
-    for (const Row& row : rows)
-        if (row.field != row.shown) EXPECT_EQ(written.find(row.field), std::string::npos) << row.shown;
+    for (const Row& row : rows) {
+        if (row.field != row.shown) {
+            EXPECT_EQ(written.find(row.field), std::string::npos) << row.shown;
+        }
+    }
 
     // Read again, the table holds nothing to drop.
     log.Clear();

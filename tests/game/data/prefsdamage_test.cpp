@@ -497,7 +497,7 @@ TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
         {"Bob", "Bob", nullptr},
         {"Zo\xc3\xab", "Zo\xc3\xab", nullptr},
         {"Bartholomew S\xc3", "Bartholomew S", nullptr},  // cut inside its last character by an older game
-        {"Bartholomew Smith", "Bartholomew Sm", "player 1 is longer than the 14 bytes a name is kept in; it is cut to"},
+        {"Bartholomew Smith", "Bartholomew Sm", "player 1 is longer than the 14 letters a name is kept in; it is cut to"},
         {"-", "Player 3", "the name of player 1 is damaged: it is missing; "},
         {"", "Player 3", "the name of player 1 is damaged: it is empty (\"\\x00\")"},
         {std::string(1, '\0'), "Player 3", "the name of player 1 is damaged: it is garbled (\"\\x00\\x00\")"},

@@ -129,23 +129,32 @@ TEST_F(SettingsTest, NamesInUse) {
     EXPECT_EQ(Std(s->GetLowerCase("   ")), "");
 }
 
-// A name is stored and compared in one form: trailing blanks removed, cut to the
-// high-score table's 14 bytes on a character boundary. A name with a control or format
-// character never enters, and the list of players never grows beyond the ten the chooser shows.
+// A name is stored and compared in one form: trailing blanks removed, cut to 14 letters
+// (never bytes: a name of accented letters is as long as one of plain ones), and the
+// high-score table holds it cut to its 14-byte field on a character boundary. A name with a
+// control or format character never enters, and the list of players never grows beyond the
+// ten the chooser shows.
 TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
     struct Case {
         const char* typed;
         const char* stored;  // null: refused
         bool invalid;
         bool inUse;  // beside the players "Ada" and (stored before names were cut) "Abcdefghijklmnop"
+        const char* row = nullptr;  // the high-score table's name, where it is not the stored one
     };
     const Case cases[] = {
         {"Ada ", "Ada", false, true},
         {"ADA", "ADA", false, true},
         {"Zo\xc3\xab", "Zo\xc3\xab", false, false},
-        {"Abcdefghijklmnz", "Abcdefghijklmn", false, true},                  // 14 bytes agree
-        {"Abcdefghijklm\xc3\xab", "Abcdefghijklm", false, false},            // never half a character
+        {"Abcdefghijklmnz", "Abcdefghijklmn", false, true},                  // 14 letters agree
+        {"Abcdefghijklm\xc3\xab", "Abcdefghijklm\xc3\xab", false, false, "Abcdefghijklm"},  // 14 letters, 15 bytes
         {"Abcdefghijklm \xc3\xab", "Abcdefghijklm", false, false},           // cut, then trimmed
+        // "Zoë Brontë Éva": 14 letters in 17 bytes, kept whole.
+        {"Zo\xc3\xab Bront\xc3\xab \xc3\x89va", "Zo\xc3\xab Bront\xc3\xab \xc3\x89va", false, false,
+         "Zo\xc3\xab Bront\xc3\xab "},
+        {"\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89",
+         "\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89", false,
+         false, "\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89\xc3\x89"},  // 15 É: 14 kept, never half a letter
         {"\xc5\x81\xc3\xb3" "d\xc5\xba", "\xc5\x81\xc3\xb3" "d\xc5\xba", false, false},  // Latin Extended-A
         {"Ann\nBob", nullptr, true, false},
         {"Tab\tbed", nullptr, true, false},
@@ -169,17 +178,20 @@ TEST_F(SettingsTest, NamesAreStoredAndComparedInTheirStoredForm) {
         EXPECT_EQ(s->CreateNewUser(c.typed), c.stored != nullptr) << c.typed;
         if (c.stored) {
             EXPECT_EQ(Std(s->GetUserName(2)), c.stored) << c.typed;
-            // The high-score row is the stored name's.
+            // The high-score row is the stored name's, cut to the table's field; the player
+            // is shown there by their whole name.
             HighScoreManager::GetInstance()->LogScore(10);
             str name;
             int score = 0;
             HighScoreManager::GetInstance()->GetHighScore(0, name, score);
-            EXPECT_EQ(Std(name), c.stored) << c.typed;
+            EXPECT_EQ(Std(name), c.row ? c.row : c.stored) << c.typed;
+            EXPECT_EQ(Std(s->FullName(name)), c.stored) << c.typed;
         } else {
             EXPECT_EQ(s->GetNumUsers(), 2) << c.typed;
             EXPECT_EQ(s->GetCurrentUser(), 0) << c.typed;
         }
     }
+    EXPECT_EQ(Std(TSettings::GetInstance()->FullName("Nobody here")), "Nobody here");
     // Renaming stores the same form and refuses control characters.
     TSettings* s = TSettings::GetInstance();
     s->SetCurrentUser(0);

@@ -77,7 +77,7 @@ struct CustomTextEditTest : kxtest::WindowFixture {
         return message;
     }
     TCustomTextEdit* NameField() {
-        return Field("{ w = 200, h = 30, length = 14, utf8 = true, maxbytes = 14, refusedwindow = 'nameerror', "
+        return Field("{ w = 200, h = 30, length = 14, utf8 = true, refusedwindow = 'nameerror', "
                      "label = 'Enter your name', clearinitial = true, font = { 'fonts/default.mvec', 20 } }");
     }
 };
@@ -148,10 +148,11 @@ TEST_F(CustomTextEditTest, APasteCountsOnlyWhenSomethingWasPasted) {
     EXPECT_EQ(Played(), 1u);
 }
 
-// A name field: letters beyond ASCII as UTF-8, up to the 14 bytes a name is stored in; a
-// letter the fonts cannot draw is refused with the message in the dialog's text window,
-// which the next accepted letter clears. A paste keeps only what fits.
-TEST_F(CustomTextEditTest, ANameFieldTakesUtf8WithinItsBytesAndSaysWhyALetterIsRefused) {
+// A name field: letters beyond ASCII as UTF-8, up to 14 letters however many bytes they
+// take; a letter the fonts cannot draw is refused with the message in the dialog's text
+// window, which the next accepted letter clears. A paste keeps only what fits, cut between
+// letters.
+TEST_F(CustomTextEditTest, ANameFieldCountsLettersAndSaysWhyALetterIsRefused) {
     platform->SetDisplay(80, 60, false);  // the clipboard needs the video system
     TText* message = RefusedMessage();
     TCustomTextEdit* edit = NameField();
@@ -163,26 +164,61 @@ TEST_F(CustomTextEditTest, ANameFieldTakesUtf8WithinItsBytesAndSaysWhyALetterIsR
     EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText()));
     edit->OnUTF8Char("\xc5\x81");  // Ł: accepted, and the message goes
     EXPECT_EQ(Std(message->GetText()), " ");
-    // 6 bytes so far; eight more ASCII letters fill the 14, a two-byte letter no longer fits.
-    Type(edit, "abcdefgh");
-    EXPECT_EQ(Std(edit->GetText()).size(), 14u);
-    EXPECT_FALSE(edit->OnUTF8Char("\xc3\xa9"));
-    EXPECT_EQ(Std(edit->GetText()).size(), 14u);
-    // The player is told the name is full; a backspace makes room and takes the message away.
-    EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::FullText()));
+
+    // Fourteen letters with accents (17 bytes) are a whole name; a fifteenth is refused.
+    for (int i = 0; i < 4; ++i) edit->OnUTF8Char("\b");
+    const std::string zoe = "Zo\xc3\xab Bront\xc3\xab \xc3\x89va";  // "Zoë Brontë Éva"
+    for (size_t i = 0; i < zoe.size();) {
+        const size_t length = (static_cast<unsigned char>(zoe[i]) & 0x80) ? 2 : 1;
+        EXPECT_TRUE(edit->OnUTF8Char(zoe.substr(i, length).c_str())) << i;
+        i += length;
+    }
+    EXPECT_EQ(Std(edit->GetText()), zoe);
+    EXPECT_EQ(Std(message->GetText()), " ");
+    for (const char* more : {"x", "\xc3\xa9"}) {
+        EXPECT_FALSE(edit->OnUTF8Char(more));
+        EXPECT_EQ(Std(edit->GetText()), zoe);
+        // The player is told the name is full.
+        EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::FullText()));
+    }
+    // A backspace makes room and takes the message away; a two-byte letter fits again.
     edit->OnUTF8Char("\b");
     EXPECT_EQ(Std(message->GetText()), " ");
-    EXPECT_FALSE(edit->OnUTF8Char("\xc3\xa9"));  // 13 bytes held: a two-byte letter still does not fit
-    EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::FullText()));
-    EXPECT_TRUE(edit->OnUTF8Char("h"));
-    EXPECT_EQ(Std(message->GetText()), " ");
+    EXPECT_TRUE(edit->OnUTF8Char("\xc3\xa1"));
+    EXPECT_EQ(Std(edit->GetText()), "Zo\xc3\xab Bront\xc3\xab \xc3\x89v\xc3\xa1");
     // Control characters never enter, typed or pasted.
     EXPECT_FALSE(edit->OnUTF8Char("\n"));
 
-    ASSERT_TRUE(platform->StringToClipboard(("Ab" + omega + "cdefghijkl\xc3\xb3xyz").c_str()));
+    ASSERT_TRUE(platform->StringToClipboard(("Ab" + omega + "cdefghijkl\xc3\xb3\xc3\xb3xyz").c_str()));
     edit->OnKeyDown('V', TEvent::kControl);
-    EXPECT_EQ(Std(edit->GetText()), "Abcdefghijkl\xc3\xb3");  // 14 bytes, no Omega
+    // The paste's first 14 letters, and of them the Omega goes.
+    EXPECT_EQ(Std(edit->GetText()), "Abcdefghijkl\xc3\xb3");
     EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText()));
+}
+
+// Control bytes in a paste (a TAB, a line break, the ESC of a terminal's colour code) are
+// refused with the message, as typed ones are; the letters around them are kept.
+TEST_F(CustomTextEditTest, ControlCharactersInAPasteAreRefusedWithTheMessage) {
+    platform->SetDisplay(80, 60, false);  // the clipboard needs the video system
+    TText* message = RefusedMessage();
+    TCustomTextEdit* edit = NameField();
+    struct Case {
+        const char* pasted;
+        const char* kept;
+    } cases[] = {{"\x1b[31m", "[31m"}, {"Ann\tLee", "AnnLee"}, {"Bo\nb", "Bob"}};
+    for (const Case& c : cases) {
+        edit->SetText("");
+        message->SetText(" ");
+        ASSERT_TRUE(platform->StringToClipboard(c.pasted));
+        edit->OnKeyDown('V', TEvent::kControl);
+        EXPECT_EQ(Std(edit->GetText()), c.kept) << LoggableName(c.pasted);
+        EXPECT_EQ(Std(message->GetText()), Std(TCustomTextEdit::RefusedText())) << LoggableName(c.pasted);
+    }
+    // A plain paste says nothing.
+    message->SetText(" ");
+    ASSERT_TRUE(platform->StringToClipboard("Cy"));
+    edit->OnKeyDown('V', TEvent::kControl);
+    EXPECT_EQ(Std(message->GetText()), " ");
 }
 
 // A character that changes how a name reads (U+202E turns "Bo\u202Eb" round in every list,

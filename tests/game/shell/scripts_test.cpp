@@ -35,7 +35,8 @@ struct ScriptsTest : shelltest::ShellFixture {
         }
         for (const char* file : {"shell.lua", "mainloop.lua", "bypassflash.lua", "title.lua", "pause.lua", "zoomdialog.lua",
                                  "menukit.lua", "hiddenobjectgamehelp.lua", "penaltyforcedhelp.lua", "bonusforcedhelp.lua",
-                                 "chooseplayer.lua", "savefailed.lua", "datadamaged.lua"})
+                                 "chooseplayer.lua", "savefailed.lua", "datadamaged.lua", "quitconfirm.lua",
+                                 "deleteplayer.lua", "resetyesno.lua", "skip.lua", "minigameframe.lua"})
             fs::copy_file(source / "HiddenObject/script" / file, assets / "HiddenObject/script" / file);
         TFile::ScanForResources();
         RegisterGameWindowTypes(*wm);
@@ -125,6 +126,72 @@ TEST_F(ScriptsTest, TheDialogsCarryTheirNames) {
     EXPECT_TRUE(NoScriptErrors()) << log.Joined();
 }
 
+// Every question the game asks with Yes and No answers Escape with No, and Return with its
+// default: Yes to quitting (the player has just asked to quit), No wherever Yes loses
+// something (a player, a room's finds, a puzzle's hints).
+TEST_F(ScriptsTest, EveryYesNoDialogAnswersEscapeWithNoAndReturnWithItsDefault) {
+    StartWaitingScript();
+    Run("PushModal('thegame') function SendGameMessage(m) gSent = (gSent or '') .. m .. ' ' end "
+        "local close = CloseWindow function CloseWindow(v) gClosed = v close(v) end");
+    struct Case {
+        const char* file;
+        const char* name;
+        const char* escape;  // what the dialog answered: "<closed with>|<messages sent>"
+        const char* enter;
+    } cases[] = {
+        {"HiddenObject/script/quitconfirm.lua", "quitconfirm", "no|", "yes|"},
+        {"HiddenObject/script/deleteplayer.lua", "deleteplayer", "no|", "no|"},
+        {"HiddenObject/script/resetyesno.lua", "resetyesno", "|resetgame_no ", "|resetgame_no "},
+        {"HiddenObject/script/skip.lua", "skipdialog", "skipno|", "skipno|"},
+    };
+    for (const Case& c : cases) {
+        for (char key : {static_cast<char>(TEvent::kEscape), static_cast<char>(TEvent::kEnter)}) {
+            const bool escape = key == static_cast<char>(TEvent::kEscape);
+            Run("gSent, gClosed = nil, nil");
+            Run(std::string("DoModal('") + c.file + "')");
+            ASSERT_EQ(TopName(), c.name) << log.Joined();
+            wm->GetTopModalWindow()->OnChar(key);
+            Pass();
+            EXPECT_EQ(Eval("(gClosed or '') .. '|' .. (gSent or '')"), escape ? c.escape : c.enter)
+                << c.name << (escape ? ": Escape" : ": Return");
+            EXPECT_EQ(TopName(), "thegame") << c.name << (escape ? ": Escape" : ": Return") << " leaves it open";
+            if (TopName() == c.name) Run(std::string("PopModal('") + c.name + "')");
+        }
+    }
+    EXPECT_TRUE(NoScriptErrors()) << log.Joined();
+}
+
+// Their buttons are one size: the menu kit's push button.
+TEST_F(ScriptsTest, EveryYesNoDialogHasButtonsOfOneSize) {
+    StartWaitingScript();
+    Run("PushModal('thegame') function SendGameMessage(m) end");
+    struct Case {
+        const char* file;
+        const char* name;
+        const char* yes;
+        const char* no;
+    } cases[] = {
+        {"HiddenObject/script/quitconfirm.lua", "quitconfirm", "yes", "no"},
+        {"HiddenObject/script/deleteplayer.lua", "deleteplayer", "yes", "no"},
+        {"HiddenObject/script/resetyesno.lua", "resetyesno", "yes", "no"},
+        {"HiddenObject/script/skip.lua", "skipdialog", "skipyes", "skipno"},
+    };
+    for (const Case& c : cases) {
+        Run(std::string("DoModal('") + c.file + "')");
+        ASSERT_EQ(TopName(), c.name) << log.Joined();
+        for (const char* button : {c.yes, c.no}) {
+            TWindow* w = wm->GetTopModalWindow()->GetChildWindow(button, -1);
+            ASSERT_NE(w, nullptr) << c.name << " " << button;
+            TRect r{0, 0, 0, 0};
+            w->GetWindowRect(&r);
+            EXPECT_EQ(r.right - r.left, 188) << c.name << " " << button;
+            EXPECT_EQ(r.bottom - r.top, 54) << c.name << " " << button;
+        }
+        Run(std::string("PopModal('") + c.name + "')");
+        Pass();
+    }
+}
+
 // The player choice's buttons are one radio group: the one clicked is the only one on, so
 // OK chooses it, whichever player was current before (a later one too).
 TEST_F(ScriptsTest, ThePlayerChoiceChoosesTheClickedPlayer) {
@@ -200,7 +267,9 @@ TEST_F(ScriptsTest, RenameGivesTheChosenPlayerANewNameAndKeepsTheirGame) {
         EXPECT_TRUE(log.Contains("rename refused")) << refused;
         EXPECT_EQ(std::string(settings->GetUserName(1).c_str()), "Bob") << refused;
     }
-    field->SetText("Robert");
+    // Fourteen letters with accents (17 bytes): the name is kept whole.
+    const std::string zoe = "Zo\xc3\xab Bront\xc3\xab \xc3\x89va";
+    field->SetText(zoe.c_str());
     button("enterok")->DoCommand();
     Pass();
     ASSERT_EQ(TopName(), "chooseplayer") << log.Joined();
@@ -208,14 +277,17 @@ TEST_F(ScriptsTest, RenameGivesTheChosenPlayerANewNameAndKeepsTheirGame) {
     EXPECT_TRUE(button("button1")->IsOn());
     EXPECT_FALSE(button("button2")->IsOn());
 
-    EXPECT_EQ(std::string(settings->GetUserName(1).c_str()), "Robert");
+    EXPECT_EQ(std::string(settings->GetUserName(1).c_str()), zoe);
     EXPECT_EQ(settings->GetCurrentUser(), 2);
     EXPECT_EQ(settings->GetPrefs()->GetInt("soundlevel", 0, 1), 123);
     EXPECT_EQ(savedGame(), saved);
     str row;
     int score = 0;
     HighScoreManager::GetInstance()->GetHighScore(0, row, score);
-    EXPECT_EQ(std::string(row.c_str()), "Robert");
+    // The table's 14-byte field holds the name cut between letters; the high scores show
+    // the player by the whole of it.
+    EXPECT_EQ(std::string(row.c_str()), "Zo\xc3\xab Bront\xc3\xab ");
+    EXPECT_EQ(std::string(settings->FullName(row).c_str()), zoe);
     EXPECT_EQ(score, 500);
     EXPECT_TRUE(NoScriptErrors()) << log.Joined();
 }
