@@ -123,7 +123,8 @@ skip_game() {
   esac
   wait_for "mini-game: dialog open: skipdialog" || return 1
   sleep 0.4
-  click 325 372                          # yes
+  shot skip || return 1
+  click 298 405                          # yes
 }
 # The screen left for the next. A board or code solved slowly (a busy machine: the clock ran
 # on) earns fewer hints than the best, and the game offers a retry before it goes on: that
