@@ -198,6 +198,13 @@ int TFile::ReadSharedFile(str name, std::string* bytes, unsigned long largest) {
     return err;
 }
 
+int TFile::Rename(str from, str to) {
+    str source = TranslateResource(from, false);
+    str target = TranslateResource(to, false);
+    if (!IsDiskLocation(source) || !IsDiskLocation(target)) return ENOENT;
+    return rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 void TFile::AddMemoryFile(str name, const void* data, unsigned long size) {
     TMemoryFile::AddFile(mResourceMap, name, data, size);
 }

@@ -144,6 +144,11 @@ public:
     // files, more than an hour old, named as above or NAME.PID-N.tmp as earlier versions
     // named them) are removed, each with a debug line.
     static bool ReplaceContents(str name, const void* data, unsigned long size, str* reason = nullptr);
+    // Gives the disk file of a virtual name another name of the same folder (the first name
+    // is gone then): no byte is copied and the file keeps its owner and its permissions. What
+    // had the new name is replaced (a link there is replaced, not followed); a link at the
+    // old name is moved as it is. 0, or the system's error.
+    static int Rename(str from, str to);
     // For tests: called by ReplaceContents with "opened" as soon as the temporary file is
     // open and with "written" once it is on the disk, before it is renamed.
     static void (*sReplaceStepHook)(const char* step);
