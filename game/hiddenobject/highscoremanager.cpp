@@ -161,7 +161,7 @@ str HighScoreManager::ShownName(const char* field, size_t n, int row) {
         i += length;
     }
     if (shown.size() == n) return str(field, n);
-    if (!printable) shown = kNoName;
+    if (!printable) shown = std::string(kNoName);
     ++mCleanedNames;
     WriteDbg("HighScoreManager: the name in row %d of %s holds control or format characters (\"%s\"); it is "
              "shown as \"%s\" and its score is kept",
