@@ -241,8 +241,8 @@ TEST_F(HighScoreTest, NamesCutInsideACharacterAtTheFieldsEndStillLoad) {
 }
 
 // A file of the wrong size (an empty one too): only the rows whose name and score are both
-// in it are read, with a debug line, the file as found is kept aside, and the next save
-// writes the whole table.
+// in it are read, with a debug line, the file as found is kept aside whole, and the next
+// save writes the whole table.
 TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
     HighScoreManager* h = HighScoreManager::GetInstance();
     for (int i = 0; i < 10; ++i) h->LogScoreFor(str::getFormatted("p%d", i), 100 - i);
@@ -255,13 +255,20 @@ TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
         size_t rows;
         const char* line;
     };
+    // A row whose field holds bytes after the name's zero byte: no writer of the table lays
+    // out a row so, and in a file that is not a whole table it is not taken.
+    std::string junk = whole;
+    junk[10] = 'J';
     const Case cases[] = {
         {"short text", std::string("Zed\0", 4), 0, "holds 4 bytes, not 192"},
+        {"a cut file whose first row holds bytes after its name", junk.substr(0, 172), 0, "has 1 damaged rows"},
         {"garbage", std::string("\x01\x02garbage\xff\xfe names ") + std::string(32, 'x'), 0, "holds 50 bytes"},
         {"an empty file", "", 0, "holds 0 bytes"},
         {"names but no scores", whole.substr(0, 151), 0, "holds 151 bytes"},
         {"a good file cut after the fifth score", whole.substr(0, 172), 5, "holds 172 bytes"},
         {"a good file with bytes after it", whole + "tail", 10, "holds more than 192 bytes"},
+        {"a good file with more than a megabyte after it", whole + std::string((1 << 20) + 5, 'x'), 10,
+         "holds more than 192 bytes"},
     };
     for (const auto& c : cases) {
         HighScoreManager::ResetInstance();
@@ -273,7 +280,9 @@ TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
         EXPECT_EQ(Table(*h).size(), c.rows) << c.what;
         if (c.rows > 0) { EXPECT_EQ(Table(*h)[c.rows - 1], std::make_pair(Std(str::getFormatted("p%d", int(c.rows) - 1)), 101 - int(c.rows))) << c.what; }
         EXPECT_TRUE(log.Contains(c.line)) << c.what << ": " << log.Joined();
-        EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt.damaged")), c.bytes) << c.what;
+        // All of it, as it was found.
+        const std::string kept = kxtest::ReadFile(CommonFile("highscores.txt.damaged"));
+        EXPECT_TRUE(kept == c.bytes) << c.what << ": " << kept.size() << " bytes kept of " << c.bytes.size();
         EXPECT_TRUE(log.Contains("kept as common:highscores.txt.damaged")) << c.what;
         h->Save();
         std::string saved = kxtest::ReadFile(CommonFile("highscores.txt"));
