@@ -49,6 +49,15 @@ bool IsWellFormed(const char* p, size_t n, bool noControls) {
     }
     return true;
 }
+
+// The length of the name in a name field (15 bytes). A field without its zero byte is read
+// to its end, never beyond. A full field that ends inside a character was cut there by an
+// older table: the name is read as its whole characters (in a shorter name a broken one is
+// damage).
+size_t NameLength(const char* field) {
+    const size_t n = strnlen(field, HighScoreManager::kNameField);
+    return n == HighScoreManager::kMaxNameBytes ? HighScoreManager::WithoutCutCharacter(str(field, n)).length() : n;
+}
 }  // namespace
 
 HighScoreManager* HighScoreManager::GetInstance() {
@@ -96,34 +105,45 @@ void HighScoreManager::Encode(uint8_t out[kFileSize]) const {
     out[kPaddingAt + 1] = mPadding[1];
 }
 
-int HighScoreManager::Decode(const uint8_t* data, size_t size) {
+bool HighScoreManager::IsSoundRow(const uint8_t* data, size_t size, int row, bool asWritten) const {
+    // A row is read only when its score is in the data (the names come first).
+    if (!data || size < kScoresAt + 4 * (row + 1)) return false;
+    const char* field = reinterpret_cast<const char*>(data + kNameField * row);
+    // The table's writer ends every name with a zero byte and fills the field with them.
+    const size_t written = strnlen(field, kNameField);
+    if (asWritten && (written == kNameField ||
+                      std::any_of(field + written, field + kNameField, [](char c) { return c != 0; })))
+        return false;
+    const size_t n = NameLength(field);
+    int32_t score = static_cast<int32_t>(LoadLE32(data + kScoresAt + 4 * row));
+    // The table only ever holds named rows with a score above 0, and empty rows.
+    return n == 0 ? score == 0
+                  : score > 0 && (mScoreLimit <= 0 || score <= mScoreLimit) && IsWellFormed(field, n, false);
+}
+
+int HighScoreManager::Decode(const uint8_t* data, size_t size) { return DecodeRows(data, size, false); }
+
+int HighScoreManager::DecodeRows(const uint8_t* data, size_t size, bool asWritten) {
     if (!data) size = 0;
     int damaged = 0;
     mCleanedNames = 0;
     for (int r = 0; r < kRows; ++r) {
         mNames[r] = str();
         mScores[r] = 0;
-        // A row is read only when its score is in the data (the names come first).
         if (size < kScoresAt + 4 * (r + 1)) continue;
-        const char* field = reinterpret_cast<const char*>(data + kNameField * r);
-        // A field without its zero byte is read to its end, never beyond.
-        size_t n = strnlen(field, kNameField);
-        // A full field that ends inside a character was cut there by an older table: the
-        // name is read as its whole characters. In a shorter name a broken one is damage.
-        if (n == kMaxNameBytes) n = WithoutCutCharacter(str(field, n)).length();
-        int32_t score = static_cast<int32_t>(LoadLE32(data + kScoresAt + 4 * r));
-        // The table only ever holds named rows with a score above 0, and empty rows.
-        bool valid = n == 0 ? score == 0
-                            : score > 0 && (mScoreLimit <= 0 || score <= mScoreLimit) && IsWellFormed(field, n, false);
-        if (!valid) {
+        if (!IsSoundRow(data, size, r, asWritten)) {
             ++damaged;
             continue;
         }
+        const char* field = reinterpret_cast<const char*>(data + kNameField * r);
+        const size_t n = NameLength(field);
+        if (n == 0) continue;
         mNames[r] = CutName(ShownName(field, n, r));
-        mScores[r] = score;
+        mScores[r] = static_cast<int32_t>(LoadLE32(data + kScoresAt + 4 * r));
     }
-    mPadding[0] = size >= kScoresAt ? data[kPaddingAt] : 0;
-    mPadding[1] = size >= kScoresAt ? data[kPaddingAt + 1] : 0;
+    const bool padding = !asWritten && size >= kScoresAt;
+    mPadding[0] = padding ? data[kPaddingAt] : 0;
+    mPadding[1] = padding ? data[kPaddingAt + 1] : 0;
     return damaged;
 }
 
@@ -181,29 +201,32 @@ void HighScoreManager::Init() {
             return;
         case EFile::kMissing:
         case EFile::kDamaged:
-            // A damaged file is kept aside by now: its sound rows are written back whole. No
+            // A damaged file is kept aside and its sound rows are written back whole. No
             // player's score is in them yet: a failure is the debug log's alone.
+            KeepAside();
             Write(false);
             return;
     }
 }
 
 HighScoreManager::EFile HighScoreManager::Load() {
-    // The file as found (a damaged one is kept aside whole), up to a size no table comes near.
-    // Every account may write in the folder: what has the table's name is read only when it
-    // is a plain file, never through a link.
+    mFoundDamaged = false;
+    // The file as found, up to a byte more than a table: enough to tell a larger file. Every
+    // account may write in the folder: what has the table's name is read only when it is a
+    // plain file of one name, never through a link.
     std::string found;
-    switch (int err = TFile::ReadSharedFile(kFileName, &found, kLargestKept)) {
+    switch (int err = TFile::ReadSharedFile(kFileName, &found, kFileSize + 1)) {
         case 0:
             break;
         case ENOENT:
             return EFile::kMissing;
         case ELOOP:
         case EINVAL:
-            // Nobody's table: the next write puts the table in its place.
-            WriteDbg("HighScoreManager: %s is %s, not a table the game wrote; it is not read, and the table is "
-                     "written in its place",
-                     kFileName, err == ELOOP ? "a link" : "not a plain file of one name");
+            // Nobody's table: the next write puts the table in its place. Every read meets it
+            // again until then, so it is said once.
+            WriteDbgOnce("HighScoreManager: %s is %s, not a table the game wrote; it is not read, and the table is "
+                         "written in its place",
+                         kFileName, err == ELOOP ? "a link" : "not a plain file of one name");
             mHoldsFile = true;
             return EFile::kMissing;
         default:
@@ -213,7 +236,15 @@ HighScoreManager::EFile HighScoreManager::Load() {
     mHoldsFile = true;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(found.data());
     size_t got = found.size();
-    int damaged = Decode(bytes, got);
+    // A file that is not a whole, sound table may be any file at all: one the game never
+    // wrote, such as a second name planted for a file of the player's whose own name has gone
+    // since (a save renames a new file over it), which is then a plain file of one name like
+    // the table. Of such a file only what the table's writer could have made is taken: rows
+    // laid out as it lays out a row, and no padding. Nothing else of it reaches the table,
+    // and it is kept aside by a rename, never copied.
+    bool whole = got == kFileSize;
+    for (int r = 0; whole && r < kRows; ++r) whole = IsSoundRow(bytes, got, r, false);
+    int damaged = DecodeRows(bytes, got, !whole);
     if (got != kFileSize) {
         int rows = 0;
         for (int r = 0; r < kRows; ++r) rows += !mNames[r].empty();
@@ -222,20 +253,26 @@ HighScoreManager::EFile HighScoreManager::Load() {
                  kFileName, got > kFileSize ? "more than " : "", got > kFileSize ? kFileSize : got, kFileSize, rows);
     }
     if (damaged > 0)
-        WriteDbg("HighScoreManager: %s has %d damaged rows (a name that is no text, or a score no game can "
-                 "reach: more than %d); they are left out of the table",
+        WriteDbg("HighScoreManager: %s has %d damaged rows (a name that is no text or not laid out as the game "
+                 "writes one, or a score no game can reach: more than %d); they are left out of the table",
                  kFileName, damaged, mScoreLimit);
-    if (got == kFileSize && damaged == 0) return EFile::kRead;
-    KeepAside(found);
+    if (whole) return EFile::kRead;
+    mFoundDamaged = true;
     return EFile::kDamaged;
 }
 
-void HighScoreManager::KeepAside(const std::string& found) {
+void HighScoreManager::KeepAside() {
+    if (!mFoundDamaged) return;
+    mFoundDamaged = false;
+    // Renamed, not copied: the file keeps its owner and permissions (nobody can read more of
+    // it than before), all of it is kept, and nothing of it is written anew.
     str copy = str(kFileName) + kDamagedSuffix;
-    if (TFile::ReplaceContents(copy, found.data(), found.size()))
-        WriteDbg("HighScoreManager: the damaged %s as it was found is kept as %s", kFileName, copy.c_str());
+    if (int err = TFile::Rename(kFileName, copy))
+        WriteDbgOnce("HighScoreManager: the damaged %s could not be kept aside as %s: %s; only its sound rows "
+                     "are kept, in the table",
+                     kFileName, copy.c_str(), strerror(err));
     else
-        WriteDbg("HighScoreManager: the damaged %s could not be kept aside as %s", kFileName, copy.c_str());
+        WriteDbg("HighScoreManager: the damaged %s as it was found is kept as %s", kFileName, copy.c_str());
 }
 
 int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std::vector<str>& levels) {
@@ -269,6 +306,7 @@ void HighScoreManager::SaveWaiting(int waitMs) {
             break;
     }
     // Nothing changed (a save at quit): a failure loses no score, and is only logged.
+    KeepAside();
     Write(mChanged);
 }
 

@@ -51,9 +51,10 @@ public:
 
     // Loads the table from the file, or writes the (empty) table when there is none. A
     // damaged file (wrong size, empty, rows that are not names with a score) gives a debug
-    // line and only its sound rows, and is kept as it was found as "highscores.txt.damaged"
-    // before its sound rows are written back; a file that is there but cannot be read is
-    // left alone. While another program holds the lock the table starts empty and the file
+    // line and only its sound rows laid out as the game writes a row (no padding: nothing
+    // else of a file the game may never have written reaches the table), and is renamed to
+    // "highscores.txt.damaged", whole and as it was found (never copied), before its sound
+    // rows are written back; a file that is there but cannot be read is left alone. While another program holds the lock the table starts empty and the file
     // is read at the first save. A failed write here is only logged: no score is lost yet.
     void Init();
     // Under the lock: the file as it is now with this table's changes since its last write
@@ -118,8 +119,6 @@ public:
     int Decode(const uint8_t* data, size_t size);
 
 private:
-    // The most of a damaged file that is kept aside.
-    static constexpr long kLargestKept = 1L << 20;
 
     enum class EFile { kMissing, kUnreadable, kRead, kDamaged };
     // A change this table made, entered again into the file's rows at a write: a score
@@ -146,8 +145,15 @@ private:
     // The n bytes of a well-formed name field without control and format characters (kNoName
     // when nothing but blanks is left), counted in mCleanedNames with a debug line.
     str ShownName(const char* field, size_t n, int row);
-    // Keeps the file as found beside it, for the player (or whoever mends it) to recover.
-    void KeepAside(const std::string& found);
+    // As Decode; with asWritten, a row is taken only when it is also laid out as the table's
+    // writer lays it out (the name, then zero bytes to its field's end), and the padding is
+    // not taken.
+    int DecodeRows(const uint8_t* data, size_t size, bool asWritten);
+    // Whether row `row` of the data is whole in it and a row the table holds (see DecodeRows).
+    bool IsSoundRow(const uint8_t* data, size_t size, int row, bool asWritten) const;
+    // Renames the damaged file Load found to "highscores.txt.damaged", for the player (or
+    // whoever mends it) to recover, just before the table is written in its place.
+    void KeepAside();
     // The rows' rules, on names already cut: a player's better score enters at its place
     // (true when the rows changed); a player's row takes a new name, and when the new name
     // has a row too the better of the two stays (true when a row was renamed).
@@ -163,6 +169,7 @@ private:
     bool mHoldsFile = false;  // the file was read (or written) by this table
     bool mChanged = false;    // rows changed since the file was last read or written
     bool mReadLater = false;  // the lock was busy at Init: the file is read at the next save
+    bool mFoundDamaged = false;  // the last Load found a damaged file, not kept aside yet
     bool mToldBusy = false;   // the busy lock was said in the log
     bool mLockBusy = false;   // the last try found the lock busy
     int mCleanedNames = 0;    // names the last Decode dropped characters from

@@ -4,6 +4,10 @@
 #include <functional>
 
 void WriteDbg(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As WriteDbg, but a line already said this run is not said again: for a state that every
+// try meets again (a file in the way of each save), said once and true for the whole run.
+// The lines said are forgotten when the sink changes, so that a listener hears each once.
+void WriteDbgOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ResetDbg(const char* name);
 unsigned long kxGetTotalAllocated();
 unsigned long kxGetMaxAllocated();

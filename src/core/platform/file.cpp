@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "core/foundation/debug.h"
 #include "core/foundation/safetext.h"
@@ -196,6 +198,13 @@ int TFile::ReadSharedFile(str name, std::string* bytes, unsigned long largest) {
     return err;
 }
 
+int TFile::Rename(str from, str to) {
+    str source = TranslateResource(from, false);
+    str target = TranslateResource(to, false);
+    if (!IsDiskLocation(source) || !IsDiskLocation(target)) return ENOENT;
+    return rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 void TFile::AddMemoryFile(str name, const void* data, unsigned long size) {
     TMemoryFile::AddFile(mResourceMap, name, data, size);
 }
@@ -213,21 +222,51 @@ void ReachedStep(const char* step) {
     if (TFile::sReplaceStepHook) TFile::sReplaceStepHook(step);
 }
 
-// Makes a temporary file of this writer's own beside the saved one: a name nobody has used,
-// created by this call (O_EXCL, no link followed), so that whatever lies in the folder under
-// other names (another copy's temporary file, a link planted in a folder every account can
-// write to) is never opened, emptied or written through. -1 with errno set when it cannot be
-// made.
-int MakeTemporary(const str& location, str* temp) {
-    static unsigned serial = 0;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        *temp = str::getFormatted("%s.%ld-%u.tmp", location.c_str(), static_cast<long>(getpid()), ++serial);
-        int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-        WriteDbg("TFile::ReplaceContents: %s is in the way; it is left alone and another name is taken", temp->c_str());
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// The random part of a temporary file's name: 12 characters of 62, about 71 bits.
+constexpr size_t kRandomPart = 12;
+
+// Bytes from the system's source of randomness (the same as for keys); std::random_device
+// (the processor's or the system's source) where the call is missing.
+void RandomBytes(unsigned char* out, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = getrandom(out + got, n - got, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
     }
-    errno = EEXIST;
-    return -1;
+    if (got == n) return;
+    std::random_device device;
+    for (; got < n; ++got) out[got] = static_cast<unsigned char>(device());
+}
+
+std::string RandomPart() {
+    // 248 = 4 x 62: a byte at or above it is drawn again, so that every character is as likely.
+    std::string part;
+    unsigned char bytes[32];
+    while (part.size() < kRandomPart) {
+        RandomBytes(bytes, sizeof bytes);
+        for (unsigned char b : bytes)
+            if (b < 248 && part.size() < kRandomPart) part += kNameCharacters[b % 62];
+    }
+    return part;
+}
+
+// Makes a temporary file of this writer's own beside the saved one, named as nobody can
+// foretell ("NAME.<12 random letters and digits>.tmp") and created by this call (O_EXCL, no
+// link followed): whatever lies in the folder under other names (another copy's temporary
+// file, names planted ahead in a folder every account can write to) is never opened, emptied
+// or written through, and cannot be in the way. A name that is taken all the same is drawn
+// again. -1 with errno set when it cannot be made.
+int MakeTemporary(const str& location, str* temp) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        *temp = str::getFormatted("%s.%s.tmp", location.c_str(), RandomPart().c_str());
+        fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return fd;
+    }
+    return fd;
 }
 
 // The folder of a disk path, and the name in it.
@@ -243,17 +282,17 @@ std::string NameOf(const str& path) {
 }
 
 // Whether an entry of a folder is a temporary file ReplaceContents makes for the file named
-// `base` there: exactly "BASE.<digits>-<digits>.tmp".
+// `base` there: exactly "BASE.<12 letters or digits>.tmp", or "BASE.<digits>-<digits>.tmp" as
+// earlier versions of the game named them.
 bool IsTemporaryOf(const char* entry, const std::string& base) {
     if (strncmp(entry, base.c_str(), base.size()) != 0 || entry[base.size()] != '.') return false;
-    const char* p = entry + base.size() + 1;
-    for (char separator : {'-', '.'}) {
-        const char* digits = p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (p == digits || *p != separator) return false;
-        ++p;
-    }
-    return strcmp(p, "tmp") == 0;
+    const char* part = entry + base.size() + 1;
+    const char* end = strchr(part, '.');
+    if (!end || strcmp(end, ".tmp") != 0) return false;
+    const size_t n = static_cast<size_t>(end - part);
+    if (n == kRandomPart && strspn(part, kNameCharacters) == n) return true;
+    const size_t digits = strspn(part, "0123456789");
+    return digits > 0 && part[digits] == '-' && digits + 1 < n && strspn(part + digits + 1, "0123456789") == n - digits - 1;
 }
 
 // A writer holds its temporary file for the moment it takes to write and flush it; one this

@@ -133,15 +133,22 @@ public:
 
     // Replaces the whole file of a virtual name so that a kill, a crash, a power cut or a
     // full disk never leaves it half written or empty: the bytes go to a temporary file in
-    // the same folder (NAME.PID-N.tmp, a new file of this writer's own: nothing found in the
-    // folder is written through), are flushed to the disk, the temporary file is renamed over
-    // whatever has the name (a link there is replaced, not followed) and the folder is
-    // flushed. Two processes saving the same file at once each rename a whole file: the
-    // last rename stays. False (with a debug line, and the system's error text in reason when given)
-    // when any step fails; the old file is then untouched. After a save, the temporary files
-    // of that name that a killed writer left (this account's own plain files, more than an
-    // hour old) are removed, each with a debug line.
+    // the same folder (NAME.<12 random letters and digits>.tmp, a new file of this writer's
+    // own under a name nobody can foretell: nothing found in the folder is written through,
+    // and no name planted ahead is in the way), are flushed to the disk, the temporary file
+    // is renamed over whatever has the name (a link there is replaced, not followed) and the
+    // folder is flushed. Two processes saving the same file at once each rename a whole file:
+    // the last rename stays. False (with a debug line, and the system's error text in reason
+    // when given) when any step fails; the old file is then untouched. After a save, the
+    // temporary files of that name that a killed writer left (this account's own plain
+    // files, more than an hour old, named as above or NAME.PID-N.tmp as earlier versions
+    // named them) are removed, each with a debug line.
     static bool ReplaceContents(str name, const void* data, unsigned long size, str* reason = nullptr);
+    // Gives the disk file of a virtual name another name of the same folder (the first name
+    // is gone then): no byte is copied and the file keeps its owner and its permissions. What
+    // had the new name is replaced (a link there is replaced, not followed); a link at the
+    // old name is moved as it is. 0, or the system's error.
+    static int Rename(str from, str to);
     // For tests: called by ReplaceContents with "opened" as soon as the temporary file is
     // open and with "written" once it is on the disk, before it is renamed.
     static void (*sReplaceStepHook)(const char* step);

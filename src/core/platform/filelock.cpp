@@ -24,16 +24,16 @@ int TFileLock::OpenLockFile(const str& path, unsigned mode) {
     if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS)) fd = open(path.c_str(), O_RDONLY | flags);
     if (fd < 0) {
         if (err == ELOOP)
-            WriteDbg("TFileLock: %s is a link the game did not make; it is left alone and the game goes on unlocked",
-                     path.c_str());
+            WriteDbgOnce("TFileLock: %s is a link the game did not make; it is left alone and the game goes on unlocked",
+                         path.c_str());
         else
-            WriteDbg("TFileLock: cannot open %s: %s; going on unlocked", path.c_str(), strerror(err));
+            WriteDbgOnce("TFileLock: cannot open %s: %s; going on unlocked", path.c_str(), strerror(err));
         return -1;
     }
     struct stat st = {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        WriteDbg("TFileLock: %s is not a plain file of its own (%s); it is left alone and the game goes on unlocked",
-                 path.c_str(), S_ISREG(st.st_mode) ? "another name links to it" : "not a plain file");
+        WriteDbgOnce("TFileLock: %s is not a plain file of its own (%s); it is left alone and the game goes on unlocked",
+                     path.c_str(), S_ISREG(st.st_mode) ? "another name links to it" : "not a plain file");
         close(fd);
         return -1;
     }

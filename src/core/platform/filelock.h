@@ -34,7 +34,8 @@ public:
     // path without trusting what has its name: no link is followed, nothing that would block
     // (a pipe) is waited on, and only a plain file of one name is taken. The descriptor
     // (read-only when another account's file cannot be written), or -1 after a debug line
-    // saying why: the caller goes on unlocked.
+    // saying why (each such line once a run: every later try meets the same): the caller goes
+    // on unlocked.
     static int OpenLockFile(const str& path, unsigned mode = 0666);
 
     // For tests: called by the constructor with the lock's name and the wait it was given.

@@ -221,8 +221,9 @@ TEST_F(FileTest, ReplaceContentsSwapsTheWholeFile) {
 
 // A writer killed between writing its temporary file and renaming it leaves the file. A
 // later save of the same name removes such leftovers: this account's own plain files named
-// exactly NAME.<digits>-<digits>.tmp that are more than an hour old, never a link (nor what
-// it points to), a fresh one (a writer at work), a folder or any other name.
+// exactly NAME.<12 letters or digits>.tmp, or NAME.<digits>-<digits>.tmp as earlier versions
+// named them, that are more than an hour old; never a link (nor what it points to), a fresh
+// one (a writer at work), a folder or any other name.
 TEST_F(FileTest, ASaveRemovesTheOldTemporaryFilesOfItsName) {
     box.Write("user/keep.dat", "old");
     const auto age = [](const std::string& path, long seconds) {
@@ -248,6 +249,14 @@ TEST_F(FileTest, ASaveRemovesTheOldTemporaryFilesOfItsName) {
         {"keep.dat4242-3.tmp", kOld, false},
         {"Keep.dat.4242-3.tmp", kOld, false},
         {"other.dat.4242-3.tmp", kOld, false},
+        {"keep.dat.Qx7bK2mZ9aL0.tmp", kOld, true},
+        {"keep.dat.123456789012.tmp", kOld, true},
+        {"keep.dat.Qx7bK2mZ9aL1.tmp", 30 * 60, false},  // a writer at work
+        {"keep.dat.Qx7bK2mZ9aL.tmp", kOld, false},        // 11 characters
+        {"keep.dat.Qx7bK2mZ9aL0x.tmp", kOld, false},      // 13
+        {"keep.dat.Qx7bK2-Z9aL0.tmp", kOld, false},
+        {"keep.dat.Qx7bK2mZ9aL0.tmp.x", kOld, false},
+        {"other.dat.Qx7bK2mZ9aL0.tmp", kOld, false},
     };
     for (const Case& c : cases) ASSERT_EQ(age(box.Write(std::string("user/") + c.name, c.name), c.age), 0) << c.name;
     // A link named like a leftover (to a file of the player's) and a folder so named.
@@ -278,7 +287,9 @@ TEST_F(FileTest, ASaveRemovesTheOldTemporaryFilesOfItsName) {
     if (!others.empty()) {
         EXPECT_EQ(kxtest::ReadFile(others), "theirs");
     }
-    EXPECT_EQ(log.Lines().size(), 2u) << log.Joined();
+    EXPECT_EQ(log.Lines().size(), static_cast<size_t>(std::count_if(std::begin(cases), std::end(cases),
+                                                                    [](const Case& c) { return c.removed; })))
+        << log.Joined();
 }
 
 TEST_F(FileTest, ReadWholeGivesEveryBackEndsBytesThatOutliveTheHandle) {

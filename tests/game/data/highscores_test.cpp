@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <memory>
 
 #include <set>
 #include <string>
@@ -238,8 +241,8 @@ TEST_F(HighScoreTest, NamesCutInsideACharacterAtTheFieldsEndStillLoad) {
 }
 
 // A file of the wrong size (an empty one too): only the rows whose name and score are both
-// in it are read, with a debug line, the file as found is kept aside, and the next save
-// writes the whole table.
+// in it are read, with a debug line, the file as found is kept aside whole, and the next
+// save writes the whole table.
 TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
     HighScoreManager* h = HighScoreManager::GetInstance();
     for (int i = 0; i < 10; ++i) h->LogScoreFor(str::getFormatted("p%d", i), 100 - i);
@@ -252,13 +255,20 @@ TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
         size_t rows;
         const char* line;
     };
+    // A row whose field holds bytes after the name's zero byte: no writer of the table lays
+    // out a row so, and in a file that is not a whole table it is not taken.
+    std::string junk = whole;
+    junk[10] = 'J';
     const Case cases[] = {
         {"short text", std::string("Zed\0", 4), 0, "holds 4 bytes, not 192"},
+        {"a cut file whose first row holds bytes after its name", junk.substr(0, 172), 0, "has 1 damaged rows"},
         {"garbage", std::string("\x01\x02garbage\xff\xfe names ") + std::string(32, 'x'), 0, "holds 50 bytes"},
         {"an empty file", "", 0, "holds 0 bytes"},
         {"names but no scores", whole.substr(0, 151), 0, "holds 151 bytes"},
         {"a good file cut after the fifth score", whole.substr(0, 172), 5, "holds 172 bytes"},
         {"a good file with bytes after it", whole + "tail", 10, "holds more than 192 bytes"},
+        {"a good file with more than a megabyte after it", whole + std::string((1 << 20) + 5, 'x'), 10,
+         "holds more than 192 bytes"},
     };
     for (const auto& c : cases) {
         HighScoreManager::ResetInstance();
@@ -270,7 +280,9 @@ TEST_F(HighScoreFileTest, AFileOfTheWrongSizeKeepsOnlyItsWholeRows) {
         EXPECT_EQ(Table(*h).size(), c.rows) << c.what;
         if (c.rows > 0) { EXPECT_EQ(Table(*h)[c.rows - 1], std::make_pair(Std(str::getFormatted("p%d", int(c.rows) - 1)), 101 - int(c.rows))) << c.what; }
         EXPECT_TRUE(log.Contains(c.line)) << c.what << ": " << log.Joined();
-        EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt.damaged")), c.bytes) << c.what;
+        // All of it, as it was found.
+        const std::string kept = kxtest::ReadFile(CommonFile("highscores.txt.damaged"));
+        EXPECT_TRUE(kept == c.bytes) << c.what << ": " << kept.size() << " bytes kept of " << c.bytes.size();
         EXPECT_TRUE(log.Contains("kept as common:highscores.txt.damaged")) << c.what;
         h->Save();
         std::string saved = kxtest::ReadFile(CommonFile("highscores.txt"));
@@ -747,3 +759,163 @@ TEST_F(SharedTableTest, ALockHeldElsewhereDelaysTheTableNotTheGame) {
 }
 
 
+
+// Every account can read the game's process number, so names of the common folder picked
+// from it can be planted ahead: links, pipes, folders and second names of a file at the
+// temporary names a writer numbered by its process would take. None of them stops the
+// table's write, and none is written through or removed.
+TEST_F(HighScoreFileTest, NamesPlantedAheadOfTheWriterDoNotStopTheTablesWrite) {
+    PlayerNotice::Reset();
+    const std::string profile = dir.Write("home/.profile", "export PATH\n");
+    std::filesystem::create_directories(dir / "common");
+    const std::string table = CommonFile("highscores.txt");
+    int planted = 0;
+    for (int n = 1; n <= 4000; ++n) {
+        const std::string at = table + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+        int made = 0;
+        switch (n % 4) {
+            case 0: made = symlink(profile.c_str(), at.c_str()); break;
+            case 1: made = mkfifo(at.c_str(), 0666); break;
+            case 2: made = mkdir(at.c_str(), 0777); break;
+            case 3: made = link(profile.c_str(), at.c_str()); break;
+        }
+        ASSERT_EQ(made, 0) << at << ": " << strerror(errno);
+        ++planted;
+    }
+    // The writer's own temporary file, seen while it writes: a name nobody could foretell.
+    static std::vector<std::string> temporaries;
+    temporaries.clear();
+    TFile::sReplaceStepHook = [](const char* step) {
+        if (strcmp(step, "opened") != 0) return;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(
+                 TFile::TranslateResource("common:highscores.txt", false).c_str()).parent_path())) {
+            const std::string name = e.path().filename().string();
+            if (name.find(std::to_string(getpid()) + "-") == std::string::npos && name.size() > 4 &&
+                name.compare(name.size() - 4, 4, ".tmp") == 0)
+                temporaries.push_back(name);
+        }
+    };
+    TFile::ScanForResources();
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->Init();
+    h->LogScoreFor("Ann", 42);
+    h->Save();
+    TFile::sReplaceStepHook = nullptr;
+
+    EXPECT_EQ(DiskTable(table), (Rows{{"Ann", 42}})) << log.Joined();
+    EXPECT_FALSE(PlayerNotice::Pending());
+    EXPECT_FALSE(log.Contains("in the way")) << log.Joined();
+    EXPECT_EQ(kxtest::ReadFile(profile), "export PATH\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(profile), 1u + planted / 4);
+    ASSERT_EQ(temporaries.size(), 2u);
+    EXPECT_NE(temporaries[0], temporaries[1]);
+    for (const std::string& name : temporaries) {
+        ASSERT_EQ(name.size(), strlen("highscores.txt.") + 12 + 4) << name;
+        EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 15),
+                  name.size() - 4)
+            << name;
+    }
+    PlayerNotice::Reset();
+}
+
+// A second name planted at the table for the player's own prefs.dat before the game starts:
+// the start renames a new prefs.dat in, and the planted name is then the old file's only one,
+// a plain file of one name like the table. Nothing of it reaches a file the game makes in the
+// common folder: it is kept aside by a rename (the very file, its permissions as they were),
+// and no byte of it is in the table the game writes.
+TEST_F(HighScoreFileTest, APlayersFileFoundAtTheTablesNameIsNeverCopiedOut) {
+    MakeSettings({"Ann", "Bo"})->GetPrefs()->SetInt("curuser", 1, -1, true);
+    TSettings::DeleteSettings();
+    const std::string prefs = UserFile("prefs.dat");
+    ASSERT_EQ(chmod(prefs.c_str(), 0600), 0);
+    const std::string players = kxtest::ReadFile(prefs);
+    ASSERT_GT(players.size(), 200u);
+    std::filesystem::create_directories(dir / "common");
+    const std::string table = CommonFile("highscores.txt");
+    ASSERT_EQ(link(prefs.c_str(), table.c_str()), 0) << strerror(errno);
+    struct stat planted = {};
+    ASSERT_EQ(stat(table.c_str(), &planted), 0);
+
+    // The start: the players are read and the file saved anew, then the table.
+    TFile::ScanForResources();
+    MakeSettings()->GetPrefs()->SetInt("curuser", 0, -1, true);
+    TSettings::DeleteSettings();
+    ASSERT_EQ(std::filesystem::hard_link_count(table), 1u) << "the start renamed a new prefs.dat in";
+    HighScoreManager* h = HighScoreManager::GetInstance();
+    h->Init();
+    h->LogScoreFor("Ann", 42);
+    h->Refresh();
+    h->Save();
+
+    // The table holds the game's own rows and nothing else: byte for byte what a table of
+    // that one row writes. The lock file is empty, and no other file is made.
+    HighScoreManager own;
+    own.LogScoreFor("Ann", 42);
+    uint8_t expected[HighScoreManager::kFileSize];
+    own.Encode(expected);
+    EXPECT_EQ(kxtest::ReadFile(table), std::string(reinterpret_cast<char*>(expected), sizeof expected)) << log.Joined();
+    EXPECT_EQ(std::filesystem::file_size(CommonFile("highscores.txt.lock")), 0u);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "common")) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"highscores.txt", "highscores.txt.damaged", "highscores.txt.lock"}));
+    // The player's file itself is moved aside as it was, not copied.
+    struct stat kept = {};
+    ASSERT_EQ(lstat(CommonFile("highscores.txt.damaged").c_str(), &kept), 0);
+    EXPECT_TRUE(kept.st_ino == planted.st_ino && kept.st_dev == planted.st_dev) << "a copy was made";
+    EXPECT_EQ(kept.st_mode & 07777, 0600u);
+    EXPECT_EQ(kxtest::ReadFile(CommonFile("highscores.txt.damaged")), players);
+    EXPECT_TRUE(log.Contains("is kept as common:highscores.txt.damaged")) << log.Joined();
+}
+
+// Whatever lies in the way of every read or write is said once in a run, however often the
+// table is read and written: a link at the lock's name, a lock whose folder is gone, a folder
+// at the table's name, a damaged table that cannot be kept aside.
+TEST_F(HighScoreFileTest, WhatIsInTheWayIsSaidOnceARun) {
+    struct Case {
+        const char* said;
+        void (*plant)(const std::string& common);
+        bool removeFolder;  // the common folder is removed between the saves
+    };
+    const Case cases[] = {
+        {"highscores.txt.lock is a link the game did not make",
+         [](const std::string& common) {
+             ASSERT_EQ(symlink("/nowhere", (common + "/highscores.txt.lock").c_str()), 0);
+         },
+         false},
+        {"highscores.txt.lock: No such file or directory", [](const std::string&) {}, true},
+        {"highscores.txt is not a plain file of one name",
+         [](const std::string& common) { std::filesystem::create_directories(common + "/highscores.txt/in"); }, false},
+        {"could not be kept aside",
+         [](const std::string& common) {
+             std::filesystem::create_directories(common + "/highscores.txt.damaged/in");
+             std::ofstream(common + "/highscores.txt") << "ten bytes!";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        datatest::ResetGameSingletons();
+        std::filesystem::remove_all(dir / "common");
+        std::filesystem::create_directories(dir / "common");
+        c.plant(dir / "common");
+        TFile::ScanForResources();
+        kxtest::DbgCapture heard;
+        {
+            // A disk with no room: what is in the way stays in the way.
+            std::unique_ptr<kxtest::NoFileGrowth> full;
+            if (strcmp(c.said, "could not be kept aside") == 0) full = std::make_unique<kxtest::NoFileGrowth>();
+            HighScoreManager* h = HighScoreManager::GetInstance();
+            h->Init();
+            for (int save = 0; save < 3; ++save) {
+                if (c.removeFolder) std::filesystem::remove_all(dir / "common");
+                h->LogScoreFor("Ann", 42 + save);
+                h->Refresh();
+                h->Save();
+            }
+        }
+        int said = 0;
+        for (const std::string& line : heard.Lines()) said += line.find(c.said) != std::string::npos;
+        EXPECT_EQ(said, 1) << heard.Joined();
+    }
+    PlayerNotice::Reset();
+}

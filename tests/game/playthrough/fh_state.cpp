@@ -13,8 +13,10 @@
 //                                   (a stored game the game would not continue: damaged, or
 //                                   as saved but not in the game flow; the game's own check)
 //   highscore R NAME SCORE          (only rows with a name)
-//   highscores bytes=N refused=R    (the file's size, 0 when it is missing; the rows the game
-//                                   would leave out as damaged)
+//   highscores unread WHY           (what has the table's name is not read, as the game does
+//                                   not read it: a link, a pipe, a folder, a second name)
+//   highscores bytes=N refused=R    (the file's size, 0 when it is missing or unread; the rows
+//                                   the game would leave out as damaged)
 // Nothing is written: the preference store is opened with saving off.
 //
 //   fh_state --seed NAME SCORE [LEVEL OBJECTS FOUND]
@@ -24,12 +26,13 @@
 // the score SCORE, the ten object indexes OBJECTS ("I,I,...") and their found flags FOUND
 // ("1100000000").
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <string>
 
 #include "core/platform/file.h"
 #include "core/platform/platform.h"
@@ -65,21 +68,18 @@ void PrintSaved(const TPrefs& prefs, int player, bool timeless, const PlayLimits
 }
 
 void PrintHighScores() {
-    TFile file;
-    std::vector<uint8_t> bytes;
-    if (file.Open(HighScoreManager::kFileName, kFileRead)) {
-        uint8_t buffer[512];
-        unsigned long n;
-        while ((n = file.Read(buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-        file.Close();
-    }
+    // Read as the game reads it: without waiting on what has the name (a pipe would hold a
+    // blocking reader for good) and without following a link; up to a size no table comes near.
+    std::string found;
+    if (int err = TFile::ReadSharedFile(HighScoreManager::kFileName, &found, 1UL << 24); err && err != ENOENT)
+        printf("highscores unread %s\n", strerror(err));
     // Rows the game would leave out (no name text, a score the flow cannot award) are not
     // shown: the limit is the game's own.
     HighScoreManager* table = HighScoreManager::GetInstance();
     const LevelSelector::GameFlow& screens = LevelSelector::GetInstance()->GetGameFlow();
     table->SetScoreLimit(HighScoreManager::ReachableScore(screens.Script, screens.Information));
-    int refused = table->Decode(bytes.data(), bytes.size());
-    printf("highscores bytes=%zu refused=%d\n", bytes.size(), refused);
+    int refused = table->Decode(reinterpret_cast<const uint8_t*>(found.data()), found.size());
+    printf("highscores bytes=%zu refused=%d\n", found.size(), refused);
     for (int row = 0; row < HighScoreManager::kRows; ++row) {
         str name;
         int score = 0;
