@@ -1,10 +1,10 @@
 #pragma once
 // PlayerNotice: what the game has to tell the player: a save that failed (the player's own,
-// or the high-score table shared by every account), a saved game that
-// was found damaged, players' names that were found damaged (each once per run), screens of
-// the game flow skipped because their data is damaged (once per notice posted: the game flow
-// says each screen once), players' values cut off the end of an older game's file. The main loop shows a waiting notice as soon as an ordinary screen
-// is up, as the dialog
+// or the high-score table shared by every account), a saved game that was found damaged,
+// players' names that were found damaged (each once per run), screens of the game flow
+// skipped because their data is damaged (once per notice posted: the game flow says each
+// screen once), players' values lost from an older game's file (PrefsCut). The main loop
+// shows a waiting notice as soon as an ordinary screen is up, as the dialog
 // "HiddenObject/script/savefailed.lua" with the kind's title and advice from the string
 // table ("<kind>title", "<kind>advice").
 

@@ -15,6 +15,10 @@ const char* const kEveryPlayer[] = {"fullscreen", "musiclevel", "name", "soundle
 
 bool Holds(const TPrefs& prefs, const char* name, int player) { return prefs.GetBinary(name, nullptr, 0, player) >= 0; }
 
+bool HoldsSavedGame(const TPrefs& prefs, int player, bool timeless) {
+    return Holds(prefs, SavableGameData::PreferenceName("SavableGameData", timeless).c_str(), player);
+}
+
 // "a", "a and b", "a, b and c", each quoted.
 std::string Listed(const std::vector<std::string>& names) {
     std::string out;
@@ -42,9 +46,7 @@ std::vector<std::string> PrefsCut::Lacking(const TPrefs& prefs, int player) {
     bool saved = false;
     for (bool timeless : {false, true}) {
         str newUser = SavableGameData::PreferenceName("newUser", timeless);
-        if (!Holds(prefs, SavableGameData::PreferenceName("SavableGameData", timeless).c_str(), player) &&
-            prefs.GetInt(newUser, 1, player) != 0)
-            continue;
+        if (!HoldsSavedGame(prefs, player, timeless) && prefs.GetInt(newUser, 1, player) != 0) continue;
         saved = true;
         if (!Holds(prefs, newUser.c_str(), player)) names.push_back(newUser.c_str());
     }
@@ -59,7 +61,13 @@ bool PrefsCut::Check(TPrefs& prefs) {
     const int current = prefs.GetInt("curuser", -1, -1);
     std::string found, told;
     if (current >= players) {
+        // A current player beyond the players would play games that are never saved: the
+        // last player the file still holds is current instead.
         found = "the current player " + std::to_string(current) + " is not in it";
+        if (players > 0) {
+            found += " (player " + std::to_string(players - 1) + " is current instead)";
+            prefs.SetInt("curuser", players - 1, -1, false);
+        }
         told = "the player who played last could not be read";
     }
     for (int player = 0; player < players; ++player) {
@@ -70,9 +78,7 @@ bool PrefsCut::Check(TPrefs& prefs) {
                  (name.empty() ? "" : " (\"" + LoggableName(name) + "\")") + " lacks " + Listed(lacking);
         // A lost name is told with its stand-in.
         if (name.empty()) continue;
-        bool keeps = false;
-        for (bool timeless : {false, true})
-            keeps = keeps || Holds(prefs, SavableGameData::PreferenceName("SavableGameData", timeless).c_str(), player);
+        bool keeps = HoldsSavedGame(prefs, player, false) || HoldsSavedGame(prefs, player, true);
         told += (told.empty() ? "" : ", and ") + ("some of " + name + "'s settings are back to their defaults") +
                 (keeps ? " (" + name + "'s saved game is kept)" : "");
     }

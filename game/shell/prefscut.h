@@ -11,8 +11,9 @@
 //   - the current player ("curuser") is one of the players.
 // A player's values come in name order and the file ends with the last player, so a cut
 // leaves that player without the last of their values, or the current player without a
-// slot. Such a cut is named in the log, the file as found is kept aside, and the player is
-// told once on screen what was lost (a player whose name was lost is told so by NameRepair).
+// slot (the last player it holds is made current then). Such a cut is named in the log, the
+// file as found is kept aside, and the player is told once on screen what was lost (a player
+// whose name was lost is told so by NameRepair).
 // (A cut that takes whole players off the end, none of them the current one, leaves a whole
 // file of fewer players: nothing the game writes tells it.) A saved game that was lost is
 // told when it is continued (SavableGameData).

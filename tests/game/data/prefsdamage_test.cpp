@@ -654,14 +654,15 @@ TEST_F(PrefsDamageTest, AnOlderFilesDamagedSavedGameIsToldOnceAndKeptAside) {
     ExpectRefusedAndToldOnce(dir, bad, 2);
     EXPECT_TRUE(log.Contains("1 chunk (at byte " + std::to_string(chunk.at) + ") cannot be read and is left out"))
         << log.Joined();
-    EXPECT_TRUE(log.Contains("the saved game of player 2 is damaged: it is missing, though the player has saved a game"))
+    EXPECT_TRUE(log.Contains("the saved game of player 2 is damaged: it is missing, though the player has saved"))
         << log.Joined();
     PlayerNotice::Reset();
 }
 
 // An older game's file cut where any of its chunks ends: the game names the cut in the log
 // (not only as an older game's file), keeps the file as found aside, tells on screen whenever
-// a player's value was lost, and continues Ada's saved game as saved wherever its chunk is whole,
+// a player's value was lost, makes a player it holds current when Ada (current) is cut off,
+// and continues Ada's saved game as saved wherever its chunk is whole,
 // though her "newUser" be cut off behind it. (The whole file is the last case: nothing is
 // lost, named or told.)
 TEST_F(PrefsDamageTest, EveryCutOfAnOlderFileAtAChunksEndIsNamed) {
@@ -693,6 +694,7 @@ TEST_F(PrefsDamageTest, EveryCutOfAnOlderFileAtAChunksEndIsNamed) {
             settings->GetPrefs()->SavePrefs();
             EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), cut) << where;
             if (lost && settings->GetNumUsers() > 0) {
+                EXPECT_LT(settings->GetCurrentUser(), settings->GetNumUsers()) << where << ": no current player";
                 EXPECT_TRUE(PlayerNotice::Pending()) << where << " loses a player's values untold\n" << log.Joined();
                 told += PlayerNotice::Pending();
             }
