@@ -45,14 +45,12 @@ PlayLimits PlayLimits::FromFlow(const std::vector<str>& scripts, const std::vect
         if (list) list->ResetChildren();
         while (list && list->GetNextChild(&name, &object)) {
             if (name != "HiddenObject") continue;
-            ++screen.objects;
             if (object->GetChildContent("IsHiddenObject") == "True")
                 best = std::max<long>(best, object->GetChildContent("PointScore").to_int());
         }
         screen.timeLimit = root ? std::max(0, root->GetChildContent("LevelTime").to_int()) : 0;
         screen.points = Clamp(kFindsPerRoom * (best + bonus) + timeSave);
         limits.mHasRooms = true;
-        limits.mMostObjects = std::max(limits.mMostObjects, screen.objects);
         limits.mLongestTime = std::max(limits.mLongestTime, screen.timeLimit);
         limits.mMostPoints = std::max(limits.mMostPoints, screen.points);
     }
@@ -83,11 +81,4 @@ int PlayLimits::LongestTime(int screen) const {
     // A room without a limit keeps its clock still; a game saved elsewhere holds the clock of
     // the room before it at most.
     return At(screen).timeLimit > 0 ? At(screen).timeLimit : mLongestTime;
-}
-
-int PlayLimits::ObjectCount(int screen) const {
-    if (!mHasRooms) return INT_MAX;
-    // (A room whose level file cannot be read is skipped in play: its saved choice is another
-    // room's.)
-    return At(screen).objects > 0 ? At(screen).objects : std::max(mMostObjects, 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // PlayLimits: the most that play can reach on each screen of the game flow, read from the
-// game's own data: a room's level file (its objects, its time limit, its best points) and
+// game's own data: a room's level file (its time limit, its best points) and
 // the scoring constants of the settings file (the quick-find and time-save bonuses). A
 // value beyond them was never written by play: a saved game without a check value that
 // holds one is damaged, and no such score enters the high-score table.
@@ -36,14 +36,10 @@ public:
     // The most milliseconds a level's clock can hold: a timed room's limit, or the longest
     // of them for another screen.
     int LongestTime(int screen) const;
-    // The object indexes a screen's saved choice can hold: below this count (its room's
-    // objects, or the most of any room for another screen).
-    int ObjectCount(int screen) const;
 
 private:
     struct Screen {
         bool room = false;
-        int objects = 0;     // objects in its level file
         int timeLimit = 0;   // ms; 0: untimed
         int points = 0;      // the most it can add to the score
     };
@@ -54,7 +50,6 @@ private:
     int mScreenCount = 0;
     std::vector<Screen> mScreens;
     bool mHasRooms = false;
-    int mMostObjects = 0;
     int mLongestTime = 0;
     int mMostPoints = 0;
 };

@@ -120,8 +120,6 @@ bool SavableGameData::Record::Reachable(const PlayLimits& limits, const char** w
         fault = "its level points are more than a level can give";
     else if (!within(elapsedTime, limits.LongestTime(level))) fault = "its time is past the level's time limit";
     else if (!within(levelHints, kMaxHints)) fault = "its count of hints used is out of range";
-    for (int i = 0; !fault && i < kObjectCount; ++i)
-        if (index[i] >= limits.ObjectCount(level)) fault = "an object index is past the level's objects";
     if (why) *why = fault;
     return fault == nullptr;
 }
@@ -200,7 +198,14 @@ SavableGameData::Examination SavableGameData::Examine(const TPrefs& prefs, int u
         result.why = why;
         return result;
     };
-    if (got == -1) return checked != -1 ? refused(Examination::kDamaged, "it is missing beside its check value") : result;
+    if (got == -1) {
+        if (checked != -1) return refused(Examination::kDamaged, "it is missing beside its check value");
+        // The game writes "newUser" 0 together with the record, and never takes the record
+        // away: an older game's file, which has no check value, tells a lost record by it.
+        if (prefs.GetInt(PreferenceName("newUser", timeless), 1, user) == 0)
+            return refused(Examination::kDamaged, "it is missing, though the player has saved a game");
+        return result;
+    }
     // GetBinary copies a shorter value too; ask for its exact size.
     int size = prefs.GetBinary(name, nullptr, 0, user);
     if (got != 0 || size != static_cast<int>(kRecordSize))
@@ -276,7 +281,13 @@ void SavableGameData::SaveGame() {
 bool SavableGameData::IsNewUser() {
     TSettings* settings = TSettings::GetInstance();
     if (!settings) return true;
-    return settings->GetPrefs()->GetInt(GetPreferenceName("newUser"), 1, static_cast<int>(mUserId)) == 1;
+    const TPrefs* prefs = settings->GetPrefs();
+    int user = static_cast<int>(mUserId);
+    // A "newUser" lost to damage (or cut off an older game's file, whose record comes first)
+    // must not hide a saved game that is whole.
+    if (prefs->GetBinary(GetPreferenceName("newUser"), nullptr, 0, user) < 0)
+        return prefs->GetBinary(GetPreferenceName("SavableGameData"), nullptr, 0, user) < 0;
+    return prefs->GetInt(GetPreferenceName("newUser"), 1, user) == 1;
 }
 
 bool SavableGameData::UpdateTimelessMode() {

@@ -16,7 +16,10 @@
 // CRC-32 of the 88 bytes, little-endian: a record that does not match it is damaged, is not
 // continued, and the player is told so once. A record without one (saved before the check
 // was kept) is damaged as well when it holds what no play writes: a value beyond the game's
-// PlayLimits, or a found flag other than 0 or 1.
+// PlayLimits, or a found flag other than 0 or 1; and a record missing where "newUser" says
+// the player saved one is lost. Object indexes past the room's objects (the room changed
+// since, or a flipped bit) cost only the choice of objects, checked or not: the room
+// chooses ten afresh and the level and score are kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +60,8 @@ public:
         // negative time or score. On failure `why` (when given) says what is wrong.
         bool Plausible(int levelCount, const char** why = nullptr) const;
         // Checks that play can have reached every value on the record's screen (call it on a
-        // Plausible record): score, penalty and the level's points, its clock, its hints and
-        // its object indexes within `limits`. On failure `why` (when given) says what is wrong.
+        // Plausible record): score, penalty and the level's points, its clock and its hints
+        // within `limits`. On failure `why` (when given) says what is wrong.
         bool Reachable(const PlayLimits& limits, const char** why = nullptr) const;
         // No objects are chosen yet: a game saved on a screen before the first room has ten
         // indexes of 0 and nothing found. (A room given such a game chooses its own objects.)
@@ -148,6 +151,7 @@ public:
     // and "timelessmode", in one rewrite of the preference file. Nothing without a
     // settings object, with level -1, or when the user is not a stored player.
     void SaveGame();
+    // No saved game in the current mode: "newUser" is 1, or it is missing and so is the record.
     bool IsNewUser();
     bool UpdateTimelessMode();
     void SaveTimelessMode();

@@ -42,7 +42,7 @@ bool PlayerNotice::Take(EKind* kind, str* text) {
 
 const char* PlayerNotice::Name(EKind kind) {
     static const char* const kNames[kKinds] = {"savefailed", "saveddamaged", "namedamaged", "screensskipped",
-                                                         "scoresnotsaved"};
+                                                         "scoresnotsaved", "playerscut"};
     return kind >= 0 && kind < kKinds ? kNames[kind] : kNames[kSaveFailed];
 }
 

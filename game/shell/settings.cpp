@@ -6,6 +6,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/prefs.h"
 #include "game/shell/namerepair.h"
+#include "game/shell/prefscut.h"
 #include "game/shell/savefailure.h"
 #include "core/script/lpcd.h"
 #include "core/sound/soundmanager.h"
@@ -95,6 +96,7 @@ TSettings::TSettings() {
     BindLuaGlobals();
     TPrefs::SetSaveFailedHook(&SaveFailure::Report);
     mPrefs = new TPrefs(true);
+    PrefsCut::Check(*mPrefs);
     NameRepair::Repair(*mPrefs);
 }
 

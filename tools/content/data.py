@@ -184,6 +184,8 @@ STRINGS = [
     ('screensskippedadvice', 'Your progress from here on is saved.'),
     ('scoresnotsavedtitle', 'High scores not saved'),
     ('scoresnotsavedadvice', 'Your own progress is saved. The game tries again after your next room.'),
+    ('playerscuttitle', "Players' file damaged"),
+    ('playerscutadvice', 'The file as it was found is kept as prefs.dat.damaged.'),
     ('datadamagedtitle', 'Game data damaged'),
     ('datadamagedtext', "The game's data is damaged: no game can be started or continued."),
     ('datadamagedadvice', 'Your saved game is kept. Installing the game again mends its data.'),

@@ -1,8 +1,9 @@
 -- A notice for the player: a save has failed (the player folder is read-only or full), the
 -- shared high-score table could not be written while the player's own progress was, the
 -- saved game was found damaged, players' names were found damaged and replaced by stand-ins,
--- or screens of the game were skipped because their data is damaged. The program sets
--- gNoticeKind ("savefailed", "saveddamaged", "namedamaged", "screensskipped", "scoresnotsaved") and
+-- screens of the game were skipped because their data is damaged, or players' values were cut
+-- off the end of the players' file. The program sets gNoticeKind ("savefailed", "saveddamaged",
+-- "namedamaged", "screensskipped", "scoresnotsaved", "playerscut") and
 -- gSaveFailedText to the message and opens this dialog once for each thing to tell.
 -- "OK" closes it and the game goes on.
 ReadFile("HiddenObject/script/menukit.lua")
@@ -14,6 +15,7 @@ local titles = {
   namedamaged = "Player name damaged",
   screensskipped = "Damaged game data",
   scoresnotsaved = "High scores not saved",
+  playerscut = "Players' file damaged",
 }
 local advice = {
   savefailed = "You can play on, but what you do now will be lost when the game closes.",
@@ -21,6 +23,7 @@ local advice = {
   namedamaged = "Rename them under Change Player. The damaged file is kept as prefs.dat.damaged.",
   screensskipped = "Your progress from here on is saved.",
   scoresnotsaved = "Your own progress is saved. The game tries again after your next room.",
+  playerscut = "The file as it was found is kept as prefs.dat.damaged.",
 }
 
 NoticeDialog("savefailed", Str(kind .. "title", titles[kind]),

@@ -180,6 +180,7 @@ std::vector<str> TPrefs::VerifyChecks(std::vector<str>* unchecked) {
 void TPrefs::KeepAside(const str& why) {
     if (mFound.empty()) return;
     WriteDbg("TPrefs: %s is damaged: %s; the file as found is kept aside", mFileName.c_str(), why.c_str());
+    mDamaged = true;
     if (!mKeptAside) mKeepAside = true;
 }
 
@@ -255,7 +256,7 @@ void TPrefs::LoadPrefs() {
     if (items.empty()) return;
     if (items[0].sound && items[0].chunk.kind != TPrefsChunks::kInstall) {
         WriteDbg("TPrefs: %s is damaged: it does not start with an install key; nothing loaded", mFileName.c_str());
-        mKeepAside = true;
+        mDamaged = mKeepAside = true;
         return;
     }
 
@@ -371,13 +372,15 @@ void TPrefs::ReportDamage(const std::vector<size_t>& damage, bool renamed, const
         if (emptyKey.empty() && holdsNoValue(key)) emptyKey = key;
     std::vector<str> unchecked;
     std::vector<str> failed = VerifyChecks(&unchecked);
+    mUnchecked = std::find(unchecked.begin(), unchecked.end(), mInstallKey) != unchecked.end();
     if (!damage.empty()) {
         str where;
         for (size_t i = 0; i < damage.size() && i < 8; ++i)
             where += str::getFormatted("%s%zu", i ? ", " : "", damage[i]);
         if (damage.size() > 8) where += ", ...";
-        WriteDbg("TPrefs: %s is damaged: %zu chunks (at bytes %s) cannot be read and are left out; the rest is loaded",
-                 file, damage.size(), where.c_str());
+        bool one = damage.size() == 1;
+        WriteDbg("TPrefs: %s is damaged: %zu %s (at %s %s) cannot be read and %s left out; the rest is loaded", file,
+                 damage.size(), one ? "chunk" : "chunks", one ? "byte" : "bytes", where.c_str(), one ? "is" : "are");
     } else if (renamed) {
         WriteDbg("TPrefs: %s is damaged: its only record is under the install key \"%s\", not \"%s\" as the file says; "
                  "its players are kept as \"%s\"'s", file, misnamed.c_str(), firstKey.c_str(), firstKey.c_str());
@@ -391,16 +394,17 @@ void TPrefs::ReportDamage(const std::vector<size_t>& damage, bool renamed, const
         WriteDbg("TPrefs: %s is damaged: the values of the install key \"%s\" do not match their check value "
                  "(a value garbled or cut off); they are loaded as they read", file, failed[0].c_str());
     } else if (!unchecked.empty()) {
-        // Without the check a file cut where a value ends reads like a whole one: this is the
-        // one line such a cut can get, and the file as found is kept until it is rewritten
-        // with a check.
-        WriteDbg("TPrefs: %s holds no check value for the install key \"%s\" (an older game wrote it), so values "
-                 "cut off its end could not be told; it is loaded as it reads, and kept aside as found before it is "
-                 "rewritten", file, unchecked[0].c_str());
+        // Nothing is found wrong, but without the check a file cut where a value ends reads
+        // like a whole one (the game tells such cuts by the values it always writes): the file
+        // as found is kept until it is rewritten with a check.
+        WriteDbg("TPrefs: %s is an older game's file, without a check value for the install key \"%s\": it is read "
+                 "with caution, and kept as found before it is first rewritten with one", file, unchecked[0].c_str());
+        mKeepAside = true;
+        return;
     } else {
         return;
     }
-    mKeepAside = true;
+    mDamaged = mKeepAside = true;
 }
 
 void TPrefs::AppendChunk(std::vector<char>& out, const char* tag, const std::vector<char>& data) {
@@ -463,8 +467,8 @@ bool TPrefs::SavePrefs() {
     if (mKeepAside) {
         str copy = DamagedCopyName();
         if (TFile::ReplaceContents(copy, mFound.data(), mFound.size(), &reason)) {
-            WriteDbg("TPrefs: the damaged %s as it was found is kept as %s before it is rewritten",
-                     mFileName.c_str(), copy.c_str());
+            WriteDbg("TPrefs: the %s %s as it was found is kept as %s before it is rewritten",
+                     mDamaged ? "damaged" : "older game's", mFileName.c_str(), copy.c_str());
             mKeepAside = false;
             mKeptAside = true;
         }

@@ -13,8 +13,9 @@
 // written with the file and taken out again when it is read: a value garbled inside its
 // cipher text, or values cut off the end of the file, no longer match it. Files written
 // before it was kept have none: they are read as before, but since a cut where a value ends
-// cannot be told in them, such a file is named in the log and kept aside as found (see below)
-// before it is first rewritten with the check.
+// cannot be told in them, such a file is named in the log as an older game's (not as
+// damaged: Unchecked tells its reader to look at what it holds) and kept aside as found (see
+// below) before it is first rewritten with the check.
 //
 // A damaged file loads all it can: a chunk that cannot be read costs only itself (see
 // TPrefsChunks), and the file as found is kept as "prefs.dat.damaged" beside it before it is
@@ -64,13 +65,18 @@ public:
     // Called with the reason (the system's error text) whenever a save fails.
     using TSaveFailedHook = void (*)(const str& reason);
     static void SetSaveFailedHook(TSaveFailedHook hook) { sSaveFailed = hook; }
+    const str& FileName() const { return mFileName; }
     // Where a damaged file is kept aside before it is rewritten.
     str DamagedCopyName() const { return mFileName + ".damaged"; }
     // A reader found one of the values damaged: the file as it was found at loading is kept
     // aside before the file is next rewritten (once in the store's life).
     void KeepAside(const str& why);
     // Whether the file was found damaged: it is kept aside, or will be at the next save.
-    bool FoundDamaged() const { return mKeepAside || mKeptAside; }
+    bool FoundDamaged() const { return mDamaged; }
+    // Whether the current installation's values were read without a check value (a file an
+    // older game wrote): a cut where a value ends cannot be told by the store, only by what
+    // its reader knows the values to be.
+    bool Unchecked() const { return mUnchecked; }
 
 private:
     using TValue = std::vector<int8_t>;
@@ -105,7 +111,9 @@ private:
     str mInstallKey;
     bool mSaveEnabled;
     std::string mFound;       // the file as it was found at loading
-    bool mKeepAside = false;  // it is damaged, and not kept aside yet
+    bool mKeepAside = false;  // it is to be kept aside as found (damaged, or an older game's)
     bool mKeptAside = false;  // it has been kept aside
+    bool mDamaged = false;    // it was found damaged
+    bool mUnchecked = false;  // the current installation's values hold no check value
     static TSaveFailedHook sSaveFailed;
 };

@@ -86,9 +86,6 @@ TEST_F(PlayLimitsTest, LimitsComeFromTheRoomsAndTheScoringConstants) {
     EXPECT_EQ(limits.MostLevelPoints(2), kAttic);  // another screen: the largest room
     EXPECT_EQ(limits.LongestTime(1), 60000);
     EXPECT_EQ(limits.LongestTime(2), 90000);
-    EXPECT_EQ(limits.ObjectCount(1), 12);
-    EXPECT_EQ(limits.ObjectCount(3), 15);
-    EXPECT_EQ(limits.ObjectCount(0), 15);
     // The high-score table's limit is the same sum, doubled.
     const LevelSelector::GameFlow& flow = LevelSelector::GetInstance()->GetGameFlow();
     EXPECT_EQ(HighScoreManager::ReachableScore(flow.Script, flow.Information), 2 * (kAttic + kCellar));
@@ -117,9 +114,10 @@ TEST_F(PlayLimitsTest, AnUncheckedRecordBeyondPlayIsRefusedAndTold) {
         {"the clock at the Attic's limit", 0, [](Record& r) { r.elapsedTime = 60000; }, nullptr},
         {"the clock past the Attic's limit", 0, [](Record& r) { r.elapsedTime = 60001; }, "its time"},
         {"1,516,775,845 ms", 2, [](Record& r) { r.elapsedTime = 1516775845; }, "its time"},
-        {"the last of the Attic's objects", 0, [](Record& r) { r.index[9] = 11; }, nullptr},
-        {"an object past the Attic's", 0, [](Record& r) { r.index[9] = 12; }, "an object index"},
-        {"object 1,698,562,124", 2, [](Record& r) { r.index[3] = 1698562124; }, "an object index"},
+        // An object index past the room's costs only the choice of objects: the room chooses
+        // ten afresh (Level), as for a checked record.
+        {"an object past the Attic's", 0, [](Record& r) { r.index[9] = 12; }, nullptr},
+        {"object 1,698,562,124", 2, [](Record& r) { r.index[3] = 1698562124; }, nullptr},
         {"a level's points past its room", 2, [](Record& r) { r.levelScore = kCellar + 1; }, "its level points"},
         {"a quick-find bonus past its room", 0, [](Record& r) { r.levelQuickFindBonus = 1 << 24; },
          "its level points"},
@@ -176,6 +174,46 @@ TEST_F(PlayLimitsTest, ACheckedRecordIsNotJudgedByTheLimits) {
     EXPECT_EQ(Examine(*settings->GetPrefs(), 0).kind, Examination::kGood);
 }
 
+// Ann's game in the Attic chose its tenth object at index 11; the Attic has been made smaller
+// since. Continued with or without a check value alike: the level, the score and the hints are
+// kept, nothing is told or kept aside, and the room is left to choose its objects afresh.
+TEST_F(PlayLimitsTest, ARoomChangedSinceItWasSavedKeepsTheLevelAndScore) {
+    Record r = Played(0);
+    r.index[9] = 11;
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "checked" : "an older game's record");
+        WriteAsset("Attic.xml", LevelXml(60000, 12, 11, 30));
+        LevelSelector::ResetInstance();
+        LevelSelector::GetInstance()->LoadGameFlow();
+        settings->SetCurrentUser(0);
+        SavableGameData* save = SavableGameData::GetInstance();
+        if (checked) {
+            save->SetHiddenObjects(r.index, r.found);
+            save->SetLevel(r.level);
+            ScoreManager::GetScoreMgr()->SetTotalTime(r.elapsedTime);
+            ScoreManager::GetScoreMgr()->SetTotalScore(r.score);
+            ScoreManager::GetScoreMgr()->SetHintCount(r.hintCount);
+            save->SaveGame();
+        } else {
+            StoreUnchecked(*settings->GetPrefs(), 0, r);
+            settings->GetPrefs()->SetInt("newUser", 0, 0, true);
+        }
+        WriteAsset("Attic.xml", LevelXml(60000, 10, 10, 30));
+        LevelSelector::ResetInstance();
+        LevelSelector::GetInstance()->LoadGameFlow();
+        std::filesystem::remove(UserFile("prefs.dat.damaged"));
+        PlayerNotice::Reset();
+        log.Clear();
+        ASSERT_TRUE(save->LoadGame()) << log.Joined();
+        EXPECT_EQ(save->GetLevel(), 1);
+        EXPECT_EQ(save->GetScore(), 350);
+        EXPECT_EQ(save->GetHintCount(), 3);
+        EXPECT_FALSE(PlayerNotice::Pending());
+        EXPECT_FALSE(std::filesystem::exists(UserFile("prefs.dat.damaged")));
+        EXPECT_FALSE(save->CheckHiddenObjects(10)) << "the room chooses afresh";
+    }
+}
+
 // A score no game can give never becomes a row of the shared table, whoever logs it.
 TEST_F(PlayLimitsTest, TheTableRefusesAScoreNoGameCanGive) {
     const LevelSelector::GameFlow& flow = LevelSelector::GetInstance()->GetGameFlow();
@@ -197,7 +235,8 @@ TEST_F(PlayLimitsTest, TheTableRefusesAScoreNoGameCanGive) {
 // Every single-bit flip of a three-player file whose saved games have no check value (as a
 // file from before the check was kept): each saved game is continued as saved, continued
 // changed within what play reaches on its screen (a flip no limit can tell), or refused; never
-// continued with a value no play reaches.
+// continued with a value no play reaches. (A flipped object index costs only the choice of
+// objects: the room chooses afresh when an index is not one of its objects to find.)
 TEST_F(PlayLimitsTest, NoFlipOfAnUncheckedFileContinuesAValueNoPlayReaches) {
     for (int p = 0; p < 3; ++p) StoreUnchecked(*settings->GetPrefs(), p, Played(p));
     TSettings::DeleteSettings();
@@ -207,7 +246,6 @@ TEST_F(PlayLimitsTest, NoFlipOfAnUncheckedFileContinuesAValueNoPlayReaches) {
     const int mostScore[] = {kAttic, kAttic, kAttic + kCellar};
     const int mostTime[] = {60000, 90000, 90000};
     const int mostLevel[] = {kAttic, kAttic, kCellar};
-    const int objects[] = {12, 15, 15};
     int refused = 0, changed = 0;
     for (size_t byte = 0; byte < good.size(); ++byte) {
         for (int bit = 0; bit < 8; ++bit) {
@@ -238,8 +276,6 @@ TEST_F(PlayLimitsTest, NoFlipOfAnUncheckedFileContinuesAValueNoPlayReaches) {
                     ASSERT_TRUE(v >= 0 && v <= mostLevel[s]) << where << ": level points " << v;
                 ASSERT_TRUE(r.hintCount >= 0 && r.hintCount <= 999) << where;
                 ASSERT_TRUE(r.levelHints >= 0 && r.levelHints <= 999) << where;
-                for (int i = 0; i < 10; ++i)
-                    ASSERT_TRUE(r.index[i] >= 0 && r.index[i] < objects[s]) << where << ": object " << r.index[i];
             }
         }
     }

@@ -56,6 +56,26 @@ std::vector<TOwned> Owners(const std::string& bytes) {
     return out;
 }
 
+// A value chunk's name, read under the game's key ("" for another chunk).
+std::string ChunkName(const std::string& file, const TOwned& o) {
+    if (file.compare(o.at, 4, "KVPR") != 0) return "";
+    TEncrypt cipher(TPlatform::GetConfig(TPlatform::kEncryptionKey, ""));
+    std::vector<char> plain(o.end - o.at - 8);
+    unsigned size = static_cast<unsigned>(plain.size());
+    cipher.DecryptBinary(file.data() + o.at + 8, size, plain.data(), size, false);
+    return std::string(plain.data() + 2, strnlen(plain.data() + 2, plain.size() - 2));
+}
+
+// The file as a game from before the check values were kept wrote it: the same chunks
+// without the store's check value and the saved games' check values.
+std::string WithoutChecks(const std::string& file) {
+    std::string old;
+    for (const TOwned& o : Owners(file))
+        if (ChunkName(file, o) != "#prefscheck" && ChunkName(file, o).rfind(SavableGameData::kCheckBase, 0) != 0)
+            old += file.substr(o.at, o.end - o.at);
+    return old;
+}
+
 struct PrefsDamageTest : datatest::DataFixture {
     // Three players with a saved game each, written by the game's own code.
     std::string ThreePlayerFile() {
@@ -74,13 +94,14 @@ struct PrefsDamageTest : datatest::DataFixture {
         return kxtest::ReadFile(UserFile("prefs.dat"));
     }
 
-    // Ann; Bob with a saved game in the second of three screens; Cy (current): made by the
-    // game's own code under the game's own key and installation.
-    std::string AnnBobCyFile() {
+    // `players`, the last of them with a saved game in the second of three screens, then
+    // `after` (when given, current): made by the game's own code under the game's own key and
+    // installation.
+    std::string SavedGameFile(std::initializer_list<const char*> players, const char* after) {
         FernhollowInit();
         WriteFlow({{"a.lua", "A"}, {"b.lua", "B"}, {"c.lua", "C"}});
         LevelSelector::GetInstance()->LoadGameFlow();
-        TSettings* settings = MakeSettings({"Ann", "Bob"});
+        TSettings* settings = MakeSettings(players);
         SavableGameData* save = SavableGameData::GetInstance();
         int index[10] = {3, 1, 4, 0, 5, 9, 2, 6, 7, 8};
         bool found[10] = {true, false, true, false, true};
@@ -89,10 +110,15 @@ struct PrefsDamageTest : datatest::DataFixture {
         ScoreManager::GetScoreMgr()->SetTotalScore(300);
         ScoreManager::GetScoreMgr()->SetHintCount(4);
         save->SaveGame();
-        settings->CreateNewUser("Cy");
+        if (after) settings->CreateNewUser(after);
         TSettings::DeleteSettings();
         return kxtest::ReadFile(UserFile("prefs.dat"));
     }
+    // Ann; Bob with a saved game; Cy (current).
+    std::string AnnBobCyFile() { return SavedGameFile({"Ann", "Bob"}, "Cy"); }
+    // An older game's file: Bob, Cy, and Ada (current) with a saved game, her values last in
+    // the file.
+    std::string OldBobCyAdaFile() { return WithoutChecks(SavedGameFile({"Bob", "Cy", "Ada"}, nullptr)); }
 
     // Every single-bit flip of a sound file: no value outside the damaged chunk's player is
     // lost, neither when the file is read nor, for a flip in an install key, once the game
@@ -258,10 +284,10 @@ TEST_F(PrefsDamageTest, TheDamagedFileIsKeptAsideOnceBeforeItIsRewritten) {
 
 namespace {
 
-// The saved game as Bob's slot holds it now, or "" when it is not continued.
-std::string ContinueBob() {
+// The saved game as a player's slot holds it now, or "" when it is not continued.
+std::string ContinuePlayer(int player) {
     TSettings* settings = TSettings::CreateSettings();
-    settings->SetCurrentUser(1);
+    settings->SetCurrentUser(player);
     SavableGameData* save = SavableGameData::GetInstance();
     std::string record;
     if (save->LoadGame()) {
@@ -271,11 +297,27 @@ std::string ContinueBob() {
     TSettings::DeleteSettings();
     return record;
 }
+std::string ContinueBob() { return ContinuePlayer(1); }
 
-// The chunk of Bob's saved game (the only value of 88 bytes: a cipher text of 112).
-TOwned SavedGameChunk(const std::string& file) {
+// Continue, twice, on a file whose saved game of `player` is damaged: it is refused both
+// times and told on screen once, and the file as found is kept aside.
+void ExpectRefusedAndToldOnce(const kxtest::TempDir& dir, const std::string& bad, int player) {
+    dir.Write("user/prefs.dat", bad);
+    EXPECT_EQ(ContinuePlayer(player), "");
+    EXPECT_EQ(ContinuePlayer(player), "");
+    PlayerNotice::EKind kind;
+    str text;
+    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
+    EXPECT_EQ(kind, PlayerNotice::kSavedGameDamaged);
+    EXPECT_EQ(Std(text), "Your saved game was damaged and could not be continued");
+    EXPECT_FALSE(PlayerNotice::Take(&kind, &text)) << "told twice";
+    EXPECT_EQ(kxtest::ReadFile(dir / "user/prefs.dat.damaged"), bad);
+}
+
+// The chunk of a player's saved game (the only value of 88 bytes: a cipher text of 112).
+TOwned SavedGameChunk(const std::string& file, int player = 1) {
     for (const TOwned& o : Owners(file))
-        if (o.slot == 1 && o.end - o.at == 8 + 112) return o;
+        if (o.slot == player && o.end - o.at == 8 + 112) return o;
     return {0, 0, -2};
 }
 
@@ -321,16 +363,7 @@ TEST_F(PrefsDamageTest, ARefusedSavedGameIsToldOnceAndKeptAside) {
     TOwned chunk = SavedGameChunk(good);
     std::string bad = good;
     bad[chunk.at + 60] ^= 0x04;  // inside the record: its found flags and clock
-    dir.Write("user/prefs.dat", bad);
-    EXPECT_EQ(ContinueBob(), "");
-    EXPECT_EQ(ContinueBob(), "");
-    PlayerNotice::EKind kind;
-    str text;
-    ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
-    EXPECT_EQ(kind, PlayerNotice::kSavedGameDamaged);
-    EXPECT_EQ(Std(text), "Your saved game was damaged and could not be continued");
-    EXPECT_FALSE(PlayerNotice::Take(&kind, &text)) << "told twice";
-    EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), bad);
+    ExpectRefusedAndToldOnce(dir, bad, 1);
 
     dir.Write("user/prefs.dat", good);
     WriteFlow({{"a.lua", "A"}});
@@ -579,29 +612,14 @@ TEST_F(PrefsDamageTest, AStandInMayTakeBackTheNameItsHighScoresHold) {
     EXPECT_FALSE(settings->RenameUser(0, "Zed"));
 }
 
-namespace {
 
-// A value chunk's name, read under the game's key ("" for another chunk).
-std::string ChunkName(const std::string& file, const TOwned& o) {
-    if (file.compare(o.at, 4, "KVPR") != 0) return "";
-    TEncrypt cipher(TPlatform::GetConfig(TPlatform::kEncryptionKey, ""));
-    std::vector<char> plain(o.end - o.at - 8);
-    unsigned size = static_cast<unsigned>(plain.size());
-    cipher.DecryptBinary(file.data() + o.at + 8, size, plain.data(), size, false);
-    return std::string(plain.data() + 2, strnlen(plain.data() + 2, plain.size() - 2));
-}
-
-}  // namespace
-
-// A file written before the store kept its check value reads the same whole or cut where a
-// value ends: every such cut (Cy's last values among them) is named, and the file as found is
-// kept aside when it is first rewritten, then with its check, so the next start names nothing.
-TEST_F(PrefsDamageTest, EveryCutOfAFileWithoutACheckValueIsNamed) {
+// The store cannot tell a file written before it kept its check value cut where a value ends
+// from a whole one (the game can: see below): it names every such file in the log, the whole
+// one as an older game's and not as damaged, and keeps the file as found aside when it is
+// first rewritten, then with its check, so the next start names nothing.
+TEST_F(PrefsDamageTest, EveryFileWithoutACheckValueIsNamedAndKeptAsFound) {
     const std::string current = AnnBobCyFile();
-    std::string good;
-    for (const TOwned& o : Owners(current))
-        if (ChunkName(current, o) != "#prefscheck" && ChunkName(current, o) != "SavableGameDataCheck")
-            good += current.substr(o.at, o.end - o.at);
+    const std::string good = WithoutChecks(current);
     ASSERT_LT(good.size(), current.size());
     for (const TOwned& o : Owners(good)) {
         const std::string cut = good.substr(0, o.end);
@@ -611,8 +629,95 @@ TEST_F(PrefsDamageTest, EveryCutOfAFileWithoutACheckValueIsNamed) {
         TPrefs(true).SetInt("curuser", 0, -1, true);
         ASSERT_TRUE(log.Contains("TPrefs: user:prefs.dat")) << "cut at " << o.end << " is not named";
         EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), cut) << o.end;
+        if (cut == good) {
+            EXPECT_TRUE(log.Contains("is an older game's file, without a check value")) << log.Joined();
+            EXPECT_FALSE(log.Contains("is damaged") || log.Contains("the damaged")) << log.Joined();
+        }
         log.Clear();
         TPrefs again(false);
         EXPECT_FALSE(log.Contains("TPrefs")) << o.end << "\n" << log.Joined();
     }
+}
+
+// One bit flipped in Ada's saved game in an older game's file: its chunk cannot be read, and
+// without a check value only "newUser" 0 says she saved a game. Continue tells her on screen
+// once, as for a checked file, and the file as found is kept aside before the new game is
+// saved over it.
+TEST_F(PrefsDamageTest, AnOlderFilesDamagedSavedGameIsToldOnceAndKeptAside) {
+    const std::string good = OldBobCyAdaFile();
+    TOwned chunk = SavedGameChunk(good, 2);
+    ASSERT_NE(chunk.end, 0u);
+    std::string bad = good;
+    bad[chunk.at + 24] ^= 0x01;
+    PlayerNotice::Reset();
+    log.Clear();
+    ExpectRefusedAndToldOnce(dir, bad, 2);
+    EXPECT_TRUE(log.Contains("1 chunk (at byte " + std::to_string(chunk.at) + ") cannot be read and is left out"))
+        << log.Joined();
+    EXPECT_TRUE(log.Contains("the saved game of player 2 is damaged: it is missing, though the player has saved"))
+        << log.Joined();
+    PlayerNotice::Reset();
+}
+
+// An older game's file cut where any of its chunks ends: the game names the cut in the log
+// (not only as an older game's file), keeps the file as found aside, tells on screen whenever
+// a player's value was lost, makes a player it holds current when Ada (current) is cut off,
+// and continues Ada's saved game as saved wherever its chunk is whole,
+// though her "newUser" be cut off behind it. (The whole file is the last case: nothing is
+// lost, named or told.)
+TEST_F(PrefsDamageTest, EveryCutOfAnOlderFileAtAChunksEndIsNamed) {
+    const std::string good = OldBobCyAdaFile();
+    dir.Write("user/prefs.dat", good);
+    const TSnapshot whole = Snapshot(TPrefs(false));
+    const std::string saved = ContinuePlayer(2);
+    ASSERT_EQ(saved.size(), SavableGameData::kRecordSize);
+    const TOwned record = SavedGameChunk(good, 2);
+    int told = 0, continued = 0;
+    for (const TOwned& o : Owners(good)) {
+        const std::string cut = good.substr(0, o.end);
+        const std::string where = "cut at " + std::to_string(o.end);
+        dir.Write("user/prefs.dat", cut);
+        std::filesystem::remove(UserFile("prefs.dat.damaged"));
+        PlayerNotice::Reset();
+        log.Clear();
+        // The values a player lost to the cut.
+        TSnapshot loaded = Snapshot(TPrefs(false));
+        bool lost = false;
+        for (const auto& [key, value] : whole) lost = lost || (key.first >= 0 && !loaded.count(key));
+        TSettings* settings = TSettings::CreateSettings();
+        const bool wholeFile = o.end == good.size();
+        if (wholeFile) {
+            EXPECT_FALSE(log.Contains("is damaged")) << log.Joined();
+            EXPECT_FALSE(PlayerNotice::Pending());
+        } else {
+            EXPECT_TRUE(log.Contains("is damaged")) << where << " is not named\n" << log.Joined();
+            settings->GetPrefs()->SavePrefs();
+            EXPECT_EQ(kxtest::ReadFile(UserFile("prefs.dat.damaged")), cut) << where;
+            if (lost && settings->GetNumUsers() > 0) {
+                EXPECT_LT(settings->GetCurrentUser(), settings->GetNumUsers()) << where << ": no current player";
+                EXPECT_TRUE(PlayerNotice::Pending()) << where << " loses a player's values untold\n" << log.Joined();
+                told += PlayerNotice::Pending();
+            }
+            // Ada named, her saved game whole: she is told what she lost, and what she keeps.
+            PlayerNotice::EKind kind;
+            str text;
+            if (o.end >= record.end && loaded.count({2, "name"}) && PlayerNotice::Take(&kind, &text)) {
+                EXPECT_EQ(Std(text), "Part of the players' file was lost: some of Ada's settings are back to their "
+                                     "defaults (Ada's saved game is kept).") << where;
+            }
+        }
+        TSettings::DeleteSettings();
+        if (o.end < record.end) continue;
+        dir.Write("user/prefs.dat", cut);
+        SavableGameData::ResetInstance();
+        TSettings::CreateSettings();
+        EXPECT_FALSE(SavableGameData::GetInstance()->IsNewUser()) << where << ": Continue is not offered";
+        TSettings::DeleteSettings();
+        dir.Write("user/prefs.dat", cut);
+        EXPECT_EQ(ContinuePlayer(2), saved) << where << ": Ada's saved game is not continued as saved";
+        ++continued;
+    }
+    PlayerNotice::Reset();
+    std::printf("%zu cuts at a chunk's end: %d told on screen, Ada's saved game continued after %d\n",
+                Owners(good).size(), told, continued);
 }
