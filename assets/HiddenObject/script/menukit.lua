@@ -201,7 +201,7 @@ function NoticeDialog(name, title, message, advice)
              font = KitFont(22, kBrown), label = Literal(message) },
       Text { name = "advice", x = 40, y = 196, w = 392, h = 90, flags = kHAlignCenter,
              font = KitFont(20, kBrown), label = Literal(advice) },
-      MenuButton("ok", 142, 296, Str("ok", "OK"), function() PopModal(name) end, { cancel = true }),
+      MenuButton("ok", 142, 296, Str("ok", "OK"), function() PopModal(name) end, { default = true, cancel = true }),
     }),
   }
 end

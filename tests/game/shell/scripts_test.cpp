@@ -161,6 +161,22 @@ TEST_F(ScriptsTest, EveryYesNoDialogAnswersEscapeWithNoAndReturnWithItsDefault) 
     EXPECT_TRUE(NoScriptErrors()) << log.Joined();
 }
 
+// A notice has one answer, OK: Return and Escape both give it.
+TEST_F(ScriptsTest, ANoticeClosesWithReturnOrEscape) {
+    StartWaitingScript();
+    Run("PushModal('thegame')");
+    for (const char* name : {"savefailed", "datadamaged"}) {
+        for (char key : {static_cast<char>(TEvent::kEnter), static_cast<char>(TEvent::kEscape)}) {
+            Run(std::string("DoModal('HiddenObject/script/") + name + ".lua')");
+            ASSERT_EQ(TopName(), name) << log.Joined();
+            wm->GetTopModalWindow()->OnChar(key);
+            Pass();
+            EXPECT_EQ(TopName(), "thegame") << name << (key == static_cast<char>(TEvent::kEnter) ? ": Return" : ": Escape");
+            if (TopName() == name) Run(std::string("PopModal('") + name + "')");
+        }
+    }
+}
+
 // Their buttons are one size: the menu kit's push button.
 TEST_F(ScriptsTest, EveryYesNoDialogHasButtonsOfOneSize) {
     StartWaitingScript();
