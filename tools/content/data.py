@@ -169,7 +169,8 @@ STRINGS = [
     ('loadingsavedgame', 'Loading your saved game'),
     ('clickanywhere', 'Click anywhere to begin'),
     ('levelcomplete', 'Room complete!'),
-    ('goaltime', 'Goal time'),
+    # the room's statistics: the room's time limit (its time bonus comes within half of it)
+    ('goaltime', 'Time allowed'),
     ('timetaken', 'Time taken'),
     ('timebonus', 'Time bonus'),
     ('penalty', 'Penalty'),
@@ -203,7 +204,7 @@ STRINGS = [
     ('screensskippedtitle', 'Damaged game data'),
     ('screensskippedadvice', 'Your progress from here on is saved.'),
     ('scoresnotsavedtitle', 'High scores not saved'),
-    ('scoresnotsavedadvice', 'Your own progress is saved. The game tries again after your next room.'),
+    ('scoresnotsavedadvice', 'Your own progress is saved. The game tries again each time you move on.'),
     ('datadamagedtitle', 'Game data damaged'),
     ('datadamagedtext', "The game's data is damaged: no game can be started or continued."),
     ('datadamagedadvice', 'Your saved game is kept. Installing the game again mends its data.'),
