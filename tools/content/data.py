@@ -415,6 +415,9 @@ def check_counts():
         for m in NUMBER_BEFORE.finditer(flat):
             if m.start() not in counted:
                 wrong.append(f'{where}: "{m.group(0)}" counts what the check does not know')
+    # The Bell Tower's help gives the first occurrence's tune length; a later one's is longer.
+    if sum(kind == 'simon' for kind, _ in names.FLOW) > 1:
+        wrong.append('simonhelptext: the tune of %d bells is the first Bell Tower\'s only' % SIMON_TUNE)
     if wrong:
         raise SystemExit('texts that count untruly:\n  ' + '\n  '.join(wrong))
 
