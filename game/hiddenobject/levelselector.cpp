@@ -129,6 +129,9 @@ bool LevelSelector::AdvanceAndSave() {
     if (mCurrent >= GetLevelCount()) {
         mCurrent = GetLevelCount();
         SaveHighScores();
+        // The game is finished: Continue must not play its last screen again.
+        WriteDbg("LevelSelector: the game is played to its end; there is nothing to continue");
+        SavableGameData::GetInstance()->EndGame();
         return false;
     }
     SavableGameData* save = SavableGameData::GetInstance();

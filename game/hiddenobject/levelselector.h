@@ -55,7 +55,7 @@ public:
     int GetCurrentLevel() const { return mCurrent; }
 
     // Moves to the next screen (saving the game) or, past the last one, to the high
-    // scores.
+    // scores, the game ended (nothing left to continue).
     void ChangeToNextLevel();
     // The game ends while the current screen is being left for the next (the fade to it
     // has begun): the next screen is saved as reached, as ChangeToNextLevel saves it, but
@@ -107,7 +107,8 @@ private:
     void RunScript(str text);
     // Moves on: the next screen is saved and opened, or past the last one the high scores.
     void MoveOn();
-    // The saving half of MoveOn; false past the last screen (nothing saved but the scores).
+    // The saving half of MoveOn; false past the last screen (nothing saved but the scores;
+    // the game is ended).
     bool AdvanceAndSave();
     // Swaps the current screen in; an empty script file is a failed screen, skipped.
     void OpenCurrentScreen();

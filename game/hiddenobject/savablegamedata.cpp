@@ -278,6 +278,15 @@ void SavableGameData::SaveGame() {
     mValid = false;
 }
 
+void SavableGameData::EndGame() {
+    ForgetGame();
+    TSettings* settings = TSettings::GetInstance();
+    if (!settings) return;
+    TPrefs* prefs = settings->GetPrefs();
+    if (mUserId >= prefs->GetNumUsers()) return;
+    prefs->SetInt(GetPreferenceName("newUser"), 1, static_cast<int>(mUserId), true);
+}
+
 bool SavableGameData::IsNewUser() {
     TSettings* settings = TSettings::GetInstance();
     if (!settings) return true;

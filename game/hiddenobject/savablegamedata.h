@@ -153,6 +153,11 @@ public:
     void SaveGame();
     // No saved game in the current mode: "newUser" is 1, or it is missing and so is the record.
     bool IsNewUser();
+    // The game was played to its end: nothing is left to continue. The mode's "newUser"
+    // is 1 again (the menu offers no Continue, as to a player who never saved), and the
+    // game in memory is forgotten, so no later save (the one at exit) writes it back. The
+    // record stays in the store, unread, until a new game saves over it.
+    void EndGame();
     bool UpdateTimelessMode();
     void SaveTimelessMode();
 

@@ -176,6 +176,7 @@ void Concentration::ReadXml() {
         timeSlots[i] = node->GetChildContent(str::getFormatted("TimeSlot%d", i + 1).c_str()).to_int();
         slotHints[i] = node->GetChildContent(str::getFormatted("HintsAwardedSlot%d", i + 1).c_str()).to_int();
     }
+    panel.goalTime = timeSlots[0];
 }
 
 void Concentration::ReadMessagesFromXml() {

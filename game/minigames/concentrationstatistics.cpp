@@ -1,5 +1,7 @@
 #include "game/minigames/concentrationstatistics.h"
 
+#include "game/shell/timer.h"
+
 namespace {
 const TColor kTextColour(0.5f, 0.65f, 0.72f, 1);
 }
@@ -22,7 +24,8 @@ std::vector<ResultPanel::BlockSpec> ConcentrationStatistics::Blocks() const {
 void ConcentrationStatistics::AddLines(std::vector<PanelLine>& lines, int hintCount, bool untimed,
                                        bool grown) const {
     if (!grown) return;
-    const str values[4] = {untimed ? "N/A" : "03:00", timeText, Number(hintsEarned), Number(hintCount)};
+    const str goal = untimed || goalTime <= 0 ? str("N/A") : Timer::FormatTime(goalTime);
+    const str values[4] = {goal, timeText, Number(hintsEarned), Number(hintCount)};
     for (int i = 0; i < 4; ++i) {
         const float dy = 33.0f * i;
         AddShadowed(lines, labels[i], 270, 189 + dy, 272, 187 + dy, kTextColour, 32);

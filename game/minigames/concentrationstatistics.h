@@ -12,6 +12,10 @@ public:
 
     str timeText = "0:00";
     int hintsEarned = 0;
+    // The goal time the panel states, in ms: the screen's first time slot, within which a
+    // finish earns the most hints (so the goal shown and the hints paid come from one
+    // setting). 0 (no slots): no goal is shown.
+    int goalTime = 0;
     // goal time, time taken, hints earned, total hints, congratulation
     str labels[5];
 

@@ -120,7 +120,9 @@ void TMainMenu::SendGameMessage(str message) {
     } else if (message == "loadLevel") {
         if (settings) settings->SetMainMenu(false);
         levels->PauseMusic(true);
-        if (saved->LoadGame()) {
+        // A player with nothing to continue (who never saved, or finished the game) starts
+        // a new game, whatever record the store still holds.
+        if (!saved->IsNewUser() && saved->LoadGame()) {
             scores->SetTotalTime(saved->GetElapsedTime());
             scores->SetHintCount(saved->GetHintCount());
             scores->SetTotalScore(saved->GetScore());

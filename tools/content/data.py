@@ -8,6 +8,7 @@ Every text here is the game's own. The hidden-object scenes write their own Leve
 object-name lists (scenes.py), since their positions come from the painting.
 """
 import os
+import re
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
@@ -39,6 +40,14 @@ def xml_doc(root, body):
     return '<?xml version="1.0" encoding="UTF-8"?>\n<%s>\n%s\n</%s>\n' % (root, '\n'.join(elements(body)), root)
 
 
+NUMBER_WORDS = ['no', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten',
+                'eleven', 'twelve']
+
+
+def number_word(n):
+    return NUMBER_WORDS[n]
+
+
 # ------------------------------------------------------------------ settings.xml
 def simon_buttons():
     out = []
@@ -53,6 +62,16 @@ def simon_buttons():
     return out
 
 
+# Memory Cards: the goal time its result panel states is the first slot, the time within
+# which a finish earns the most hints (the panel shows TimeSlot1); a finish within the second
+# or third slot earns fewer.
+CONCENTRATION_GOAL_MS = 180000
+CONCENTRATION_SLOTS = [(CONCENTRATION_GOAL_MS, 3), (270000, 2), (360000, 1)]
+
+# The Bell Tower: a tune of this many bells rung back ends the game with its hints (the
+# first occurrence's milestone; each later occurrence would add HintMilestoneOffset).
+SIMON_TUNE = 5
+
 SETTINGS = [
     ('HintCount', 3),
     ('Language', ''),
@@ -62,8 +81,8 @@ SETTINGS = [
     ('BonusScore', 100),
     ('BonusTimeLimitPercentage', 50),
     ('TimeSaveBonusScore', 500),
-    ('Concentration', [('TimeSlot1', 90000), ('TimeSlot2', 150000), ('TimeSlot3', 240000),
-                       ('HintsAwardedSlot1', 3), ('HintsAwardedSlot2', 2), ('HintsAwardedSlot3', 1)]),
+    ('Concentration', [(f'TimeSlot{i + 1}', ms) for i, (ms, _) in enumerate(CONCENTRATION_SLOTS)]
+                      + [(f'HintsAwardedSlot{i + 1}', n) for i, (_, n) in enumerate(CONCENTRATION_SLOTS)]),
     ('Mastermind', [
         ('colors3', [('noOfAttempts1', 3), ('noOfAttempts2', 5), ('HintsAwardedSlot1', 3), ('HintsAwardedSlot2', 2)]),
         ('colors4', [('noOfAttempts1', 4), ('noOfAttempts2', 6), ('HintsAwardedSlot1', 3), ('HintsAwardedSlot2', 2)]),
@@ -87,7 +106,7 @@ COMMON = [
                     ('HintsSfx', 'Mastermind/Sound/hints.ogg'),
                     ('bgSfx', 'Mastermind/Sound/mastermindbg.ogg'),
                     ('levelEndPfx', 'ParticleEffectsLibrary/win.lua')]),
-    ('Simon', [('HintMilestone', 5), ('HintMilestoneOffset', 2)]),
+    ('Simon', [('HintMilestone', SIMON_TUNE), ('HintMilestoneOffset', 2)]),
 ]
 
 MESSAGES = [
@@ -131,7 +150,8 @@ HIDDEN_OBJECT_HELP = ('Find the ten objects named in the list at the bottom of t
                       'bonus.<br><br>'
                       'Stuck? The Hint button shows where one object hides; the number beside it '
                       'counts the hints you have left. The puzzles between the rooms earn more.<br><br>'
-                      'Clicking at random costs you time. Escape pauses the game.')
+                      'Clicking at random costs you time, or points in Relaxed mode. '
+                      'Escape pauses the game.')
 
 STRINGS = [
     # read by the program
@@ -149,7 +169,8 @@ STRINGS = [
     ('loadingsavedgame', 'Loading your saved game'),
     ('clickanywhere', 'Click anywhere to begin'),
     ('levelcomplete', 'Room complete!'),
-    ('goaltime', 'Goal time'),
+    # the room's statistics: the room's time limit (its time bonus comes within half of it)
+    ('goaltime', 'Time allowed'),
     ('timetaken', 'Time taken'),
     ('timebonus', 'Time bonus'),
     ('penalty', 'Penalty'),
@@ -183,7 +204,7 @@ STRINGS = [
     ('screensskippedtitle', 'Damaged game data'),
     ('screensskippedadvice', 'Your progress from here on is saved.'),
     ('scoresnotsavedtitle', 'High scores not saved'),
-    ('scoresnotsavedadvice', 'Your own progress is saved. The game tries again after your next room.'),
+    ('scoresnotsavedadvice', 'Your own progress is saved. The game tries again each time you move on.'),
     ('playerscuttitle', "Players' file damaged"),
     ('playerscutadvice', 'The file as it was found is kept as prefs.dat.damaged.'),
     ('datadamagedtitle', 'Game data damaged'),
@@ -234,7 +255,7 @@ STRINGS = [
     ('namefull', 'That is as long as a name can be.'),
     ('nameinuse', 'That name is already taken.'),
     ('gameover', 'Out of time!'),
-    ('outoftime', 'The candle burned down before you found everything.'),
+    ('outoftime', 'The clock ran out before you found everything.'),
     ('resetlevel', 'Start this room again?'),
     ('skiptitle', 'Skip this puzzle?'),
     ('helptitle', 'How to Play'),
@@ -246,14 +267,15 @@ STRINGS = [
     ('minigamepause', 'Pause'),
     ('minigamehelp', 'Help'),
     ('minigameskip', 'Skip'),
-    ('gameovertext', 'The candle burned down before you found everything.<br><br>'
+    ('gameovertext', 'The clock ran out before you found everything.<br><br>'
                      'Try the room again? It hides a new set of objects each time.'),
     ('resetquestion', 'Start this room again?'),
     ('resettext', 'Your finds and score in this room will be lost.'),
     ('skipquestion', 'Skip this puzzle?'),
     ('skiptext', 'You will earn no hints for it.'),
     ('penaltyhelptitle', 'Careful!'),
-    ('penaltyhelptext', 'Clicking all over the room costs you time. Look first, then click.'),
+    ('penaltyhelptext', 'Clicking at random costs you: three misses within three seconds take time '
+                        'off the clock, or points in Relaxed mode. Look closely, then click.'),
     ('bonushelptitle', 'Quick find!'),
     ('bonushelptext', 'Two finds close together earn a bonus.'),
     ('dontshowagain', 'Do not show this again'),
@@ -278,9 +300,9 @@ STRINGS = [
     ('simonhelptitle', 'The Bell Tower'),
     ('simonhelptext', 'Listen as the tower bells ring, then ring them back in the same order '
                       'by clicking them.<br><br>'
-                      'Each round adds one more bell to the tune. Ring the whole tune to earn '
-                      'hints for the rooms ahead.<br><br>'
-                      'Take your time: a wrong bell starts the tune again from its first note.'),
+                      'Each round adds one more bell to the tune. Ring back a tune of %s bells '
+                      'to earn hints for the rooms ahead.<br><br>'
+                      'Take your time: a wrong bell starts a new tune of one bell.' % number_word(SIMON_TUNE)),
     ('simonfailure', 'Wrong bell!'),
     ('simonfailuretext', 'Listen closely and try again.'),
     ('simonsuccess', 'Well rung!'),
@@ -303,17 +325,22 @@ STRINGS = [
 
 
 # ------------------------------------------------------------------ game flow and story
+# Aunt Wren's note, pinned to the study door in the story's third picture (story.py) and
+# quoted in its caption.
+DOOR_NOTE = ('Six rooms keep\nmy secrets.', 'Look closely, and look twice.')
+
 STORIES = {
     'Opening': ['A letter came at dusk, sealed with green wax:\n"Come to Fernhollow. Quickly. - Aunt Wren"',
                 'The old house on the hill was dark.\nNot one lamp burned in its windows.',
-                'Her note on the study door: "Six rooms keep\nmy secrets. Look closely, and look twice."',
+                'Her note on the study door: "%s\n%s %s"' % (DOOR_NOTE[0].split('\n')[0], DOOR_NOTE[0].split('\n')[1],
+                                                              DOOR_NOTE[1]),
                 'Somewhere in this house lies the way\nto light the great lantern again.'],
     'ActOne': ['Behind the kitchen jars: a map of the grounds,\nthe greenhouse and the attic circled in ink.',
                'In the greenhouse, a brass lock like a moth:\nit will want its code once the storm is past.',
                '"The lantern needs its glass, its flame\nand its song," the margin says.'],
     'ActTwo': ['In the attic trunk, Aunt Wren\'s log:\n"The last piece waits by the sea."',
                'The workshop hums with gears and springs.\nThe harbour bell rings across the water.',
-               'Four rooms more, and one last lock,\nstand between you and the lighthouse stair.'],
+               'Five rooms more, and one last lock,\nstand between you and the lighthouse stair.'],
     'Ending': ['The lantern is whole. Its glass glows\nbrighter than a harvest moon.',
                'Far out on the water, a small boat\nturns towards the light.',
                'Aunt Wren steps ashore, laughing:\n"I knew you would find the way."',
@@ -322,6 +349,79 @@ STORIES = {
 
 STORY_MUSIC = {'Opening': 'HiddenObject/Audio/Music/story.ogg', 'ActOne': 'HiddenObject/Audio/Music/story.ogg',
                'ActTwo': 'HiddenObject/Audio/Music/story.ogg', 'Ending': 'HiddenObject/Audio/Music/ending.ogg'}
+
+
+# What the game's texts may count, and what each count is of. A number word (or "twice")
+# before one of these words is a claim about the game flow (names.FLOW), checked below:
+#   N rooms            the rooms of the house
+#   N rooms more       the visits to rooms still ahead, from the story to the game's end
+#   N (last) lock(s)   the coloured locks (Mastermind) still ahead
+#   N puzzle(s) (more) the puzzles (every mini-game) still ahead
+#   look twice         every room is visited twice
+PUZZLES = ('concentration', 'mastermind', 'simon')
+COUNTED = re.compile(r'\b(%s)\s+(?:(last|more)\s+)?(rooms?|locks?|puzzles?)\b(\s+more\b)?' % '|'.join(NUMBER_WORDS[1:]),
+                     re.IGNORECASE)
+NUMBER_BEFORE = re.compile(r'\b(%s|\d+)\s+(?:\w+\s+)?(rooms?|visits?|locks?|puzzles?|games?|screens?)\b'
+                           % '|'.join(NUMBER_WORDS[1:]), re.IGNORECASE)
+
+
+def room_of(info):
+    return info.rstrip('/').split('/')[-2]
+
+
+def story_position(story):
+    return names.FLOW.index(('story', f'HiddenObject/Story/{story}/'))
+
+
+def count_claims(text, position=None):
+    """The counts a text claims and the true ones, as (claim, said, true); position is the
+    screen of the game flow the text is shown on (None: a text about the whole game), from
+    which "more" and "last" count what lies ahead."""
+    ahead = names.FLOW[position + 1:] if position is not None else None
+    rooms = [room_of(info) for kind, info in names.FLOW if kind == 'scene']
+    out = []
+    for m in COUNTED.finditer(text):
+        said = NUMBER_WORDS.index(m.group(1).lower())
+        what = m.group(3).lower().rstrip('s')
+        onward = bool(m.group(2) or m.group(4)) or what != 'room'
+        if onward and ahead is None:
+            out.append((m.group(0), said, None))
+        elif what == 'room':
+            out.append((m.group(0), said, sum(k == 'scene' for k, _ in ahead) if onward else len(set(rooms))))
+        elif what == 'lock':
+            out.append((m.group(0), said, sum(k == 'mastermind' for k, _ in ahead)))
+        else:
+            out.append((m.group(0), said, sum(k in PUZZLES for k, _ in ahead)))
+    if re.search(r'\btwice\b', text):
+        out.append(('twice', 2, min(rooms.count(r) for r in set(rooms))
+                    if len(set(rooms.count(r) for r in set(rooms))) == 1 else None))
+    return out
+
+
+def check_counts():
+    """Every count in the story and in the game's own description is true of the game flow;
+    a number before a thing the check cannot count is refused too, so a new counting line
+    is checked or reworded."""
+    texts = [(f'story {name}', line, story_position(name)) for name, lines in STORIES.items() for line in lines]
+    texts += [('door note', ' '.join(DOOR_NOTE).replace('\n', ' '), story_position('Opening'))]
+    texts += [('description', f'{title}. {text}', None) for title, text, _ in XSELL[:1]]
+    wrong = []
+    for where, text, position in texts:
+        flat = text.replace('\n', ' ')
+        claims = count_claims(flat, position)
+        for claim, said, true in claims:
+            if true != said:
+                wrong.append(f'{where}: "{claim}" says {said}, the game flow has '
+                             f'{true if true is not None else "no such count"}')
+        counted = {m.start() for m in COUNTED.finditer(flat)}
+        for m in NUMBER_BEFORE.finditer(flat):
+            if m.start() not in counted:
+                wrong.append(f'{where}: "{m.group(0)}" counts what the check does not know')
+    # The Bell Tower's help gives the first occurrence's tune length; a later one's is longer.
+    if sum(kind == 'simon' for kind, _ in names.FLOW) > 1:
+        wrong.append('simonhelptext: the tune of %d bells is the first Bell Tower\'s only' % SIMON_TUNE)
+    if wrong:
+        raise SystemExit('texts that count untruly:\n  ' + '\n  '.join(wrong))
 
 
 def gameflow():
@@ -400,7 +500,8 @@ def hint_positions():
 
 
 XSELL = [
-    ('Fernhollow: The Lantern', 'Find the six lost pieces of Aunt Wren\'s lantern.', 'About this game'),
+    ('Fernhollow: The Lantern', 'Six rooms, each searched twice, to light Aunt Wren\'s lantern again.',
+     'About this game'),
     ('Fernhollow: Moth and Key', 'A new mystery in the greenhouse. Coming soon.', 'Read more'),
     ('Fernhollow: Tide Bells', 'Ring the harbour bells before the storm. Coming soon.', 'Read more'),
 ]
@@ -429,6 +530,7 @@ def concentration_level():
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else 'assets'
+    check_counts()
     write(out, 'settings.xml', xml_doc('settings', SETTINGS))
     write(out, 'common.xml', xml_doc('common', COMMON))
     write(out, 'messagestrings.xml', xml_doc('statistics', MESSAGES))

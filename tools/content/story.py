@@ -18,7 +18,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from paint import W, H, surface, to_pil, to_cairo, rgb, rrect, lin, rad, fill_stroke  # noqa
-from data import STORIES  # noqa: E402
+from data import STORIES, DOOR_NOTE  # noqa: E402
 import ui  # noqa: E402
 import outdoors  # noqa: E402
 import stilllife  # noqa: E402
@@ -101,7 +101,7 @@ def door_note(rng):
     rrect(c, 606, 376, 28, 56, 8); fill_stroke(c, stilllife.metal(606, 634, '#c8983a'), INK, 1.2)
     c.move_to(620, 392); c.line_to(620, 408); c.set_source_rgba(0.1, 0.06, 0.02, 1); c.set_line_width(5); c.stroke()
     v.add(s, None, cast=0.5)
-    note = papers.card(330, 190, [(70, 'Six rooms keep\nmy secrets.', 1.0), (148, 'Look closely, and look twice.', 0.62)], 30, 3)
+    note = papers.card(330, 190, [(70, DOOR_NOTE[0], 1.0), (148, DOOR_NOTE[1], 0.62)], 30, 3)
     im_note = Image.new('RGBA', (W, H), (0, 0, 0, 0)); im_note.alpha_composite(note, (236, 120))
     v.add(im_note, None, cast=0.35)
     s, c = v.layer()

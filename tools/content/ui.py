@@ -620,17 +620,61 @@ def go_button(state):
 BELL_COLS = ['#d8322a', '#2f6ad8', '#e6c228', '#2fae4a']
 
 
+def shade(base, k, a=1.0):
+    """The colour base at brightness k (below 1 toward black, above 1 toward white), alpha a."""
+    return tuple(v * k if k <= 1 else v + (1 - v) * (k - 1) for v in base[:3]) + (a,)
+
+
+def bell(c, cx, cy, base, k=1.0):
+    """A hand bell of the colour base hanging in its opening, its lip's centre at (cx, cy):
+    the hanging loop, the domed crown, the waist flaring to a rolled lip, and the clapper
+    showing beneath; lit from the upper left, brighter as k rises."""
+    # the loop it hangs by
+    c.arc(cx, cy - 64, 7, 0, 2 * math.pi); c.set_source_rgba(*INK); c.set_line_width(5.5); c.stroke()
+    c.arc(cx, cy - 64, 7, 0, 2 * math.pi); c.set_source(lin(cx - 7, 0, cx + 7, 0, GOLD)); c.set_line_width(3); c.stroke()
+    # the clapper, under the lip
+    c.arc(cx, cy + 5, 7, 0, 2 * math.pi)
+    fill_stroke(c, rad(cx - 2, cy + 3, 1, 8, [(0, shade(rgb('#e6c060'), k)), (1, shade(rgb('#5a3a12'), k))]), INK, 1.2)
+    # the body: crown, waist, flare to the lip (left side up, right side down)
+    c.move_to(cx - 34, cy - 2)
+    c.curve_to(cx - 26, cy - 8, cx - 22, cy - 16, cx - 21, cy - 30)
+    c.curve_to(cx - 20, cy - 46, cx - 17, cy - 58, cx, cy - 58)
+    c.curve_to(cx + 17, cy - 58, cx + 20, cy - 46, cx + 21, cy - 30)
+    c.curve_to(cx + 22, cy - 16, cx + 26, cy - 8, cx + 34, cy - 2)
+    c.curve_to(cx + 20, cy + 4, cx - 20, cy + 4, cx - 34, cy - 2)
+    c.close_path()
+    body = lin(cx - 34, 0, cx + 34, 0, [(0, shade(base, 0.45 * k)), (0.3, shade(base, 1.0 + 0.55 * (k - 0.6))),
+                                         (0.45, shade(base, 0.95 * k)), (1, shade(base, 0.35 * k))])
+    fill_stroke(c, body, INK, 1.6)
+    # the rolled lip: a band of light along the flare, and the shoulder's ring
+    c.move_to(cx - 31, cy - 5); c.curve_to(cx - 18, cy - 1, cx + 18, cy - 1, cx + 31, cy - 5)
+    c.set_source_rgba(1, 1, 1, 0.35 * min(1.0, k)); c.set_line_width(2.2); c.stroke()
+    c.move_to(cx - 20, cy - 40); c.curve_to(cx - 8, cy - 37, cx + 8, cy - 37, cx + 20, cy - 40)
+    c.set_source_rgba(*INK[:3], 0.55); c.set_line_width(1.3); c.stroke()
+    # the gleam down the lit side
+    c.move_to(cx - 12, cy - 52); c.curve_to(cx - 16, cy - 40, cx - 16, cy - 22, cx - 22, cy - 8)
+    c.set_source_rgba(1, 1, 1, 0.45 * min(1.0, k)); c.set_line_width(3); c.set_line_cap(cairo.LINE_CAP_ROUND); c.stroke()
+    c.set_line_cap(cairo.LINE_CAP_BUTT)
+
+
 def simon(study_bg):
     for i, col in enumerate(BELL_COLS):
         base = rgb(col)
+        # the bell at rest, in its round opening of the belfry: a gold ring, a dark ground
         s, c = surface(130, 130)
         c.arc(66, 68, 60, 0, 2 * math.pi); c.set_source_rgba(0, 0, 0, 0.45); c.fill()
         c.arc(65, 65, 60, 0, 2 * math.pi); fill_stroke(c, lin(5, 5, 125, 125, GOLD), INK, 1.6)
         c.arc(65, 65, 50, 0, 2 * math.pi)
-        fill_stroke(c, rad(50, 50, 4, 56, [(0, tuple(v * 0.7 + 0.15 for v in base[:3]) + (1,)), (1, tuple(v * 0.35 for v in base[:3]) + (1,))]), INK, 1.4)
+        fill_stroke(c, rad(65, 60, 4, 52, [(0, shade(base, 0.42)), (1, shade(base, 0.16))]), INK, 1.4)
+        bell(c, 65, 95, base, 0.9)
         save(to_pil(s), f'Simon/Image/pad{i + 1}')
+        # the bell ringing: a glow of its colour around the opening, the bell lit up
         s, c = surface(150, 150)
-        c.arc(75, 75, 70, 0, 2 * math.pi); c.set_source(rad(75, 75, 20, 70, [(0, (min(1, base[0] + 0.5), min(1, base[1] + 0.5), min(1, base[2] + 0.5), 1)), (0.7, base[:3] + (0.8,)), (1, base[:3] + (0,))])); c.fill()
+        c.arc(75, 75, 72, 0, 2 * math.pi)
+        c.set_source(rad(75, 75, 46, 72, [(0, shade(base, 1.5, 0.95)), (1, shade(base, 1.0, 0))])); c.fill()
+        c.arc(75, 75, 50, 0, 2 * math.pi)
+        fill_stroke(c, rad(75, 70, 4, 52, [(0, shade(base, 1.55)), (1, shade(base, 0.8))]), INK, 1.4)
+        bell(c, 75, 105, base, 1.45)
         save(to_pil(s), f'Simon/Image/pad{i + 1}lit')
         # turning ornaments: a toothed brass ring and a thin dotted ring
         s, c = surface(164, 164)

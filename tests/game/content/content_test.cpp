@@ -172,6 +172,17 @@ TEST_F(ContentTest, SettingsSoundRolesAndMessagesHoldEveryKeyTheScreensRead) {
     EXPECT_EQ(Text(settings, "TextEffects"), "STRIKE_TEXT_EFFECT");
     for (const char* n : {"colors3", "colors4", "colors5"})
         EXPECT_GT(atoi(Text(settings->GetChild("Mastermind")->GetChild(n), "noOfAttempts1").c_str()), 0) << n;
+    // Memory Cards states its first slot as the goal time: the slots rise, and a finish
+    // within the goal earns the most hints.
+    TXmlNode* cards = settings->GetChild("Concentration");
+    ASSERT_NE(cards, nullptr);
+    int slot[3], hints[3];
+    for (int i = 0; i < 3; ++i) {
+        slot[i] = atoi(Text(cards, ("TimeSlot" + std::to_string(i + 1)).c_str()).c_str());
+        hints[i] = atoi(Text(cards, ("HintsAwardedSlot" + std::to_string(i + 1)).c_str()).c_str());
+    }
+    EXPECT_TRUE(0 < slot[0] && slot[0] < slot[1] && slot[1] < slot[2]);
+    EXPECT_TRUE(hints[0] > hints[1] && hints[1] > hints[2] && hints[2] >= 0);
     auto buttons = Children(settings->GetChild("Simon"));
     EXPECT_EQ(buttons.size(), 4u);
     for (auto& [name, button] : buttons)

@@ -103,10 +103,16 @@ TEST_F(LevelSelectorTest, MovingOnResetsTheLevelAndSavesBeforeSwapping) {
     EXPECT_EQ(r.penalty, 0);
     EXPECT_EQ(scores->GetTotalTime(), 0);
 
-    // Past the last screen: the high scores, and the saved game stays as it was.
+    // Past the last screen: the high scores; the game is ended, with nothing to continue,
+    // and its record is not written again.
+    EXPECT_EQ(TPrefs(false).GetInt("newUser", 1, 0), 0);
     scores->SetTotalScore(999);
     flow->ChangeToNextLevel();
     EXPECT_EQ(Swapped(), std::string(LevelSelector::kHighScoreScript) + ";");
+    EXPECT_EQ(TPrefs(false).GetInt("newUser", 1, 0), 1);
+    EXPECT_TRUE(save->IsNewUser());
+    EXPECT_EQ(save->GetLevel(), -1);
+    save->SaveGame();
     EXPECT_EQ(OnDisk(0).score, 800);
     EXPECT_EQ(flow->GetCurrentLevel(), 2);
     EXPECT_EQ(Std(flow->GetLevelInfo()), "");

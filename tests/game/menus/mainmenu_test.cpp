@@ -243,6 +243,35 @@ TEST_F(MainMenuTest, ContinueResumesTheSavedScreenOrStartsAfresh) {
     EXPECT_FALSE(TSettings::GetInstance()->IsMainMenu());
 }
 
+// A game played to its end leaves nothing to continue: the menu offers no Continue, and
+// Continue (were it sent) starts a new game instead of playing the last screen again; the
+// save at exit does not bring the finished game back.
+TEST_F(MainMenuTest, AFinishedGameIsNotContinued) {
+    MakeSettings({"Ann"});
+    WriteAsset("gameflow.xml",
+               "<GameFlow><Screen><Script>a.lua</Script><Information>A</Information></Screen>"
+               "<Screen><Script>ending.lua</Script><Information>E</Information></Screen></GameFlow>");
+    ASSERT_TRUE(LevelSelector::GetInstance()->LoadGameFlow());
+    Run("swapped = '' function SwapToModal(f) swapped = swapped .. f .. ';' end");
+    Open()->SendGameMessage("resetlevel");
+    LevelSelector* levels = LevelSelector::GetInstance();
+    levels->ChangeToNextLevel();  // the last screen
+    TMainMenu* menu = Open();
+    EXPECT_EQ(Buttons(menu), "welcome changeplayer loadgame ") << "a game on its last screen is continued";
+    levels->ChangeToNextLevel();  // past it: the high scores
+    EXPECT_EQ(Eval("swapped"), std::string("a.lua;ending.lua;") + LevelSelector::kHighScoreScript + ";");
+    SavableGameData::GetInstance()->SaveGame();  // as the program's exit saves
+    EXPECT_TRUE(log.Contains("the game is played to its end")) << log.Joined();
+
+    menu = Open();
+    EXPECT_EQ(Buttons(menu), "welcome changeplayer loadgame_disabled ");
+    Run("swapped = ''");
+    menu->SendGameMessage("loadLevel");
+    EXPECT_EQ(Eval("swapped"), "a.lua;") << "a new game, not the ending again";
+    EXPECT_FALSE(levels->IsResumedFromSave());
+    EXPECT_EQ(levels->GetCurrentLevel(), 0);
+}
+
 // With the game flow damaged (here cut short) no game can be played: New Game and Continue
 // leave the menu up (its script then tells the player) and the saved game as it is, instead
 // of ending the game at once at the high scores.

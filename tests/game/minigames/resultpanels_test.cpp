@@ -64,6 +64,7 @@ TEST_F(Panels, GrowsOnceToFullSizeAndShowsTextOnlyAfterwards) {
 
 TEST_F(Panels, ConcentrationTable) {
     ConcentrationStatistics panel;
+    panel.goalTime = 180000;
     panel.timeText = "1:05";
     panel.hintsEarned = 2;
     panel.Activate();
@@ -77,6 +78,12 @@ TEST_F(Panels, ConcentrationTable) {
     EXPECT_EQ(lines[0].y, 189);
     EXPECT_EQ(lines[0].colour.r + lines[0].colour.g + lines[0].colour.b, 0);
     EXPECT_EQ(Std(panel.Lines(7, true)[3].text), "N/A") << "untimed: no goal time";
+    // The goal stated is the goal given (the screen's first time slot); none without one.
+    const std::pair<int, const char*> goals[] = {{90000, "01:30"}, {95999, "01:35"}, {0, "N/A"}};
+    for (auto [ms, text] : goals) {
+        panel.goalTime = ms;
+        EXPECT_EQ(Std(panel.Lines(7, false)[3].text), text) << ms;
+    }
 }
 
 TEST_F(Panels, MastermindTableShowsAllForNineAttempts) {

@@ -147,12 +147,36 @@ TEST_F(Screens, ConcentrationSettingsAndAFirstFrameThatDoesNotJump) {
     EXPECT_EQ(game->GetTimeSlots()[1], 90000);
     EXPECT_EQ(game->GetSlotHints()[0], 3);
     EXPECT_EQ(game->GetSlotHints()[2], 0) << "a missing element reads as 0";
+    EXPECT_EQ(game->GetPanel().goalTime, 60000) << "the panel states the first slot as its goal";
     timer.Advance(5000);
     Pass(0);
     Pass(100);
     EXPECT_EQ(ScreenFader::GetInstance()->GetState(), ScreenFader::kFadingIn)
         << "the first frame must not count the time before it";
     EXPECT_LT(ScreenFader::GetInstance()->GetElapsed(), 200);
+}
+
+// The result panel's goal time is the time within which a finish earns the most hints: a
+// finish at the goal it states pays the first slot, a second more pays less.
+TEST_F(Screens, ConcentrationStatesTheGoalThatPaysTheMostHints) {
+    WriteAsset("settings.xml", "<settings><Concentration><TimeSlot1>95000</TimeSlot1><TimeSlot2>150000</TimeSlot2>"
+                               "<TimeSlot3>240000</TimeSlot3><HintsAwardedSlot1>3</HintsAwardedSlot1>"
+                               "<HintsAwardedSlot2>2</HintsAwardedSlot2><HintsAwardedSlot3>1</HintsAwardedSlot3>"
+                               "</Concentration></settings>");
+    WriteAsset("messagestrings.xml", "<statistics><concentration><goaltime>Goal time</goaltime></concentration></statistics>");
+    Concentration* game = Open<Concentration>("ConcentrationWindow", "");
+    ASSERT_NE(game, nullptr) << log.Joined();
+    Run("SendGameMessage('rebus')");
+    Frames(3, 150);
+    ASSERT_TRUE(game->GetPanel().ShowsText());
+    const std::vector<PanelLine> lines = game->GetPanel().Lines(0, false);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(Std(lines[1].text), "Goal time");
+    EXPECT_EQ(Std(lines[3].text), "01:35");
+    const int* slots = game->GetTimeSlots();
+    const int* hints = game->GetSlotHints();
+    EXPECT_EQ(ConcentrationBoard::HintsForTime(95000, slots, hints, false), 3);
+    EXPECT_EQ(ConcentrationBoard::HintsForTime(96000, slots, hints, false), 2);
 }
 
 TEST_F(Screens, MastermindWithAnImpossibleColourCountLosesAndRetries) {

@@ -11,7 +11,8 @@
 # finished with the developer key. In the first revisit the program is closed and started
 # again, and the game goes on from the saved game in that revisit (in the second room when
 # the flow revisits none). At the
-# end the high-score table must show the player, and the saved files hold what was played.
+# end the high-score table must show the player, and the saved files hold what was played:
+# the player's score, and no game left to continue.
 # A frame of every screen is kept in SHOTS. Exit 77 when the asset tree has no game flow.
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
@@ -373,7 +374,8 @@ if [ $status -eq 0 ]; then
   echo "$state"
   score=$(sed -n "s/^highscore 0 $NAME \([0-9]*\)$/\1/p" <<< "$state")
   [ -n "$score" ] && [ "$score" -gt 0 ] || { echo "FAILED: the high-score table does not show $NAME first"; status=1; }
-  grep -q "^player 0 name=$NAME .*newUser=0" <<< "$state" || { echo "FAILED: no saved game for $NAME"; status=1; }
+  # Played to its end, the game leaves nothing to continue.
+  grep -q "^player 0 name=$NAME .*newUser=1" <<< "$state" || { echo "FAILED: the finished game is still offered to $NAME to continue"; status=1; }
 fi
 [ -n "${FH_PID:-}" ] && fh_stop KILL
 cp "$FH_LOG" "$FH_SHOTS/log.txt" 2>/dev/null
