@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -172,8 +173,11 @@ str TFile::TranslateResource(str name, bool forReading) {
 }
 
 int TFile::ReadSharedFile(str name, std::string* bytes, unsigned long largest) {
+    return ReadSharedFileAt(TranslateResource(name, false), bytes, largest);
+}
+
+int TFile::ReadSharedFileAt(const str& location, std::string* bytes, unsigned long largest) {
     bytes->clear();
-    str location = TranslateResource(name, false);
     if (!IsDiskLocation(location)) return ENOENT;
     int fd = open(location.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -219,7 +223,8 @@ void ReachedStep(const char* step) {
 // write to) is never opened, emptied or written through. -1 with errno set when it cannot be
 // made.
 int MakeTemporary(const str& location, str* temp) {
-    static unsigned serial = 0;
+    // Files may be saved from more than one thread.
+    static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
         *temp = str::getFormatted("%s.%ld-%u.tmp", location.c_str(), static_cast<long>(getpid()), ++serial);
         int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -313,15 +318,23 @@ void SyncFolderOf(const str& path) {
         close(dirfd);
     }
 }
+
+// False, with a debug line and the reason, when the location is no disk file (`shown` names it).
+bool IsDiskFile(const str& location, const str& shown, str* reason) {
+    if (IsDiskLocation(location)) return true;
+    WriteDbg("TFile::ReplaceContents: %s is not a disk file", shown.c_str());
+    if (reason) *reason = str::getFormatted("%s is not a disk file", shown.c_str());
+    return false;
+}
 }  // namespace
 
 bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str* reason) {
     str location = TranslateResource(name, false);
-    if (!IsDiskLocation(location)) {
-        WriteDbg("TFile::ReplaceContents: %s is not a disk file", name.c_str());
-        if (reason) *reason = str::getFormatted("%s is not a disk file", name.c_str());
-        return false;
-    }
+    return IsDiskFile(location, name, reason) && ReplaceContentsAt(location, data, size, reason);
+}
+
+bool TFile::ReplaceContentsAt(const str& location, const void* data, unsigned long size, str* reason) {
+    if (!IsDiskFile(location, location, reason)) return false;
     MakeParentFolders(location);
     str temp;
     int fd = MakeTemporary(location, &temp);
