@@ -146,6 +146,8 @@ void Main(TPlatform* platform, const char* commandLine) {
             WriteDbg("The screen script has failed; the game ends");
             platform->Exit(1);
         }
+        // The high scores the table's thread read or wrote since, and its failure to tell.
+        HighScoreManager::GetInstance()->Update();
         ShowPlayerNotice();
         capture.AfterEvent();
     }
@@ -279,8 +281,12 @@ bool StartUp(TPlatform* platform, const char* commandLine) {
     RegisterGameWindowTypes(*wm);
     // A stored score beyond what the whole flow can award is damage, not a score.
     const LevelSelector::GameFlow& screens = flow->GetGameFlow();
-    HighScoreManager::GetInstance()->SetScoreLimit(HighScoreManager::ReachableScore(screens.Script, screens.Information));
-    HighScoreManager::GetInstance()->Init();
+    HighScoreManager* table = HighScoreManager::GetInstance();
+    table->SetScoreLimit(HighScoreManager::ReachableScore(screens.Script, screens.Information));
+    // Another account may hold the table's lock, and the common folder may be slow: the table
+    // is read and written by a thread of its own, and the first screen opens without it.
+    table->StartWorker();
+    table->Init();
 
     // Under every screen: the colour of the game's night sky, where no picture covers.
     if (TScreen* root = wm->GetScreen()) root->mBackground = TColor(0.05f, 0.09f, 0.08f, 1);
