@@ -22,6 +22,7 @@
 #include "game/hiddenobject/levelselector.h"
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/framecapture.h"
+#include "game/shell/framewatch.h"
 #include "game/shell/gamescript.h"
 #include "game/shell/namerepair.h"
 #include "game/shell/playernotice.h"
@@ -133,14 +134,21 @@ void FernhollowInit() {
 
 void Main(TPlatform* platform, const char* commandLine) {
     FrameCapture capture(platform);
+    FrameWatch watch;
     // A screen script that fails leaves nothing to play: the run ends through the normal
     // quit path (the game is saved) with status 1.
+    watch.Begin();
     if (!GameShell::StartUp(platform, commandLine)) platform->Exit(1);
+    watch.End("the start-up");
     bool failed = false;
     for (;;) {
         TEvent event;
         platform->GetEvent(&event);
-        if (GameShell::HandleEvent(platform, &event)) break;
+        watch.Begin();
+        if (GameShell::HandleEvent(platform, &event)) {
+            watch.End("the quit");
+            break;
+        }
         if (!failed && GameShell::ScriptFailed()) {
             failed = true;
             WriteDbg("The screen script has failed; the game ends");
@@ -149,6 +157,8 @@ void Main(TPlatform* platform, const char* commandLine) {
         // The high scores the table's thread read or wrote since, and its failure to tell.
         HighScoreManager::GetInstance()->Update();
         ShowPlayerNotice();
+        // The frame read back for the checks is theirs, not the game's.
+        watch.End("a frame on " + TopModalName());
         capture.AfterEvent();
     }
     GameShell::ReleaseSingletons();
