@@ -21,11 +21,11 @@
 // quit waits the whole time.
 //
 // The game's table does none of this on the frame thread: once StartWorker was called, a
-// worker thread (HighScoreWorker) reads and writes the file, and waits for the lock, with a
-// table of its own. This table keeps the rows shown: it hands each change to the worker as
-// it is made, asks for the reads and saves, and takes the worker's rows when they come
-// (Update), with its own changes the worker has not had yet entered again. Only the save at
-// quit waits for the worker, a bounded time.
+// worker thread (HighScoreWorker) reads and writes the file with a table of its own, which
+// waits for the lock the whole time at every read and save. This table keeps the rows
+// shown: it hands each change to the worker as it is made, asks for the reads and saves,
+// and takes the worker's rows when they come (Update), with its own changes the worker has
+// not had yet entered again. Only the save at quit waits for the worker, a bounded time.
 
 #include <atomic>
 #include <cstddef>
@@ -177,8 +177,9 @@ private:
     void TellFailure(const str& reason);
     // True when another program held the lock for the whole wait (said in the log once a run).
     bool LockBusy(const TFileLock& lock);
-    // The wait for the lock during play: none while it was found busy.
-    int PlayLockWait() const { return mLockBusy ? 0 : mLockWaitMs; }
+    // The wait for the lock during play: none while it was found busy, but the worker's table
+    // (whose waits hold up no frame) waits the whole time.
+    int PlayLockWait() const { return mLockBusy && !mOnWorker ? 0 : mLockWaitMs; }
     void SaveWaiting(int waitMs);
     // The n bytes of a well-formed name field without control and format characters (kNoName
     // when nothing but blanks is left), counted in mCleanedNames with a debug line.

@@ -111,6 +111,26 @@ TEST_F(HighScoreWorkerTest, TheWindowShowsWhatIsKnownUntilTheReadIsDone) {
     EXPECT_EQ(DiskTable(File()), (Rows{{"Eve", 500}, {"Bob", 230}, {"Ann", 100}}));
 }
 
+// Started while another program holds the lock, the game goes on with an empty table; the
+// worker reads the file once the lock is free (within its wait) and the rows come, with the
+// scores made meanwhile.
+TEST_F(HighScoreWorkerTest, AStartUnderAHeldLockShowsTheFileOnceTheLockIsFree) {
+    Seed({{"Bob", 230}});
+    HoldLock();
+    HighScoreManager table;
+    table.SetLockWait(60 * 1000);
+    table.StartWorker();
+    table.Init();
+    table.LogScoreFor("Ann", 100);
+    table.Refresh();
+    EXPECT_EQ(Table(table), (Rows{{"Ann", 100}}));
+    FreeLock();
+    EXPECT_TRUE(UpdateUntil(table, [&] { return Table(table) == Rows{{"Bob", 230}, {"Ann", 100}}; }))
+        << ::testing::PrintToString(Table(table));
+    table.Save();
+    EXPECT_EQ(DiskTable(File()), (Rows{{"Bob", 230}, {"Ann", 100}}));
+}
+
 // The save at quit waits for the lock a bounded time, and a wait of the worker's still going
 // on gives up: the game ends. The scores stay in memory; nothing is written under another's
 // lock, and no later save is done.
