@@ -14,6 +14,7 @@
 #include "core/foundation/safetext.h"
 #include "core/platform/file.h"
 #include "core/platform/filelock.h"
+#include "game/hiddenobject/highscoreworker.h"
 #include "game/hiddenobject/playlimits.h"
 #include "game/shell/savefailure.h"
 #include "game/shell/settings.h"
@@ -32,10 +33,7 @@ str Lower(str s) {
 }
 
 // Whether the file is on the disk now (the file system's own answer may be older).
-bool IsOnDisk(const char* name) {
-    str path = TFile::TranslateResource(name, false);
-    return !path.empty() && access(path.c_str(), F_OK) == 0;
-}
+bool IsOnDisk(const str& path) { return !path.empty() && access(path.c_str(), F_OK) == 0; }
 
 // Whether n bytes are well-formed UTF-8 (no overlong forms, no surrogates, no cut
 // character); with noControls, also without control characters, as the name dialog makes
@@ -59,6 +57,9 @@ size_t NameLength(const char* field) {
     return n == HighScoreManager::kMaxNameBytes ? HighScoreManager::WithoutCutCharacter(str(field, n)).length() : n;
 }
 }  // namespace
+
+HighScoreManager::HighScoreManager() = default;
+HighScoreManager::~HighScoreManager() = default;
 
 HighScoreManager* HighScoreManager::GetInstance() {
     if (!gHighScores) gHighScores = new HighScoreManager();
@@ -170,6 +171,18 @@ str HighScoreManager::ShownName(const char* field, size_t n, int row) {
     return str(result.data(), static_cast<unsigned long>(result.size()));
 }
 
+void HighScoreManager::FindFiles() {
+    if (mOnWorker) return;
+    // Copies of their own: the worker's table takes them to its thread.
+    mFileAt = HighScoreWorker::Own(TFile::TranslateResource(kFileName, false));
+    mLockAt = HighScoreWorker::Own(TFile::TranslateResource(str(kFileName) + kLockSuffix, false));
+    mDamagedAt = HighScoreWorker::Own(TFile::TranslateResource(str(kFileName) + kDamagedSuffix, false));
+}
+
+TFileLock HighScoreManager::TakeLock(int waitMs) const {
+    return TFileLock(str(kFileName) + kLockSuffix, mLockAt, waitMs, mGiveUp);
+}
+
 bool HighScoreManager::LockBusy(const TFileLock& lock) {
     mLockBusy = lock.Busy();
     if (!mLockBusy) return false;
@@ -183,8 +196,32 @@ bool HighScoreManager::LockBusy(const TFileLock& lock) {
     return true;
 }
 
+void HighScoreManager::StartWorker() {
+    if (!mWorker) mWorker = std::make_unique<HighScoreWorker>(*this);
+}
+
+bool HighScoreManager::Update() {
+    HighScoreWorker::Rows rows;
+    if (!mWorker || !mWorker->Take(&rows)) return false;
+    for (int r = 0; r < kRows; ++r) {
+        mNames[r] = rows.names[r];
+        mScores[r] = rows.scores[r];
+    }
+    memcpy(mPadding, rows.padding, sizeof mPadding);
+    // The changes the worker had are in its rows; the later ones are entered again.
+    std::erase_if(mChanges, [&](const Change& c) { return c.number <= rows.lastChange; });
+    EnterChangesAgain();
+    if (!rows.untold.empty()) SaveFailure::ReportSharedScores(rows.untold);
+    return true;
+}
+
 void HighScoreManager::Init() {
-    TFileLock lock(str(kFileName) + kLockSuffix, mLockWaitMs);
+    if (mWorker) {
+        mWorker->Ask(HighScoreWorker::kRead);
+        return;
+    }
+    FindFiles();
+    TFileLock lock = TakeLock(mLockWaitMs);
     // The table is read at the first save instead, under the lock.
     mReadLater = LockBusy(lock);
     if (mReadLater) return;
@@ -215,7 +252,7 @@ HighScoreManager::EFile HighScoreManager::Load() {
     // account may write in the folder: what has the table's name is read only when it is a
     // plain file of one name, never through a link.
     std::string found;
-    switch (int err = TFile::ReadSharedFile(kFileName, &found, kFileSize + 1)) {
+    switch (int err = TFile::ReadSharedFileAt(mFileAt, &found, kFileSize + 1)) {
         case 0:
             break;
         case ENOENT:
@@ -267,7 +304,7 @@ void HighScoreManager::KeepAside() {
     // Renamed, not copied: the file keeps its owner and permissions (nobody can read more of
     // it than before), all of it is kept, and nothing of it is written anew.
     str copy = str(kFileName) + kDamagedSuffix;
-    if (int err = TFile::Rename(kFileName, copy))
+    if (int err = TFile::RenameAt(mFileAt, mDamagedAt))
         WriteDbgOnce("HighScoreManager: the damaged %s could not be kept aside as %s: %s; only its sound rows "
                      "are kept, in the table",
                      kFileName, copy.c_str(), strerror(err));
@@ -280,14 +317,22 @@ int HighScoreManager::ReachableScore(const std::vector<str>& scripts, const std:
     return limits.HasRooms() ? static_cast<int>(std::min<long>(2L * limits.MostScore(), INT32_MAX)) : 0;
 }
 
-void HighScoreManager::Save() { SaveWaiting(mLockWaitMs); }
+void HighScoreManager::Save() {
+    if (!mWorker) {
+        SaveWaiting(mLockWaitMs);
+        return;
+    }
+    mWorker->Finish(mLockWaitMs);
+    Update();
+}
 
 void HighScoreManager::SaveWaiting(int waitMs) {
-    TFileLock lock(str(kFileName) + kLockSuffix, waitMs);
+    FindFiles();
+    TFileLock lock = TakeLock(waitMs);
     // The changes stay to be written at the next save.
     if (LockBusy(lock)) return;
     // A file that is there but was never read holds a table this one does not know.
-    if (!mHoldsFile && !mReadLater && IsOnDisk(kFileName)) {
+    if (!mHoldsFile && !mReadLater && IsOnDisk(mFileAt)) {
         WriteDbg("HighScoreManager: %s was not read, so it is not written over", kFileName);
         return;
     }
@@ -311,8 +356,13 @@ void HighScoreManager::SaveWaiting(int waitMs) {
 }
 
 void HighScoreManager::Refresh() {
-    TFileLock lock(str(kFileName) + kLockSuffix, PlayLockWait());
-    if (LockBusy(lock) || (!mHoldsFile && !mReadLater && IsOnDisk(kFileName))) return;
+    if (mWorker) {
+        mWorker->Ask(HighScoreWorker::kRefresh);
+        return;
+    }
+    FindFiles();
+    TFileLock lock = TakeLock(PlayLockWait());
+    if (LockBusy(lock) || (!mHoldsFile && !mReadLater && IsOnDisk(mFileAt))) return;
     // A missing or unreadable file leaves the rows as they are; one read gives its rows, and
     // this table's changes not yet written are entered into them (they stay to be written).
     EFile read = Load();
@@ -328,14 +378,14 @@ void HighScoreManager::Write(bool scoresToSave) {
     uint8_t bytes[kFileSize];
     Encode(bytes);
     str reason;
-    if (TFile::ReplaceContents(kFileName, bytes, kFileSize, &reason)) {
+    if (TFile::ReplaceContentsAt(mFileAt, bytes, kFileSize, &reason)) {
         mHoldsFile = true;
         mReadLater = false;
         mChanged = false;
         mChanges.clear();
     } else if (scoresToSave) {
         WriteDbg("HighScoreManager: %s could not be written: %s", kFileName, reason.c_str());
-        SaveFailure::ReportSharedScores(reason);
+        TellFailure(reason);
     } else {
         WriteDbg("HighScoreManager: %s could not be written: %s; no score is lost, the table is written with the "
                  "first score",
@@ -343,8 +393,15 @@ void HighScoreManager::Write(bool scoresToSave) {
     }
 }
 
+void HighScoreManager::TellFailure(const str& reason) {
+    if (!mOnWorker) SaveFailure::ReportSharedScores(reason);
+    else if (mUntold.empty()) mUntold = reason;
+}
+
 void HighScoreManager::SaveIfChanged() {
-    if (mChanged) SaveWaiting(PlayLockWait());
+    // The worker's table knows what it has yet to write.
+    if (mWorker) mWorker->Ask(HighScoreWorker::kSave);
+    else if (mChanged) SaveWaiting(PlayLockWait());
 }
 
 void HighScoreManager::LogScore(int score) {
@@ -373,12 +430,15 @@ void HighScoreManager::LogScoreFor(str name, int score) {
 }
 
 void HighScoreManager::Remember(Change change) {
+    change.number = ++mLastNumber;
+    if (mWorker) mWorker->Hand(change);
     // Every find logs the running score: a player's scores since the last rename are one
     // change, the best of them.
     if (change.newName.empty()) {
         for (auto c = mChanges.rbegin(); c != mChanges.rend() && c->newName.empty(); ++c) {
             if (c->name == change.name) {
                 c->score = std::max(c->score, change.score);
+                c->number = change.number;
                 return;
             }
         }

@@ -17,16 +17,27 @@
 // player, the ten best rows), writes the result and releases the lock. The lock is waited
 // for a bounded time: when another program holds it longer, the game goes on without the
 // shared file (said once in the log) and the changes wait for the next save. Until the lock
-// is had again, the saves and reads during play try it once without waiting (a room's end
-// never freezes for it); the save at quit waits the whole time.
+// is had again, the saves and reads during play try it once without waiting; the save at
+// quit waits the whole time.
+//
+// The game's table does none of this on the frame thread: once StartWorker was called, a
+// worker thread (HighScoreWorker) reads and writes the file with a table of its own, which
+// waits for the lock the whole time at every read and save. This table keeps the rows
+// shown: it hands each change to the worker as it is made, asks for the reads and saves,
+// and takes the worker's rows when they come (Update), with its own changes the worker has
+// not had yet entered again. Only the save at quit waits for the worker, a bounded time.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/foundation/str.h"
 #include "core/platform/filelock.h"
+
+class HighScoreWorker;
 
 class HighScoreManager {
 public:
@@ -42,7 +53,11 @@ public:
 
     // A table of ten empty rows. The game uses the one of GetInstance; another one stands
     // for another copy of the game on the same file (tests).
-    HighScoreManager() = default;
+    HighScoreManager();
+    // Stops the worker (a wait for the lock gives up) and joins it.
+    ~HighScoreManager();
+    HighScoreManager(const HighScoreManager&) = delete;
+    HighScoreManager& operator=(const HighScoreManager&) = delete;
 
     // Built on first use with ten empty rows.
     static HighScoreManager* GetInstance();
@@ -57,13 +72,24 @@ public:
     // rows are written back; a file that is there but cannot be read is left alone. While another program holds the lock the table starts empty and the file
     // is read at the first save. A failed write here is only logged: no score is lost yet.
     void Init();
+    // From now on a worker thread reads and writes the file (call it before Init, on the
+    // frame thread, once the score limit and the lock's wait are set): Init, SaveIfChanged
+    // and Refresh ask the worker and return at once, the rows change at Update, and Save is
+    // the last save, waited for at most the lock's wait, after which the worker is stopped
+    // and no later ask is done.
+    void StartWorker();
+    // Takes what the worker read or wrote since the last call: the rows become the worker's,
+    // with the changes made here since it last had them entered again; a save the worker could
+    // not write is told to the player (SaveFailure::ReportSharedScores). The main loop calls
+    // it every pass. False when nothing came.
+    bool Update();
     // Under the lock: the file as it is now with this table's changes since its last write
     // entered again, written whole (temporary file, flushed, renamed over the old one); the
     // table then holds what was written. Nothing is written when a file is there that
     // cannot be read, or that this table was never read from, or while another program
     // holds the lock (the changes stay for the next save). A failed write is told to the
     // player as the shared table's (SaveFailure::ReportSharedScores). This is the save at
-    // quit: it waits the whole time for the lock.
+    // quit: it waits the whole time for the lock (with the worker: for the worker).
     void Save();
     // The save during play: as Save() when the table changed since it was last read or
     // written, but while the lock was found busy it is tried once without waiting.
@@ -120,15 +146,23 @@ public:
 
 private:
 
+    friend class HighScoreWorker;
+
     enum class EFile { kMissing, kUnreadable, kRead, kDamaged };
     // A change this table made, entered again into the file's rows at a write: a score
-    // (newName empty) or a renamed player.
+    // (newName empty) or a renamed player. Changes are numbered as they are made.
     struct Change {
         str name;
         int score = 0;
         str newName;
+        unsigned long number = 0;
     };
 
+    // Where the file, its lock and its damaged copy are on the disk (TFile::TranslateResource,
+    // which is the main thread's): found at every read or save, but by the worker's table
+    // once, when the worker is made.
+    void FindFiles();
+    TFileLock TakeLock(int waitMs) const;
     // Reads the file into the rows (they stay as they are when it is missing or cannot be
     // read); a damaged file gets its debug lines and is kept aside.
     EFile Load();
@@ -137,10 +171,14 @@ private:
     // Writes the rows; the changes are then in the file. A failure is told to the player when
     // there are scores to save.
     void Write(bool scoresToSave);
+    // A save that failed with scores in it: told to the player, or by the worker's table kept
+    // for the frame thread to tell.
+    void TellFailure(const str& reason);
     // True when another program held the lock for the whole wait (said in the log once a run).
     bool LockBusy(const TFileLock& lock);
-    // The wait for the lock during play: none while it was found busy.
-    int PlayLockWait() const { return mLockBusy ? 0 : mLockWaitMs; }
+    // The wait for the lock during play: none while it was found busy, but the worker's table
+    // (whose waits hold up no frame) waits the whole time.
+    int PlayLockWait() const { return mLockBusy && !mOnWorker ? 0 : mLockWaitMs; }
     void SaveWaiting(int waitMs);
     // The n bytes of a well-formed name field without control and format characters (kNoName
     // when nothing but blanks is left), counted in mCleanedNames with a debug line.
@@ -176,4 +214,11 @@ private:
     int mLockWaitMs = TFileLock::kDefaultWaitMs;
     std::vector<Change> mChanges;  // since the last write, in order
     int mScoreLimit = 0;
+    unsigned long mLastNumber = 0;  // of the changes
+
+    str mFileAt, mLockAt, mDamagedAt;  // on the disk
+    bool mOnWorker = false;            // the worker's own table
+    const std::atomic<bool>* mGiveUp = nullptr;  // the worker stops: a wait for the lock ends
+    str mUntold;                       // a failed save the frame thread has yet to tell
+    std::unique_ptr<HighScoreWorker> mWorker;
 };

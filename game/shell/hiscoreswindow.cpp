@@ -29,6 +29,7 @@ void HiscoresWindow::Init(TWindowStyle& style) {
     // Another copy of the game sharing the common folder may have entered scores since this
     // one last read or wrote the table: the window shows the table as it is now.
     HighScoreManager::GetInstance()->Refresh();
+    mAskedAt = TPlatform::Timer();
     const TColor black(0, 0, 0, 1);
     TColor heading = style.GetColor("SubHeadingColor", black);
     TColor text = style.GetColor("TextColor", black);
@@ -54,6 +55,11 @@ str HiscoresWindow::Label(const char* label, const char* fallback) { return Game
 
 bool HiscoresWindow::OnTaskAnimate() {
     if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+    // The table's thread reads the file; the rows come with the main loop's next pass.
+    if (TPlatform::Timer() - mAskedAt >= kAskEveryMs) {
+        HighScoreManager::GetInstance()->Refresh();
+        mAskedAt = TPlatform::Timer();
+    }
     return true;
 }
 

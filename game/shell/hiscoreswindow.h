@@ -3,8 +3,11 @@
 // scores on the left (equal scores share a rank), headings from the string table, and on
 // the right the current player's rank in large digits or a text for a player who is not
 // listed; an empty table says so in place of its rows. The table is read afresh at every
-// drawing.
+// drawing, and the file under it (which other copies of the game write, and which another
+// program's lock may keep from being read) is asked for again every second while the
+// window is open.
 
+#include <cstdint>
 #include <vector>
 
 #include "core/foundation/str.h"
@@ -56,6 +59,8 @@ public:
     // The headings' line height, and the widest the right column's heading is drawn.
     static constexpr unsigned kHeadingSize = 36;
     static constexpr float kRightColumnWidth = 160;
+    // How often the open window asks for the file again.
+    static constexpr uint32_t kAskEveryMs = 1000;
 
     TTextGraphic* scoreText = nullptr;
     TTextGraphic* headingText = nullptr;
@@ -67,6 +72,7 @@ private:
     str mTexts[kTextCount];
     std::vector<Placed> mPlaced;
     TColor mRankColour;
+    uint32_t mAskedAt = 0;  // the file was last asked for (platform timer)
     // Draws a text with its left end at x; maxWidth > 0 shrinks a wider text to fit.
     void DrawText(TTextGraphic* graphic, const str& text, float x, float y, unsigned lineHeight, float maxWidth = 0);
     // Draws a text centred on x.

@@ -22,6 +22,7 @@
 #include "game/hiddenobject/levelselector.h"
 #include "game/hiddenobject/savablegamedata.h"
 #include "game/shell/framecapture.h"
+#include "game/shell/framewatch.h"
 #include "game/shell/gamescript.h"
 #include "game/shell/namerepair.h"
 #include "game/shell/playernotice.h"
@@ -133,20 +134,31 @@ void FernhollowInit() {
 
 void Main(TPlatform* platform, const char* commandLine) {
     FrameCapture capture(platform);
+    FrameWatch watch;
     // A screen script that fails leaves nothing to play: the run ends through the normal
     // quit path (the game is saved) with status 1.
+    watch.Begin();
     if (!GameShell::StartUp(platform, commandLine)) platform->Exit(1);
+    watch.End("the start-up");
     bool failed = false;
     for (;;) {
         TEvent event;
         platform->GetEvent(&event);
-        if (GameShell::HandleEvent(platform, &event)) break;
+        watch.Begin();
+        if (GameShell::HandleEvent(platform, &event)) {
+            watch.End("the quit");
+            break;
+        }
         if (!failed && GameShell::ScriptFailed()) {
             failed = true;
             WriteDbg("The screen script has failed; the game ends");
             platform->Exit(1);
         }
+        // The high scores the table's thread read or wrote since, and its failure to tell.
+        HighScoreManager::GetInstance()->Update();
         ShowPlayerNotice();
+        // The frame read back for the checks is theirs, not the game's.
+        watch.End("a frame on " + TopModalName());
         capture.AfterEvent();
     }
     GameShell::ReleaseSingletons();
@@ -279,8 +291,12 @@ bool StartUp(TPlatform* platform, const char* commandLine) {
     RegisterGameWindowTypes(*wm);
     // A stored score beyond what the whole flow can award is damage, not a score.
     const LevelSelector::GameFlow& screens = flow->GetGameFlow();
-    HighScoreManager::GetInstance()->SetScoreLimit(HighScoreManager::ReachableScore(screens.Script, screens.Information));
-    HighScoreManager::GetInstance()->Init();
+    HighScoreManager* table = HighScoreManager::GetInstance();
+    table->SetScoreLimit(HighScoreManager::ReachableScore(screens.Script, screens.Information));
+    // Another account may hold the table's lock, and the common folder may be slow: the table
+    // is read and written by a thread of its own, and the first screen opens without it.
+    table->StartWorker();
+    table->Init();
 
     // Under every screen: the colour of the game's night sky, where no picture covers.
     if (TScreen* root = wm->GetScreen()) root->mBackground = TColor(0.05f, 0.09f, 0.08f, 1);

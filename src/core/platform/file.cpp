@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -174,8 +175,11 @@ str TFile::TranslateResource(str name, bool forReading) {
 }
 
 int TFile::ReadSharedFile(str name, std::string* bytes, unsigned long largest) {
+    return ReadSharedFileAt(TranslateResource(name, false), bytes, largest);
+}
+
+int TFile::ReadSharedFileAt(const str& location, std::string* bytes, unsigned long largest) {
     bytes->clear();
-    str location = TranslateResource(name, false);
     if (!IsDiskLocation(location)) return ENOENT;
     int fd = open(location.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -199,10 +203,12 @@ int TFile::ReadSharedFile(str name, std::string* bytes, unsigned long largest) {
 }
 
 int TFile::Rename(str from, str to) {
-    str source = TranslateResource(from, false);
-    str target = TranslateResource(to, false);
-    if (!IsDiskLocation(source) || !IsDiskLocation(target)) return ENOENT;
-    return rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+    return RenameAt(TranslateResource(from, false), TranslateResource(to, false));
+}
+
+int TFile::RenameAt(const str& fromLocation, const str& toLocation) {
+    if (!IsDiskLocation(fromLocation) || !IsDiskLocation(toLocation)) return ENOENT;
+    return rename(fromLocation.c_str(), toLocation.c_str()) == 0 ? 0 : errno;
 }
 
 void TFile::AddMemoryFile(str name, const void* data, unsigned long size) {
@@ -352,15 +358,23 @@ void SyncFolderOf(const str& path) {
         close(dirfd);
     }
 }
+
+// False, with a debug line and the reason, when the location is no disk file (`shown` names it).
+bool IsDiskFile(const str& location, const str& shown, str* reason) {
+    if (IsDiskLocation(location)) return true;
+    WriteDbg("TFile::ReplaceContents: %s is not a disk file", shown.c_str());
+    if (reason) *reason = str::getFormatted("%s is not a disk file", shown.c_str());
+    return false;
+}
 }  // namespace
 
 bool TFile::ReplaceContents(str name, const void* data, unsigned long size, str* reason) {
     str location = TranslateResource(name, false);
-    if (!IsDiskLocation(location)) {
-        WriteDbg("TFile::ReplaceContents: %s is not a disk file", name.c_str());
-        if (reason) *reason = str::getFormatted("%s is not a disk file", name.c_str());
-        return false;
-    }
+    return IsDiskFile(location, name, reason) && ReplaceContentsAt(location, data, size, reason);
+}
+
+bool TFile::ReplaceContentsAt(const str& location, const void* data, unsigned long size, str* reason) {
+    if (!IsDiskFile(location, location, reason)) return false;
     MakeParentFolders(location);
     str temp;
     int fd = MakeTemporary(location, &temp);

@@ -104,6 +104,9 @@ public:
     // when there is none; ELOOP for a link, EINVAL for anything but a plain file of one name
     // (a folder, a pipe, a hard link); otherwise the system's error.
     static int ReadSharedFile(str name, std::string* bytes, unsigned long largest);
+    // The same for a location TranslateResource gave. This and ReplaceContentsAt touch none of
+    // the virtual names' tables: a thread other than the main thread may call them.
+    static int ReadSharedFileAt(const str& location, std::string* bytes, unsigned long largest);
     // A file of the asset tree (loose, or a member of a pack lying in the tree) for a
     // program beside the game that may see the tree and nothing else. A name that leaves the
     // tree (a raw path, a player folder, "..", an absolute path, a link out of the tree), a
@@ -149,6 +152,9 @@ public:
     // had the new name is replaced (a link there is replaced, not followed); a link at the
     // old name is moved as it is. 0, or the system's error.
     static int Rename(str from, str to);
+    // The same for locations TranslateResource gave: any thread may call it.
+    static int RenameAt(const str& fromLocation, const str& toLocation);
+    static bool ReplaceContentsAt(const str& location, const void* data, unsigned long size, str* reason = nullptr);
     // For tests: called by ReplaceContents with "opened" as soon as the temporary file is
     // open and with "written" once it is on the disk, before it is renamed.
     static void (*sReplaceStepHook)(const char* step);

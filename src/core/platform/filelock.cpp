@@ -16,6 +16,16 @@
 
 void (*TFileLock::sWaitHook)(const char* name, int waitMs) = nullptr;
 
+namespace {
+using Clock = std::chrono::steady_clock;
+// The time this thread has spent taking locks.
+thread_local Clock::duration tTaking{};
+}  // namespace
+
+int64_t TFileLock::TakingMsOfThisThread() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(tTaking).count();
+}
+
 int TFileLock::OpenLockFile(const str& path, unsigned mode) {
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, static_cast<mode_t>(mode));
@@ -40,9 +50,10 @@ int TFileLock::OpenLockFile(const str& path, unsigned mode) {
     return fd;
 }
 
-TFileLock::TFileLock(str name, int waitMs) {
+TFileLock::TFileLock(str name, int waitMs) : TFileLock(name, TFile::TranslateResource(name, false), waitMs) {}
+
+TFileLock::TFileLock(const str& name, const str& path, int waitMs, const std::atomic<bool>* giveUp) {
     if (sWaitHook) sWaitHook(name.c_str(), waitMs);
-    str path = TFile::TranslateResource(name, false);
     if (path.empty() || path.c_str()[0] == '@' || path.c_str()[0] == '&') {
         WriteDbg("TFileLock: %s is not a disk file; going on unlocked", name.c_str());
         return;
@@ -51,8 +62,11 @@ TFileLock::TFileLock(str name, int waitMs) {
     if (fd < 0) return;
     // Asked without waiting, again and again until the time is up: whoever holds the lock
     // cannot hold this process with it.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    struct Counted {
+        const Clock::time_point start = Clock::now();
+        ~Counted() { tTaking += Clock::now() - start; }
+    } counted;
+    const Clock::time_point until = counted.start + std::chrono::milliseconds(std::max(0, waitMs));
     std::chrono::milliseconds pause(2);
     for (;;) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -69,7 +83,7 @@ TFileLock::TFileLock(str name, int waitMs) {
             return;
         }
         Clock::time_point now = Clock::now();
-        if (now >= until) break;
+        if (now >= until || (giveUp && giveUp->load())) break;
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, until - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }

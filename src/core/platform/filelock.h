@@ -12,6 +12,9 @@
 // another process holds the lock for the whole wait, the holder is told so (Busy) and does
 // without the shared file for now: nobody can stop the game by holding it.
 
+#include <atomic>
+#include <cstdint>
+
 #include "core/foundation/str.h"
 
 class TFileLock {
@@ -20,6 +23,10 @@ public:
     static constexpr int kDefaultWaitMs = 2000;
 
     explicit TFileLock(str name, int waitMs = kDefaultWaitMs);
+    // The same for the lock file of that name at the location TFile::TranslateResource gave
+    // for it: no virtual name is looked up, so any thread may take the lock. Once `giveUp` is
+    // set the wait ends, as when its time is up.
+    TFileLock(const str& name, const str& location, int waitMs, const std::atomic<bool>* giveUp = nullptr);
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;
@@ -37,6 +44,10 @@ public:
     // saying why (each such line once a run: every later try meets the same): the caller goes
     // on unlocked.
     static int OpenLockFile(const str& path, unsigned mode = 0666);
+
+    // The milliseconds the calling thread has spent in the constructors so far, waits
+    // included (the game's frame watch tells by it whether a frame waited for a lock).
+    static int64_t TakingMsOfThisThread();
 
     // For tests: called by the constructor with the lock's name and the wait it was given.
     static void (*sWaitHook)(const char* name, int waitMs);

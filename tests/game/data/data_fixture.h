@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/platform/file.h"
 #include "core/platform/platform.h"
@@ -26,6 +28,30 @@
 namespace datatest {
 
 inline const char* const kKey = "a2VzdHJlbAAA";
+
+// High-score rows as (name, score).
+using Rows = std::vector<std::pair<std::string, int>>;
+
+// The table's rows up to the first empty one.
+inline Rows Table(const HighScoreManager& h) {
+    Rows rows;
+    for (int r = 0; r < HighScoreManager::kRows; ++r) {
+        str name;
+        int score = -1;
+        h.GetHighScore(r, name, score);
+        if (name.empty() && score == 0) break;
+        rows.emplace_back(kxtest::Std(name), score);
+    }
+    return rows;
+}
+
+// The rows of a high-score file on the disk.
+inline Rows DiskTable(const std::string& path) {
+    std::string bytes = kxtest::ReadFile(path);
+    HighScoreManager table;
+    table.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return Table(table);
+}
 
 inline void ResetGameSingletons() {
     TSettings::DeleteSettings();
@@ -108,6 +134,17 @@ struct DataFixture : ::testing::Test {
             xml += std::string("<Screen><Script>") + s + "</Script><Information>" + i + "</Information></Screen>";
         xml += "</GameFlow>";
         WriteAsset("gameflow.xml", xml);
+    }
+};
+
+// The high-score file, which holds the rows of an earlier run (Seed).
+struct SharedTableFixture : DataFixture {
+    std::string File() const { return CommonFile("highscores.txt"); }
+    void Seed(const Rows& rows) {
+        HighScoreManager before;
+        before.Init();
+        for (const auto& [name, score] : rows) before.LogScoreFor(name.c_str(), score);
+        before.Save();
     }
 };
 

@@ -22,20 +22,9 @@ using kxtest::Std;
 
 namespace {
 
-using Rows = std::vector<std::pair<std::string, int>>;
-
-// The table's rows up to the first empty one.
-Rows Table(const HighScoreManager& h) {
-    Rows rows;
-    for (int r = 0; r < HighScoreManager::kRows; ++r) {
-        str name;
-        int score = -1;
-        h.GetHighScore(r, name, score);
-        if (name.empty() && score == 0) break;
-        rows.emplace_back(Std(name), score);
-    }
-    return rows;
-}
+using datatest::DiskTable;
+using datatest::Rows;
+using datatest::Table;
 
 HighScoreManager& Fresh() {
     HighScoreManager::ResetInstance();
@@ -307,14 +296,6 @@ TEST_F(HighScoreFileTest, AnUnreadTableNeverWritesOverTheFile) {
     EXPECT_TRUE(log.Contains("was not read, so it is not written over"));
 }
 
-// The table as a fresh table reads it from the disk.
-Rows DiskTable(const std::string& path) {
-    std::string bytes = kxtest::ReadFile(path);
-    HighScoreManager table;
-    table.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return Table(table);
-}
-
 // Names with control or format characters, written by an older copy of the game or by
 // another account on purpose (a right-to-left override turns the window's line round): the
 // characters are dropped, with a debug line, the score stays, and the table is written back
@@ -369,15 +350,7 @@ TEST_F(HighScoreFileTest, ControlAndFormatCharactersAreDroppedFromNamesNotTheirS
 }
 
 // Copies of the game sharing the file, which holds the rows of an earlier run.
-struct SharedTableTest : datatest::DataFixture {
-    std::string File() const { return CommonFile("highscores.txt"); }
-    void Seed(const Rows& rows) {
-        HighScoreManager before;
-        before.Init();
-        for (const auto& [name, score] : rows) before.LogScoreFor(name.c_str(), score);
-        before.Save();
-    }
-};
+struct SharedTableTest : datatest::SharedTableFixture {};
 
 // Two copies of the game on one common folder (two accounts, each with its own player
 // folder), started one after the other: each write enters that copy's own new scores into

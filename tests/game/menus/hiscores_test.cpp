@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/shell/hiscoreswindow.h"
@@ -120,3 +123,39 @@ TEST_F(HiscoresTest, AnEmptyTableSaysItIsEmpty) {
     EXPECT_TRUE(Drawn(window, "1. Ann"));
 }
 }  // namespace
+
+// The scores another copy of the game writes come into the open window: it asks for the file
+// again every second, the table's thread reads it, and the rows come with the main loop's
+// next pass.
+TEST_F(HiscoresTest, TheOpenWindowAsksForTheFileAgainEverySecond) {
+    HighScoreManager* table = HighScoreManager::GetInstance();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    auto rowsBy = [&](const std::string& wanted) {
+        while (Table("") != wanted && std::chrono::steady_clock::now() < until) {
+            table->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Table("");
+    };
+    // Until the rows of the one job asked for come.
+    auto jobDone = [&] {
+        while (!table->Update() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    table->StartWorker();
+    table->Init();
+    jobDone();
+    auto* window = Make(wm->GetTopModalWindow(), new HiscoresWindow());
+    jobDone();
+    // The file holds no scores yet; then another copy writes one.
+    ASSERT_TRUE(std::filesystem::exists(dir / "common/highscores.txt"));
+    EXPECT_EQ(Table(""), "player -1");
+    HighScoreManager other;
+    other.Init();
+    other.LogScoreFor("Bob", 230);
+    other.Save();
+    timer.Advance(HiscoresWindow::kAskEveryMs);
+    window->OnTaskAnimate();
+    EXPECT_EQ(rowsBy("1 Bob 230; player -1"), "1 Bob 230; player -1");
+    table->Save();
+}

@@ -8,8 +8,9 @@
 #                                beside PROGRAM, or $FH_ASSETS) linked file by file
 #   fh_xserver                   a virtual X server for the rest of the script
 #   fh_start [ARGS...]           the program, windowed, its log in $FH_LOG
-#   fh_continue                  fh_start, past the splash movies to the main menu, and a
-#                                click on its Continue, as a returning player does it
+#   fh_menu                      fh_start, past the splash movies to the main menu
+#   fh_continue                  fh_menu and a click on the menu's Continue, as a returning
+#                                player does it
 #   fh_reveal                    clicks on a room's load screen until the room is revealed
 #   fh_wait PATTERN [N] [SECS]   the N-th log line matching PATTERN (extended regex), at
 #                                most SECS (default FH_LIMIT) seconds
@@ -120,7 +121,7 @@ fh_start() {
   return 0
 }
 
-fh_continue() {
+fh_menu() {
   fh_start || return 1
   local until=$((SECONDS + FH_LIMIT))
   while [ $SECONDS -lt $until ]; do
@@ -131,6 +132,10 @@ fh_continue() {
   done
   [ "$(top_screen)" = mainmenu ] || { fh_fail "no main menu"; return 1; }
   sleep 2
+}
+
+fh_continue() {
+  fh_menu || return 1
   fh_click 625 261 1
 }
 
