@@ -295,11 +295,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     // Side effects, once per event.
     if (t.foreground >= 0) mForeground = t.foreground != 0;
     if (t.closeRequested) mClose = true;
-    if (t.checkWindowSize && UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
-    if (t.invalidateScreen && mWindowManager) mWindowManager->InvalidateScreen();
-    // What the window showed is gone: the next frame is shown whole.
-    if (t.invalidateScreen)
-        if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) h->InvalidateWindow();
+    if (t.windowChanged) WindowChanged();
     if (t.mouseMoved && mWindowManager) InvalidateCursor();
     if (t.toggleHud) TRenderer::GetInstance()->ToggleHUD();
     if (t.toggleFullscreen) SetFullscreen(!IsFullscreen());

@@ -387,6 +387,10 @@ TEST_F(DisplayTest, AMouseMoveRedrawsOnlyTheCursorAndTheButtonItLights) {
         return e;
     };
 
+    // The window comes up with the first frame shown; the events of its coming up, handled
+    // with the mouse moves, have the next frame drawn whole.
+    wm->InvalidateScreen();
+    frame(300);
     moveTo(20, 30);
     wm->InvalidateScreen();
     frame(300);  // the screen stood still: drawn whole and kept
