@@ -115,11 +115,17 @@ redrawn() {
   done
   fh_fail "the screen was not drawn again where it was covered"
 }
-# switch NAME W H: Alt+Enter, until the game window is W x H, a mouse move over the menu;
-# then the screen as it stands against the screen drawn afresh (kept in SHOTS as
-# switch-WM-NAME.png, -redrawn.png and -differ.png, the differing pixels in red).
+# switch NAME W H [PX PY]: (the pointer put on the New Game button at PX, PY of the window,
+# which lights it in a frame shown in part, and the screen standing still) Alt+Enter, until
+# the game window is W x H, a mouse move over the menu; then the screen as it stands
+# against the screen drawn afresh (kept in SHOTS as switch-WM-NAME.png, -redrawn.png and
+# -differ.png, the differing pixels in red).
 switch() {
   local name=$1 w=$2 h=$3 until=$((SECONDS + FH_LIMIT)) shot=$SHOTS/switch-$WM-$1
+  if [ $# -gt 3 ]; then
+    xdotool mousemove --window "$FH_WID" "$4" "$5"
+    settle "$shot.xwd" || return 1
+  fi
   xdotool key alt+Return  # real key presses: the modifier must be down as SDL sees it
   while [ $SECONDS -lt $until ]; do
     eval "$(xdotool getwindowgeometry --shell "$FH_WID")"
@@ -138,8 +144,10 @@ switch() {
   echo "$name ($WM): ${differ} % of the screen differs from the screen drawn afresh"
   at_most "$differ" 0.5 || { fh_fail "$name: the screen is not what the game draws (in $shot.png, against $shot-redrawn.png; $shot-differ.png)"; return 1; }
 }
-switch windowed 800 600 && switch fullscreen "$SW" "$SH" || { stop_wm; exit 1; }
+read -r nx ny < <(python3 -c "print(round($BX + 625 * $SCALE), round($BY + 193 * $SCALE))")
+switch windowed 800 600 && switch fullscreen "$SW" "$SH" &&
+  switch windowed-lit 800 600 "$nx" "$ny" && switch fullscreen-lit "$SW" "$SH" 625 193 || { stop_wm; exit 1; }
 
 fh_stop || { stop_wm; exit 1; }
 stop_wm
-echo "full screen ($WM): Alt+Enter out of full screen and back shows the screen whole each time"
+echo "full screen ($WM): Alt+Enter out of full screen and back, twice, shows the screen whole each time"
