@@ -272,8 +272,12 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
 
     TPlatformDataState& s = *mState;
     TSdlInputState& in = s.input;
-    in.mods = SdlModsToEventMods(SDL_GetModState());
-    in.altGr = (SDL_GetModState() & KMOD_MODE) != 0;
+    // A key's modifiers as they were when it was pressed: the state now may already have
+    // the modifier released (a quick Alt+Enter whose events are read together).
+    const bool key = ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP;
+    const SDL_Keymod mods = key ? static_cast<SDL_Keymod>(ev.key.keysym.mod) : SDL_GetModState();
+    in.mods = SdlModsToEventMods(mods);
+    in.altGr = (mods & KMOD_MODE) != 0;
     in.mouse = GetMouse();
     in.scale = s.scale;
     in.offsetX = s.offsetX;
@@ -291,11 +295,7 @@ TPlatformData::EWait TPlatformData::WaitForSystemEvent(std::vector<TEvent>& tran
     // Side effects, once per event.
     if (t.foreground >= 0) mForeground = t.foreground != 0;
     if (t.closeRequested) mClose = true;
-    if (t.checkWindowSize && UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
-    if (t.invalidateScreen && mWindowManager) mWindowManager->InvalidateScreen();
-    // What the window showed is gone: the next frame is shown whole.
-    if (t.invalidateScreen)
-        if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) h->InvalidateWindow();
+    if (t.windowChanged) WindowChanged();
     if (t.mouseMoved && mWindowManager) InvalidateCursor();
     if (t.toggleHud) TRenderer::GetInstance()->ToggleHUD();
     if (t.toggleFullscreen) SetFullscreen(!IsFullscreen());

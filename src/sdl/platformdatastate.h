@@ -22,6 +22,8 @@ struct TPlatformDataState {
     int offsetX = 0, offsetY = 0;
     int boxW = 0, boxH = 0;              // the playfield's size in the window
     int drawableW = 0, drawableH = 0;    // the window's real drawable size
+    int swappedW = 0, swappedH = 0;      // the drawable size at the last swap
+    bool swapWholeAgain = false;         // the last swap may have gone out at an old size
     bool retainFrames = false;           // frames are read back after the swap
     TSdlPartialPresent partialPresent;   // a part of the window shown without a swap
     bool systemCursorVisible = true;

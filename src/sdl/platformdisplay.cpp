@@ -212,6 +212,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
 
     Handler()->SetDisplay(width, height, fullscreen, false, false, false);
     ApplyPresentation();
+    if (mWindowManager) mWindowManager->InvalidateScreen();
 
     if (!s.filledAtStartup) {
         // The frame starts out cleared, but is not shown: the first frame a player sees is
@@ -279,6 +280,12 @@ bool TPlatformData::UpdateLetterbox() {
     return changed;
 }
 
+void TPlatformData::WindowChanged() {
+    UpdateLetterbox();
+    if (mWindowManager) mWindowManager->InvalidateScreen();
+    if (TGLDisplayHandler* h = TGLDisplayHandler::GetInstance()) h->InvalidateWindow();
+}
+
 void TPlatformData::ApplyPresentation() {
     const TPlatformDataState& s = *mState;
     TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
@@ -316,7 +323,7 @@ void TPlatformData::SwapDisplayMode() {
             s.systemCursorVisible = false;
         }
     }
-    if (UpdateLetterbox() && mWindowManager) mWindowManager->InvalidateScreen();
+    WindowChanged();
     s.colorCursor.Sync(IsMouseInContent(), mCursorShown, &s.systemCursorVisible);
 }
 
@@ -377,6 +384,7 @@ void TPlatformData::SwapBuffers() {
     if (h) {
         // Parts are shown only in a window on the screen, which shows the frames before.
         h->SetPartialPresent(s.shown && s.partialPresent.Available());
+        if (s.swapWholeAgain) h->InvalidateWindow();
         TRect part;
         if (h->PresentFrame(&part)) {
             s.partialPresent.Show(part, s.drawableH);
@@ -391,6 +399,15 @@ void TPlatformData::SwapBuffers() {
     // waits until the window is on the screen, so the swap is not lost). A size the window
     // manager grants late comes as a window event, and the screen is drawn again then.
     if (!s.shown) ShowWindow();
+    // The driver's buffers take the window's new size from the frame after a swap on (frames
+    // shown in part are not swapped): the first frame swapped after the window was resized
+    // may go out at the old size, leaving the rest of the window as it was. The next frame
+    // is then drawn and swapped whole as well. (The first frame's buffers were made at the
+    // size the window had when they were bound.)
+    s.swapWholeAgain = s.swappedW > 0 && (s.drawableW != s.swappedW || s.drawableH != s.swappedH);
+    s.swappedW = s.drawableW;
+    s.swappedH = s.drawableH;
+    if (s.swapWholeAgain && mWindowManager) mWindowManager->InvalidateScreen();
     SDL_GL_SwapWindow(s.window);
 }
 

@@ -168,7 +168,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, TSdlInputState& s, TSdlTrans
             break;
     }
     // A window manager may grant another size than the one asked for, or none at all, and
-    // tells it late: any of these events may come with a new size.
+    // tells it late: any of these events may come with a new size, place or mode. And what
+    // the window showed may be gone (uncovered without a compositor, resized, mapped again,
+    // moved to another display): the whole window is drawn and shown again.
     switch (w.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -177,14 +179,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, TSdlInputState& s, TSdlTrans
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
-            t.checkWindowSize = true;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            t.windowChanged = true;
             break;
         default:
             break;
     }
-    // What was uncovered is drawn again: without a compositor the window's pixels there
-    // are gone.
-    if (w.event == SDL_WINDOWEVENT_EXPOSED) t.invalidateScreen = true;
 }
 
 }  // namespace

@@ -38,10 +38,11 @@ struct TSdlTranslation {
     bool toggleFullscreen = false;
     bool toggleHud = false;
     bool closeRequested = false;
-    bool invalidateScreen = false;
     bool mouseMoved = false;        // the cursor's old and new places are to be redrawn
     bool rebuildDisplay = false;
-    bool checkWindowSize = false;   // the window may have a new size: the letterbox follows it
+    // The window may have a new size or place, or lost what it showed: the letterbox
+    // follows it, and the next frame is drawn and shown whole.
+    bool windowChanged = false;
     bool swapDisplayMode = false;
     int foreground = -1;            // 0 or 1: new foreground state
     int soundActivate = -1;         // 0 or 1: TSoundManager::AppActivate

@@ -387,6 +387,10 @@ TEST_F(DisplayTest, AMouseMoveRedrawsOnlyTheCursorAndTheButtonItLights) {
         return e;
     };
 
+    // The window comes up with the first frame shown; the events of its coming up, handled
+    // with the mouse moves, have the next frame drawn whole.
+    wm->InvalidateScreen();
+    frame(300);
     moveTo(20, 30);
     wm->InvalidateScreen();
     frame(300);  // the screen stood still: drawn whole and kept
@@ -480,6 +484,29 @@ TEST_F(DisplayTest, FullScreenSwitches) {
     EXPECT_EQ(Frame().size(), 80u * 60u);  // the playfield keeps its size, letterboxed
     EXPECT_TRUE(platform->SetFullscreen(false));
     EXPECT_FALSE(platform->IsFullscreen());
+}
+
+// Alt+Enter switches full screen on the key's own modifiers: pressed and released quickly,
+// the Alt key may be up again by the time the loop reads the Enter.
+TEST_F(DisplayTest, AltEnterSwitchesOnTheModifiersOfItsKey) {
+    platform->SetDisplay(80, 60, false);
+    ASSERT_EQ(SDL_GetModState() & KMOD_ALT, 0);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    key.key.keysym.sym = SDLK_RETURN;
+    key.key.keysym.mod = KMOD_LALT;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    TEvent e;
+    while (!platform->IsFullscreen() && std::chrono::steady_clock::now() < limit) {
+        platform->GetEvent(&e);
+        SDL_PumpEvents();
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !platform->IsFullscreen()) break;
+    }
+    EXPECT_TRUE(platform->IsFullscreen());
 }
 
 TEST_F(DisplayTest, TitleAndCursorFlags) {

@@ -46,6 +46,15 @@ struct PartialPresentTest : ::testing::Test {
     }
 
     void Settle(int ms) { kxtest::SettleWindow(platform, ms); }
+    // Handles events until the window system's are all handled.
+    void HandleWindowEvents() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        do {
+            Settle(20);
+            SDL_PumpEvents();
+        } while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0 &&
+                 std::chrono::steady_clock::now() < limit);
+    }
 
     // The state drawn: a background and boxes; a frame limited to `limit` draws only there.
     void Draw(const std::vector<Box>& boxes, const TURect* limit) {
@@ -67,6 +76,32 @@ struct PartialPresentTest : ::testing::Test {
     }
 
     std::vector<uint32_t> Window(int* w, int* h) { return kxtest::XWindowPixels(window, w, h); }
+
+    // Draws whole until the window is on the screen and shows frames in part. (The window is
+    // mapped with its first frame; once the X server shows it, its exposure, handled by the
+    // event loop, has the next frame shown whole.)
+    void ShowWhole(const std::vector<Box>& boxes) {
+        Draw(boxes, nullptr);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!Viewable() && std::chrono::steady_clock::now() < limit) Settle(20);
+        ASSERT_TRUE(Viewable());
+        Settle(100);
+        Draw(boxes, nullptr);
+        Draw(boxes, nullptr);
+    }
+
+    // The pixels of the window that differ from the same state drawn and shown whole.
+    size_t DifferFromWhole(const std::vector<Box>& boxes) {
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        const std::vector<uint32_t> shown = Window(&pw, &ph);
+        Draw(boxes, nullptr);
+        const std::vector<uint32_t> whole = Window(&ww, &wh);
+        EXPECT_FALSE(whole.empty());
+        if (pw != ww || ph != wh) return whole.size();
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != shown[i];
+        return differ;
+    }
     bool Viewable() { return kxtest::XWindowViewable(window); }
 
     // Moves the pointer to (x, y) of the playfield and waits until SDL has seen it there.
@@ -86,15 +121,7 @@ struct PartialPresentTest : ::testing::Test {
         TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
         ASSERT_NE(h, nullptr);
         std::vector<Box> boxes = {{TRect(4, 4, 20, 14), TColor(1, 0, 0, 1)}, {TRect(50, 30, 70, 44), TColor(0, 0, 1, 1)}};
-        Draw(boxes, nullptr);
-        // The window is mapped with its first frame; once the X server shows it, its
-        // exposure (handled by the event loop) has the next frame shown whole.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!Viewable() && std::chrono::steady_clock::now() < limit) Settle(20);
-        ASSERT_TRUE(Viewable());
-        Settle(100);
-        Draw(boxes, nullptr);
-        Draw(boxes, nullptr);
+        ShowWhole(boxes);
         EXPECT_TRUE(h->HoldsLastFrame());
         EXPECT_EQ(h->GetLastPresentPart(), TRect(0, 0, 0, 0));  // a whole frame is shown whole
 
@@ -201,4 +228,63 @@ TEST_F(PartialPresentTest, TheCursorIsTheSystemsOwnAndMovesWithoutFrames) {
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     platform->ShowCursor(true);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+// Whatever the window system did to the window (resized, moved, uncovered, mapped again,
+// restored, put on another display), what the window showed is no longer to be trusted: the
+// next frame is shown whole, though it changed only a part.
+TEST_F(PartialPresentTest, WindowEventsShowTheNextFrameWhole) {
+    platform->SetDisplay(80, 50, false);
+    window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    std::vector<Box> boxes = {{TRect(4, 4, 20, 14), TColor(1, 0, 0, 1)}};
+    ShowWhole(boxes);
+    const TURect limit(4, 4, 30, 20);
+    for (Uint8 e : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED,
+                    SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED,
+                    SDL_WINDOWEVENT_DISPLAY_CHANGED}) {
+        boxes[0].c = TColor(0.1f * e, 0.5f, 0.2f, 1);
+        Draw(boxes, &limit);
+        EXPECT_LT(h->GetLastPresentPart().left, h->GetLastPresentPart().right) << "before event " << int(e);
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.windowID = SDL_GetWindowID(window);
+        ev.window.event = e;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1);
+        HandleWindowEvents();
+        Draw(boxes, &limit);
+        EXPECT_EQ(h->GetLastPresentPart(), TRect(0, 0, 0, 0)) << "after event " << int(e);
+    }
+}
+
+// Resized while frames are shown in part (no swap), the window takes its new size in the
+// driver's buffers only after the next swap: the frames after the resize are swapped whole
+// until one went out at the new size, and the window then shows what a whole frame shows.
+TEST_F(PartialPresentTest, AWindowResizedBetweenSwapsIsShownWhole) {
+    platform->SetDisplay(80, 50, false);
+    window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    TGLDisplayHandler* h = TGLDisplayHandler::GetInstance();
+    std::vector<Box> boxes = {{TRect(4, 4, 20, 14), TColor(1, 0, 0, 1)}, {TRect(50, 30, 70, 44), TColor(0, 0, 1, 1)}};
+    ShowWhole(boxes);
+    const TURect limit(4, 4, 30, 20);
+    for (const int size : {160, 120, 80}) {
+        boxes[0].c = TColor(1, size / 200.0f, 0, 1);
+        Draw(boxes, &limit);
+        EXPECT_LT(h->GetLastPresentPart().left, h->GetLastPresentPart().right) << size << ": shown whole";
+        SDL_SetWindowSize(window, size, size * 5 / 8);
+        int dw = 0, dh = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        do {
+            Settle(20);
+            SdlDrawableSize(window, &dw, &dh);
+        } while (dw != size && std::chrono::steady_clock::now() < until);
+        ASSERT_EQ(dw, size);
+        HandleWindowEvents();
+        // Shown in part again once the driver has the new size.
+        for (int frame = 0; frame < 3; ++frame) Draw(boxes, &limit);
+        EXPECT_LT(h->GetLastPresentPart().left, h->GetLastPresentPart().right) << size << ": shown whole";
+        EXPECT_EQ(DifferFromWhole(boxes), 0u) << "at " << size;
+    }
 }

@@ -64,7 +64,7 @@ std::string Effects(const TSdlTranslation& t) {
     if (t.toggleFullscreen) s += "F";
     if (t.toggleHud) s += "H";
     if (t.closeRequested) s += "C";
-    if (t.invalidateScreen) s += "I";
+    if (t.windowChanged) s += "W";
     if (t.mouseMoved) s += "m";
     if (t.foreground == 0) s += "b";
     if (t.foreground == 1) s += "f";
@@ -241,15 +241,16 @@ TEST(SdlEventTranslation, TheLetterboxFollowsTheDrawableSize) {
     TPoint p = SdlWindowToPlayfield(960, 540, wide.scale, wide.offsetX, wide.offsetY);
     EXPECT_EQ(p.x, 400);
     EXPECT_EQ(p.y, 300);
-    // Size changes ask for the letterbox to be made again; focus changes do not.
+    // Changes of the window's size, place, mode or exposure ask for the letterbox to be
+    // made again and the window drawn whole; focus and pointer changes do not.
     TSdlInputState s;
     for (Uint8 e : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED,
-                    SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MOVED})
-        EXPECT_TRUE(TranslateSdlEvent(Window(e), nullptr, s).checkWindowSize) << int(e);
-    EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), nullptr, s).checkWindowSize);
-    // An uncovered window is drawn again.
-    EXPECT_TRUE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_EXPOSED), nullptr, s).invalidateScreen);
-    EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_MOVED), nullptr, s).invalidateScreen);
+                    SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED,
+                    SDL_WINDOWEVENT_DISPLAY_CHANGED})
+        EXPECT_TRUE(TranslateSdlEvent(Window(e), nullptr, s).windowChanged) << int(e);
+    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_ENTER,
+                    SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_TAKE_FOCUS})
+        EXPECT_FALSE(TranslateSdlEvent(Window(e), nullptr, s).windowChanged) << int(e);
 }
 
 TEST(SdlEventTranslation, HideAndShowInFullScreen) {

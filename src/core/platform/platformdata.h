@@ -117,6 +117,9 @@ public:
     // Fits the playfield into the window's real drawable size (asked again now): the
     // letterbox that drawing and the mouse follow. True when it changed.
     bool UpdateLetterbox();
+    // The window may have a new size, place or mode, or lost what it showed: the letterbox
+    // follows it, and the next frame is drawn and shown whole.
+    void WindowChanged();
     // Maps and raises the window (covering the display in full screen).
     void ShowWindow();
     void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen) const;

@@ -5,7 +5,9 @@
 # game window must cover the screen, and the screen, read from the X server itself, must
 # show the playfield scaled up to the screen's height and letterboxed in its middle, black
 # around it (with no window manager to enlarge it, the game sizes the window itself); a
-# name typed and a click where the OK button shows must create the player.
+# name typed and a click where the OK button shows must create the player. Then Alt+Enter
+# takes the main menu out of full screen and back, and each time the screen must show what
+# the game shows when it draws the whole window afresh.
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
 PROGRAM=$1 WM=$2
@@ -58,40 +60,8 @@ covers=1
 [ "$WIDTH" = "$SW" ] && [ "$HEIGHT" = "$SH" ] && [ "$X" = 0 ] && [ "$Y" = 0 ] || covers=0
 shot=$SHOTS/fullscreen-$WM
 xwd -root -silent > "$shot.xwd" || { fh_fail "no screen image"; stop_wm; exit 1; }
-python3 - "$shot.xwd" "$shot.png" "$BX" "$BY" "$BW" "$BH" <<'PY' || { fh_fail "the playfield is not letterboxed in the middle"; stop_wm; exit 1; }
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-h = struct.unpack('>25I', data[:100])
-size, width, height, order, bpp, stride, ncolors = h[0], h[4], h[5], h[7], h[11], h[12], h[19]
-step = bpp // 8  # 4 bytes a pixel, or 3 (packed) when the server hands out 24 bits
-assert step in (3, 4) and stride >= width * step, f'unexpected pixel layout: {h}'
-pix = data[size + ncolors * 12:]
-def rgb(x, y):
-    at = y * stride + x * step
-    p = int.from_bytes(pix[at:at + step], 'little' if order == 0 else 'big')
-    return (p >> 16) & 255, (p >> 8) & 255, p & 255
-# The picture, for a look.
-rows = b''.join(b'\0' + bytes(c for x in range(width) for c in rgb(x, y)) for y in range(height))
-def chunk(kind, body): return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
-open(sys.argv[2], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
-                              + chunk(b'IDAT', zlib.compress(rows, 1)) + chunk(b'IEND', b''))
-bx, by, bw, bh = map(int, sys.argv[3:7])
-lit = lambda c: sum(c) > 60
-outside = [rgb(x, y) for y in range(0, height, 5) for x in range(0, width, 5)
-           if not (bx - 1 <= x <= bx + bw and by - 1 <= y <= by + bh)]
-lit_out = sum(map(lit, outside))
-# Each quarter of the playfield shows its part of the screen (a zoomed playfield leaves a
-# quarter of the window black), and nothing shows around it.
-quarters = []
-for qx in (0, 1):
-    for qy in (0, 1):
-        x0, y0 = bx + qx * bw // 2, by + qy * bh // 2
-        samples = [rgb(x, y) for y in range(y0 + 2, y0 + bh // 2 - 2, 7) for x in range(x0 + 2, x0 + bw // 2 - 2, 7)]
-        quarters.append(sum(map(lit, samples)) / len(samples))
-print('lit in the quarters of the playfield: ' + ' '.join(f'{q:.0%}' for q in quarters) +
-      f'; outside {lit_out} lit of {len(outside)}')
-sys.exit(0 if min(quarters) > 0.5 and lit_out == 0 else 1)
-PY
+python3 "$HERE/xscreen.py" png "$shot.xwd" "$shot.png"
+python3 "$HERE/xscreen.py" letterbox "$shot.xwd" "$BX" "$BY" "$BW" "$BH" || { fh_fail "the playfield is not letterboxed in the middle"; stop_wm; exit 1; }
 rm -f "$shot.xwd"
 [ $covers = 1 ] || { fh_fail "the full-screen window does not cover the screen (screen in $shot.png)"; stop_wm; exit 1; }
 
@@ -103,7 +73,81 @@ xdotool mousemove --window "$FH_WID" "$cx" "$cy"
 sleep 0.3
 xdotool click 1
 fh_wait "^screen: (mainmenu|FlashContainer|storyscreen|title)" 1 || { stop_wm; exit 1; }
+fh_state | grep -q "^player 0 name=Kiosk " || { fh_fail "the click on OK made no player"; stop_wm; exit 1; }
+echo "full screen ($WM): letterboxed in the middle, the click on OK made the player; screen in $shot.png"
+
+# On to the main menu (a click skips a movie).
+until=$((SECONDS + FH_LIMIT))
+while [ $SECONDS -lt $until ] && [ "$(top_screen)" != mainmenu ]; do
+  [ "$(top_screen)" = FlashContainer ] && { xdotool mousemove --window "$FH_WID" "$cx" "$cy"; xdotool click 1; }
+  kill -0 "$FH_PID" 2>/dev/null || break
+  sleep 0.5
+done
+[ "$(top_screen)" = mainmenu ] || { fh_fail "no main menu"; stop_wm; exit 1; }
+
+# Alt+Enter takes the menu out of full screen and back. Each time, once the window has its
+# new size and the screen stands still, the screen must show what the game shows when it
+# draws and shows the whole window afresh: that is made to happen by a window put over the
+# whole screen and taken away again (what it covered is exposed and drawn again).
+xscreen() { python3 "$HERE/xscreen.py" "$@"; }
+at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+# settle XWD: waits until two screens a second apart differ in at most 0.5 % of their
+# pixels (what animates), and keeps the last in XWD.
+settle() {
+  local until=$((SECONDS + FH_LIMIT)) before=$FH_WORK/before.xwd
+  xwd -root -silent > "$before" || return 1
+  while [ $SECONDS -lt $until ]; do
+    sleep 1
+    xwd -root -silent > "$1" || return 1
+    at_most "$(xscreen differ "$1" "$before")" 0.5 && return 0
+    cp "$1" "$before"
+  done
+  fh_fail "the screen never stood still"
+}
+# redrawn XWD: the screen covered and uncovered, once no pixel of the cover shows any more
+# and the screen stands still.
+redrawn() {
+  xscreen cover || return 1
+  local until=$((SECONDS + FH_LIMIT))
+  while [ $SECONDS -lt $until ]; do
+    settle "$1" || return 1
+    [ "$(xscreen covered "$1")" = 0 ] && return 0
+  done
+  fh_fail "the screen was not drawn again where it was covered"
+}
+# switch NAME W H [PX PY]: (the pointer put on the New Game button at PX, PY of the window,
+# which lights it in a frame shown in part, and the screen standing still) Alt+Enter, until
+# the game window is W x H, a mouse move over the menu; then the screen as it stands
+# against the screen drawn afresh (kept in SHOTS as switch-WM-NAME.png, -redrawn.png and
+# -differ.png, the differing pixels in red).
+switch() {
+  local name=$1 w=$2 h=$3 until=$((SECONDS + FH_LIMIT)) shot=$SHOTS/switch-$WM-$1
+  if [ $# -gt 3 ]; then
+    xdotool mousemove --window "$FH_WID" "$4" "$5"
+    settle "$shot.xwd" || return 1
+  fi
+  xdotool key alt+Return  # real key presses: the modifier must be down as SDL sees it
+  while [ $SECONDS -lt $until ]; do
+    eval "$(xdotool getwindowgeometry --shell "$FH_WID")"
+    [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && break
+    sleep 0.2
+  done
+  [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] || { fh_fail "$name: the window is ${WIDTH}x$HEIGHT, not ${w}x$h"; return 1; }
+  settle "$shot.xwd" || return 1
+  xdotool mousemove --window "$FH_WID" $((w / 2)) $((h / 2)) mousemove_relative 40 30
+  settle "$shot.xwd" && redrawn "$shot-redrawn.xwd" || return 1
+  xscreen png "$shot.xwd" "$shot.png"
+  xscreen png "$shot-redrawn.xwd" "$shot-redrawn.png"
+  local differ
+  differ=$(xscreen differ "$shot.xwd" "$shot-redrawn.xwd" "$shot-differ.png")
+  rm -f "$shot.xwd" "$shot-redrawn.xwd"
+  echo "$name ($WM): ${differ} % of the screen differs from the screen drawn afresh"
+  at_most "$differ" 0.5 || { fh_fail "$name: the screen is not what the game draws (in $shot.png, against $shot-redrawn.png; $shot-differ.png)"; return 1; }
+}
+read -r nx ny < <(python3 -c "print(round($BX + 625 * $SCALE), round($BY + 193 * $SCALE))")
+switch windowed 800 600 && switch fullscreen "$SW" "$SH" &&
+  switch windowed-lit 800 600 "$nx" "$ny" && switch fullscreen-lit "$SW" "$SH" 625 193 || { stop_wm; exit 1; }
+
 fh_stop || { stop_wm; exit 1; }
 stop_wm
-fh_state | grep -q "^player 0 name=Kiosk " || { fh_fail "the click on OK made no player"; exit 1; }
-echo "full screen ($WM): letterboxed in the middle, the click on OK made the player; screen in $shot.png"
+echo "full screen ($WM): Alt+Enter out of full screen and back, twice, shows the screen whole each time"
