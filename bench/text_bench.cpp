@@ -161,7 +161,10 @@ int main(int argc, char** argv) {
                 "into pixels in memory; warm_lines hands the spans to a line output that counts them;\n"
                 "warm_renderer draws them as lines through the renderer (to a back end that draws nothing).\n");
     for (int size : {16, 32, 64}) {
-        std::string arg = "/" + std::to_string(size);
+        // Appended rather than "/" + to_string(): GCC 12 sees overlapping copies in the
+        // insert at the front (-Wrestrict).
+        std::string arg = "/";
+        arg += std::to_string(size);
         auto ft = reporter.times.find("BM_FreeType" + arg);
         if (ft == reporter.times.end() || ft->second <= 0) continue;
         for (const char* mode : {"cold", "warm", "warm_lines", "warm_renderer"}) {
