@@ -15,7 +15,8 @@ JOBS=${KX_JOBS:-$(nproc)}
 if [ -n "${CI:-}" ]; then CONTENT_CHECK=${KX_CONTENT_CHECK:-ON}; else CONTENT_CHECK=${KX_CONTENT_CHECK:-AUTO}; fi
 
 # In CI a compiler warning fails the build, for every compiler the project is built with:
-# clang for this tree, and g++ for the release tree that scripts/run.sh builds (below).
+# clang for this tree, and g++ for the release tree that scripts/run.sh builds (the test
+# kx_gcc_release_warnings, run beside the others).
 if [ -n "${CI:-}" ]; then WERROR=${KX_WERROR:-ON}; else WERROR=${KX_WERROR:-OFF}; fi
 
 cmake -S . -B "$BUILD" -G Ninja \
@@ -23,16 +24,6 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKX_SANITIZE=ON -DKX_FUZZ=ON -DKX_BUILD_TESTS=ON -DKX_CONTENT_CHECK="$CONTENT_CHECK" -DKX_WERROR="$WERROR"
 cmake --build "$BUILD" -j "$JOBS"
-
-if [ "$WERROR" = ON ]; then
-  # Everything, tests and benchmarks included, as g++ builds a release: optimisation brings
-  # warnings of its own (-Wrestrict, -Wmaybe-uninitialized) that a debug build never shows.
-  GCC_BUILD=${KX_GCC_BUILD_DIR:-build/gcc-check}
-  cmake -S . -B "$GCC_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-    -DKX_BUILD_TESTS=ON -DKX_BUILD_BENCHMARKS=ON -DKX_CONTENT_CHECK=OFF -DKX_WERROR=ON
-  cmake --build "$GCC_BUILD" -j "$JOBS"
-fi
 
 # intercept_tls_get_addr=0: the leak checker's walk of dynamic TLS reads stale entries
 # that glibc leaves for the OpenGL driver's modules and crashes at exit.
