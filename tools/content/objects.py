@@ -335,6 +335,7 @@ POOL = {
     'jukebox': ('Jukebox', M + 'fifties_jukebox_gerald_g_01.svg', 80),
     'drumkit': ('Drum Kit', M + 'drums_jarno_vasamaa_.svg', 60),
     'headset': ('Headphones', M + 'headphones_davide_pesent_.svg', 26),
+    'toycamera': ('Toy Camera', 'electronics/camera_michael_tunniclif_01.svg', 30),
     'xmastree': ('Christmas Tree', R + 'holiday/christmas/xmas.svg', 50),
     'gourd': ('Pumpkin', F + 'zucca_architetto_frances_01.svg', 34),
     'cricketbat': ('Cricket Bat', R + 'sports/cricket_bat_01.svg', 50),
@@ -356,7 +357,7 @@ KINDS = {
     'mushroom': ('mushroom', 'toadstool'),
     'gear': ('gear', 'cog'),
     'lamp': ('lamp', 'hurricane', 'candle', 'lampshade'),
-    'camera': ('camera', 'filmcamera', 'camcorder'),
+    'camera': ('camera', 'filmcamera', 'camcorder', 'toycamera'),
     'ball': ('ball', 'soccer', 'balloon', 'volleyball', 'baubles'),
     'pen': ('pen', 'quill', 'pencil', 'crayon'),
     'box': ('box', 'cardboard', 'giftbox', 'ammocan', 'suitcase', 'crate', 'chest', 'hatbox', 'eggs'),
@@ -407,13 +408,14 @@ KINDS = {
 # honey pot, the sleeping bag as a broom, the film camera as a projector, the snail as twine,
 # the pretzel as a rope knot, the book as a cowbell, the pizza slice as flour in a bowl, the
 # certificate and the picture frame as a frame and a bag, the stopwatch as a compass; the coffee
-# maker, the mobile phone, the ticket and the test tubes no one could name at all.
+# maker, the mobile phone, the ticket and the test tubes no one could name at all; the video
+# cassette stays a black strip on whatever dark shelf it lies.
 UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum', 'cello', 'rooster',
               'pen', 'pancakes', 'bowsaw', 'flamingo', 'car', 'openbook', 'phone', 'pills',
               'stapler', 'cheese', 'mouse', 'plaster', 'projector', 'wheelbarrow', 'mitten', 'typewriter', 'crayon',
               'smithhammer', 'mallet', 'bicycle', 'floppy',
               'dummy', 'robot', 'winterhat', 'catbowl', 'sleepingbag', 'coffeemaker', 'filmcamera', 'snail', 'pretzel',
-              'mobile', 'oldbook', 'ticket', 'pizza', 'certificate', 'frame', 'stopwatch', 'testtubes'}
+              'mobile', 'oldbook', 'ticket', 'pizza', 'certificate', 'frame', 'stopwatch', 'testtubes', 'cassette'}
 # Drawn as cartoons (faces, grins, a squirrel reading a book) among drawings that are not: never
 # placed, so a room's things share one manner.
 CARTOONS = {'squirrel', 'frog', 'caterpillar', 'dino', 'goldfish'}

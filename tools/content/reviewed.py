@@ -17,6 +17,7 @@ REVIEWED = {
     'headset': 'Headphones',
     'gourd': 'Pumpkin',
     'xmastree': 'Christmas Tree',
+    'toycamera': 'Toy Camera',
     'whale': 'Whale',
     'angelfish': 'Angelfish',
     'trombone': 'Trombone',

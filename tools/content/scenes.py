@@ -43,7 +43,7 @@ STANDOUT_MARGIN = 2    # the placer asks this much more than seen.MIN_CONTRAST o
 UNDER_SHARE = 0.08     # of a thing under the candidates, at most this share lies beneath one
 MIN_SEEN_PX, MIN_SEEN_SIDE = 200, 14   # a candidate this small (clickable pixels, narrower
                                        # side) is too small to make out at 800 x 600
-TELLING_SHARE = 0.75  # a find's telling part (objects.TELLING) shows at least this share of its clickable pixels
+TELLING_SHARE = 0.65  # a find's telling part (objects.TELLING) shows at least this share of its clickable pixels
 STRING = (0.35, 10, 26)  # a hung thing's string: this share of its height, between these many pixels
 DULL_TRIES = 10       # a candidate placed anew this often that still does not stand out, lit, is left out
 COPIES = 2             # a drawing stands in its room at most twice, the second time varied

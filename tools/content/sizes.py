@@ -34,7 +34,7 @@ REAL = {
     'dragonfly': 9, 'pail': 30, 'cactus': 25, 'fedora': 32, 'joystick': 20, 'computermouse': 11, 'printer': 45,
     'lemonade': 16, 'wool': 12, 'bowlingball': 22, 'baseballbat': 85, 'clawhammer': 33, 'cricketbat': 85, 'iceskate': 30,
     'eightball': 6, 'trombone': 100, 'bassguitar': 110, 'handdrum': 60, 'paperbag': 35, 'pennyfarthing': 150,
-    'candiedapples': 15, 'coffeemug': 10, 'dolphin': 40, 'jukebox': 150, 'drumkit': 120, 'headset': 20, 'gourd': 30, 'xmastree': 40,
+    'candiedapples': 15, 'coffeemug': 10, 'dolphin': 40, 'jukebox': 150, 'drumkit': 120, 'headset': 20, 'gourd': 30, 'xmastree': 40, 'toycamera': 14,
     'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
     'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 30, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,
@@ -90,7 +90,7 @@ REAL = {
 }
 
 # finds too small to click at their real size, drawn at the smallest size a player can click
-SMALLEST = {'acorn', 'eightball', 'coffeemug', 'candiedapples', 'tie', 'dragonfly', 'computermouse', 'lemonade',
+SMALLEST = {'acorn', 'toycamera', 'eightball', 'coffeemug', 'candiedapples', 'tie', 'dragonfly', 'computermouse', 'lemonade',
             'wool', 'potato', 'icecream', 'whale', 'angelfish', 'apple', 'babybottle', 'bat', 'battery', 'baubles', 'bells', 'binoculars', 'blocks',
             'brush', 'burger', 'butterfly', 'camcorder', 'camera', 'candy', 'cards', 'carrot', 'cassette',
             'caterpillar', 'cd', 'cheese', 'cherries', 'chilli', 'compass', 'corn', 'crab', 'crayon',
