@@ -47,7 +47,7 @@ CANDIDATES = {
              'headset', 'gourd', 'xmastree'],
             ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'bowlingball', 'bat', 'filmreel', 'socks', 'snowman',
              'baubles', 'pinetree', 'wreath', 'partyhat', 'accordion', 'firetruck', 'rocket', 'bells', 'trombone',
-             'handdrum', 'jukebox', 'eagle', 'drumkit']),
+             'handdrum', 'eagle']),
     'Workshop': (['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe', 'anvil',
                 'nailpuller', 'brush', 'tape', 'ammocan', 'broom', 'flask', 'drill', 'vacuum', 'stepladder',
                 'keyring', 'pencil'],
