@@ -56,7 +56,7 @@ CANDIDATES = {
                 'pruner', 'handsaw', 'geranium', 'dartboard']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
                'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'hurricane', 'puffin', 'seal', 'sombrero',
-               'shorts', 'dolphin'],
+               'shorts'],
               ['sailboat', 'baseballbat', 'penguin', 'rucksack', 'cap', 'binoculars', 'muffin', 'boomerang',
                'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'racket', 'umbrella',
                'boombox', 'pennyfarthing', 'bassguitar', 'eightball', 'whale',
