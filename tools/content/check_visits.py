@@ -10,8 +10,11 @@ shelf, a wall clock or a table lamp on the floor, a thing drawn in flight standi
 that every thing of the shipped visits keeps it, as the game draws it; that the scale rule
 (sizes.py) refuses a thing drawn bigger or smaller than its real size at its room's scale, and
 a find bigger than the smallest size a player can click where that is more than its real size,
-and that every thing of the shipped visits keeps it. Exit 0 when all hold, 1 with what is wrong, 77 without the content tools'
-Python modules (1 with KX_CONTENT_REQUIRED=1, as in CI)."""
+and that every thing of the shipped visits keeps it; that food, drinks, dishes and small things
+lie raised, never on the floor, that what hangs from hooks is drawn on its string, and that no
+find has the part it is told by (objects.TELLING) covered; that every listed find has a verdict
+of the blind review whose drawing has not changed since (reviewed.stale_reviews). Exit 0 when
+all hold, 1 with what is wrong, 77 without the content tools' Python modules (1 with KX_CONTENT_REQUIRED=1, as in CI)."""
 import copy
 import os
 import re
@@ -26,9 +29,11 @@ try:
     import names
     import seen
     import visits
+    from reviewed import stale_reviews
     from preview import level_objects, load
     import sizes
-    from scenes import rests_on, layout, depths_at, least_longest, scale_fault, CLICK_ALPHA
+    from scenes import (rests_on, layout, depths_at, least_longest, scale_fault, CLICK_ALPHA, on_string, strung,
+                        hung_by_string, telling_shown, click_mask, paste_mask)
 except (ImportError, ValueError) as e:       # a module, or a typelib gi asks for, is missing
     tools_missing('visits', e)
 
@@ -55,7 +60,7 @@ FAULTS = [
      lambda c, s, f: c['Study'][0].append('geranium'), "Study visit 1: the foreground's flower pot could be taken for geranium"),
     ('scenery of a candidate\'s kind', lambda c, s, f: s['Harbour'][1].update(buoy=2),
      'Harbour visit 1: scenery buoy could be taken for a candidate'),
-    ('a drawing listed on both visits', lambda c, s, f: c['Attic'][1].append('robot'), 'robot is listed on 2 visits'),
+    ('a drawing listed on both visits', lambda c, s, f: c['Attic'][1].append('teddy'), 'teddy is listed on 2 visits'),
     ('a visit with too few candidates', lambda c, s, f: c['Kitchen'][1].__delitem__(slice(19, None)),
      'Kitchen visit 2: 19 candidates, fewer than 20'),
     ('a name nobody checked against its picture', lambda c, s, f: c['Study'][1].append('paperclip'),
@@ -85,6 +90,8 @@ SHOWN = [
     ('a dark find at the screen\'s edge', block(20), (5, 100), 200, "is dark and lies at the screen's edge"),
     ('a find bright inside whose edge is the ground\'s own grey', block(200, rim=(30, 4)), (100, 100), 30,
      'is told from what surrounds it by only'),
+    ('a dark grey find on a darker grey, told by its light alone', block(52), (100, 100), 30,
+     'of its outline apart in colour'),
 ]
 
 
@@ -212,6 +219,71 @@ def scale_rule():
     return failures
 
 
+def unstrung(assets, where=VISITS):
+    """The shipped things hung from a room's hooks without their string drawn (scenes.strung):
+    a hot-air balloon in the air with nothing holding it."""
+    faults = []
+    for room, place in where:
+        _, walls = layout(room)
+        for label, _, x, y, f in level_objects(os.path.join(assets, 'HiddenObject', place, room, 'Level.xml')):
+            key = drawn_key(f)
+            if key and strung(key, walls) and not hung_by_string(click_mask(load(assets, f))):
+                faults.append(f'{room}{" revisited" if place == "Revisits" else ""}: {key} hangs with no string drawn')
+    return faults
+
+
+def hidden_telling(assets, where=VISITS):
+    """The shipped finds whose telling part (objects.TELLING: a head, a blade) is covered by what
+    is drawn after them, the foreground included."""
+    faults = []
+    for room, place in where:
+        objs = list(level_objects(os.path.join(assets, 'HiddenObject', place, room, 'Level.xml')))
+        above = np.zeros((seen.H, seen.W), bool)
+        for label, cand, x, y, f in reversed(objs):
+            sp = load(assets, f)
+            mask = click_mask(sp)[:seen.H, :seen.W] if label == 'Foreground' else click_mask(sp)
+            x0, y0 = int(x - sp.width / 2), int(y - sp.height / 2)
+            if cand and not telling_shown(drawn_key(f), sp, x0, y0, above):
+                faults.append(f'{room}{" revisited" if place == "Revisits" else ""}: {drawn_key(f)} has the part it is'
+                              ' told by covered')
+            paste_mask(above, mask, max(x0, 0) if label == 'Foreground' else x0, max(y0, 0) if label == 'Foreground' else y0)
+    return faults
+
+
+def part_rules():
+    """The string and telling-part rules catch what they are for: a hung picture without its
+    string, an axe whose head is covered (and not one whose handle's end is)."""
+    failures = []
+    plain = block(120, 20, 30)
+    if hung_by_string(click_mask(plain)) or not hung_by_string(click_mask(on_string(plain))):
+        failures.append('a hung thing: hung_by_string does not tell a picture with its string from one without')
+    axe = block(120, 40, 40)
+    head, end = np.zeros((seen.H, seen.W), bool), np.zeros((seen.H, seen.W), bool)
+    head[100:120, 100:118] = True
+    end[130:140, 130:140] = True
+    if telling_shown('axe', axe, 100, 100, head) or not telling_shown('axe', axe, 100, 100, end):
+        failures.append('an axe: telling_shown does not tell its head covered from its handle\'s end covered')
+    return failures
+
+
+def review_rule():
+    """stale_reviews catches a listed find whose drawing changed since its verdict, one the review
+    could not name listed unchanged, and one with no verdict at all."""
+    from reviewed import COLUMNS, drawing_hash
+    lines = ['\t'.join(COLUMNS),
+             '\t'.join(('Study', 'globe', 'Globe', 'globe', 'named', 'kept', 'changed')),
+             '\t'.join(('Study', 'skull', 'Skull', 'a mask', 'not named', 'kept', drawing_hash('skull')))]
+    with tempfile.NamedTemporaryFile('w', suffix='.tsv', delete=False) as fh:
+        fh.write('\n'.join(lines) + '\n')
+    try:
+        got = stale_reviews({'Study': (['globe', 'skull', 'key'], [])}, fh.name)
+    finally:
+        os.remove(fh.name)
+    says = ["globe's drawing changed since its blind review", 'skull is listed as it was though',
+            'key has no verdict in the blind review']
+    return [f'the blind review: expected "{w}", got {got!r}' for w in says if not any(w in g for g in got)]
+
+
 def lifted_big_thing():
     """misplaced catches a big thing of a shipped visit lifted off the floor: the visit's
     Level.xml with that thing 120 pixels higher, beside the shipped pictures."""
@@ -246,7 +318,7 @@ def main():
         if got is None or says not in got:
             failures.append(f'{what}: expected "{says}", got {got!r}')
     for what, find, (x, y), ground, says in SHOWN:
-        got = seen.unseen(find, x, y, np.full((seen.H, seen.W), ground, np.float32))
+        got = seen.unseen(find, x, y, np.full((seen.H, seen.W, 3), ground, np.float32))
         if (got is None) != (says is None) or (says and says not in got):
             failures.append(f'{what}: expected {says!r}, got {got!r}')
     for what, rests, hooks, cx, by, top, holds in RESTING:
@@ -254,9 +326,14 @@ def main():
             failures.append(f'a thing {what}: rests_on says {not holds}')
     failures += lifted_big_thing()
     failures += scale_rule()
+    failures += part_rules()
+    failures += review_rule()
     failures += misplaced(ASSETS)
+    failures += unstrung(ASSETS)
+    failures += hidden_telling(ASSETS)
     failures += out_of_scale(ASSETS)
     failures += seen.faults(ASSETS)
+    failures += stale_reviews(visits.CANDIDATES)
     return report(failures, f'the visits keep their rules and their finds stand out; {len(FAULTS)} broken lists'
                             f', {len(SHOWN) - 1} unseen finds, {sum(not r[-1] for r in RESTING)} things resting wrong'
                             f' and {sum(1 for c in SCALED + LEAST if c[-1])} drawn out of scale caught')

@@ -5,7 +5,9 @@ player calls the picture (checked on the review sheets, tools/content/review.py)
 
 import os
 
-from sizes import FLYING
+import numpy as np
+
+from sizes import FLYING, REAL
 
 OC = '/usr/share/openclipart/svg/'
 # drawings made for the game, where the clip art has none that reads at game size
@@ -84,7 +86,7 @@ POOL = {
     'shears': ('Hedge Shears', T + 'hedgeshear_benji_park_01.svg', 50),
     'lopper': ('Loppers', T + 'bypasslopper_benji_park_01.svg', 48),
     'cultivator': ('Hand Fork', T + 'cultivator_benji_park_01.svg', 44),
-    'sprayer': ('Bug Spray', T + 'insecticide_nicu_buculei_01.svg', 44),
+    'sprayer': ('Weedkiller', T + 'insecticide_nicu_buculei_01.svg', 44),
     'bee': ('Honeycomb', 'unsorted/ape_miele.svg', 26),
     'butterfly': ('Butterfly', 'animals/bugs/butterfly_jonathan_dietr_01.svg', 30),
     'ladybird': ('Ladybird', 'animals/bugs/coccinella_architetto_fr_01.svg', 26),
@@ -130,7 +132,7 @@ POOL = {
     'winterhat': ('Woolly Hat', 'people/clothing/winter_hat_nathan_eady_01.svg', 30),
     'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 28),
     # ---- workshop
-    'hammer': ('Hammer', T + 'hammer_nicu_buculei_01.svg', 46),
+    'hammer': ('Mallet', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
     'saw': ('Saw', T + 'saw_peterm_.svg', 44),
     'handsaw': ('Hand Saw', T + 'utensile_sega_architetto_01.svg', 40),
@@ -206,7 +208,7 @@ POOL = {
     'juicebox': ('Juice Carton', F + 'beverages/orange_juice_box.svg', 36),
     'popcan': ('Fizzy Drink', F + 'beverages/pop_can.svg', 32),
     'babybottle': ('Baby Bottle', OWN + 'baby_bottle.svg', 40),
-    'blender': ('Blender', F + 'mix_cucina_frullatore_ar_01.svg', 50),
+    'blender': ('Stand Mixer', F + 'mix_cucina_frullatore_ar_01.svg', 50),
     'toque': ('Chef\'s Hat', F + 'toque_01.svg', 34),
     'pencil': ('Pencil', O + 'pencil_benji_park_01.svg', 40),
     'eraser': ('Eraser', O + 'eraser.svg', 22),
@@ -288,7 +290,7 @@ POOL = {
     'tennisshoe': ('Trainer', 'people/clothing/tennis_shoe_jarno_vasama_.svg', 28),
     'shorts': ('Shorts', 'people/clothing/wild_summer_shorts_natha_01.svg', 36),
     'rings': ('Wedding Rings', 'people/clothing/jewelry/wedding_rings_jarno_vas_.svg', 26),
-    'sombrero': ('Sombrero', 'people/clothing/hats/sombrero_dave_pena_01.svg', 32),
+    'sombrero': ('Straw Hat', 'people/clothing/hats/sombrero_dave_pena_01.svg', 32),
     'cap': ('Baseball Cap', 'people/clothing/hats/baseball_cap_ganson.svg', 26),
     'tulips': ('Tulips', 'plants/flowers/tulips_ganson.svg', 50),
     'daffodil': ('Daffodil', 'plants/flowers/daffodil_jonathan_dietri_01.svg', 50),
@@ -309,6 +311,35 @@ POOL = {
     'gameboy': ('Games Console', R + 'toys/gameboy_pocket_durex_r.svg', 34),
     'tractor': ('Toy Tractor', 'transportation/vehicles/trattore_architetto_fran_01.svg', 34),
     'rocket': ('Toy Rocket', 'transportation/vehicles/rocket.svg', 44),
+    'dragonfly': ('Dragonfly', 'animals/bugs/libellula_architetto_fra_01.svg', 30),
+    'pail': ('Bucket and Sponge', T + 'secchio_e_spugna_archite_01.svg', 40),
+    'cactus': ('Cactus', 'plants/flowers/cactus_linda_kim_01.svg', 40),
+    'fedora': ('Fedora', 'people/clothing/adventurer_hat_nicu_bucu_01.svg', 26),
+    'joystick': ('Joystick', 'computer/joystick_black_red_petri_01.svg', 34),
+    'computermouse': ('Computer Mouse', 'computer/mouse_the_structorr_.svg', 22),
+    'printer': ('Printer', 'computer/printer_anton_yu_01.svg', 36),
+    'lemonade': ('Glass of Lemonade', F + 'beverages/lemonade_linda_kim_01.svg', 40),
+    'wool': ('Ball of Wool', R + 'knitting_01.svg', 28),
+    'bowlingball': ('Bowling Ball', R + 'sports/blowling_ball_01.svg', 30),
+    'baseballbat': ('Baseball Bat', R + 'sports/baseball_bat_ganson.svg', 50),
+    'clawhammer': ('Claw Hammer', T + 'construction_hammer_jon__01.svg', 40),
+    'eightball': ('Pool Ball', R + 'sports/8ball_nicu_buculei_01.svg', 26),
+    'trombone': ('Trombone', M + 'tenor_trombone_ganson.svg', 40),
+    'bassguitar': ('Electric Guitar', M + 'bass_guitar_a.j._ashton_.svg', 60),
+    'handdrum': ('Drum', M + 'africandrum_benji_park1.svg', 44),
+    'paperbag': ('Paper Bag', 'containers/paperbag1_juliane_krug.svg', 36),
+    'pennyfarthing': ('Old Bicycle', 'transportation/bike_tobias_jakobs_.svg', 90),
+    'candiedapples': ('Toffee Apples', R + 'party/candied_apples_ganson.svg', 30),
+    'coffeemug': ('Coffee Mug', F + 'beverages/coffee_ganson.svg', 30),
+    'dolphin': ('Dolphin', 'animals/fish/dolphin.svg', 30),
+    'jukebox': ('Jukebox', M + 'fifties_jukebox_gerald_g_01.svg', 80),
+    'drumkit': ('Drum Kit', M + 'drums_jarno_vasamaa_.svg', 60),
+    'headset': ('Headphones', M + 'headphones_davide_pesent_.svg', 26),
+    'toycamera': ('Toy Camera', 'electronics/camera_michael_tunniclif_01.svg', 30),
+    'xmastree': ('Christmas Tree', R + 'holiday/christmas/xmas.svg', 50),
+    'gourd': ('Pumpkin', F + 'zucca_architetto_frances_01.svg', 34),
+    'cricketbat': ('Cricket Bat', R + 'sports/cricket_bat_01.svg', 50),
+    'iceskate': ('Ice Skate', 'people/clothing/pattino_architetto_franc_01.svg', 30),
     # story only
     'wren': ('Aunt Wren', 'people/woman_01.svg', 80),
 }
@@ -317,28 +348,30 @@ POOL = {
 # scenery is of a candidate's kind (a click on the wrong copy would be a penalised miss). An id
 # not listed is a kind of its own.
 KINDS = {
-    'hat': ('tophat', 'winterhat', 'hat', 'toque', 'sombrero', 'cap', 'magichat', 'partyhat'),
+    'hat': ('tophat', 'winterhat', 'hat', 'toque', 'sombrero', 'cap', 'magichat', 'partyhat', 'fedora'),
     'boat': ('boat', 'sailboat'),
     'fish': ('fish', 'goldfish', 'angelfish'),
     'saw': ('saw', 'handsaw', 'bowsaw', 'chainsaw'),
-    'hammer': ('hammer', 'mallet', 'smithhammer'),
+    'hammer': ('hammer', 'mallet', 'smithhammer', 'clawhammer'),
     'screwdriver': ('screwdriver', 'wrench'),
     'mushroom': ('mushroom', 'toadstool'),
     'gear': ('gear', 'cog'),
     'lamp': ('lamp', 'hurricane', 'candle', 'lampshade'),
-    'camera': ('camera', 'filmcamera', 'camcorder'),
+    'camera': ('camera', 'filmcamera', 'camcorder', 'toycamera'),
     'ball': ('ball', 'soccer', 'balloon', 'volleyball', 'baubles'),
     'pen': ('pen', 'quill', 'pencil', 'crayon'),
     'box': ('box', 'cardboard', 'giftbox', 'ammocan', 'suitcase', 'crate', 'chest', 'hatbox', 'eggs'),
     'shears': ('shears', 'lopper', 'scissors', 'pruner'),
-    'cup': ('teacup', 'mug', 'glass'),
+    'cup': ('teacup', 'mug', 'glass', 'coffeemug'),
+    'bucket': ('pail', 'bucket'),
+    'mouse': ('mouse', 'computermouse'),
     'pot': ('teapot', 'coffeemaker', 'colander', 'jug', 'wateringcan'),
     'glove': ('mitten', 'gloves', 'mitt'),
     'letter': ('envelope', 'letters'),
     'bread': ('bread', 'croissant', 'pretzel'),
     'cake': ('pie', 'muffin', 'cake'),
     'fork': ('cultivator', 'rake'),
-    'bag': ('bag', 'basket', 'sack', 'rucksack'),
+    'bag': ('bag', 'basket', 'sack', 'rucksack', 'paperbag'),
     'bottle': ('bottle', 'pbottle', 'milk', 'babybottle'),
     'book': ('oldbook', 'books', 'bookrow', 'openbook', 'diary'),
     'ring': ('lifebuoy', 'buoy'),
@@ -365,15 +398,35 @@ KINDS = {
 # like a quill, the pancakes a brown lump, the bow saw a dark triangle, the flamingo a purple
 # scrawl, the toy car and the open book dark blocks, the telephone a keypad box with no handset,
 # the pill bottle a jar of pickles.
+# A player who was never told the lists, shown every find cut out of its room at three times its
+# size, could not name these (tools/content/reviewed.py holds what the reviewer wrote): the
+# stapler is a red blob, the cheese, the mouse and the plaster blobs, the projector a tangle of
+# lines, the wheelbarrow a green swirl, the mitten a red lump; the cash register reads as a
+# typewriter, the crayon as the pencil, the smith's hammer as a stick, the mallet's head floats
+# off its handle, the bicycle carries a rider, the floppy disk is a grey square; the dummy reads
+# as a rattle, the toy robot as an owl, the woolly hat as a spinning top, the cat's bowl as a
+# honey pot, the sleeping bag as a broom, the film camera as a projector, the snail as twine,
+# the pretzel as a rope knot, the book as a cowbell, the pizza slice as flour in a bowl, the
+# certificate and the picture frame as a frame and a bag, the stopwatch as a compass; the coffee
+# maker, the mobile phone, the ticket and the test tubes no one could name at all; the video
+# cassette stays a black strip on whatever dark shelf it lies.
 UNNAMEABLE = {'candle', 'telescope', 'bulb', 'lighter', 'scale', 'thermometer', 'shovel', 'drum', 'cello', 'rooster',
-              'pen', 'pancakes', 'bowsaw', 'flamingo', 'car', 'openbook', 'phone', 'pills'}
+              'pen', 'pancakes', 'bowsaw', 'flamingo', 'car', 'openbook', 'phone', 'pills',
+              'stapler', 'cheese', 'mouse', 'plaster', 'projector', 'wheelbarrow', 'mitten', 'typewriter', 'crayon',
+              'smithhammer', 'mallet', 'bicycle', 'floppy',
+              'dummy', 'robot', 'winterhat', 'catbowl', 'sleepingbag', 'coffeemaker', 'filmcamera', 'snail', 'pretzel',
+              'mobile', 'oldbook', 'ticket', 'pizza', 'certificate', 'frame', 'stopwatch', 'testtubes', 'cassette'}
+# Drawn as cartoons (faces, grins, a squirrel reading a book) among drawings that are not: never
+# placed, so a room's things share one manner.
+CARTOONS = {'squirrel', 'frog', 'caterpillar', 'dino', 'goldfish'}
 # Things a player knows as big (a wheelbarrow, a bicycle, a stepladder): they stand on the floor,
 # never on a shelf, a sill or a table, where beside a jar they would read as toys. Their heights
 # keep to the rooms' furniture (a table or a bench is 120 to 150 pixels tall where it stands): a
 # folding chair's seat comes to about the middle of a table's legs, a stepladder stands over the
 # bench, a bicycle reaches above a chair's seat.
 BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard', 'sledge', 'surfboard', 'scuba',
-       'sleepingbag', 'guitar', 'broom', 'rake', 'anvil', 'mailbox', 'suitcase', 'anchor', 'tv'}
+       'sleepingbag', 'guitar', 'broom', 'rake', 'anvil', 'mailbox', 'suitcase', 'anchor', 'tv', 'pennyfarthing',
+       'bassguitar', 'trombone', 'handdrum', 'jukebox', 'drumkit'}
 # How the drawings not standing anywhere rest: 'hang' on a row of hooks or a wall's nail (a wall
 # clock, a dartboard, a wreath, a framed certificate; the bat, drawn with its wings spread, clings
 # to the attic's wall rather than lying on its floor), 'raised' on a shelf, a sill, a table or a
@@ -382,9 +435,70 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
          'frame': 'raised'}
 RESTS.update((key, 'floor') for key in BIG)
+# Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
+# table, shelf, counter or sill, never on the floor, where a lemon or a teapot on the tiles reads
+# as dropped (the cat's bowl is the floor's).
+SMALL_THING = 12
+DISHES = {'teapot', 'teacup', 'glass', 'lemonade', 'mug', 'milk', 'juicebox', 'popcan', 'bottle', 'babybottle',
+          'colander', 'pan', 'blender', 'grinder', 'coffeemaker', 'candiedapples', 'coffeemug'}
+RESTS.update((key, 'raised') for key, (_, path, _) in POOL.items()
+             if key not in RESTS and key != 'catbowl'
+             and (path.startswith('food/') or key in DISHES or REAL.get(key, 99) <= SMALL_THING))
 # a thing drawn in flight (sizes.FLYING: the eagle with its wings spread, the hot-air balloon)
 # 'fly': it hangs from a row of hooks, and where a room has none it is not placed at all
 RESTS.update((key, 'fly') for key in FLYING)
+# What hangs from a room's hooks is drawn on its string, a nail at its top (scenes.on_string),
+# but for what clings by itself (the bat by its feet).
+CLINGS = {'bat'}
+
+# The part a find is told by (a head, a blade, a wheel, a face): (x0, y0, x1, y1), shares of the
+# drawing's clickable box as drawn upright. What is drawn after a find leaves at least
+# scenes.TELLING_SHARE of this part's clickable pixels uncovered: an axe that shows only its
+# handle, a turtle with its head covered, a top hat with its middle covered are not found by
+# their names.
+TELLING = {
+    'axe': (0.0, 0.0, 0.45, 0.6), 'hammer': (0.0, 0.0, 0.6, 0.65), 'clawhammer': (0.0, 0.0, 1.0, 0.35),
+    'turtle': (0.0, 0.0, 0.4, 1.0), 'tophat': (0.1, 0.0, 0.9, 1.0), 'hat': (0.1, 0.0, 0.9, 1.0),
+    'cat': (0.65, 0.0, 1.0, 0.45), 'rabbit': (0.6, 0.0, 1.0, 0.55), 'crow': (0.0, 0.0, 0.55, 0.35),
+    'bird': (0.45, 0.0, 0.85, 0.45), 'puffin': (0.0, 0.0, 1.0, 0.45), 'penguin': (0.0, 0.0, 1.0, 0.35),
+    'seal': (0.0, 0.0, 0.5, 0.55), 'hen': (0.0, 0.0, 0.5, 0.5), 'teddy': (0.0, 0.0, 1.0, 0.45),
+    'duck': (0.45, 0.0, 1.0, 0.55), 'seahorse': (0.0, 0.0, 1.0, 0.35), 'crab': (0.0, 0.0, 1.0, 0.45),
+    'snail': (0.0, 0.0, 0.65, 1.0), 'snowman': (0.0, 0.0, 1.0, 0.4), 'scissors': (0.0, 0.0, 1.0, 0.5),
+    'magnifier': (0.0, 0.0, 0.7, 0.7), 'umbrella': (0.0, 0.0, 1.0, 0.7), 'guitar': (0.0, 0.0, 0.55, 1.0),
+    'violin': (0.0, 0.0, 0.65, 1.0), 'trumpet': (0.7, 0.0, 1.0, 1.0), 'horn': (0.0, 0.0, 0.5, 1.0),
+    'rake': (0.55, 0.55, 1.0, 1.0), 'broom': (0.0, 0.5, 0.6, 1.0), 'paintbrush': (0.0, 0.55, 0.7, 1.0),
+    'shears': (0.45, 0.0, 1.0, 1.0), 'lopper': (0.7, 0.0, 1.0, 1.0), 'cultivator': (0.0, 0.0, 0.4, 1.0),
+    'trowel': (0.0, 0.0, 0.6, 1.0), 'padlock': (0.0, 0.0, 1.0, 0.45), 'pan': (0.0, 0.0, 0.75, 1.0),
+    'megaphone': (0.5, 0.0, 1.0, 1.0), 'lollipop': (0.0, 0.0, 1.0, 0.45), 'mushroom': (0.0, 0.0, 1.0, 0.6),
+    'toadstool': (0.0, 0.0, 1.0, 0.65), 'tulips': (0.0, 0.0, 1.0, 0.45), 'daisy': (0.0, 0.0, 1.0, 0.3),
+    'microscope': (0.0, 0.0, 1.0, 0.6), 'saw': (0.0, 0.0, 0.8, 1.0), 'handsaw': (0.0, 0.0, 0.8, 1.0),
+    'screwdriver': (0.0, 0.0, 0.55, 1.0), 'baseballbat': (0.5, 0.0, 1.0, 0.5), 'cricketbat': (0.5, 0.0, 1.0, 0.7), 'dragonfly': (0.0, 0.0, 1.0, 1.0),
+    'joystick': (0.0, 0.0, 1.0, 0.6), 'hotair': (0.0, 0.0, 1.0, 0.8), 'balloon': (0.0, 0.0, 1.0, 0.8),
+    'boat': (0.0, 0.0, 1.0, 0.7), 'sailboat': (0.0, 0.0, 1.0, 0.75), 'lighthouse': (0.0, 0.0, 1.0, 0.4),
+    'rocket': (0.0, 0.0, 0.7, 0.7), 'bats': (0.0, 0.0, 1.0, 1.0), 'racket': (0.3, 0.0, 1.0, 0.7),
+    'teapot': (0.0, 0.0, 1.0, 1.0), 'teacup': (0.0, 0.0, 1.0, 1.0), 'headphones': (0.0, 0.0, 1.0, 1.0),
+    'truck': (0.0, 0.0, 1.0, 1.0), 'soap': (0.0, 0.0, 1.0, 1.0), 'roller': (0.0, 0.0, 1.0, 0.6),
+    'onion': (0.0, 0.0, 1.0, 1.0), 'volleyball': (0.0, 0.0, 1.0, 1.0), 'camcorder': (0.0, 0.0, 1.0, 1.0),
+    'cassette': (0.0, 0.0, 1.0, 1.0), 'pennyfarthing': (0.0, 0.0, 1.0, 1.0), 'trombone': (0.0, 0.0, 1.0, 1.0),
+    'fedora': (0.1, 0.0, 0.9, 1.0), 'pineapple': (0.0, 0.3, 1.0, 1.0), 'cactus': (0.0, 0.0, 1.0, 1.0),
+}
+
+
+def telling_part(key, mask, body):
+    """The clickable pixels (mask) of a drawing's telling part (TELLING), the box taken within the
+    drawing's opaque body (body: its shadow, lighter, left out, so a picture as drawn and as shaded
+    in its room agree), or None for a drawing told by its whole."""
+    box = TELLING.get(key)
+    if box is None or not body.any():
+        return None
+    ys, xs = np.nonzero(body)
+    if not len(xs):
+        return None
+    x0, y0 = xs.min(), ys.min()
+    w, h = xs.max() + 1 - x0, ys.max() + 1 - y0
+    part = np.zeros_like(mask)
+    part[int(y0 + box[1] * h):int(np.ceil(y0 + box[3] * h)), int(x0 + box[0] * w):int(np.ceil(x0 + box[2] * w))] = True
+    return part & mask
 # Drawings whose openings are real (a cage's bars): their inside stays see-through.
 OPEN = {'cage'}
 # Drawings left white that a player knows in another colour (a frying pan is dark iron, not

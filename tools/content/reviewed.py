@@ -4,6 +4,37 @@ candidate listed under a name not recorded here; after renaming a drawing or lis
 look at it on its room's sheet and record it."""
 
 REVIEWED = {
+    'baseballbat': 'Baseball Bat',
+    'bowlingball': 'Bowling Ball',
+    'cactus': 'Cactus',
+    'clawhammer': 'Claw Hammer',
+    'computermouse': 'Computer Mouse',
+    'cricketbat': 'Cricket Bat',
+    'eightball': 'Pool Ball',
+    'dolphin': 'Dolphin',
+    'jukebox': 'Jukebox',
+    'drumkit': 'Drum Kit',
+    'headset': 'Headphones',
+    'gourd': 'Pumpkin',
+    'xmastree': 'Christmas Tree',
+    'toycamera': 'Toy Camera',
+    'whale': 'Whale',
+    'angelfish': 'Angelfish',
+    'trombone': 'Trombone',
+    'bassguitar': 'Electric Guitar',
+    'handdrum': 'Drum',
+    'paperbag': 'Paper Bag',
+    'pennyfarthing': 'Old Bicycle',
+    'candiedapples': 'Toffee Apples',
+    'coffeemug': 'Coffee Mug',
+    'iceskate': 'Ice Skate',
+    'dragonfly': 'Dragonfly',
+    'fedora': 'Fedora',
+    'joystick': 'Joystick',
+    'lemonade': 'Glass of Lemonade',
+    'pail': 'Bucket and Sponge',
+    'printer': 'Printer',
+    'wool': 'Ball of Wool',
     'accordion': 'Harp',
     'acorn': 'Acorn',
     'ammocan': 'Metal Box',
@@ -27,7 +58,7 @@ REVIEWED = {
     'bin': 'Waste Basket',
     'binoculars': 'Binoculars',
     'bird': 'Blackbird',
-    'blender': 'Blender',
+    'blender': 'Stand Mixer',
     'blocks': 'Letter Blocks',
     'boat': 'Tall Ship',
     'boombox': 'Radio',
@@ -112,7 +143,7 @@ REVIEWED = {
     'grasshopper': 'Grasshopper',
     'grinder': 'Meat Grinder',
     'guitar': 'Guitar',
-    'hammer': 'Hammer',
+    'hammer': 'Mallet',
     'handsaw': 'Hand Saw',
     'hat': 'Felt Hat',
     'headphones': 'Headphones',
@@ -224,9 +255,9 @@ REVIEWED = {
     'soap': 'Liquid Soap',
     'soccer': 'Football',
     'socks': 'Socks',
-    'sombrero': 'Sombrero',
+    'sombrero': 'Straw Hat',
     'spider': 'Spider',
-    'sprayer': 'Bug Spray',
+    'sprayer': 'Weedkiller',
     'squirrel': 'Squirrel',
     'stapler': 'Stapler',
     'stepladder': 'Stepladder',
@@ -281,3 +312,60 @@ LOOKALIKES = {('calculator', 'phone'), ('potato', 'rollingpin'), ('jar', 'pills'
 def lookalike(a, b):
     """Whether the review sheets mark a and b as look-alikes."""
     return (a, b) in LOOKALIKES or (b, a) in LOOKALIKES
+
+
+# ---------------------------------------------------------------- the blind review
+# Every find of the shipped visits was shown, cut out of its room as the game draws it and
+# enlarged three times, to a reviewer who was never told the lists (blind.py's contact sheets);
+# what the reviewer wrote of each is recorded in blind_review.tsv, one find a line:
+#   visit  drawing  name asked for  what the reviewer wrote  verdict  what was done  drawing hash
+# verdict: 'named' (the name or a plain synonym given), 'not named', or 'new' (a drawing listed
+# since, checked by the developer on the sheets, awaiting the next blind review); what was done:
+# 'kept', 'dropped', or how a find not named was changed (renamed, moved, recoloured, redrawn).
+# A find not named is listed again only changed. The hash is of
+# the drawing's source and how the tools colour it: a drawing changed since its verdict asks for
+# its review again (stale_reviews, run by check_visits.py).
+import hashlib  # noqa: E402
+import os  # noqa: E402
+
+BLIND_REVIEW = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'blind_review.tsv')
+COLUMNS = ('visit', 'drawing', 'name', 'words', 'verdict', 'done', 'hash')
+
+
+def blind_review(path=BLIND_REVIEW):
+    """The blind review's lines, as dicts of COLUMNS (header and blank lines skipped)."""
+    rows = []
+    for line in open(path, encoding='utf-8').read().splitlines()[1:]:
+        if line.strip():
+            rows.append(dict(zip(COLUMNS, line.split('\t'))))
+    return rows
+
+
+def drawing_hash(key):
+    """A short hash of what a drawing looks like as the tools make it: its source file, its
+    name, and how it is recoloured."""
+    from objects import POOL, RECOLOUR, drawing
+    h = hashlib.sha256(open(drawing(key), 'rb').read())
+    h.update(repr((POOL[key][0], RECOLOUR.get(key))).encode())
+    return h.hexdigest()[:12]
+
+
+def stale_reviews(candidates, path=BLIND_REVIEW):
+    """The listed finds (candidates: room: (first visit's, revisit's)) with no verdict in the blind
+    review, one the reviewer could not name still listed, or whose drawing changed since its
+    verdict."""
+    got = {}
+    for row in blind_review(path):
+        got[row['drawing']] = row
+    problems = []
+    for room, visits in candidates.items():
+        for key in visits[0] + visits[1]:
+            row = got.get(key)
+            if row is None:
+                problems.append(f'{room}: {key} has no verdict in the blind review')
+            elif row['verdict'] == 'not named' and (row['done'] in ('', 'kept') or row['done'].startswith('dropped')):
+                problems.append(f'{room}: {key} is listed as it was though the blind review could not name it'
+                                f' ("{row["words"]}")')
+            elif row['hash'] != drawing_hash(key):
+                problems.append(f'{room}: {key}\'s drawing changed since its blind review: look at it again')
+    return problems

@@ -21,7 +21,7 @@ from paint import (W, H, surface, to_pil, to_cairo, rgb, fbm, texture_multiply, 
                    fill_stroke, apply_light, drop_shadow, solid, recolour, lit_from, rest_shadow, Finish,
                    floor_shadow, pale, modelled, dark, rim_lit)
 from svgr import render, trim  # noqa: E402
-from objects import POOL, OPEN, RECOLOUR, drawing  # noqa: E402
+from objects import CLINGS, POOL, OPEN, RECOLOUR, drawing, telling_part  # noqa: E402
 from props import PROPS  # noqa: E402
 from visits import CANDIDATES, SCENERY, MIN_LISTED, info, check_rooms  # noqa: E402
 import sizes  # noqa: E402
@@ -43,6 +43,9 @@ STANDOUT_MARGIN = 2    # the placer asks this much more than seen.MIN_CONTRAST o
 UNDER_SHARE = 0.08     # of a thing under the candidates, at most this share lies beneath one
 MIN_SEEN_PX, MIN_SEEN_SIDE = 200, 14   # a candidate this small (clickable pixels, narrower
                                        # side) is too small to make out at 800 x 600
+TELLING_SHARE = 0.65  # a find's telling part (objects.TELLING) shows at least this share of its clickable pixels
+STRING = (0.35, 10, 26)  # a hung thing's string: this share of its height, between these many pixels
+DULL_TRIES = 10       # a candidate placed anew this often that still does not stand out, lit, is left out
 COPIES = 2             # a drawing stands in its room at most twice, the second time varied
 APART = 200            # and the two copies this far apart (pixels), never side by side
 TILE, CLUTTER_TOP = 32, 224   # the lower room's tiles should all hold some clutter
@@ -792,7 +795,7 @@ def sprite(key, h, rot, grade, variant=0):
     base = base_picture(key, variant)
     second = variant % 2 == 1
     if second:
-        h *= 0.86
+        h *= 0.9
         tint = SECOND_TINTS[sum(map(ord, key)) % len(SECOND_TINTS)]
         a = np.asarray(base).astype(np.float32)
         a[..., :3] *= np.array(tint, np.float32)
@@ -808,6 +811,51 @@ def sprite(key, h, rot, grade, variant=0):
     im = ImageEnhance.Brightness(im).enhance(grade[2]).convert('RGBA')
     im.putalpha(a)
     return im
+
+
+def on_string(im):
+    """A thing hung from a hook as drawn: a string from a nail at the picture's new top down to
+    the thing's top, so it hangs from something rather than floating in the air."""
+    n = int(min(STRING[2], max(STRING[1], STRING[0] * im.height)))
+    out = Image.new('RGBA', (im.width, im.height + n), (0, 0, 0, 0))
+    out.alpha_composite(im, (0, n))
+    ys, xs = np.nonzero(click_mask(im))
+    cx = im.width // 2
+    col = xs[np.abs(xs - cx) <= 2]
+    top = n + (int(ys[np.abs(xs - cx) <= 2].min()) if len(col) else int(ys.min()))
+    d = ImageDraw.Draw(out)
+    d.line([(cx, 2), (cx, top + 1)], fill=(58, 40, 26, 255), width=2)
+    d.ellipse((cx - 2, 0, cx + 2, 4), fill=(92, 88, 84, 255))
+    return out
+
+
+def strung(key, walls):
+    """Whether a thing is drawn on a string: clip art that hangs from a room's hooks (a room
+    without hooks stands it raised), but for what clings by itself."""
+    return key in POOL and key not in CLINGS and bool(walls) and info(key)[2] in ('hang', 'fly')
+
+
+def hung_by_string(mask, rows=6):
+    """Whether a hung thing's clickable outline begins with its string: its top rows are a thin
+    line, a few pixels across."""
+    got = np.nonzero(mask.any(axis=1))[0]
+    if len(got) < rows:
+        return False
+    widths = mask[got[0]:got[0] + rows].sum(axis=1)
+    return bool((widths >= 1).all() and (widths <= 5).all())
+
+
+BODY_ALPHA = 230      # a picture's pixels this opaque are its body, not its shadow
+
+
+def telling_shown(key, picture, x0, y0, above):
+    """Whether a find's telling part (objects.TELLING), its picture drawn at (x0, y0), is
+    uncovered by above (what is drawn after it) for at least TELLING_SHARE."""
+    part = telling_part(key, click_mask(picture), np.asarray(picture.getchannel('A')) >= BODY_ALPHA)
+    if part is None:
+        return True
+    free, total = free_pixels(part, x0, y0, above)
+    return total == 0 or free >= TELLING_SHARE * total
 
 
 def camouflage(im, bg, cx, by, k=0.16):
@@ -835,9 +883,9 @@ def place_sprite(im, cx, by, light, lamp=(400, 0), rests='stand', fin=None, haze
         a[..., :3] = a[..., :3] * (1 - haze[1]) + np.array(rgb(haze[0])[:3], np.float32) * 255.0 * haze[1]
         im = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), 'RGBA')
     pad = 7
-    sp = rest_shadow(im, (int(round(-3 * dx / n)), 3), pad, rests != 'hang')
+    sp = rest_shadow(im, (int(round(-3 * dx / n)), 3), pad, rests not in ('hang', 'fly'))
     left = 0
-    if cast is not None and rests != 'hang':
+    if cast is not None and rests not in ('hang', 'fly'):
         sp, left = floor_shadow(sp, im, pad, *cast)
     if sp.width % 2 or sp.height % 2:
         e = Image.new('RGBA', (sp.width + sp.width % 2, sp.height + sp.height % 2), (0, 0, 0, 0)); e.paste(sp, (0, 0)); sp = e
@@ -893,7 +941,8 @@ def build(name, out, seed, visit=0):
     if room.sky is not None:
         bare = room.sky.resize((W, H), Image.LANCZOS).convert('RGBA')
         bare.alpha_composite(bgl)
-    room_luma = seen.luma(bare.convert('RGB'))
+    room_rgb = np.asarray(bare.convert('RGB'), np.float32)
+    room_luma = seen.luma(room_rgb)
 
     def lit_under(im, x0, y0):
         return float(np.median(room_luma[y0:y0 + im.height, x0:x0 + im.width][click_mask(im)]))
@@ -980,6 +1029,8 @@ def build(name, out, seed, visit=0):
             if other is not None and math.hypot(cx - other[0], by - other[1]) < APART:
                 continue
             im = sprite(key, h, rot, grade, variant)
+            if strung(key, room.walls):
+                im = on_string(im)
             x0 = int(round(cx - im.width / 2)); y0 = int(round(by - im.height))
             if x0 < 4 or y0 < 4 or x0 + im.width > W - 4 or by > HUD_TOP + 2:
                 continue
@@ -997,7 +1048,7 @@ def build(name, out, seed, visit=0):
                 continue
             if listed and key in DARK_DRAWINGS and lit_under(im, x0, y0) < DARK_PLACE:
                 continue
-            if listed and seen.unseen(im, x0, y0, room_luma, STANDOUT_MARGIN):
+            if listed and seen.unseen(im, x0, y0, room_rgb, STANDOUT_MARGIN):
                 continue
             if accept is not None and not accept(im, x0, y0):
                 continue
@@ -1045,7 +1096,7 @@ def build(name, out, seed, visit=0):
             entries.append((key, False) + got)
     entries += cand_entries
 
-    def covers(cand_im, cx, by):
+    def covers(cand_im, cx, by, key):
         """A cover that hides between a fifth and a third of the candidate's solid pixels, and leaves
         it enough of them to stay fair to find (a little over MIN_FREE_PX, for what else may
         stand in front of it)."""
@@ -1056,7 +1107,8 @@ def build(name, out, seed, visit=0):
             own = np.zeros((H, W), bool); paste_mask(own, cm, cx0, cy0)
             hid = np.zeros((H, W), bool); paste_mask(hid, np.asarray(im.getchannel('A')) >= CLICK_ALPHA, x0, y0)
             share = (own & hid).sum() / max(1, own.sum())
-            return 0.22 <= share <= 0.36 and (own & ~hid).sum() >= 1.2 * MIN_FREE_PX
+            return (0.22 <= share <= 0.36 and (own & ~hid).sum() >= 1.2 * MIN_FREE_PX
+                    and telling_shown(key, cand_im, cx0, cy0, hid))
         return ok
     # a third of the candidates get clutter standing partly in front of them
     order = list(range(len(cand_entries)))
@@ -1067,7 +1119,7 @@ def build(name, out, seed, visit=0):
             break
         key, _, im, cx, by = cand_entries[idx]
         for ck, variant in list(cover_keys):
-            got = try_place(ck, False, 1.0, near=(cx, by, im.width), accept=covers(im, cx, by), variant=variant)
+            got = try_place(ck, False, 1.0, near=(cx, by, im.width), accept=covers(im, cx, by, key), variant=variant)
             if got:
                 entries.append((ck, False) + got)
                 cover_keys.remove((ck, variant))
@@ -1095,7 +1147,7 @@ def build(name, out, seed, visit=0):
             sprites[id(im)] = (im,) + place_sprite(camouflage(im, bgl, cx, by), cx, by, light, room.lamp,
                                                    info(entry[0])[2], fin, haze, cast)
         return sprites[id(im)][1:]
-    entries = uncover_candidates(entries, fg, drawn, lambda sp, x, y: not seen.unseen(sp, x, y, room_luma, 1.0),
+    entries = uncover_candidates(entries, fg, drawn, lambda sp, x, y: not seen.unseen(sp, x, y, room_rgb, 1.0),
                                  lambda key, accept: next(filter(None, (try_place(key, True, k, r=repair_rng, accept=accept)
                                                                         for k in (0.3, 0.45, 0.6, 0.6, 0.8, 0.8))), None))
 
@@ -1335,7 +1387,8 @@ def uncover_candidates(entries, fg, drawn, stands_out, replace):
         bad = None
         for i in range(len(entries) - 1, -1, -1):
             sp, x0, y0 = drawn(entries[i])
-            if entries[i][1] and not (findable(*free_pixels(click_mask(sp), x0, y0, above)) and stands_out(sp, x0, y0)):
+            if entries[i][1] and not (findable(*free_pixels(click_mask(sp), x0, y0, above)) and stands_out(sp, x0, y0)
+                                      and telling_shown(entries[i][0], sp, x0, y0, above)):
                 bad = i
                 break
             paste_mask(above, click_mask(sp), x0, y0)
@@ -1344,7 +1397,7 @@ def uncover_candidates(entries, fg, drawn, stands_out, replace):
         entry = entries.pop(bad)
         plain = not stands_out(*drawn(entry))
         dull[entry[0]] = dull.get(entry[0], 0) + plain
-        if dull[entry[0]] > 3:
+        if dull[entry[0]] > DULL_TRIES:
             continue
         others = fg_mask.copy()
         for e in entries:
@@ -1353,13 +1406,15 @@ def uncover_candidates(entries, fg, drawn, stands_out, replace):
 
         def shows(im2, x2, y2):
             free, total = free_pixels(click_mask(im2), x2, y2, others)
-            return findable(free, total) and free >= 0.75 * total and not lies_over(click_mask(im2), x2, y2, scenery)
+            return (findable(free, total) and free >= 0.75 * total and not lies_over(click_mask(im2), x2, y2, scenery)
+                    and telling_shown(entry[0], im2, x2, y2, others))
         got = replace(entry[0], shows)
         if got:
             entries.append((entry[0], True) + got)
             continue
         sp, x0, y0 = drawn(entry)     # drawn over what hid it, if the foreground lets it show and
-        if not plain and findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)) and not lies_over(click_mask(sp), x0, y0, scenery):
+        if (not plain and findable(*free_pixels(click_mask(sp), x0, y0, fg_mask)) and not lies_over(click_mask(sp), x0, y0, scenery)
+                and telling_shown(entry[0], sp, x0, y0, fg_mask)):
             entries.append(entry)     # nothing ends up under it; else it is left out (as scenery
                                       # it would answer to its name)
     raise RuntimeError('the candidates could not all be uncovered')

@@ -31,6 +31,10 @@ CLICK_PX, CLICK_SIDE = 230, 16
 
 # the longest side of each thing in life, in centimetres (toys as toys, models as models)
 REAL = {
+    'dragonfly': 9, 'pail': 30, 'cactus': 25, 'fedora': 32, 'joystick': 20, 'computermouse': 11, 'printer': 45,
+    'lemonade': 16, 'wool': 12, 'bowlingball': 22, 'baseballbat': 85, 'clawhammer': 33, 'cricketbat': 85, 'iceskate': 30,
+    'eightball': 6, 'trombone': 100, 'bassguitar': 110, 'handdrum': 60, 'paperbag': 35, 'pennyfarthing': 150,
+    'candiedapples': 15, 'coffeemug': 10, 'dolphin': 40, 'jukebox': 150, 'drumkit': 120, 'headset': 20, 'gourd': 30, 'xmastree': 40, 'toycamera': 14,
     'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
     'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 30, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,
@@ -69,7 +73,7 @@ REAL = {
     'soccer': 22, 'socks': 40, 'sombrero': 60, 'spider': 4, 'sprayer': 30, 'squirrel': 40,
     'stapler': 18, 'stepladder': 110, 'stopwatch': 8, 'strawberry': 4, 'suitcase': 70, 'surfboard': 200,
     'tape': 10, 'tapemeasure': 8, 'teacup': 9, 'teapot': 22, 'teddy': 35, 'telescope': 60,
-    'tennisshoe': 28, 'testtubes': 18, 'thermometer': 25, 'thumbtack': 1, 'ticket': 12, 'tie': 50,
+    'tennisshoe': 28, 'testtubes': 18, 'thermometer': 25, 'thumbtack': 1, 'ticket': 12, 'tie': 12,
     'toadstool': 12, 'tomato': 7, 'toothbrush': 19, 'tophat': 30, 'toque': 30, 'tractor': 20,
     'train': 30, 'trowel': 30, 'truck': 20, 'trumpet': 50, 'tulips': 40, 'turtle': 25, 'tv': 60,
     'typewriter': 40, 'umbrella': 90, 'vacuum': 70, 'violin': 60, 'volleyball': 21, 'wagon': 40,
@@ -86,7 +90,8 @@ REAL = {
 }
 
 # finds too small to click at their real size, drawn at the smallest size a player can click
-SMALLEST = {'acorn', 'apple', 'babybottle', 'bat', 'battery', 'baubles', 'bells', 'binoculars', 'blocks',
+SMALLEST = {'acorn', 'toycamera', 'eightball', 'coffeemug', 'candiedapples', 'tie', 'dragonfly', 'computermouse', 'lemonade',
+            'wool', 'potato', 'icecream', 'whale', 'angelfish', 'apple', 'babybottle', 'bat', 'battery', 'baubles', 'bells', 'binoculars', 'blocks',
             'brush', 'burger', 'butterfly', 'camcorder', 'camera', 'candy', 'cards', 'carrot', 'cassette',
             'caterpillar', 'cd', 'cheese', 'cherries', 'chilli', 'compass', 'corn', 'crab', 'crayon',
             'croissant', 'crown', 'cube', 'cultivator', 'dice', 'duck', 'dummy', 'eraser', 'firetruck',

@@ -10,13 +10,14 @@ checked by check_rooms before anything is drawn:
 - no two candidates of a visit are of one kind, and neither the scenery nor what the room's
   foreground shows is of a candidate's kind (objects.KINDS), so a click on a look-alike is
   never a penalised miss;
-- drawings a player cannot name are never placed, and a candidate is listed only under a name a
+- drawings a player cannot name are never placed, nor drawings made as cartoons
+  (objects.CARTOONS), and a candidate is listed only under a name a
   person has checked against its picture at game size on the review sheets (reviewed.py);
 - no two things of a visit that the review sheets mark as look-alikes (reviewed.LOOKALIKES: the
   telephone's keypad box and the calculator) are a candidate and another candidate, the
   scenery or the foreground.
 """
-from objects import POOL, RESTS, UNNAMEABLE, kinds
+from objects import CARTOONS, POOL, RESTS, UNNAMEABLE, kinds
 from props import PROPS
 from reviewed import REVIEWED, lookalike
 
@@ -25,41 +26,41 @@ MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are list
 # room: (first visit's candidates, the revisit's candidates)
 CANDIDATES = {
     'Study': (['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-               'calculator', 'violin', 'dice', 'tophat', 'microscope', 'stapler', 'camera', 'certificate', 'clock',
-               'skull', 'cube', 'plane'],
-              ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'frame', 'headphones', 'giftbox',
-               'stopwatch', 'cat', 'magichat', 'cassette', 'tv', 'cd', 'notepad',
-               'tie', 'floppy', 'projector', 'gameboy', 'gramophone']),
+             'calculator', 'violin', 'dice', 'tophat', 'microscope', 'computermouse', 'camera', 'clock', 'skull',
+             'cube', 'plane'],
+            ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'headphones', 'giftbox', 'cat',
+             'magichat', 'toycamera', 'wool', 'tv', 'cd', 'notepad', 'tie', 'joystick', 'printer', 'gameboy', 'gramophone',
+             'coffeemug']),
     'Kitchen': (['teapot', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes', 'pineapple',
-                 'garlic', 'onion', 'corn', 'carrot', 'bread', 'cheese', 'milk', 'pie', 'pan', 'lollipop',
-                 'glass'],
-                ['teacup', 'orange', 'peach', 'plum', 'melon', 'tomato', 'chilli', 'cake',
-                 'sandwich', 'pizza', 'burger', 'hotdog', 'fries', 'juicebox', 'blender', 'toque',
-                 'croissant', 'colander', 'babybottle', 'mouse', 'grinder']),
-    'Greenhouse': (['daisy', 'toadstool', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer', 'bee',
-                    'butterfly', 'frog', 'hat', 'boot', 'bird', 'radish', 'pumpkin', 'snail',
-                    'caterpillar', 'grasshopper', 'tulips', 'wheelbarrow'],
-                   ['daffodil', 'shamrock', 'mushroom', 'rabbit', 'squirrel', 'hen', 'lopper', 'rake',
-                    'box', 'chainsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'crow', 'lime',
-                    'diary', 'ribbon', 'plaster', 'tractor']),
-    'Attic': (['trumpet', 'hotair', 'cards', 'crown', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck', 'robot', 'train',
-               'blocks', 'ball', 'wagon', 'lamp', 'mitten', 'typewriter',
-               'winterhat', 'teddy', 'dummy', 'smithhammer', 'lighthouse'],
-              ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'dino', 'bat',
-               'filmreel', 'filmcamera', 'sleepingbag', 'socks', 'snowman', 'baubles', 'pinetree', 'wreath',
-               'partyhat', 'accordion', 'firetruck', 'rocket', 'coffeemaker', 'catbowl', 'bells']),
+               'garlic', 'onion', 'corn', 'carrot', 'bread', 'icecream', 'milk', 'pie', 'pan', 'lollipop', 'glass'],
+              ['teacup', 'orange', 'peach', 'plum', 'melon', 'tomato', 'chilli', 'cake', 'sandwich', 'burger',
+               'hotdog', 'fries', 'juicebox', 'blender', 'toque', 'croissant', 'colander', 'babybottle',
+               'lemonade', 'grinder', 'candiedapples']),
+    'Greenhouse': (['daisy', 'toadstool', 'leaf', 'trowel', 'shears', 'cultivator', 'sprayer', 'bee', 'butterfly',
+                  'dragonfly', 'hat', 'boot', 'bird', 'radish', 'pumpkin', 'pail', 'grasshopper', 'tulips',
+                  'cactus', 'paperbag'],
+                 ['daffodil', 'shamrock', 'mushroom', 'rabbit', 'fedora', 'hen', 'lopper', 'rake', 'box',
+                  'chainsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'crow', 'lime', 'diary', 'ribbon',
+                  'potato', 'tractor']),
+    'Attic': (['trumpet', 'hotair', 'cards', 'crown', 'guitar', 'maracas', 'record', 'horn', 'xylophone', 'duck',
+             'train', 'blocks', 'ball', 'wagon', 'lamp', 'teddy', 'lighthouse', 'cricketbat', 'iceskate',
+             'headset', 'gourd', 'xmastree'],
+            ['sledge', 'skates', 'mitt', 'helmet', 'bats', 'bowlingball', 'bat', 'filmreel', 'socks', 'snowman',
+             'baubles', 'pinetree', 'wreath', 'partyhat', 'accordion', 'firetruck', 'rocket', 'bells', 'trombone',
+             'handdrum', 'eagle']),
     'Workshop': (['hammer', 'saw', 'screwdriver', 'level', 'screws', 'magnet', 'gear', 'roller', 'axe', 'anvil',
-                  'nailpuller', 'brush', 'tape', 'ammocan', 'broom', 'flask', 'drill', 'vacuum',
-                  'stepladder', 'keyring', 'pencil'],
-                 ['mallet', 'wrench', 'cog', 'paintbrush', 'tapemeasure', 'ironingboard', 'flatiron',
-                  'toothbrush', 'mug', 'bottle', 'battery', 'brick', 'cardboard', 'soap', 'truck', 'testtubes',
-                  'motorbike', 'pruner', 'crayon', 'geranium', 'dartboard']),
+                'nailpuller', 'brush', 'tape', 'ammocan', 'broom', 'flask', 'drill', 'vacuum', 'stepladder',
+                'keyring', 'pencil'],
+               ['clawhammer', 'wrench', 'cog', 'paintbrush', 'tapemeasure', 'ironingboard', 'flatiron',
+                'toothbrush', 'mug', 'bottle', 'battery', 'brick', 'cardboard', 'soap', 'truck', 'motorbike',
+                'pruner', 'handsaw', 'geranium', 'dartboard']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
-                 'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'pretzel', 'hurricane', 'puffin', 'seal',
-                 'sombrero', 'shorts'],
-                ['sailboat', 'goldfish', 'penguin', 'rucksack', 'bicycle', 'cap', 'binoculars', 'muffin', 'oldbook',
-                 'boomerang', 'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'ticket',
-                 'racket', 'mobile', 'umbrella', 'boombox']),
+               'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'hurricane', 'puffin', 'seal', 'sombrero',
+               'shorts'],
+              ['sailboat', 'baseballbat', 'penguin', 'rucksack', 'cap', 'binoculars', 'muffin', 'boomerang',
+               'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'racket', 'umbrella',
+               'boombox', 'pennyfarthing', 'bassguitar', 'eightball', 'whale',
+               'angelfish']),
 }
 
 # room: (clip-art scenery, painted clutter: how many of each)
@@ -70,8 +71,8 @@ SCENERY = {
                      'rollingpin': 4, 'eggs': 6}),
     'Greenhouse': ([], {'flowerpot': 14, 'fern': 4, 'seeds': 14, 'pbottle': 4, 'bowl': 4, 'wateringcan': 6,
                         'seedtray': 8, 'twine': 6, 'gloves': 6, 'jug': 4}),
-    'Attic': ([], {'crate': 10, 'chest': 4, 'books': 12, 'bookrow': 8, 'painting': 10, 'vase': 8, 'hatbox': 6,
-                   'letters': 6, 'scroll': 8}),
+    'Attic': ([], {'crate': 9, 'chest': 4, 'books': 10, 'bookrow': 7, 'painting': 10, 'vase': 7, 'hatbox': 6,
+                   'letters': 5, 'scroll': 6}),
     'Workshop': ([], {'jar': 10, 'tin': 10, 'paintcan': 14, 'wire': 12, 'oilcan': 10, 'bucket': 8}),
     'Harbour': (['barrel'], {'pbottle': 10, 'lobsterpot': 8, 'drapednet': 14, 'bucket': 8, 'scroll': 6,
                               'oilcan': 6, 'net': 6, 'paintcan': 6}),
@@ -112,6 +113,8 @@ def check_rooms(candidates=None, scenery=None, foreground=None):
             rooms_of.setdefault(key, set()).add(room)
             if key in UNNAMEABLE:
                 problems.append(f'{room}: {key} cannot be named at its size')
+            if key in CARTOONS:
+                problems.append(f'{room}: {key} is drawn as a cartoon among drawings that are not')
         for n, cands in enumerate(visits):
             if len(cands) < MIN_LISTED:
                 problems.append(f'{room} visit {n + 1}: {len(cands)} candidates, fewer than {MIN_LISTED}')
