@@ -3,15 +3,13 @@
 // frame, and so does every glXCopySubBufferMESA fetched through SDL_GL_GetProcAddress (a
 // frame shown in part, without a swap), every OpenGL draw call (glDrawArrays, glDrawElements, glDrawRangeElements,
 // glBegin, glRecti: direct calls and those fetched through SDL_GL_GetProcAddress) counts a
-// draw. Until a frame shows something other than black, the swapped frame is read back
-// and looked at: the wall-clock time of the first frame with content is kept, and the
-// black frames before it are counted. Every frame adds the pixels it shows: the part
-// copied, or the whole drawable at a swap.
+// draw. Every frame adds the pixels it shows: the part copied, or the whole drawable at a
+// swap. (The launch to the first frame with content is measured from the X server's side,
+// by bench/first_frame.c: nothing here reads a frame back.)
 //
 // The counters live in the file named by FH_COUNTERS (made by the first call), mapped
 // shared, so the script reads them at any moment (bench/game_bench.sh):
-//   uint64 frames, draws, first content (ns since the epoch, 0: none yet), black frames,
-//   pixels shown
+//   uint64 frames, draws, pixels shown
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,7 +17,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 
 typedef unsigned int GLenum;
@@ -28,7 +25,7 @@ typedef int GLsizei;
 typedef unsigned int GLuint;
 
 struct Counters {
-    volatile uint64_t frames, draws, firstContentNs, blackFrames, pixels;
+    volatile uint64_t frames, draws, pixels;
 };
 
 static struct Counters* counters;
@@ -113,55 +110,6 @@ void* SDL_GL_GetProcAddress(const char* name) {
 
 // --- Frames -------------------------------------------------------------------------------
 
-#define GL_READ_FRAMEBUFFER 0x8CA8
-#define GL_READ_FRAMEBUFFER_BINDING 0x8CAA
-#define GL_READ_BUFFER 0x0C02
-#define GL_BACK 0x0405
-#define GL_VIEWPORT 0x0BA2
-#define GL_RGBA 0x1908
-#define GL_UNSIGNED_BYTE 0x1401
-#define GL_PACK_ALIGNMENT 0x0D05
-
-// Whether the frame about to be shown (the window's back buffer) has a pixel brighter
-// than near-black.
-static int HasContent(void* window) {
-    static void (*getIntegerv)(GLenum, GLint*);
-    static void (*bindFramebuffer)(GLenum, GLuint);
-    static void (*readBuffer)(GLenum);
-    static void (*readPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-    static void (*pixelStorei)(GLenum, GLint);
-    static void (*getDrawableSize)(void*, int*, int*);
-    if (!readPixels) {
-        getIntegerv = Real("glGetIntegerv");
-        bindFramebuffer = Real("glBindFramebuffer");
-        readBuffer = Real("glReadBuffer");
-        readPixels = Real("glReadPixels");
-        pixelStorei = Real("glPixelStorei");
-        getDrawableSize = dlsym(RTLD_NEXT, "SDL_GL_GetDrawableSize");
-    }
-    if (!getIntegerv || !bindFramebuffer || !readBuffer || !readPixels || !getDrawableSize) return 1;
-    int w = 0, h = 0;
-    getDrawableSize(window, &w, &h);
-    if (w <= 0 || h <= 0) return 0;
-    GLint fb = 0, buffer = 0;
-    getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &fb);
-    getIntegerv(GL_READ_BUFFER, &buffer);
-    bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    readBuffer(GL_BACK);
-    unsigned char* px = malloc((size_t)w * h * 4);
-    int found = 0;
-    if (px) {
-        pixelStorei(GL_PACK_ALIGNMENT, 4);
-        readPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        for (size_t i = 0; i < (size_t)w * h && !found; ++i)
-            found = px[i * 4] + px[i * 4 + 1] + px[i * 4 + 2] > 48;
-        free(px);
-    }
-    bindFramebuffer(GL_READ_FRAMEBUFFER, (GLuint)fb);
-    if (fb) readBuffer((GLenum)buffer);
-    return found;
-}
-
 void SDL_GL_SwapWindow(void* window) {
     static void (*real)(void*);
     static void (*drawableSize)(void*, int*, int*);
@@ -172,15 +120,6 @@ void SDL_GL_SwapWindow(void* window) {
         int w = 0, h = 0;
         drawableSize(window, &w, &h);
         if (w > 0 && h > 0) c->pixels += (uint64_t)w * (uint64_t)h;
-    }
-    if (!c->firstContentNs) {
-        if (HasContent(window)) {
-            struct timespec t;
-            clock_gettime(CLOCK_REALTIME, &t);
-            c->firstContentNs = (uint64_t)t.tv_sec * 1000000000u + (uint64_t)t.tv_nsec;
-        } else {
-            c->blackFrames++;
-        }
     }
     c->frames++;
     real(window);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The game against LÖVE 11 drawing the same pictures, both measured from outside by the same
 # counters, under a virtual X server (Mesa's software GL) with dummy audio:
-#   - a preload shim (bench/frame_counter.c) on SDL_GL_SwapWindow counts frames and OpenGL
-#     draw calls, and notes when the first frame with content (not all black) is shown;
+#   - a preload shim (bench/frame_counter.c) on SDL_GL_SwapWindow counts frames, the pixels
+#     they show and OpenGL draw calls;
+#   - bench/first_frame.c starts a program and watches its windows from the X server: the
+#     launch is from the program's start (its execve) to the first frame the server shows
+#     with content (more than half of the window's pixels not black);
 #   - /proc/PID/task/*/schedstat gives the processor time of all the program's threads,
 #     /proc/PID/status its peak resident size (VmHWM).
 # Every counter of a program (processor time, frames, draws, the clock) is read in one step
@@ -10,11 +13,14 @@
 #
 # Each run starts the programs one after the other (interleaved); every ratio is taken pair
 # by pair, and min / median / max over RUNS runs are printed:
-#   launch        launch to the first frame with content, the same pictures on both sides:
-#                 a returning player (the engine's first screen is the splash's first poster,
-#                 Splash/qztsplash) and a new player (the name dialog over the plain room:
-#                 LÖVE draws its two pictures; the engine its texts as well); the black
-#                 frames shown before it
+#   launch        the program's start to the first frame with content, the same pictures
+#                 on both sides: a returning player (the engine's first screen is the
+#                 splash's first poster, Splash/qztsplash) and a new player (the name dialog
+#                 over the plain room: LÖVE draws its two pictures; the engine its texts as
+#                 well); how long the window was shown empty before it; the four launches of
+#                 a run back to back (engine, LÖVE, engine, LÖVE; LÖVE first every other
+#                 run), each program stopped once its frame came, the run queue sampled
+#                 every 20 ms during each
 #   frame rate    frames a second in the room standing still; LÖVE is paced at the rate the
 #                 engine reached in the same run (the engine paces itself to the display)
 #   CPU / frame   processor time in the room over SECS seconds / frames drawn
@@ -29,11 +35,13 @@
 #                 SECS s: share of a core, frames a second and processor time a frame; LÖVE
 #                 standing still as above, drawing a frame only when the pointer enters or
 #                 leaves a button (where the menu lights one), as the engine does
-#   load          the run queue during the run's measured windows (/proc/stat's
-#                 procs_running sampled every 0.2 s by run_queue.py, the sampler left out;
-#                 the mean over the samples), and the 1-minute load average at its end
+#   load          the run queue during the launches (their mean) and during the run's
+#                 measured windows (/proc/stat's procs_running sampled every 0.2 s by
+#                 run_queue.py, the sampler left out; the mean over the samples), and the
+#                 1-minute load average at its end
 # MENU_ROWS=1 measures the menu's rows alone, LÖVE beside (the room and the launches are left
-# out); MENU_ONLY=1 (below) measures the menu alone, with its audio threads.
+# out); MENU_ONLY=1 (below) measures the menu alone, with its audio threads; LAUNCH_ONLY=1
+# the launches alone (RUNS runs of the four).
 # The room is the game flow's first hidden-object scene (the Study): its sky scrolling, the
 # room, all its objects, the HUD frame and its music streaming. The engine plays it as a
 # returning player does (the splash skipped, New Game, the story paged, the load screen
@@ -45,10 +53,11 @@
 # MENU_ONLY=1 measures the engine's main menu: RUNS windows of SECS s, each the share of a
 # core of the whole program and of its audio threads (with their wakes a second), then LÖVE
 # standing still with the same music the same way (its share of a core, the ratio), the load
-# during the run beside it, then min / median / max; BUSY=1 keeps a busy loop on every core
-# meanwhile (BUSY_LOOPS=N: N of them). ROOM_ONLY=1 measures the engine's room the same way: frames a second,
-# processor time and draw calls a frame, then LÖVE drawing the same room at the display's
-# pace (60), BUSY=1 as above. LOVE=0 leaves LÖVE out of both (the engine's figures alone).
+# during the run beside it, then min / median / max. ROOM_ONLY=1 measures the engine's room
+# the same way: frames a second, processor time, draw calls and pixels shown a frame, then
+# LÖVE drawing the same room at the display's pace (60). LOVE=0 leaves LÖVE out of both (the
+# engine's figures alone). In every mode BUSY=1 keeps a busy loop on every core meanwhile
+# (BUSY_LOOPS=N: N of them).
 #
 # Usage: bash bench/game_bench.sh [path/to/fernhollow] [path/to/fh_state]
 # Build first (Release): cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -82,6 +91,8 @@ SHIM=$FH_WORK/frame_counter.so
 cc -shared -fPIC -O2 -o "$SHIM" "$HERE/frame_counter.c" -ldl || { echo "cannot build the counter shim"; exit 1; }
 SWEEP=$FH_WORK/mouse_sweep
 cc -O2 -o "$SWEEP" "$HERE/mouse_sweep.c" -lX11 || { echo "cannot build the mouse mover"; exit 1; }
+FIRST=$FH_WORK/first_frame
+cc -O2 -o "$FIRST" "$HERE/first_frame.c" -lX11 -lXdamage || { echo "cannot build the launch watcher (libx11-dev, libxdamage-dev)"; exit 1; }
 LEVEL=$(python3 - "$FH_A/gameflow.xml" <<'PY'
 import re, sys
 for script, info in re.findall(r'<Script>\s*([^<]*?)\s*</Script>\s*<Information>\s*([^<]*?)\s*</Information>', open(sys.argv[1]).read()):
@@ -106,8 +117,8 @@ MENU_BUTTONS="501 167 248 58;501 235 248 58;501 303 248 58;501 371 248 58;501 43
 # A line over the menu's picture that lights nothing (window pixels, y then x from, to).
 MOUSE_LINE=(330 60 420)
 
-# Every counter of PID at one moment: "cpu-ns frames draws first-content-ns black-frames
-# pixels wall-ns" (cpu: all its threads; the shim's counters from FILE).
+# Every counter of PID at one moment: "cpu-ns frames draws pixels wall-ns" (cpu: all its
+# threads; the shim's counters from FILE).
 snapshot() {
   python3 - "$1" "$2" <<'PY'
 import glob, struct, sys, time
@@ -116,18 +127,15 @@ cpu = 0
 for f in glob.glob(f'/proc/{pid}/task/*/schedstat'):
     try: cpu += int(open(f).read().split()[0])
     except (OSError, ValueError, IndexError): pass
-try: data = open(path, 'rb').read(40)
+try: data = open(path, 'rb').read(24)
 except OSError: data = b''
-counters = struct.unpack('5Q', data) if len(data) == 40 else (0, 0, 0, 0, 0)
+counters = struct.unpack('3Q', data) if len(data) == 24 else (0, 0, 0)
 print(cpu, *counters, time.time_ns())
 PY
 }
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
-now_ns() { date +%s%N; }
-# The shim's first-content time and black frames, read without starting an interpreter
-# (polled while the program starts).
-first_content() { od -An -tu8 -j16 -N8 "$1" 2>/dev/null | tr -d ' '; }
-black_frames() { od -An -tu8 -j24 -N8 "$1" 2>/dev/null | tr -d ' '; }
+# The shim's frames so far, read without starting an interpreter.
+frames_shown() { od -An -tu8 -N8 "$1" 2>/dev/null | tr -d ' '; }
 # The run queue sampled over SECS seconds into RUNQ (run_queue.py), and its mean since the
 # last call of run_load (which starts the next run's samples).
 RUNQ=$FH_WORK/runq
@@ -149,16 +157,23 @@ window() {
   b=$(snapshot "$1" "$2")
   python3 -c "
 a, b = [int(v) for v in '$a'.split()], [int(v) for v in '$b'.split()]
-print('%.2f %d %d %.3f %d' % ((b[0] - a[0]) / 1e6, b[1] - a[1], b[2] - a[2], (b[6] - a[6]) / 1e9, b[5] - a[5]))"
+print('%.2f %d %d %.3f %d' % ((b[0] - a[0]) / 1e6, b[1] - a[1], b[2] - a[2], (b[4] - a[4]) / 1e9, b[3] - a[3]))"
 }
-wait_content() {  # FILE START-NS: launch ms once the first frame with content came (2 min at most)
-  local first deadline=$(( $(date +%s) + 120 ))
+wait_launch() {  # OUT: first_frame's "launch-ms empty-ms run-queue" once written (3 min at most)
+  local deadline=$(( $(date +%s) + 180 ))
   while [ "$(date +%s)" -lt $deadline ]; do
-    first=$(first_content "$1")
-    [ -n "$first" ] && [ "$first" != 0 ] && { echo $(( (first - $2) / 1000000 )); return 0; }
+    [ -s "$1" ] && { cat "$1"; return 0; }
     sleep 0.05
   done
-  echo none
+  echo none none none
+}
+wait_frame() {  # FILE: until the shim counted a frame (2 min at most)
+  local deadline=$(( $(date +%s) + 120 )) n
+  while [ "$(date +%s)" -lt $deadline ]; do
+    n=$(frames_shown "$1")
+    [ -n "$n" ] && [ "$n" != 0 ] && return 0
+    sleep 0.05
+  done
 }
 wait_screen() {  # NAME SECS [KEY-OR-CLICK...]: waits, pressing the action every second
   local name=$1 secs=$2 i
@@ -193,25 +208,37 @@ find_window() {
   done
   return 1
 }
-# Starts the game with the counter shim; FH_PID is the program.
+# Starts the game with the counter shim; FH_PID is the program. WRAP (an array, empty
+# unless set) goes before the program: first_frame and its OUT for a launch.
+WRAP=()
 engine_start() {
   rm -f "$1"
   FH_RUN=$((FH_RUN + 1))
   echo "=== run $FH_RUN" >> "$FH_LOG"
   FH_FROM=$(wc -l < "$FH_LOG")
-  FH_COUNTERS=$1 LD_PRELOAD=$SHIM windowed=1 "$PROGRAM" 2>> "$FH_LOG" &
+  FH_COUNTERS=$1 LD_PRELOAD=$SHIM windowed=1 "${WRAP[@]}" "$PROGRAM" 2>> "$FH_LOG" &
   FH_PID=$!
 }
 
-# A new player's launch: "launch-ms black-frames" to the name dialog.
-engine_new_player() {
-  local file=$FH_WORK/engine-new.counters start launch
+# A fresh player folder: a returning player (seeded by fh_state: a player without a saved
+# game, the same at every run) or a new one (none stored).
+fresh_player() {
   rm -rf "$FH_WORK/user" "$FH_WORK/common"
   mkdir -p "$FH_WORK/user" "$FH_WORK/common"
-  start=$(now_ns)
-  engine_start "$file"
-  launch=$(wait_content "$file" "$start")
-  echo "$launch $(black_frames "$file")"
+  [ "$1" = returning ] || return 0
+  # A sanitizer build of the helper may report leaks at its exit: they do not matter here.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$FH_STATE_PROGRAM" --seed Bench 10 > "$FH_WORK/seed.log" 2>&1 || fail "cannot seed a player: $(tail -3 "$FH_WORK/seed.log")"
+}
+
+# The engine's launch as a returning or a new player: "launch-ms empty-ms run-queue".
+engine_launch() {
+  local out=$FH_WORK/engine-launch.out
+  rm -f "$out"
+  fresh_player "$1" || return 1
+  WRAP=("$FIRST" "$out")
+  engine_start "$FH_WORK/engine-launch.counters"
+  WRAP=()
+  wait_launch "$out"
   fh_stop > /dev/null
 }
 
@@ -219,17 +246,11 @@ fail() { fh_fail "$@" >&2; return 1; }
 BUSY_PIDS=()
 stop_busy() { local p; for p in "${BUSY_PIDS[@]}"; do kill "$p" 2>/dev/null; done; }
 # Starts the engine as a returning player without a saved game (the same at every run) and
-# waits for its main menu, the pointer out of the way: sets LAUNCH and BLACK.
+# waits for its main menu, the pointer out of the way.
 engine_to_menu() {
-  local file=$1 start
-  rm -rf "$FH_WORK/user" "$FH_WORK/common"
-  mkdir -p "$FH_WORK/user" "$FH_WORK/common"
-  # A sanitizer build of the helper may report leaks at its exit: they do not matter here.
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$FH_STATE_PROGRAM" --seed Bench 10 > "$FH_WORK/seed.log" 2>&1 || fail "cannot seed a player: $(tail -3 "$FH_WORK/seed.log")" || return 1
-  start=$(now_ns)
+  local file=$1
+  fresh_player returning || return 1
   engine_start "$file"
-  LAUNCH=$(wait_content "$file" "$start")
-  BLACK=$(black_frames "$file")
   find_window || fail "no game window" || return 1
   # A returning player: the splash (a click skips a movie), then the main menu.
   wait_screen mainmenu 60 fh_click 400 300 0.1 || fail "the main menu did not come" || return 1
@@ -273,21 +294,20 @@ f = max($frames, 1)
 print('%.1f %.2f %.1f %.1f' % ($frames / $secs, $cpu / f, $draws / f, $pixels / f / 1000))"
 }
 
-# One run of the engine as a returning player: "launch-ms black-frames idle-% study-fps
-# cpu-ms/frame peak-kB draws/frame mouse mouse-% mouse-fps mouse-ms/frame" (MENU_ROWS=1:
-# "none" for the room's figures).
+# One run of the engine as a returning player: "idle-% study-fps cpu-ms/frame peak-kB
+# draws/frame mouse mouse-% mouse-fps mouse-ms/frame" (MENU_ROWS=1: "none" for the room's
+# figures).
 engine_run() {
   local file=$FH_WORK/engine.counters
   trap '[ -n "${FH_PID:-}" ] && kill -KILL "$FH_PID" 2>/dev/null' EXIT
   engine_to_menu "$file" || return 1
-  local launch=$LAUNCH black=$BLACK
   read -r idle_ms _ _ idle_s _ < <(window "$FH_PID" "$file")
   local idle; idle=$(python3 -c "print('%.2f' % ($idle_ms / 10.0 / $idle_s))")
   local mouse; mouse=$(mouse_window "$FH_PID" "$file" "$FH_WID")
   xdotool mousemove --window "$FH_WID" 5 5
   if [ "${MENU_ROWS:-0}" = 1 ]; then
     fh_stop > /dev/null
-    echo "$launch $black $idle none none none none mouse $mouse"
+    echo "$idle none none none none mouse $mouse"
     return 0
   fi
   engine_menu_to_room || return 1
@@ -295,7 +315,7 @@ engine_run() {
   read -r fps cpu draws _ < <(room_window "$file")
   local peak; peak=$(hwm_kb "$FH_PID")
   fh_stop > /dev/null
-  echo "$launch $black $idle $fps $cpu $peak $draws mouse $mouse"
+  echo "$idle $fps $cpu $peak $draws mouse $mouse"
 }
 
 # LÖVE in MODE with its counters in FILE; the rest of the environment is given as arguments.
@@ -304,26 +324,46 @@ love_start() {
   shift 2
   rm -f "$file"
   env "$@" FH_MODE="$mode" FH_COUNTERS="$file" LD_PRELOAD="$SHIM" FH_ASSETS_DIR="$FH_A" FH_LEVEL="$FH_A/$LEVEL" \
-    FH_BUTTONS="$MENU_BUTTONS" ALSOFT_DRIVERS=null love "$HERE/love_scene" > /dev/null 2>&1 &
+    FH_BUTTONS="$MENU_BUTTONS" ALSOFT_DRIVERS=null "${WRAP[@]}" love "$HERE/love_scene" > /dev/null 2>&1 &
   LOVE_PID=$!
 }
 love_stop() { kill "$LOVE_PID" 2>/dev/null; wait "$LOVE_PID" 2>/dev/null; }
 
-# LÖVE's launch to the pictures of an engine's first screen: "launch-ms black-frames".
-love_first() {
-  local file=$FH_WORK/love-first.counters start launch
-  start=$(now_ns)
-  love_start first "$file" FH_PICTURES="$1"
-  launch=$(wait_content "$file" "$start")
-  echo "$launch $(black_frames "$file")"
+# LÖVE's launch to the pictures of an engine's first screen: "launch-ms empty-ms run-queue".
+love_launch() {
+  local out=$FH_WORK/love-launch.out
+  rm -f "$out"
+  WRAP=("$FIRST" "$out")
+  love_start first "$FH_WORK/love-launch.counters" FH_PICTURES="$1"
+  WRAP=()
+  wait_launch "$out"
   love_stop
+}
+
+# The four launches of run N, back to back, each pair's programs one after the other (LÖVE
+# first in even runs): "e-returning-ms e-empty-ms l-returning-ms l-empty-ms e-new-ms
+# e-empty-ms l-new-ms l-empty-ms run-queue" (the run queue's mean over the four).
+launches() {
+  local er lr en ln
+  if [ $(($1 % 2)) = 1 ]; then
+    er=$(engine_launch returning) && lr=$(love_launch "$FIRST_RETURNING") &&
+      en=$(engine_launch new) && ln=$(love_launch "$FIRST_NEW") || return 1
+  else
+    lr=$(love_launch "$FIRST_RETURNING") && er=$(engine_launch returning) &&
+      ln=$(love_launch "$FIRST_NEW") && en=$(engine_launch new) || return 1
+  fi
+  python3 -c "
+import sys
+runs = [l.split() for l in sys.argv[1:]]
+q = [float(r[2]) for r in runs if r[2] != 'none']
+print(' '.join(' '.join(r[:2]) for r in runs), '%.1f' % (sum(q) / len(q)) if q else 'none')" "$er" "$lr" "$en" "$ln"
 }
 
 # LÖVE on the same room at FPS frames a second: "fps cpu-ms/frame peak-kB draws/frame".
 love_run() {
   local file=$FH_WORK/love.counters
   love_start room "$file" FH_FPS="$1"
-  wait_content "$file" "$(now_ns)" > /dev/null
+  wait_frame "$file"
   sleep 3
   read -r cpu frames draws secs pixels < <(window "$LOVE_PID" "$file")
   local peak; peak=$(hwm_kb "$LOVE_PID")
@@ -448,21 +488,26 @@ fi
 [ "$MENU_ONLY" = 1 ] && alone_runs "menu with its music" menu menu_reach menu_measure \
   '{"the menu, % of a core": 3, "  its audio threads, % of a core": 4, "  their wakes a second": 5, "run queue during the run": 7, "load average (1 min) at its end": 8}'
 
-echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; room: $LEVEL (music $MUSIC)"
+trap 'stop_busy; fh_cleanup' EXIT
+start_busy
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $(busy_note); room: $LEVEL (music $MUSIC)"
 RESULTS=$FH_WORK/results
 : > "$RESULTS"
 for run in $(seq 1 "$RUNS"); do
-  e=$(engine_run) || { echo "run $run: the engine's run failed"; exit 1; }
-  if [ "${MENU_ROWS:-0}" = 1 ]; then
-    en="none none" lr="none none" ln="none none" l="none none none none"
-  else
-    en=$(engine_new_player)
-    lr=$(love_first "$FIRST_RETURNING")
-    ln=$(love_first "$FIRST_NEW")
-    l=$(love_run "$(echo "$e" | cut -d' ' -f4)")
+  la="none none none none none none none none none"
+  if [ "${MENU_ROWS:-0}" != 1 ]; then
+    la=$(launches "$run") || { echo "run $run: a launch failed"; exit 1; }
   fi
+  if [ "${LAUNCH_ONLY:-0}" = 1 ]; then
+    echo "run $run: launch $la load $(run_load) $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
+    continue
+  fi
+  e=$(engine_run) || { echo "run $run: the engine's run failed"; exit 1; }
+  l="none none none none none"
+  [ "${MENU_ROWS:-0}" = 1 ] || l=$(love_run "$(echo "$e" | cut -d' ' -f2)")
   li=$(love_idle)
-  echo "run $run: engine $e new $en | LÖVE $l idle $li first $lr firstnew $ln load $(run_load) $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
+  echo "run $run: engine $e | LÖVE $l idle $li launch $la load $(run_load) $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$RESULTS"
 done
+stop_busy
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$HERE/game_bench_table.py" "$RESULTS"

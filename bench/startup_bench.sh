@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up of the game under a virtual X server (Mesa's software GL, dummy audio):
-#   first content - launch to the first frame that is not all black, read back from the
-#                   frame itself by a preloaded shim (bench/firstframe_shim.c) at each swap
-#   first black   - how many runs showed an all-black frame first
-#   movie libs    - how many runs had the web view's libraries loaded by that frame
+#   first content - the program's start (its execve) to the first frame with content the X
+#                   server shows in its window (bench/first_frame.c, as game_bench.sh
+#                   measures the launch: more than half of the window's pixels not black)
+#   first black   - how many runs swapped an all-black frame first, and
+#   movie libs    - how many runs had the web view's libraries loaded by the first frame
+#                   with content, both read back at each swap by a preloaded shim
+#                   (bench/firstframe_shim.c)
 #   peak memory   - VmHWM of the game's process WAIT seconds after its first content frame
 #   all processes - the game and every process under it (the movie host, the web view's
 #                   processes), read every half second over those WAIT seconds from
@@ -25,6 +28,7 @@ KINDS=${KINDS:-new returning}
 WORK=$(mktemp -d)
 trap 'kill $XPID 2>/dev/null; rm -rf "$WORK"' EXIT
 cc -shared -fPIC -O2 -o "$WORK/firstframe.so" "$HERE/firstframe_shim.c" -ldl || exit 1
+cc -O2 -o "$WORK/first_frame" "$HERE/first_frame.c" -lX11 -lXdamage || exit 1
 
 # Two scratch trees: the returning player's start shows the splash (as check_splash.sh
 # makes it); the new player's is the tree as it is.
@@ -61,9 +65,10 @@ run() {  # run KIND N: one start; prints "content_ms black movie_libs hwm_kb" an
   rm -rf "$WORK/$kind/user" "$WORK/$kind/common"
   KESTRELIX_RESOURCE_DIR=$WORK/$kind/res KESTRELIX_USER_DIR=$WORK/$kind/user \
   KESTRELIX_COMMON_DIR=$WORK/$kind/common KESTRELIX_DESKTOP_DIR=$WORK/$kind/desktop \
-  KX_FIRSTFRAME_OUT=$out KX_LAUNCH_NS=$(date +%s%N) LD_PRELOAD=$WORK/firstframe.so \
-    "$PROGRAM" 2> "$WORK/$kind-$2.log" > /dev/null & local pid=$!
-  for _ in $(seq 300); do grep -q first_content_ms "$out" 2>/dev/null && break; sleep 0.05; done
+  KX_FIRSTFRAME_OUT=$out LD_PRELOAD=$WORK/firstframe.so \
+    "$WORK/first_frame" "$out.launch" "$PROGRAM" 2> "$WORK/$kind-$2.log" > /dev/null & local pid=$!
+  local until=$((SECONDS + 180))
+  while [ $SECONDS -lt $until ] && ! [ -s "$out.launch" ]; do sleep 0.05; done
   local peak="0 0 0 0 0" end=$((SECONDS + WAIT)) all host
   while [ $SECONDS -lt $end ]; do
     all=$(tree $pid); host=$(tail -n +2 <<< "$all")
@@ -74,7 +79,7 @@ run() {  # run KIND N: one start; prints "content_ms black movie_libs hwm_kb" an
   local hwm; hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
   kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null
   grep -h "movie window: .*refused" "$WORK/$kind-$2.log" >&2 && echo "run $2: a movie was refused: the figures are not the splash's" >&2
-  echo "$(awk '/first_content_ms/ { print $2 }' "$out") $(awk '/first_frame_black/ { print $2 }' "$out") \
+  echo "$(cut -d' ' -f1 "$out.launch" 2>/dev/null) $(awk '/first_frame_black/ { print $2 }' "$out") \
 $(awk '/movie_libs_mapped/ { print $2 }' "$out") ${hwm:-0} $peak"
 }
 
