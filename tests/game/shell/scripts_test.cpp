@@ -126,6 +126,23 @@ TEST_F(ScriptsTest, TheDialogsCarryTheirNames) {
     EXPECT_TRUE(NoScriptErrors()) << log.Joined();
 }
 
+// The questions the game asks with Yes and No, their buttons, and what each answers to
+// Escape and to Return: "<closed with>|<messages sent>".
+struct YesNoDialog {
+    const char* file;
+    const char* name;
+    const char* yes;
+    const char* no;
+    const char* escape;
+    const char* enter;
+};
+const YesNoDialog kYesNoDialogs[] = {
+    {"HiddenObject/script/quitconfirm.lua", "quitconfirm", "yes", "no", "no|", "yes|"},
+    {"HiddenObject/script/deleteplayer.lua", "deleteplayer", "yes", "no", "no|", "no|"},
+    {"HiddenObject/script/resetyesno.lua", "resetyesno", "yes", "no", "|resetgame_no ", "|resetgame_no "},
+    {"HiddenObject/script/skip.lua", "skipdialog", "skipyes", "skipno", "skipno|", "skipno|"},
+};
+
 // Every question the game asks with Yes and No answers Escape with No, and Return with its
 // default: Yes to quitting (the player has just asked to quit), No wherever Yes loses
 // something (a player, a room's finds, a puzzle's hints).
@@ -133,18 +150,7 @@ TEST_F(ScriptsTest, EveryYesNoDialogAnswersEscapeWithNoAndReturnWithItsDefault) 
     StartWaitingScript();
     Run("PushModal('thegame') function SendGameMessage(m) gSent = (gSent or '') .. m .. ' ' end "
         "local close = CloseWindow function CloseWindow(v) gClosed = v close(v) end");
-    struct Case {
-        const char* file;
-        const char* name;
-        const char* escape;  // what the dialog answered: "<closed with>|<messages sent>"
-        const char* enter;
-    } cases[] = {
-        {"HiddenObject/script/quitconfirm.lua", "quitconfirm", "no|", "yes|"},
-        {"HiddenObject/script/deleteplayer.lua", "deleteplayer", "no|", "no|"},
-        {"HiddenObject/script/resetyesno.lua", "resetyesno", "|resetgame_no ", "|resetgame_no "},
-        {"HiddenObject/script/skip.lua", "skipdialog", "skipno|", "skipno|"},
-    };
-    for (const Case& c : cases) {
+    for (const YesNoDialog& c : kYesNoDialogs) {
         for (char key : {static_cast<char>(TEvent::kEscape), static_cast<char>(TEvent::kEnter)}) {
             const bool escape = key == static_cast<char>(TEvent::kEscape);
             Run("gSent, gClosed = nil, nil");
@@ -181,18 +187,7 @@ TEST_F(ScriptsTest, ANoticeClosesWithReturnOrEscape) {
 TEST_F(ScriptsTest, EveryYesNoDialogHasButtonsOfOneSize) {
     StartWaitingScript();
     Run("PushModal('thegame') function SendGameMessage(m) end");
-    struct Case {
-        const char* file;
-        const char* name;
-        const char* yes;
-        const char* no;
-    } cases[] = {
-        {"HiddenObject/script/quitconfirm.lua", "quitconfirm", "yes", "no"},
-        {"HiddenObject/script/deleteplayer.lua", "deleteplayer", "yes", "no"},
-        {"HiddenObject/script/resetyesno.lua", "resetyesno", "yes", "no"},
-        {"HiddenObject/script/skip.lua", "skipdialog", "skipyes", "skipno"},
-    };
-    for (const Case& c : cases) {
+    for (const YesNoDialog& c : kYesNoDialogs) {
         Run(std::string("DoModal('") + c.file + "')");
         ASSERT_EQ(TopName(), c.name) << log.Joined();
         for (const char* button : {c.yes, c.no}) {
