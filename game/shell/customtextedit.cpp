@@ -110,6 +110,7 @@ bool TCustomTextEdit::HoldsControlCharacter(const str& text) {
 void TCustomTextEdit::KeepWhatFits() {
     const str text = GetText();
     str kept;
+    unsigned letters = 0;  // in kept
     bool refused = false;
     for (unsigned i = 0; i < text.length();) {
         unsigned next = i + 1;
@@ -120,8 +121,9 @@ void TCustomTextEdit::KeepWhatFits() {
             refused = true;
             continue;
         }
-        if (IsUtf8() && GetLimit() > 0 && Characters(kept) >= static_cast<unsigned>(GetLimit())) break;
+        if (IsUtf8() && GetLimit() > 0 && letters >= static_cast<unsigned>(GetLimit())) break;
         kept += one;
+        ++letters;
     }
     if (kept != text) SetText(kept);
     if (refused) ShowRefused(RefusedText());

@@ -154,6 +154,7 @@ public:
     static int Rename(str from, str to);
     // The same for locations TranslateResource gave: any thread may call it.
     static int RenameAt(const str& fromLocation, const str& toLocation);
+    // ReplaceContents for a location TranslateResource gave: any thread may call it.
     static bool ReplaceContentsAt(const str& location, const void* data, unsigned long size, str* reason = nullptr);
     // For tests: called by ReplaceContents with "opened" as soon as the temporary file is
     // open and with "written" once it is on the disk, before it is renamed.
