@@ -8,6 +8,7 @@
 #include "core/platform/prefs.h"
 #include "game/hiddenobject/highscoremanager.h"
 #include "game/shell/playernotice.h"
+#include "game/shell/prefscut.h"
 #include "game/shell/settings.h"
 
 namespace {
@@ -20,6 +21,30 @@ str StandIn(const std::vector<str>& names, size_t player) {
         for (size_t i = 0; i < names.size(); ++i) taken = taken || (i != player && TSettings::ComparedName(names[i]) == TSettings::ComparedName(name));
         if (!taken) return name;
     }
+}
+
+// "a", "a and b", "a, b and c", each quoted.
+str Listed(const std::vector<str>& names) {
+    str list;
+    for (size_t k = 0; k < names.size(); ++k)
+        list += str(k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + "\"" + names[k] + "\"";
+    return list;
+}
+
+// What the players are told: what the renamed players are called now, and which of them
+// keep a saved game.
+str Notice(const std::vector<str>& standIns, const std::vector<bool>& keeps) {
+    std::vector<str> keepers;
+    for (size_t k = 0; k < standIns.size(); ++k)
+        if (keeps[k]) keepers.push_back(standIns[k]);
+    if (standIns.size() == 1)
+        return str("A player's name could not be read. The player is now called ") + Listed(standIns) +
+               (keepers.empty() ? "." : " and keeps their saved game.");
+    str text = str::getFormatted("%zu players' names could not be read. They are now called ", standIns.size()) +
+               Listed(standIns);
+    if (keepers.size() == standIns.size()) return text + " and keep their saved games.";
+    if (keepers.empty()) return text + ".";
+    return text + "; " + Listed(keepers) + (keepers.size() == 1 ? " keeps a saved game." : " keep their saved games.");
 }
 }  // namespace
 
@@ -68,15 +93,19 @@ int NameRepair::Repair(TPrefs& prefs) {
         prefs.SetStr("name", stored, static_cast<int>(i), false);
     }
     std::vector<str> standIns;
+    // Whether each stand-in still holds a saved game: a cut that took a name took what the
+    // file held after it, the saved game among it, so the notice promises only what is kept.
+    std::vector<bool> keeps;
     for (size_t i = 0; i < count; ++i) {
         if (!damage[i]) continue;
         // Every stand-in differs from every name, the other stand-ins included.
         names[i] = StandIn(names, i);
         standIns.push_back(names[i]);
+        keeps.push_back(PrefsCut::HoldsSavedGame(prefs, static_cast<int>(i)));
         str found = missing[i] ? str() : str(" (\"") + Escaped(values[i]) + "\")";
-        WriteDbg("TSettings: the name of player %zu is damaged: %s%s; the player keeps their saved game and "
-                 "settings and is called \"%s\"",
-                 i, damage[i], found.c_str(), names[i].c_str());
+        WriteDbg("TSettings: the name of player %zu is damaged: %s%s; the player is kept%s and is called \"%s\"",
+                 i, damage[i], found.c_str(), keeps.back() ? " with their saved game" : " (no saved game is left)",
+                 names[i].c_str());
         prefs.SetStr("name", names[i], static_cast<int>(i), false);
         // Renamed, the player may take back a name only a row of high scores holds: most
         // likely their own, lost with the damage (TSettings::IsNameInUse).
@@ -85,15 +114,6 @@ int NameRepair::Repair(TPrefs& prefs) {
     if (standIns.empty()) return 0;
     // The name as it was found stays in the file kept aside.
     if (!prefs.FoundDamaged()) prefs.KeepAside("a player's name");
-    str list;
-    for (size_t k = 0; k < standIns.size(); ++k)
-        list += str(k == 0 ? "" : k + 1 == standIns.size() ? " and " : ", ") + "\"" + standIns[k] + "\"";
-    PlayerNotice::Post(PlayerNotice::kNameDamaged,
-                       standIns.size() == 1
-                           ? str("A player's name could not be read. The player is now called ") + list +
-                                 " and keeps their saved game."
-                           : str::getFormatted("%zu players' names could not be read. They are now called ",
-                                               standIns.size()) +
-                                 list + " and keep their saved games.");
+    PlayerNotice::Post(PlayerNotice::kNameDamaged, Notice(standIns, keeps));
     return static_cast<int>(standIns.size());
 }

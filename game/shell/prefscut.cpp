@@ -15,7 +15,7 @@ const char* const kEveryPlayer[] = {"fullscreen", "musiclevel", "name", "soundle
 
 bool Holds(const TPrefs& prefs, const char* name, int player) { return prefs.GetBinary(name, nullptr, 0, player) >= 0; }
 
-bool HoldsSavedGame(const TPrefs& prefs, int player, bool timeless) {
+bool HoldsSavedGameIn(const TPrefs& prefs, int player, bool timeless) {
     return Holds(prefs, SavableGameData::PreferenceName("SavableGameData", timeless).c_str(), player);
 }
 
@@ -46,13 +46,17 @@ std::vector<std::string> PrefsCut::Lacking(const TPrefs& prefs, int player) {
     bool saved = false;
     for (bool timeless : {false, true}) {
         str newUser = SavableGameData::PreferenceName("newUser", timeless);
-        if (!HoldsSavedGame(prefs, player, timeless) && prefs.GetInt(newUser, 1, player) != 0) continue;
+        if (!HoldsSavedGameIn(prefs, player, timeless) && prefs.GetInt(newUser, 1, player) != 0) continue;
         saved = true;
         if (!Holds(prefs, newUser.c_str(), player)) names.push_back(newUser.c_str());
     }
     if (saved && !Holds(prefs, "timelessmode", player)) names.push_back("timelessmode");
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool PrefsCut::HoldsSavedGame(const TPrefs& prefs, int player) {
+    return HoldsSavedGameIn(prefs, player, false) || HoldsSavedGameIn(prefs, player, true);
 }
 
 bool PrefsCut::Check(TPrefs& prefs) {
@@ -78,7 +82,7 @@ bool PrefsCut::Check(TPrefs& prefs) {
                  (name.empty() ? "" : " (\"" + LoggableName(name) + "\")") + " lacks " + Listed(lacking);
         // A lost name is told with its stand-in.
         if (name.empty()) continue;
-        bool keeps = HoldsSavedGame(prefs, player, false) || HoldsSavedGame(prefs, player, true);
+        bool keeps = HoldsSavedGame(prefs, player);
         told += (told.empty() ? "" : ", and ") + ("some of " + name + "'s settings are back to their defaults") +
                 (keeps ? " (" + name + "'s saved game is kept)" : "");
     }

@@ -30,4 +30,6 @@ public:
     static bool Check(TPrefs& prefs);
     // The values player `player` lacks that every player of their kind holds, in name order.
     static std::vector<std::string> Lacking(const TPrefs& prefs, int player);
+    // Whether player `player` holds a saved game's record, of either mode.
+    static bool HoldsSavedGame(const TPrefs& prefs, int player);
 };

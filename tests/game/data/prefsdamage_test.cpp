@@ -488,18 +488,23 @@ TEST_F(PrefsDamageTest, NoFlipOfAPlayersNameLosesThePlayer) {
 // name (a stand-in for the one cut off) and nobody is deleted at quit.
 TEST_F(PrefsDamageTest, APlayerWhoseNameIsCutOffIsKept) {
     const std::string good = AnnBobCyFile();
-    int nameless = 0;
+    int nameless = 0, keptSaved = 0, lostSaved = 0;
     for (size_t cut = 1; cut < good.size(); ++cut) {
         dir.Write("user/prefs.dat", good.substr(0, cut));
         PlayerNotice::Reset();
         log.Clear();
         std::string where = "cut at " + std::to_string(cut);
         int players = 0;
-        bool named = true;
+        bool named = true, nameless_saved = false;
         {
             TPrefs found(false);
             players = static_cast<int>(found.GetNumUsers());
-            for (int i = 0; i < players; ++i) named = named && found.GetBinary("name", nullptr, 0, i) >= 0;
+            for (int i = 0; i < players; ++i) {
+                if (found.GetBinary("name", nullptr, 0, i) >= 0) continue;
+                named = false;
+                nameless_saved = nameless_saved || found.GetBinary("SavableGameData", nullptr, 0, i) >= 0 ||
+                                 found.GetBinary("SavableGameData_timeless", nullptr, 0, i) >= 0;
+            }
         }
         // (A cut that leaves every player named is the truncation test's.)
         if (named) continue;
@@ -508,14 +513,27 @@ TEST_F(PrefsDamageTest, APlayerWhoseNameIsCutOffIsKept) {
         ASSERT_EQ(settings->GetNumUsers(), players) << where;
         ASSERT_EQ(NameFault(settings), "") << where << "\n" << log.Joined();
         EXPECT_TRUE(log.Contains("is damaged: it is missing")) << where << "\n" << log.Joined();
-        EXPECT_TRUE(PlayerNotice::Pending()) << where;
+        // The notice says the renamed player keeps a saved game only where the cut left one.
+        PlayerNotice::EKind kind;
+        str text;
+        bool toldName = false;
+        while (PlayerNotice::Take(&kind, &text)) {
+            if (kind != PlayerNotice::kNameDamaged) continue;
+            toldName = true;
+            EXPECT_EQ(Std(text).find("keeps their saved game") != std::string::npos, nameless_saved) << where << ": "
+                                                                                                     << Std(text);
+        }
+        EXPECT_TRUE(toldName) << where;
+        (nameless_saved ? keptSaved : lostSaved)++;
         GameShell::Shutdown();
         EXPECT_FALSE(log.Contains("is deleted")) << where << "\n" << log.Joined();
         EXPECT_EQ(TPrefs(false).GetNumUsers(), static_cast<unsigned>(players)) << where;
     }
     PlayerNotice::Reset();
-    EXPECT_GT(nameless, 0);
-    std::printf("%zu cuts: %d leave a player without a name, each kept under a stand-in\n", good.size() - 1, nameless);
+    EXPECT_GT(keptSaved, 0);
+    EXPECT_GT(lostSaved, 0);
+    std::printf("%zu cuts: %d leave a player without a name, each kept under a stand-in (%d with the saved game)\n",
+                good.size() - 1, nameless, keptSaved);
 }
 
 // What a stored name can be, written into Bob's slot: each is either his name (a long one cut
@@ -565,7 +583,10 @@ TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
         if (!c.line) { EXPECT_FALSE(log.Contains("name of player")) << c.name << "\n" << log.Joined(); }
         EXPECT_EQ(PlayerNotice::Pending(), std::string(c.name) == "Player 3") << c.name;
     }
-    // Two damaged names: two stand-ins, neither another player's, told in one notice.
+    // Two damaged names: two stand-ins, neither another player's, told in one notice that
+    // says which of them (Ann, here) still has a saved game.
+    const char record[] = "a saved game";
+    TSettings::GetInstance()->GetPrefs()->SetBinary("SavableGameData", record, sizeof record, 0, true);
     for (int player : {0, 1}) TSettings::GetInstance()->GetPrefs()->SetStr("name", "", player, true);
     TSettings::DeleteSettings();
     PlayerNotice::Reset();
@@ -576,8 +597,8 @@ TEST_F(PrefsDamageTest, ADamagedNameGetsAStandInNoOtherPlayerHas) {
     PlayerNotice::EKind kind;
     str text;
     ASSERT_TRUE(PlayerNotice::Take(&kind, &text));
-    EXPECT_EQ(Std(text), "2 players' names could not be read. They are now called \"Player 1\" and \"Player 3\" and "
-                         "keep their saved games.");
+    EXPECT_EQ(Std(text), "2 players' names could not be read. They are now called \"Player 1\" and \"Player 3\"; "
+                         "\"Player 1\" keeps a saved game.");
     EXPECT_FALSE(PlayerNotice::Pending());
     PlayerNotice::Reset();
 }
