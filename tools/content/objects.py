@@ -138,7 +138,7 @@ POOL = {
     'handsaw': ('Hand Saw', T + 'utensile_sega_architetto_01.svg', 40),
     'screwdriver': ('Screwdriver', T + 'screwdriver_peterm_.svg', 40),
     'wrench': ('Spanner and Screwdriver', T + 'utensili_chiave_e_cacci_01.svg', 40),
-    'level': ('Spirit Level', T + 'livella_architetto_franc_01.svg', 24),
+    'level': ('Spirit Level', OWN + 'spirit_level.svg', 24),
     'screws': ('Screws', T + 'viti_architetto_francesc_01.svg', 36),
     'magnet': ('Magnet', T + 'calamita_architetto_fran_01.svg', 32),
     'gear': ('Gear Wheel', T + 'ruota_dentata_architetto_01.svg', 40),
@@ -148,7 +148,7 @@ POOL = {
     'anvil': ('Anvil', T + 'blacksmith_anvil_ganson.svg', 50),
     'smithhammer': ('Smith\'s Hammer', T + 'blacksmith_hammer_ganson.svg', 44),
     'nailpuller': ('Pliers', T + 'nail_puller_peterm_.svg', 44),
-    'broom': ('Broom', T + 'broom_nicu_buculei_01.svg', 90),
+    'broom': ('Broom', OWN + 'broom.svg', 90),
     'brush': ('Scrub Brush', T + 'scrub_brush_michael_moor_.svg', 26),
     'lighter': ('Lighter', T + 'electric_lighter_joel_mo_01.svg', 34),
     'bulb': ('Light Bulb', 'electronics/bulb/light_bulb_karl_bartel_01.svg', 34),
@@ -159,6 +159,14 @@ POOL = {
     'flask': ('Flask', 'science/chemistry_flask_matthew__01.svg', 44),
     'scale': ('Scales', 'science/scale_01.svg', 48),
     'cage': ('Bird Cage', T + 'metal_cage_kurt_nordstro_.svg', 60),
+    # the workshop's own drawings (drawings/), where the clip art has none that reads at game size
+    'extinguisher': ('Fire Extinguisher', OWN + 'fire_extinguisher.svg', 60),
+    'spanner': ('Spanner', OWN + 'spanner.svg', 18),
+    'hardhat': ('Hard Hat', OWN + 'hard_hat.svg', 32),
+    'measure': ('Tape Measure', OWN + 'tape_measure.svg', 24),
+    'torch': ('Torch', OWN + 'torch.svg', 18),
+    'cone': ('Traffic Cone', OWN + 'traffic_cone.svg', 70),
+    'wellies': ('Wellington Boots', OWN + 'wellies.svg', 60),
     # ---- harbour
     'anchor': ('Anchor', 'transportation/anchor.svg', 50),
     'lifebuoy': ('Life Ring', 'computer/icons/salvagente_architetto_fr_01.svg', 44),
@@ -481,6 +489,7 @@ TELLING = {
     'onion': (0.0, 0.0, 1.0, 1.0), 'volleyball': (0.0, 0.0, 1.0, 1.0), 'camcorder': (0.0, 0.0, 1.0, 1.0),
     'cassette': (0.0, 0.0, 1.0, 1.0), 'pennyfarthing': (0.0, 0.0, 1.0, 1.0), 'trombone': (0.0, 0.0, 1.0, 1.0),
     'fedora': (0.1, 0.0, 0.9, 1.0), 'pineapple': (0.0, 0.3, 1.0, 1.0), 'cactus': (0.0, 0.0, 1.0, 1.0),
+    'measure': (0.35, 0.7, 1.0, 1.0), 'torch': (0.6, 0.0, 1.0, 1.0),
 }
 
 
