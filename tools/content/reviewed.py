@@ -77,6 +77,7 @@ REVIEWED = {
     'torch': 'Torch',
     'cone': 'Traffic Cone',
     'wellies': 'Wellington Boots',
+    'radio': 'Radio',
     'burger': 'Hamburger',
     'butterfly': 'Butterfly',
     'cake': 'Birthday Cake',

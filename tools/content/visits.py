@@ -50,7 +50,7 @@ CANDIDATES = {
              'handdrum', 'eagle']),
     'Workshop': (['hammer', 'saw', 'screwdriver', 'level', 'extinguisher', 'magnet', 'gear', 'roller', 'axe', 'anvil',
                 'nailpuller', 'spanner', 'tape', 'ammocan', 'broom', 'flask', 'drill', 'vacuum', 'stepladder',
-                'keyring', 'pencil', 'hardhat'],
+                'radio', 'pencil', 'hardhat'],
                ['clawhammer', 'wrench', 'cog', 'paintbrush', 'measure', 'ironingboard', 'flatiron',
                 'toothbrush', 'mug', 'bottle', 'battery', 'torch', 'cardboard', 'cone', 'truck', 'motorbike',
                 'pruner', 'handsaw', 'geranium', 'dartboard', 'wellies']),
@@ -73,7 +73,7 @@ SCENERY = {
                         'seedtray': 8, 'twine': 6, 'gloves': 6, 'jug': 4}),
     'Attic': ([], {'crate': 9, 'chest': 4, 'books': 10, 'bookrow': 7, 'painting': 10, 'vase': 7, 'hatbox': 6,
                    'letters': 5, 'scroll': 6}),
-    'Workshop': ([], {'jar': 10, 'tin': 10, 'paintcan': 14, 'wire': 12, 'oilcan': 10, 'bucket': 8}),
+    'Workshop': ([], {'jar': 15, 'tin': 16, 'paintcan': 10, 'wire': 14, 'oilcan': 8}),
     'Harbour': (['barrel'], {'pbottle': 10, 'lobsterpot': 8, 'drapednet': 14, 'bucket': 8, 'scroll': 6,
                               'oilcan': 6, 'net': 6, 'paintcan': 6}),
 }
