@@ -138,17 +138,17 @@ POOL = {
     'handsaw': ('Hand Saw', T + 'utensile_sega_architetto_01.svg', 40),
     'screwdriver': ('Screwdriver', T + 'screwdriver_peterm_.svg', 40),
     'wrench': ('Spanner and Screwdriver', T + 'utensili_chiave_e_cacci_01.svg', 40),
-    'level': ('Spirit Level', T + 'livella_architetto_franc_01.svg', 24),
+    'level': ('Spirit Level', OWN + 'spirit_level.svg', 24),
     'screws': ('Screws', T + 'viti_architetto_francesc_01.svg', 36),
     'magnet': ('Magnet', T + 'calamita_architetto_fran_01.svg', 32),
     'gear': ('Gear Wheel', T + 'ruota_dentata_architetto_01.svg', 40),
     'cog': ('Small Cog', T + 'cog_01.svg', 30),
-    'roller': ('Paint Roller', T + 'paint_roller_gerald_g._01.svg', 44),
+    'roller': ('Paint Roller', OWN + 'paint_roller.svg', 44),
     'axe': ('Axe', T + 'axe_peterm_.svg', 56),
     'anvil': ('Anvil', T + 'blacksmith_anvil_ganson.svg', 50),
     'smithhammer': ('Smith\'s Hammer', T + 'blacksmith_hammer_ganson.svg', 44),
     'nailpuller': ('Pliers', T + 'nail_puller_peterm_.svg', 44),
-    'broom': ('Broom', T + 'broom_nicu_buculei_01.svg', 90),
+    'broom': ('Broom', OWN + 'broom.svg', 90),
     'brush': ('Scrub Brush', T + 'scrub_brush_michael_moor_.svg', 26),
     'lighter': ('Lighter', T + 'electric_lighter_joel_mo_01.svg', 34),
     'bulb': ('Light Bulb', 'electronics/bulb/light_bulb_karl_bartel_01.svg', 34),
@@ -156,9 +156,18 @@ POOL = {
     'binoculars': ('Binoculars', T + 'binocolo_bn_architetto_f_01.svg', 32),
     'tape': ('Sticky Tape', O + 'scotch_rollandin_france_01.svg', 28),
     'brick': ('Brick', T + 'mattone_poroton_architet_01.svg', 28),
-    'flask': ('Flask', 'science/chemistry_flask_matthew__01.svg', 44),
+    'flask': ('Flask', OWN + 'flask.svg', 44),
     'scale': ('Scales', 'science/scale_01.svg', 48),
     'cage': ('Bird Cage', T + 'metal_cage_kurt_nordstro_.svg', 60),
+    # the workshop's own drawings (drawings/), where the clip art has none that reads at game size
+    'extinguisher': ('Fire Extinguisher', OWN + 'fire_extinguisher.svg', 60),
+    'spanner': ('Spanner', OWN + 'spanner.svg', 18),
+    'hardhat': ('Hard Hat', OWN + 'hard_hat.svg', 32),
+    'measure': ('Tape Measure', OWN + 'tape_measure.svg', 24),
+    'torch': ('Torch', OWN + 'torch.svg', 18),
+    'cone': ('Traffic Cone', OWN + 'traffic_cone.svg', 70),
+    'wellies': ('Wellington Boots', OWN + 'wellies.svg', 60),
+    'radio': ('Radio', OWN + 'radio.svg', 36),
     # ---- harbour
     'anchor': ('Anchor', 'transportation/anchor.svg', 50),
     'lifebuoy': ('Life Ring', 'computer/icons/salvagente_architetto_fr_01.svg', 44),
@@ -254,7 +263,7 @@ POOL = {
     'puffin': ('Puffin', 'animals/birds/puffin-md.svg', 40),
     'flamingo': ('Flamingo', 'animals/birds/flamand_jean-victor_bali_01.svg', 50),
     'angelfish': ('Angelfish', 'animals/fish/altum_angelfish_01.svg', 30),
-    'drill': ('Drill', T + 'drill_peterm_.svg', 40),
+    'drill': ('Drill', OWN + 'drill.svg', 40),
     'paintbrush': ('Paintbrush', T + 'paint_brush_costea_bogda_01.svg', 40),
     'vacuum': ('Vacuum Cleaner', T + 'blue_vacuum_cleaner_jaim_01.svg', 60),
     'toothbrush': ('Toothbrush', T + 'toothbrush_and_paste_ganson.svg', 30),
@@ -435,6 +444,8 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
          'frame': 'raised'}
 RESTS.update((key, 'floor') for key in BIG)
+RESTS['roller'] = 'hang'     # the paint roller hangs from a hook by its handle, drawn cover down
+RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the workshop's dark floor
 # Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
 # table, shelf, counter or sill, never on the floor, where a lemon or a teapot on the tiles reads
 # as dropped (the cat's bowl is the floor's).
@@ -477,10 +488,13 @@ TELLING = {
     'boat': (0.0, 0.0, 1.0, 0.7), 'sailboat': (0.0, 0.0, 1.0, 0.75), 'lighthouse': (0.0, 0.0, 1.0, 0.4),
     'rocket': (0.0, 0.0, 0.7, 0.7), 'bats': (0.0, 0.0, 1.0, 1.0), 'racket': (0.3, 0.0, 1.0, 0.7),
     'teapot': (0.0, 0.0, 1.0, 1.0), 'teacup': (0.0, 0.0, 1.0, 1.0), 'headphones': (0.0, 0.0, 1.0, 1.0),
-    'truck': (0.0, 0.0, 1.0, 1.0), 'soap': (0.0, 0.0, 1.0, 1.0), 'roller': (0.0, 0.0, 1.0, 0.6),
+    'truck': (0.0, 0.0, 1.0, 1.0), 'soap': (0.0, 0.0, 1.0, 1.0), 'roller': (0.0, 0.4, 1.0, 1.0),
     'onion': (0.0, 0.0, 1.0, 1.0), 'volleyball': (0.0, 0.0, 1.0, 1.0), 'camcorder': (0.0, 0.0, 1.0, 1.0),
     'cassette': (0.0, 0.0, 1.0, 1.0), 'pennyfarthing': (0.0, 0.0, 1.0, 1.0), 'trombone': (0.0, 0.0, 1.0, 1.0),
     'fedora': (0.1, 0.0, 0.9, 1.0), 'pineapple': (0.0, 0.3, 1.0, 1.0), 'cactus': (0.0, 0.0, 1.0, 1.0),
+    'measure': (0.35, 0.7, 1.0, 1.0), 'torch': (0.6, 0.0, 1.0, 1.0),
+    'drill': (0.0, 0.0, 1.0, 0.45), 'radio': (0.0, 0.3, 1.0, 1.0), 'nailpuller': (0.0, 0.0, 0.45, 1.0),
+    'gear': (0.0, 0.0, 1.0, 0.6), 'ammocan': (0.0, 0.0, 1.0, 0.5),
 }
 
 

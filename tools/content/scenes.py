@@ -677,11 +677,12 @@ def workshop(r):
     r.surfaces += table(c, 120, 300, 560, depth=30, legs=100, wood=('#9a6a3a', '#5a3a1a'))
     c.rectangle(150, 360, 500, 8); fill_stroke(c, rgb('#5a3a1a'), INK, 1)
     r.surfaces += [(160, 640, 426)]
-    r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#5a5a5a', '#3a3a3a'), back='#2a2420') * 3
+    # the right-hand shelves: a pale back board and light of their own, so what stands there reads
+    r.surfaces += shelf_unit(c, 650, 60, 140, 400, 4, wood=('#6a6a6a', '#4a4a4a'), back='#8a7a64') * 3
     r.surfaces += barrel(c, 70, 470, 46, 110)
     r.surfaces += [(20, 720, 450, 498), (20, 720, 450, 498)]
     r.light = light_map([(400, 120, 260, 160, 0.42), (400, 330, 300, 120, 0.2), (85, 160, 120, 160, 0.25),
-                         (380, 470, 300, 70, 0.14)], 0.66, (1.08, 0.96, 0.8))
+                         (380, 470, 300, 70, 0.14), (720, 250, 90, 230, 0.3)], 0.66, (1.08, 0.96, 0.8))
     r.walls = [(190, 610, 150, 215), (160, 640, 236, 250)]
     r.surfaces += [(160, 640, 360)]   # the workbench's rail
     r.lamp = (400, 120)
