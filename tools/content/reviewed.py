@@ -29,6 +29,8 @@ REVIEWED = {
     'turkey': 'Roast Turkey',
     'spaghetti': 'Spaghetti',
     'steak': 'Steak',
+    'melonslice': 'Slice of Watermelon',
+    'softdrink': 'Soft Drink',
     'coffeemug': 'Coffee Mug',
     'iceskate': 'Ice Skate',
     'dragonfly': 'Dragonfly',
