@@ -58,7 +58,7 @@ POOL = {
     'onion': ('Onion', F + 'vegetables/onion_joerg_rosenbauer_01.svg', 28),
     'corn': ('Corn Cob', F + 'vegetables/corn_cob.svg', 44),
     'radish': ('Radish', F + 'vegetables/ravanello_architetto_fra_01.svg', 30),
-    'carrot': ('Carrot', F + 'vegetables/what_s_up_doc_01.svg', 48),
+    'carrot': ('Carrot', OWN + 'carrot_lying.svg', 16),
     'bread': ('Loaf of Bread', F + 'breads_and_carbs/bread_01.svg', 34),
     'croissant': ('Croissant', F + 'breads_and_carbs/croissant_01.svg', 26),
     'pretzel': ('Pretzel', F + 'breads_and_carbs/pretzel_01.svg', 28),
@@ -73,6 +73,11 @@ POOL = {
     'coffeemaker': ('Coffee Maker', F + 'beverages/macchina_caffe_architett_01.svg', 46),
     'glass': ('Glass of Punch', F + 'beverages/drinking_glass_with_red_punch_01.svg', 34),
     'lollipop': ('Lollipop', F + 'desserts/lollipop_dave_pena_01.svg', 40),
+    'turkey': ('Roast Turkey', F + 'meats_and_eggs/turkey_on_platter_01.svg', 34),
+    'spaghetti': ('Spaghetti', F + 'spaghetti_ganson.svg', 28),
+    'steak': ('Steak', F + 'meats_and_eggs/steak-v0.1.svg', 36),
+    'melonslice': ('Slice of Watermelon', F + 'fruit/watermelon_simple.svg', 30),
+    'softdrink': ('Soft Drink', F + 'beverages/soft_drink.svg', 40),
     # ---- greenhouse / garden
     'daisy': ('Daisy', 'plants/flowers/daisy_jonathan_dietrich_01.svg', 52),
     'geranium': ('Geranium', 'plants/flowers/geranium_ganson.svg', 52),
@@ -206,7 +211,7 @@ POOL = {
     'chilli': ('Chilli Pepper', F + 'vegetables/peperoncino_pepper_fra_.svg', 30),
     'potato': ('Potato', F + 'breads_and_carbs/potato_nicu_buculei_01.svg', 26),
     'cake': ('Birthday Cake', F + 'desserts/birthday_cake.svg', 44),
-    'icecream': ('Ice Cream Cone', F + 'desserts/ice_cream_cone_linda_kim_01.svg', 44),
+    'icecream': ('Ice Cream Cone', F + 'desserts/cone3_ganson.svg', 44),
     'candy': ('Sweet', F + 'desserts/candy_01.svg', 22),
     'pancakes': ('Pancakes', F + 'breads_and_carbs/pancakes_ganson.svg', 30),
     'sandwich': ('Sandwich', F + 'sandwich_one_jean-victor_01.svg', 30),
@@ -217,7 +222,7 @@ POOL = {
     'juicebox': ('Juice Carton', F + 'beverages/orange_juice_box.svg', 36),
     'popcan': ('Fizzy Drink', F + 'beverages/pop_can.svg', 32),
     'babybottle': ('Baby Bottle', OWN + 'baby_bottle.svg', 40),
-    'blender': ('Stand Mixer', F + 'mix_cucina_frullatore_ar_01.svg', 50),
+    'blender': ('Stand Mixer', OWN + 'stand_mixer.svg', 50),
     'toque': ('Chef\'s Hat', F + 'toque_01.svg', 34),
     'pencil': ('Pencil', O + 'pencil_benji_park_01.svg', 40),
     'eraser': ('Eraser', O + 'eraser.svg', 22),
@@ -327,7 +332,7 @@ POOL = {
     'joystick': ('Joystick', 'computer/joystick_black_red_petri_01.svg', 34),
     'computermouse': ('Computer Mouse', 'computer/mouse_the_structorr_.svg', 22),
     'printer': ('Printer', 'computer/printer_anton_yu_01.svg', 36),
-    'lemonade': ('Glass of Lemonade', F + 'beverages/lemonade_linda_kim_01.svg', 40),
+    'lemonade': ('Glass of Lemonade', F + 'beverages/lemonade.svg', 40),
     'wool': ('Ball of Wool', R + 'knitting_01.svg', 28),
     'bowlingball': ('Bowling Ball', R + 'sports/blowling_ball_01.svg', 30),
     'baseballbat': ('Baseball Bat', R + 'sports/baseball_bat_ganson.svg', 50),
@@ -371,7 +376,7 @@ KINDS = {
     'pen': ('pen', 'quill', 'pencil', 'crayon'),
     'box': ('box', 'cardboard', 'giftbox', 'ammocan', 'suitcase', 'crate', 'chest', 'hatbox', 'eggs'),
     'shears': ('shears', 'lopper', 'scissors', 'pruner'),
-    'cup': ('teacup', 'mug', 'glass', 'coffeemug'),
+    'cup': ('teacup', 'mug', 'glass', 'coffeemug', 'softdrink'),
     'bucket': ('pail', 'bucket'),
     'mouse': ('mouse', 'computermouse'),
     'pot': ('teapot', 'coffeemaker', 'colander', 'jug', 'wateringcan'),
@@ -393,7 +398,7 @@ KINDS = {
     'bird': ('bird', 'seagull', 'penguin', 'crow', 'eagle'),
     'fowl': ('hen', 'rooster'),
     'citrus': ('lemon', 'lime', 'orange'),
-    'melon': ('melon', 'watermelon'),
+    'melon': ('melon', 'watermelon', 'melonslice'),
     'disc': ('record', 'cd', 'filmreel'),
     'truck': ('truck', 'firetruck', 'tractor'),
     'shoe': ('boot', 'tennisshoe', 'sandals'),
@@ -451,10 +456,11 @@ RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the works
 # as dropped (the cat's bowl is the floor's).
 SMALL_THING = 12
 DISHES = {'teapot', 'teacup', 'glass', 'lemonade', 'mug', 'milk', 'juicebox', 'popcan', 'bottle', 'babybottle',
-          'colander', 'pan', 'blender', 'grinder', 'coffeemaker', 'candiedapples', 'coffeemug'}
+          'colander', 'pan', 'blender', 'grinder', 'coffeemaker', 'candiedapples', 'coffeemug', 'softdrink'}
 RESTS.update((key, 'raised') for key, (_, path, _) in POOL.items()
              if key not in RESTS and key != 'catbowl'
              and (path.startswith('food/') or key in DISHES or REAL.get(key, 99) <= SMALL_THING))
+RESTS['carrot'] = 'raised'   # food all the same, though drawn in drawings/ (laid on its side)
 # a thing drawn in flight (sizes.FLYING: the eagle with its wings spread, the hot-air balloon)
 # 'fly': it hangs from a row of hooks, and where a room has none it is not placed at all
 RESTS.update((key, 'fly') for key in FLYING)
@@ -487,7 +493,11 @@ TELLING = {
     'joystick': (0.0, 0.0, 1.0, 0.6), 'hotair': (0.0, 0.0, 1.0, 0.8), 'balloon': (0.0, 0.0, 1.0, 0.8),
     'boat': (0.0, 0.0, 1.0, 0.7), 'sailboat': (0.0, 0.0, 1.0, 0.75), 'lighthouse': (0.0, 0.0, 1.0, 0.4),
     'rocket': (0.0, 0.0, 0.7, 0.7), 'bats': (0.0, 0.0, 1.0, 1.0), 'racket': (0.3, 0.0, 1.0, 0.7),
-    'teapot': (0.0, 0.0, 1.0, 1.0), 'teacup': (0.0, 0.0, 1.0, 1.0), 'headphones': (0.0, 0.0, 1.0, 1.0),
+    'teapot': (0.0, 0.0, 0.45, 1.0), 'teacup': (0.0, 0.0, 1.0, 1.0), 'headphones': (0.0, 0.0, 1.0, 1.0),
+    'colander': (0.0, 0.0, 1.0, 1.0), 'steak': (0.0, 0.0, 1.0, 1.0), 'spaghetti': (0.0, 0.0, 1.0, 1.0),
+    'icecream': (0.0, 0.4, 1.0, 1.0), 'garlic': (0.0, 0.0, 1.0, 1.0), 'pie': (0.0, 0.0, 1.0, 1.0), 'grinder': (0.0, 0.0, 1.0, 0.55),
+    'bread': (0.0, 0.0, 1.0, 1.0), 'melonslice': (0.0, 0.0, 1.0, 1.0), 'softdrink': (0.0, 0.0, 1.0, 1.0),
+    'grapes': (0.0, 0.0, 1.0, 0.75), 'turkey': (0.0, 0.0, 1.0, 1.0), 'toque': (0.0, 0.0, 1.0, 0.6),
     'truck': (0.0, 0.0, 1.0, 1.0), 'soap': (0.0, 0.0, 1.0, 1.0), 'roller': (0.0, 0.4, 1.0, 1.0),
     'onion': (0.0, 0.0, 1.0, 1.0), 'volleyball': (0.0, 0.0, 1.0, 1.0), 'camcorder': (0.0, 0.0, 1.0, 1.0),
     'cassette': (0.0, 0.0, 1.0, 1.0), 'pennyfarthing': (0.0, 0.0, 1.0, 1.0), 'trombone': (0.0, 0.0, 1.0, 1.0),
@@ -520,6 +530,8 @@ OPEN = {'cage'}
 # (colour, lift) also lightens the greys: the mouse is drawn in dark greys that, small and
 # heavily outlined, read as a dark blob; lifted, it is a light brown-grey mouse.
 RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058', 'mouse': ('#d4c2aa', 1.5)}
+# the chef's hat, shaded grey as drawn, goes grey and shadowy in the kitchen's dusk: starched white
+RECOLOUR['toque'] = ('#fbf8f2', 1.25)
 
 
 def kinds(key):
