@@ -131,6 +131,12 @@ POOL = {
     'mitten': ('Mitten', 'people/clothing/mitten_nathan_eady_01.svg', 30),
     'winterhat': ('Woolly Hat', 'people/clothing/winter_hat_nathan_eady_01.svg', 30),
     'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 28),
+    'target': ('Archery Target', R + 'sports/target_with_arrow_virgin_01.svg', 50),
+    'bus': ('Toy Bus', 'transportation/bus1_jarno_vasamaa_01.svg', 30),
+    'handbag': ('Handbag', 'unsorted/borsetta.svg', 40),
+    'ambulance': ('Toy Ambulance', 'transportation/ambulans_romus_01.svg', 30),
+    'owl': ('Owl', 'animals/birds/gufo_civetta_architetto__01.svg', 40),
+    'basket2': ('Shopping Basket', 'containers/cesto_architetto_frances_01.svg', 36),
     # ---- workshop
     'hammer': ('Mallet', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
@@ -303,7 +309,7 @@ POOL = {
     'testtubes': ('Test Tubes', 'unsorted/provette_architetto_fran_01.svg', 40),
     'whale': ('Whale', 'animals/fish/bluewhale-md.svg', 30),
     'rooster': ('Rooster', 'animals/birds/rooster_01.svg', 44),
-    'eagle': ('Eagle', 'animals/birds/eagle_01.svg', 40),
+    'eagle': ('Eagle', 'animals/birds/aquila_frontale_architet_01.svg', 40),
     'crow': ('Crow', 'animals/birds/crow_01.svg', 32),
     'racket': ('Tennis Racket', R + 'sports/tennis_racket_01.svg', 50),
     'volleyball': ('Volleyball', R + 'sports/volley_ball_angelo_gelmi_01.svg', 30),
@@ -435,6 +441,8 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
          'frame': 'raised'}
 RESTS.update((key, 'floor') for key in BIG)
+RESTS['target'] = 'hang'     # the attic's archery target hangs from a nail, as a dartboard does
+RESTS['owl'] = 'raised'      # the attic's stuffed owl stands on its perch on a shelf
 # Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
 # table, shelf, counter or sill, never on the floor, where a lemon or a teapot on the tiles reads
 # as dropped (the cat's bowl is the floor's).
@@ -482,6 +490,9 @@ TELLING = {
     'cassette': (0.0, 0.0, 1.0, 1.0), 'pennyfarthing': (0.0, 0.0, 1.0, 1.0), 'trombone': (0.0, 0.0, 1.0, 1.0),
     'fedora': (0.1, 0.0, 0.9, 1.0), 'pineapple': (0.0, 0.3, 1.0, 1.0), 'cactus': (0.0, 0.0, 1.0, 1.0),
 }
+# the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
+TELLING['skates'] = (0.0, 0.6, 1.0, 1.0)
+TELLING['handbag'] = (0.0, 0.0, 1.0, 1.0)
 
 
 def telling_part(key, mask, body):
@@ -506,6 +517,8 @@ OPEN = {'cage'}
 # (colour, lift) also lightens the greys: the mouse is drawn in dark greys that, small and
 # heavily outlined, read as a dark blob; lifted, it is a light brown-grey mouse.
 RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058', 'mouse': ('#d4c2aa', 1.5)}
+# the attic's inline skate, drawn in greys, was a grey lump on its dark shelves at night: a blue boot
+RECOLOUR['skates'] = ('#4a90e0', 1.25)
 
 
 def kinds(key):
