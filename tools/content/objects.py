@@ -105,7 +105,7 @@ POOL = {
     'record': ('Record', M + '45_rpm_record_gerald_g._01.svg', 34),
     'horn': ('French Horn', M + 'french_horn_ganson.svg', 44),
     'xylophone': ('Xylophone', M + 'xylophone_ganson.svg', 40),
-    'duck': ('Rubber Duck', R + 'toys/rubber_duck1_ganson.svg', 30),
+    'duck': ('Rubber Duck', OWN + 'rubber_duck.svg', 30),
     'cards': ('Playing Cards', R + 'toys/cartes_guillaume_boitel_.svg', 26),
     'bells': ('Christmas Bells', R + 'holiday/christmas/jingle_bells_01.svg', 30),
     'crown': ('Crown', R + 'party/couronne_01.svg', 24),
@@ -131,12 +131,15 @@ POOL = {
     'mitten': ('Mitten', 'people/clothing/mitten_nathan_eady_01.svg', 30),
     'winterhat': ('Woolly Hat', 'people/clothing/winter_hat_nathan_eady_01.svg', 30),
     'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 28),
-    'target': ('Archery Target', R + 'sports/target_with_arrow_virgin_01.svg', 50),
+    'target': ('Dartboard', R + 'sports/target_with_arrow_virgin_01.svg', 50),
     'bus': ('Toy Bus', 'transportation/bus1_jarno_vasamaa_01.svg', 30),
     'handbag': ('Handbag', 'unsorted/borsetta.svg', 40),
     'ambulance': ('Toy Ambulance', 'transportation/ambulans_romus_01.svg', 30),
     'owl': ('Owl', 'animals/birds/gufo_civetta_architetto__01.svg', 40),
     'basket2': ('Shopping Basket', 'containers/cesto_architetto_frances_01.svg', 36),
+    'redphone': ('Telephone', O + 'telephone/red_telephone_mimooh_01.svg', 24),
+    'dress': ('Dress', 'unsorted/vestito_rosa.svg', 50),
+    'purplehat': ('Purple Hat', 'people/clothing/hats/purple_hat_nicu_buculei_01.svg', 24),
     # ---- workshop
     'hammer': ('Mallet', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
@@ -441,7 +444,10 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
          'frame': 'raised'}
 RESTS.update((key, 'floor') for key in BIG)
-RESTS['target'] = 'hang'     # the attic's archery target hangs from a nail, as a dartboard does
+RESTS['target'] = 'hang'     # the attic's dartboard (a dart stuck in it) hangs from a nail
+RESTS['teddy'] = 'raised'    # the attic's teddy sits on a shelf, a table or the trunk: on the floor's back it seemed to float
+RESTS['redphone'] = 'raised'   # the attic's telephone stands on a shelf or a table, as on a desk
+RESTS['dress'] = 'hang'       # the attic's child's dress hangs from a nail, as on a hanger
 RESTS['owl'] = 'raised'      # the attic's stuffed owl stands on its perch on a shelf
 # Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
 # table, shelf, counter or sill, never on the floor, where a lemon or a teapot on the tiles reads
@@ -493,6 +499,10 @@ TELLING = {
 # the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
 TELLING['skates'] = (0.0, 0.6, 1.0, 1.0)
 TELLING['handbag'] = (0.0, 0.0, 1.0, 1.0)
+
+# the attic's dartboard is one with the workshop's: both boards with darts
+KINDS['dartboard'] = ('dartboard', 'target')
+KINDS['hat'] += ('purplehat',)
 
 
 def telling_part(key, mask, body):
