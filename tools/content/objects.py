@@ -110,7 +110,7 @@ POOL = {
     'record': ('Record', M + '45_rpm_record_gerald_g._01.svg', 34),
     'horn': ('French Horn', M + 'french_horn_ganson.svg', 44),
     'xylophone': ('Xylophone', M + 'xylophone_ganson.svg', 40),
-    'duck': ('Rubber Duck', R + 'toys/rubber_duck1_ganson.svg', 30),
+    'duck': ('Rubber Duck', OWN + 'rubber_duck.svg', 30),
     'cards': ('Playing Cards', R + 'toys/cartes_guillaume_boitel_.svg', 26),
     'bells': ('Christmas Bells', R + 'holiday/christmas/jingle_bells_01.svg', 30),
     'crown': ('Crown', R + 'party/couronne_01.svg', 24),
@@ -136,6 +136,15 @@ POOL = {
     'mitten': ('Mitten', 'people/clothing/mitten_nathan_eady_01.svg', 30),
     'winterhat': ('Woolly Hat', 'people/clothing/winter_hat_nathan_eady_01.svg', 30),
     'tie': ('Bow Tie', 'people/clothing/tie_-_clothing_nicu_bucu_01.svg', 28),
+    'target': ('Dartboard', R + 'sports/target_with_arrow_virgin_01.svg', 50),
+    'bus': ('Toy Bus', 'transportation/bus1_jarno_vasamaa_01.svg', 30),
+    'handbag': ('Handbag', 'unsorted/borsetta.svg', 40),
+    'ambulance': ('Toy Ambulance', 'transportation/ambulans_romus_01.svg', 30),
+    'owl': ('Owl', 'animals/birds/gufo_civetta_architetto__01.svg', 40),
+    'basket2': ('Shopping Basket', 'containers/cesto_architetto_frances_01.svg', 36),
+    'redphone': ('Telephone', O + 'telephone/red_telephone_mimooh_01.svg', 24),
+    'dress': ('Dress', 'unsorted/vestito_rosa.svg', 50),
+    'purplehat': ('Purple Hat', 'people/clothing/hats/purple_hat_nicu_buculei_01.svg', 24),
     # ---- workshop
     'hammer': ('Mallet', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
@@ -317,7 +326,7 @@ POOL = {
     'testtubes': ('Test Tubes', 'unsorted/provette_architetto_fran_01.svg', 40),
     'whale': ('Whale', 'animals/fish/bluewhale-md.svg', 30),
     'rooster': ('Rooster', 'animals/birds/rooster_01.svg', 44),
-    'eagle': ('Eagle', 'animals/birds/eagle_01.svg', 40),
+    'eagle': ('Eagle', 'animals/birds/aquila_frontale_architet_01.svg', 40),
     'crow': ('Crow', 'animals/birds/crow_01.svg', 32),
     'racket': ('Tennis Racket', R + 'sports/tennis_racket_01.svg', 50),
     'volleyball': ('Volleyball', R + 'sports/volley_ball_angelo_gelmi_01.svg', 30),
@@ -451,6 +460,11 @@ RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 
 RESTS.update((key, 'floor') for key in BIG)
 RESTS['roller'] = 'hang'     # the paint roller hangs from a hook by its handle, drawn cover down
 RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the workshop's dark floor
+RESTS['target'] = 'hang'     # the attic's dartboard (a dart stuck in it) hangs from a nail
+RESTS['teddy'] = 'raised'    # the attic's teddy sits on a shelf, a table or the trunk: on the floor's back it seemed to float
+RESTS['redphone'] = 'raised'   # the attic's telephone stands on a shelf or a table, as on a desk
+RESTS['dress'] = 'hang'       # the attic's child's dress hangs from a nail, as on a hanger
+RESTS['owl'] = 'raised'      # the attic's stuffed owl stands on its perch on a shelf
 # Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
 # table, shelf, counter or sill, never on the floor, where a lemon or a teapot on the tiles reads
 # as dropped (the cat's bowl is the floor's).
@@ -506,6 +520,13 @@ TELLING = {
     'drill': (0.0, 0.0, 1.0, 0.45), 'radio': (0.0, 0.3, 1.0, 1.0), 'nailpuller': (0.0, 0.0, 0.45, 1.0),
     'gear': (0.0, 0.0, 1.0, 0.6), 'ammocan': (0.0, 0.0, 1.0, 0.5),
 }
+# the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
+TELLING['skates'] = (0.0, 0.6, 1.0, 1.0)
+TELLING['handbag'] = (0.0, 0.0, 1.0, 1.0)
+
+# the attic's dartboard is one with the workshop's: both boards with darts
+KINDS['dartboard'] = ('dartboard', 'target')
+KINDS['hat'] += ('purplehat',)
 
 
 def telling_part(key, mask, body):
@@ -532,6 +553,8 @@ OPEN = {'cage'}
 RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058', 'mouse': ('#d4c2aa', 1.5)}
 # the chef's hat, shaded grey as drawn, goes grey and shadowy in the kitchen's dusk: starched white
 RECOLOUR['toque'] = ('#fbf8f2', 1.25)
+# the attic's inline skate, drawn in greys, was a grey lump on its dark shelves at night: a blue boot
+RECOLOUR['skates'] = ('#4a90e0', 1.25)
 
 
 def kinds(key):

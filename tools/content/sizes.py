@@ -36,6 +36,8 @@ REAL = {
     'eightball': 6, 'trombone': 100, 'bassguitar': 110, 'handdrum': 60, 'paperbag': 35, 'pennyfarthing': 150,
     'turkey': 45, 'spaghetti': 26, 'steak': 25, 'melonslice': 25, 'softdrink': 24,
     'candiedapples': 15, 'coffeemug': 10, 'dolphin': 40, 'jukebox': 150, 'drumkit': 120, 'headset': 20, 'gourd': 30, 'xmastree': 40, 'toycamera': 14,
+    'target': 50, 'bus': 35, 'handbag': 32, 'ambulance': 30, 'owl': 35, 'basket2': 45, 'redphone': 22,
+    'dress': 60, 'purplehat': 40,
     'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
     'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 30, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,
@@ -91,6 +93,8 @@ REAL = {
     'seeds': 15, 'seedtray': 35, 'tin': 14, 'towel': 45, 'twine': 10, 'utensil': 32, 'vase': 25,
     'wateringcan': 40, 'wire': 25,
 }
+# the attic's harp is a lap harp, not a concert one: at 90 cm it stood over everything around it
+REAL['accordion'] = 70
 
 # finds too small to click at their real size, drawn at the smallest size a player can click
 SMALLEST = {'acorn', 'toycamera', 'eightball', 'coffeemug', 'candiedapples', 'tie', 'dragonfly', 'computermouse', 'lemonade',
