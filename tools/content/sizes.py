@@ -36,7 +36,7 @@ REAL = {
     'eightball': 6, 'trombone': 100, 'bassguitar': 110, 'handdrum': 60, 'paperbag': 35, 'pennyfarthing': 150,
     'candiedapples': 15, 'coffeemug': 10, 'dolphin': 40, 'jukebox': 150, 'drumkit': 120, 'headset': 20, 'gourd': 30, 'xmastree': 40, 'toycamera': 14,
     'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
-    'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 30, 'banana': 20, 'barrel': 90, 'bells': 15,
+    'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 60, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,
     'bin': 35, 'binoculars': 15, 'bird': 25, 'blender': 40, 'blocks': 15, 'boat': 50, 'boombox': 45,
     'boomerang': 40, 'boot': 30, 'bottle': 30, 'bowsaw': 60, 'box': 40, 'bread': 28, 'brick': 22,
@@ -79,6 +79,7 @@ REAL = {
     'typewriter': 40, 'umbrella': 90, 'vacuum': 70, 'violin': 60, 'volleyball': 21, 'wagon': 40,
     'wasp': 3, 'watermelon': 30, 'whale': 20, 'wheelbarrow': 140, 'winterhat': 25, 'wreath': 45,
     'wren': 165, 'wrench': 25, 'xylophone': 40,
+    'spade': 110, 'lizard': 35, 'sunflower': 45, 'roses': 40,
     # the rooms' painted clutter
     'board': 40, 'bookrow': 30, 'books': 28, 'bowl': 20, 'bucket': 28, 'buoy': 30, 'chest': 45,
     'crate': 35, 'drapednet': 60, 'eggs': 15, 'fern': 55, 'flowerpot': 26, 'gloves': 25, 'hatbox': 30,
