@@ -100,6 +100,8 @@ POOL = {
     'lizard': ('Lizard', 'animals/az-lizard_benji_park_01.svg', 36),
     'sunflower': ('Sunflower', OWN + 'sunflower.svg', 60),
     'roses': ('Roses', 'unsorted/rose.svg', 50),
+    'dog': ('Dog', 'animals/mammals/dogs/beagle_copper_ganson.svg', 60),
+    'greycat': ('Cat', 'animals/mammals/housecats/gatto_cat_architetto_fra_01.svg', 40),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -452,8 +454,8 @@ RESTS.update((key, 'raised') for key, (_, path, _) in POOL.items()
 # 'fly': it hangs from a row of hooks, and where a room has none it is not placed at all
 RESTS.update((key, 'fly') for key in FLYING)
 # the greenhouse's ribbon bow rests raised (on the floor it reads as dropped), its shovel (a big
-# thing) stands on the floor
-RESTS.update(ribbon='raised', spade='floor')
+# thing) and its dog stand on the floor
+RESTS.update(ribbon='raised', spade='floor', dog='floor')
 # What hangs from a room's hooks is drawn on its string, a nail at its top (scenes.on_string),
 # but for what clings by itself (the bat by its feet).
 CLINGS = {'bat'}
@@ -490,7 +492,7 @@ TELLING = {
     'fedora': (0.1, 0.0, 0.9, 1.0), 'pineapple': (0.0, 0.3, 1.0, 1.0), 'cactus': (0.0, 0.0, 1.0, 1.0),
     # the balloon stands tied to its weight: its string and weight are what show it is held, not floating
     'spade': (0.55, 0.55, 1.0, 1.0), 'lizard': (0.0, 0.0, 0.6, 0.45), 'sunflower': (0.0, 0.0, 1.0, 0.55),
-    'roses': (0.0, 0.0, 1.0, 0.6),
+    'roses': (0.0, 0.0, 1.0, 0.6), 'dog': (0.0, 0.0, 0.5, 0.6), 'greycat': (0.45, 0.0, 1.0, 0.6),
 }
 
 

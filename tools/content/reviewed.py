@@ -37,6 +37,8 @@ REVIEWED = {
     'lizard': 'Lizard',
     'sunflower': 'Sunflower',
     'roses': 'Roses',
+    'dog': 'Dog',
+    'greycat': 'Cat',
     'printer': 'Printer',
     'wool': 'Ball of Wool',
     'accordion': 'Harp',
