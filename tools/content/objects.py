@@ -102,6 +102,10 @@ POOL = {
     'roses': ('Roses', 'unsorted/rose.svg', 50),
     'dog': ('Dog', 'animals/mammals/dogs/beagle_copper_ganson.svg', 60),
     'greycat': ('Cat', 'animals/mammals/housecats/gatto_cat_architetto_fra_01.svg', 40),
+    'turkey': ('Turkey', 'animals/birds/tacchino_architetto_fran_01.svg', 70),
+    'piglet': ('Piglet', 'animals/mammals/pig_marcelo_caiafa1.svg', 50),
+    'flyagaric': ('Mushroom', 'plants/mushroom.svg', 40),
+    'owl': ('Owl', 'animals/birds/gufo_civetta_architetto__01.svg', 44),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -456,6 +460,8 @@ RESTS.update((key, 'fly') for key in FLYING)
 # the greenhouse's ribbon bow rests raised (on the floor it reads as dropped), its shovel (a big
 # thing) and its dog stand on the floor
 RESTS.update(ribbon='raised', spade='floor', dog='floor')
+# its turkey and piglet walk the floor, never a shelf
+RESTS.update(turkey='floor', piglet='floor')
 # What hangs from a room's hooks is drawn on its string, a nail at its top (scenes.on_string),
 # but for what clings by itself (the bat by its feet).
 CLINGS = {'bat'}
@@ -493,6 +499,8 @@ TELLING = {
     # the balloon stands tied to its weight: its string and weight are what show it is held, not floating
     'spade': (0.55, 0.55, 1.0, 1.0), 'lizard': (0.0, 0.0, 0.6, 0.45), 'sunflower': (0.0, 0.0, 1.0, 0.55),
     'roses': (0.0, 0.0, 1.0, 0.6), 'dog': (0.0, 0.0, 0.5, 0.6), 'greycat': (0.45, 0.0, 1.0, 0.6),
+    'turkey': (0.0, 0.0, 1.0, 1.0), 'piglet': (0.6, 0.0, 1.0, 0.8), 'flyagaric': (0.0, 0.0, 1.0, 0.6),
+    'owl': (0.0, 0.0, 1.0, 0.5),
 }
 
 
@@ -521,6 +529,9 @@ RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058', 'mouse': ('#d4c2aa', 1.5)
 # the greenhouse's dragonfly, drawn in pale greys, is lost against the sky: a teal one shows on
 # glass and shelf alike; its lizard, grey, is lost among the pots: a sandy brown one is not
 RECOLOUR.update(dragonfly='#20a0a0', lizard=('#c08a3a', 1.3))
+# its bird cage, drawn in pale greys, reads as a wire crate beside the grey watering cans: a brass one
+# reads as a bird cage
+RECOLOUR.update(cage='#c89a3c')
 
 
 def kinds(key):
