@@ -106,6 +106,7 @@ POOL = {
     'piglet': ('Piglet', 'animals/mammals/pig_marcelo_caiafa1.svg', 50),
     'flyagaric': ('Mushroom', 'plants/mushroom.svg', 40),
     'owl': ('Owl', 'animals/birds/gufo_civetta_architetto__01.svg', 44),
+    'raccoon': ('Raccoon', 'animals/mammals/raccoon_ganson.svg', 50),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -500,7 +501,7 @@ TELLING = {
     'spade': (0.55, 0.55, 1.0, 1.0), 'lizard': (0.0, 0.0, 0.6, 0.45), 'sunflower': (0.0, 0.0, 1.0, 0.55),
     'roses': (0.0, 0.0, 1.0, 0.6), 'dog': (0.0, 0.0, 0.5, 0.6), 'greycat': (0.45, 0.0, 1.0, 0.6),
     'turkey': (0.0, 0.0, 1.0, 1.0), 'piglet': (0.6, 0.0, 1.0, 0.8), 'flyagaric': (0.0, 0.0, 1.0, 0.6),
-    'owl': (0.0, 0.0, 1.0, 0.5),
+    'owl': (0.0, 0.0, 1.0, 0.5), 'raccoon': (0.2, 0.0, 0.8, 0.55),
 }
 
 
@@ -529,9 +530,6 @@ RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058', 'mouse': ('#d4c2aa', 1.5)
 # the greenhouse's dragonfly, drawn in pale greys, is lost against the sky: a teal one shows on
 # glass and shelf alike; its lizard, grey, is lost among the pots: a sandy brown one is not
 RECOLOUR.update(dragonfly='#20a0a0', lizard=('#c08a3a', 1.3))
-# its bird cage, drawn in pale greys, reads as a wire crate beside the grey watering cans: a brass one
-# reads as a bird cage
-RECOLOUR.update(cage='#c89a3c')
 
 
 def kinds(key):

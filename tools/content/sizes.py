@@ -80,7 +80,7 @@ REAL = {
     'wasp': 3, 'watermelon': 30, 'whale': 20, 'wheelbarrow': 140, 'winterhat': 25, 'wreath': 45,
     'wren': 165, 'wrench': 25, 'xylophone': 40,
     'spade': 110, 'lizard': 35, 'sunflower': 45, 'roses': 40, 'dog': 60, 'greycat': 45,
-    'turkey': 80, 'piglet': 60, 'flyagaric': 20, 'owl': 35,
+    'turkey': 80, 'piglet': 60, 'flyagaric': 20, 'owl': 35, 'raccoon': 60,
     # the rooms' painted clutter
     'board': 40, 'bookrow': 30, 'books': 28, 'bowl': 20, 'bucket': 28, 'buoy': 30, 'chest': 45,
     'crate': 35, 'drapednet': 60, 'eggs': 15, 'fern': 55, 'flowerpot': 26, 'gloves': 25, 'hatbox': 30,

@@ -38,7 +38,7 @@ CANDIDATES = {
                'lemonade', 'grinder', 'candiedapples']),
     'Greenhouse': (['daisy', 'toadstool', 'trowel', 'shears', 'butterfly',
                   'dragonfly', 'hat', 'boot', 'bird', 'pumpkin', 'pail', 'grasshopper', 'tulips',
-                  'paperbag', 'dog', 'spade', 'lizard', 'sunflower', 'turkey', 'owl', 'cage'],
+                  'paperbag', 'dog', 'spade', 'lizard', 'sunflower', 'turkey', 'owl', 'raccoon'],
                  ['daffodil', 'shamrock', 'flyagaric', 'rabbit', 'fedora', 'hen', 'piglet', 'lopper', 'rake',
                   'box', 'chainsaw', 'turtle', 'balloon', 'watermelon', 'basket', 'crow', 'diary', 'ribbon',
                   'potato', 'tractor', 'roses', 'greycat']),
