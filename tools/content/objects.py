@@ -101,6 +101,16 @@ POOL = {
     'boot': ('Hiking Boot', 'people/clothing/hiking_boot_jarno_vasama_.svg', 40),
     'thermometer': ('Thermometer', T + 'thermometer_www.jonasste_01.svg', 52),
     'bird': ('Blackbird', 'animals/birds/uccello_profilo_01_archi_01.svg', 32),
+    'spade': ('Shovel', T + 'roundpointshovel_benji_p_01.svg', 90),
+    'lizard': ('Lizard', 'animals/az-lizard_benji_park_01.svg', 36),
+    'sunflower': ('Sunflower', OWN + 'sunflower.svg', 60),
+    'roses': ('Roses', 'unsorted/rose.svg', 50),
+    'dog': ('Dog', 'animals/mammals/dogs/beagle_copper_ganson.svg', 60),
+    'greycat': ('Cat', 'animals/mammals/housecats/gatto_cat_architetto_fra_01.svg', 40),
+    'wildturkey': ('Turkey', 'animals/birds/tacchino_architetto_fran_01.svg', 70),
+    'piglet': ('Piglet', 'animals/mammals/pig_marcelo_caiafa1.svg', 50),
+    'flyagaric': ('Mushroom', 'plants/mushroom.svg', 40),
+    'raccoon': ('Raccoon', 'animals/mammals/raccoon_ganson.svg', 50),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -131,7 +141,7 @@ POOL = {
     'filmcamera': ('Film Camera', 'electronics/cinepresa_architetto_fra_01.svg', 48),
     'typewriter': ('Cash Register', O + 'cassa_d_39_epoca_archite_01.svg', 52),
     'frame': ('Picture Frame', O + 'picture_frame_jakob_chao_.svg', 46),
-    'balloon': ('Balloon', R + 'party/balloon-red-aj.svg', 56),
+    'balloon': ('Balloon', OWN + 'balloon.svg', 80),
     'pumpkin': ('Pumpkin', R + 'holiday/pumpkin2_yemu_01.svg', 40),
     'mitten': ('Mitten', 'people/clothing/mitten_nathan_eady_01.svg', 30),
     'winterhat': ('Woolly Hat', 'people/clothing/winter_hat_nathan_eady_01.svg', 30),
@@ -334,7 +344,7 @@ POOL = {
     'gameboy': ('Games Console', R + 'toys/gameboy_pocket_durex_r.svg', 34),
     'tractor': ('Toy Tractor', 'transportation/vehicles/trattore_architetto_fran_01.svg', 34),
     'rocket': ('Toy Rocket', 'transportation/vehicles/rocket.svg', 44),
-    'dragonfly': ('Dragonfly', 'animals/bugs/libellula_architetto_fra_01.svg', 30),
+    'dragonfly': ('Dragonfly', 'animals/bugs/damselfly_leigh_purdie_r.svg', 30),
     'pail': ('Bucket and Sponge', T + 'secchio_e_spugna_archite_01.svg', 40),
     'cactus': ('Cactus', 'plants/flowers/cactus_linda_kim_01.svg', 40),
     'fedora': ('Fedora', 'people/clothing/adventurer_hat_nicu_bucu_01.svg', 26),
@@ -478,6 +488,11 @@ RESTS['carrot'] = 'raised'   # food all the same, though drawn in drawings/ (lai
 # a thing drawn in flight (sizes.FLYING: the eagle with its wings spread, the hot-air balloon)
 # 'fly': it hangs from a row of hooks, and where a room has none it is not placed at all
 RESTS.update((key, 'fly') for key in FLYING)
+# the greenhouse's ribbon bow rests raised (on the floor it reads as dropped), its shovel (a big
+# thing) and its dog stand on the floor
+RESTS.update(ribbon='raised', spade='floor', dog='floor')
+# its turkey and piglet walk the floor, never a shelf
+RESTS.update(wildturkey='floor', piglet='floor')
 # What hangs from a room's hooks is drawn on its string, a nail at its top (scenes.on_string),
 # but for what clings by itself (the bat by its feet).
 CLINGS = {'bat'}
@@ -504,7 +519,7 @@ TELLING = {
     'toadstool': (0.0, 0.0, 1.0, 0.65), 'tulips': (0.0, 0.0, 1.0, 0.45), 'daisy': (0.0, 0.0, 1.0, 0.3),
     'microscope': (0.0, 0.0, 1.0, 0.6), 'saw': (0.0, 0.0, 0.8, 1.0), 'handsaw': (0.0, 0.0, 0.8, 1.0),
     'screwdriver': (0.0, 0.0, 0.55, 1.0), 'baseballbat': (0.5, 0.0, 1.0, 0.5), 'cricketbat': (0.5, 0.0, 1.0, 0.7), 'dragonfly': (0.0, 0.0, 1.0, 1.0),
-    'joystick': (0.0, 0.0, 1.0, 0.6), 'hotair': (0.0, 0.0, 1.0, 0.8), 'balloon': (0.0, 0.0, 1.0, 0.8),
+    'joystick': (0.0, 0.0, 1.0, 0.6), 'hotair': (0.0, 0.0, 1.0, 0.8), 'balloon': (0.0, 0.4, 1.0, 1.0),
     'boat': (0.0, 0.0, 1.0, 0.7), 'sailboat': (0.0, 0.0, 1.0, 0.75), 'lighthouse': (0.0, 0.0, 1.0, 0.4),
     'rocket': (0.0, 0.0, 0.7, 0.7), 'bats': (0.0, 0.0, 1.0, 1.0), 'racket': (0.3, 0.0, 1.0, 0.7),
     'teapot': (0.0, 0.0, 0.45, 1.0), 'teacup': (0.0, 0.0, 1.0, 1.0), 'headphones': (0.0, 0.0, 1.0, 1.0),
@@ -519,6 +534,11 @@ TELLING = {
     'measure': (0.35, 0.7, 1.0, 1.0), 'torch': (0.6, 0.0, 1.0, 1.0),
     'drill': (0.0, 0.0, 1.0, 0.45), 'radio': (0.0, 0.3, 1.0, 1.0), 'nailpuller': (0.0, 0.0, 0.45, 1.0),
     'gear': (0.0, 0.0, 1.0, 0.6), 'ammocan': (0.0, 0.0, 1.0, 0.5),
+    # the balloon stands tied to its weight: its string and weight are what show it is held, not floating
+    'spade': (0.55, 0.55, 1.0, 1.0), 'lizard': (0.0, 0.0, 0.6, 0.45), 'sunflower': (0.0, 0.0, 1.0, 0.55),
+    'roses': (0.0, 0.0, 1.0, 0.6), 'dog': (0.0, 0.0, 0.5, 0.6), 'greycat': (0.45, 0.0, 1.0, 0.6),
+    'wildturkey': (0.0, 0.0, 1.0, 1.0), 'piglet': (0.6, 0.0, 1.0, 0.8), 'flyagaric': (0.0, 0.0, 1.0, 0.6),
+    'raccoon': (0.2, 0.0, 0.8, 0.55),
 }
 # the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
 TELLING['skates'] = (0.0, 0.6, 1.0, 1.0)
@@ -555,6 +575,9 @@ RECOLOUR = {'pan': '#4c4c54', 'binoculars': '#505058', 'mouse': ('#d4c2aa', 1.5)
 RECOLOUR['toque'] = ('#fbf8f2', 1.25)
 # the attic's inline skate, drawn in greys, was a grey lump on its dark shelves at night: a blue boot
 RECOLOUR['skates'] = ('#4a90e0', 1.25)
+# the greenhouse's dragonfly, drawn in pale greys, is lost against the sky: a teal one shows on
+# glass and shelf alike; its lizard, grey, is lost among the pots: a sandy brown one is not
+RECOLOUR.update(dragonfly='#20a0a0', lizard=('#c08a3a', 1.3))
 
 
 def kinds(key):

@@ -39,7 +39,7 @@ REAL = {
     'target': 50, 'bus': 35, 'handbag': 32, 'ambulance': 30, 'owl': 35, 'basket2': 45, 'redphone': 22,
     'dress': 60, 'purplehat': 40,
     'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
-    'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 30, 'banana': 20, 'barrel': 90, 'bells': 15,
+    'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 60, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,
     'bin': 35, 'binoculars': 15, 'bird': 25, 'blender': 40, 'blocks': 15, 'boat': 50, 'boombox': 45,
     'boomerang': 40, 'boot': 30, 'bottle': 30, 'bowsaw': 60, 'box': 40, 'bread': 28, 'brick': 22,
@@ -84,6 +84,8 @@ REAL = {
     'typewriter': 40, 'umbrella': 90, 'vacuum': 70, 'violin': 60, 'volleyball': 21, 'wagon': 40,
     'wasp': 3, 'watermelon': 30, 'whale': 20, 'wheelbarrow': 140, 'winterhat': 25, 'wreath': 45,
     'wren': 165, 'wrench': 25, 'xylophone': 40,
+    'spade': 110, 'lizard': 35, 'sunflower': 45, 'roses': 40, 'dog': 60, 'greycat': 45,
+    'wildturkey': 80, 'piglet': 60, 'flyagaric': 20, 'raccoon': 60,
     # the rooms' painted clutter
     'board': 40, 'bookrow': 30, 'books': 28, 'bowl': 20, 'bucket': 28, 'buoy': 30, 'chest': 45,
     'crate': 35, 'drapednet': 60, 'eggs': 15, 'fern': 55, 'flowerpot': 26, 'gloves': 25, 'hatbox': 30,
