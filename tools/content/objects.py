@@ -17,7 +17,7 @@ T, F, O, R, M, E = 'tools/', 'food/', 'office/', 'recreation/', 'recreation/musi
 
 POOL = {
     # ---- study
-    'magnifier': ('Magnifying Glass', T + 'magnifying_glass_01.svg', 46),
+    'magnifier': ('Magnifying Glass', OWN + 'magnifier.svg', 46),
     'compass': ('Compass', T + 'bussola_architetto_franc_01.svg', 34),
     'padlock': ('Padlock', T + 'padlock_aj_ashton_01.svg', 36),
     'key': ('Key', T + 'chiave_architetto_france_01.svg', 26),
@@ -42,6 +42,15 @@ POOL = {
     'stapler': ('Stapler', O + 'stappler.svg', 30),
     'phone': ('Telephone', O + 'phone_sergio_luiz_araujo_01.svg', 40),
     'certificate': ('Certificate', O + 'certificate_01.svg', 40),
+    'trophy': ('Trophy', OWN + 'trophy.svg', 44),
+    'tabletelescope': ('Telescope', OWN + 'telescope.svg', 50),
+    'oldtypewriter': ('Typewriter', OWN + 'typewriter.svg', 50),
+    'pockettrumpet': ('Trumpet', M + 'trumpet_pocket_colour_ganso.svg', 30),
+    'laptop': ('Laptop', 'computer/hardware/laptop.svg', 36),
+    'rotaryphone': ('Telephone', OWN + 'telephone.svg', 40),
+    'birdcage': ('Bird Cage', OWN + 'birdcage.svg', 60),
+    'piggybank': ('Piggy Bank', OWN + 'piggybank.svg', 30),
+    'skateboard': ('Skateboard', OWN + 'skateboard.svg', 40),
     # ---- kitchen
     'teapot': ('Teapot', F + 'beverages/teapot_ganson.svg', 48),
     'teacup': ('Teacup', F + 'beverages/teacup_ganson.svg', 26),
@@ -227,7 +236,7 @@ POOL = {
     'headphones': ('Headphones', M + 'headphones_davide_pesent_.svg', 36),
     'cello': ('Cello', M + 'cello_ganson.svg', 90),
     'boombox': ('Radio', M + 'boombox_linda_kim_01.svg', 36),
-    'tv': ('Television', 'buildings/furniture/television_peterm_.svg', 60),
+    'tv': ('Television', OWN + 'television.svg', 60),
     'pills': ('Pill Bottle', 'science/medicine/barattolo_di_pillole_arc_01.svg', 30),
     'skull': ('Skull', 'people/skull_charles_mccolm_01.svg', 34),
     'baubles': ('Christmas Baubles', 'plants/trees/christmas_balls_mo_01.svg', 34),
@@ -317,7 +326,7 @@ POOL = {
     'fedora': ('Fedora', 'people/clothing/adventurer_hat_nicu_bucu_01.svg', 26),
     'joystick': ('Joystick', 'computer/joystick_black_red_petri_01.svg', 34),
     'computermouse': ('Computer Mouse', 'computer/mouse_the_structorr_.svg', 22),
-    'printer': ('Printer', 'computer/printer_anton_yu_01.svg', 36),
+    'printer': ('Printer', 'computer/hardware/stampante_architetto_fra_01.svg', 36),
     'lemonade': ('Glass of Lemonade', F + 'beverages/lemonade_linda_kim_01.svg', 40),
     'wool': ('Ball of Wool', R + 'knitting_01.svg', 28),
     'bowlingball': ('Bowling Ball', R + 'sports/blowling_ball_01.svg', 30),
@@ -434,6 +443,11 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 # room has no hooks, a hanging thing stands raised.
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
          'frame': 'raised'}
+# the study's table-top things: a trophy, a table telescope, a typewriter, a trumpet, a laptop, a
+# telephone, a birdcage, a piggy bank
+RESTS.update((key, 'raised') for key in ('trophy', 'tabletelescope', 'oldtypewriter', 'pockettrumpet', 'laptop',
+                                          'rotaryphone', 'birdcage', 'piggybank'))
+RESTS['skateboard'] = 'floor'     # the study's skateboard lies on its wheels on the floor
 RESTS.update((key, 'floor') for key in BIG)
 # Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
 # table, shelf, counter or sill, never on the floor, where a lemon or a teapot on the tiles reads
@@ -481,6 +495,7 @@ TELLING = {
     'onion': (0.0, 0.0, 1.0, 1.0), 'volleyball': (0.0, 0.0, 1.0, 1.0), 'camcorder': (0.0, 0.0, 1.0, 1.0),
     'cassette': (0.0, 0.0, 1.0, 1.0), 'pennyfarthing': (0.0, 0.0, 1.0, 1.0), 'trombone': (0.0, 0.0, 1.0, 1.0),
     'fedora': (0.1, 0.0, 0.9, 1.0), 'pineapple': (0.0, 0.3, 1.0, 1.0), 'cactus': (0.0, 0.0, 1.0, 1.0),
+    'trophy': (0.0, 0.0, 1.0, 0.6), 'tabletelescope': (0.0, 0.0, 1.0, 0.6), 'pockettrumpet': (0.55, 0.0, 1.0, 1.0),
 }
 
 

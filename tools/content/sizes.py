@@ -79,6 +79,8 @@ REAL = {
     'typewriter': 40, 'umbrella': 90, 'vacuum': 70, 'violin': 60, 'volleyball': 21, 'wagon': 40,
     'wasp': 3, 'watermelon': 30, 'whale': 20, 'wheelbarrow': 140, 'winterhat': 25, 'wreath': 45,
     'wren': 165, 'wrench': 25, 'xylophone': 40,
+    'trophy': 30, 'tabletelescope': 50, 'oldtypewriter': 40, 'pockettrumpet': 26, 'laptop': 34, 'rotaryphone': 25, 'birdcage': 45,
+    'piggybank': 20, 'skateboard': 80,
     # the rooms' painted clutter
     'board': 40, 'bookrow': 30, 'books': 28, 'bowl': 20, 'bucket': 28, 'buoy': 30, 'chest': 45,
     'crate': 35, 'drapednet': 60, 'eggs': 15, 'fern': 55, 'flowerpot': 26, 'gloves': 25, 'hatbox': 30,

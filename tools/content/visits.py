@@ -25,12 +25,12 @@ MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are list
 
 # room: (first visit's candidates, the revisit's candidates)
 CANDIDATES = {
-    'Study': (['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-             'calculator', 'violin', 'dice', 'tophat', 'microscope', 'computermouse', 'camera', 'clock', 'skull',
-             'cube', 'plane'],
+    'Study': (['magnifier', 'trophy', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
+             'oldtypewriter', 'violin', 'dice', 'tophat', 'microscope', 'tabletelescope', 'camera', 'clock',
+             'pockettrumpet', 'cube', 'plane', 'rotaryphone', 'birdcage'],
             ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'headphones', 'giftbox', 'cat',
-             'magichat', 'toycamera', 'wool', 'tv', 'cd', 'notepad', 'tie', 'joystick', 'printer', 'gameboy', 'gramophone',
-             'coffeemug']),
+             'magichat', 'toycamera', 'wool', 'tv', 'cd', 'laptop', 'tie', 'joystick', 'printer', 'gameboy', 'gramophone',
+             'coffeemug', 'piggybank', 'skateboard']),
     'Kitchen': (['teapot', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes', 'pineapple',
                'garlic', 'onion', 'corn', 'carrot', 'bread', 'icecream', 'milk', 'pie', 'pan', 'lollipop', 'glass'],
               ['teacup', 'orange', 'peach', 'plum', 'melon', 'tomato', 'chilli', 'cake', 'sandwich', 'burger',
