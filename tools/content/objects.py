@@ -37,7 +37,7 @@ POOL = {
     'glasses': ('Sunglasses', 'people/clothing/sunglasses_01.svg', 22),
     'tophat': ('Top Hat', 'people/clothing/tophat_benji_park_01.svg', 40),
     'candle': ('Candle', 'unsorted/candela.svg', 46),
-    'microscope': ('Microscope', 'science/microscopio_architetto_f_01.svg', 60),
+    'microscope': ('Microscope', OWN + 'microscope.svg', 60),
     'paperclip': ('Paper Clip', O + 'paperclip.svg', 26),
     'stapler': ('Stapler', O + 'stappler.svg', 30),
     'phone': ('Telephone', O + 'phone_sergio_luiz_araujo_01.svg', 40),

@@ -27,7 +27,7 @@ MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are list
 CANDIDATES = {
     'Study': (['magnifier', 'trophy', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
              'oldtypewriter', 'violin', 'dice', 'tophat', 'microscope', 'tabletelescope', 'camera', 'clock',
-             'pockettrumpet', 'cube', 'plane', 'rotaryphone', 'birdcage'],
+             'cube', 'plane', 'rotaryphone', 'birdcage', 'pockettrumpet'],
             ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'headphones', 'giftbox', 'cat',
              'magichat', 'toycamera', 'wool', 'tv', 'cd', 'laptop', 'tie', 'joystick', 'printer', 'gameboy', 'gramophone',
              'coffeemug', 'piggybank', 'skateboard']),
