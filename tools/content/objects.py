@@ -51,6 +51,11 @@ POOL = {
     'birdcage': ('Bird Cage', OWN + 'birdcage.svg', 60),
     'piggybank': ('Piggy Bank', OWN + 'piggybank.svg', 30),
     'skateboard': ('Skateboard', OWN + 'skateboard.svg', 40),
+    'deskfan': ('Electric Fan', OWN + 'desk_fan.svg', 46),
+    'abacus': ('Abacus', OWN + 'abacus.svg', 36),
+    'boxingglove': ('Boxing Glove', OWN + 'boxing_glove.svg', 36),
+    'basketball': ('Basketball', OWN + 'basketball.svg', 32),
+    'alarmclock': ('Alarm Clock', OWN + 'alarm_clock.svg', 34),
     # ---- kitchen
     'teapot': ('Teapot', F + 'beverages/teapot_ganson.svg', 48),
     'teacup': ('Teacup', F + 'beverages/teacup_ganson.svg', 26),
@@ -448,6 +453,8 @@ RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 
 RESTS.update((key, 'raised') for key in ('trophy', 'tabletelescope', 'oldtypewriter', 'pockettrumpet', 'laptop',
                                           'rotaryphone', 'birdcage', 'piggybank'))
 RESTS['skateboard'] = 'floor'     # the study's skateboard lies on its wheels on the floor
+# the study revisit's desk fan, abacus and alarm clock stand on a table or a shelf
+RESTS.update((key, 'raised') for key in ('deskfan', 'abacus', 'alarmclock'))
 RESTS.update((key, 'floor') for key in BIG)
 # Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
 # table, shelf, counter or sill, never on the floor, where a lemon or a teapot on the tiles reads
