@@ -32,7 +32,7 @@ POOL = {
     'oldbook': ('Book', E + 'books/old_book_lumen_design_st_01.svg', 38),
     'calculator': ('Calculator', O + 'calculator.svg', 36),
     'pen': ('Fountain Pen', O + 'pen_01.svg', 36),
-    'violin': ('Violin', M + 'violin_colour_ganson.svg', 70),
+    'violin': ('Violin', OWN + 'violin.svg', 70),
     'dice': ('Pair of Dice', R + 'games/two_red_dice_01.svg', 28),
     'glasses': ('Sunglasses', 'people/clothing/sunglasses_01.svg', 22),
     'tophat': ('Top Hat', 'people/clothing/tophat_benji_park_01.svg', 40),
