@@ -26,7 +26,7 @@ MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are list
 # room: (first visit's candidates, the revisit's candidates)
 CANDIDATES = {
     'Study': (['magnifier', 'trophy', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-             'oldtypewriter', 'violin', 'dice', 'tophat', 'microscope', 'tabletelescope', 'camera', 'clock',
+             'oldtypewriter', 'tophat', 'dice', 'violin', 'microscope', 'tabletelescope', 'camera', 'clock',
              'cube', 'plane', 'rotaryphone', 'birdcage', 'pockettrumpet'],
             ['eraser', 'clipboard', 'newspaper', 'bin', 'palette', 'giftbox', 'cat',
              'toycamera', 'wool', 'tv', 'laptop', 'tie', 'printer', 'gameboy', 'gramophone',
