@@ -17,7 +17,7 @@ T, F, O, R, M, E = 'tools/', 'food/', 'office/', 'recreation/', 'recreation/musi
 
 POOL = {
     # ---- study
-    'magnifier': ('Magnifying Glass', T + 'magnifying_glass_01.svg', 46),
+    'magnifier': ('Magnifying Glass', OWN + 'magnifier.svg', 46),
     'compass': ('Compass', T + 'bussola_architetto_franc_01.svg', 34),
     'padlock': ('Padlock', T + 'padlock_aj_ashton_01.svg', 36),
     'key': ('Key', T + 'chiave_architetto_france_01.svg', 26),
@@ -32,16 +32,30 @@ POOL = {
     'oldbook': ('Book', E + 'books/old_book_lumen_design_st_01.svg', 38),
     'calculator': ('Calculator', O + 'calculator.svg', 36),
     'pen': ('Fountain Pen', O + 'pen_01.svg', 36),
-    'violin': ('Violin', M + 'violin_colour_ganson.svg', 70),
+    'violin': ('Violin', OWN + 'violin.svg', 70),
     'dice': ('Pair of Dice', R + 'games/two_red_dice_01.svg', 28),
     'glasses': ('Sunglasses', 'people/clothing/sunglasses_01.svg', 22),
     'tophat': ('Top Hat', 'people/clothing/tophat_benji_park_01.svg', 40),
     'candle': ('Candle', 'unsorted/candela.svg', 46),
-    'microscope': ('Microscope', 'science/microscopio_architetto_f_01.svg', 60),
+    'microscope': ('Microscope', OWN + 'microscope.svg', 60),
     'paperclip': ('Paper Clip', O + 'paperclip.svg', 26),
     'stapler': ('Stapler', O + 'stappler.svg', 30),
     'phone': ('Telephone', O + 'phone_sergio_luiz_araujo_01.svg', 40),
     'certificate': ('Certificate', O + 'certificate_01.svg', 40),
+    'trophy': ('Trophy', OWN + 'trophy.svg', 44),
+    'tabletelescope': ('Telescope', OWN + 'telescope.svg', 50),
+    'oldtypewriter': ('Typewriter', OWN + 'typewriter.svg', 50),
+    'pockettrumpet': ('Trumpet', M + 'trumpet_pocket_colour_ganso.svg', 30),
+    'laptop': ('Laptop', 'computer/hardware/laptop.svg', 36),
+    'rotaryphone': ('Telephone', OWN + 'telephone.svg', 40),
+    'birdcage': ('Bird Cage', OWN + 'birdcage.svg', 60),
+    'piggybank': ('Piggy Bank', OWN + 'piggybank.svg', 30),
+    'skateboard': ('Skateboard', OWN + 'skateboard.svg', 40),
+    'deskfan': ('Electric Fan', OWN + 'desk_fan.svg', 46),
+    'abacus': ('Abacus', OWN + 'abacus.svg', 36),
+    'boxingglove': ('Boxing Glove', OWN + 'boxing_glove.svg', 36),
+    'basketball': ('Basketball', OWN + 'basketball.svg', 32),
+    'alarmclock': ('Alarm Clock', OWN + 'alarm_clock.svg', 34),
     # ---- kitchen
     'teapot': ('Teapot', F + 'beverages/teapot_ganson.svg', 48),
     'teacup': ('Teacup', F + 'beverages/teacup_ganson.svg', 26),
@@ -260,7 +274,7 @@ POOL = {
     'headphones': ('Headphones', M + 'headphones_davide_pesent_.svg', 36),
     'cello': ('Cello', M + 'cello_ganson.svg', 90),
     'boombox': ('Radio', M + 'boombox_linda_kim_01.svg', 36),
-    'tv': ('Television', 'buildings/furniture/television_peterm_.svg', 60),
+    'tv': ('Television', OWN + 'television.svg', 60),
     'pills': ('Pill Bottle', 'science/medicine/barattolo_di_pillole_arc_01.svg', 30),
     'skull': ('Skull', 'people/skull_charles_mccolm_01.svg', 34),
     'baubles': ('Christmas Baubles', 'plants/trees/christmas_balls_mo_01.svg', 34),
@@ -350,7 +364,7 @@ POOL = {
     'fedora': ('Fedora', 'people/clothing/adventurer_hat_nicu_bucu_01.svg', 26),
     'joystick': ('Joystick', 'computer/joystick_black_red_petri_01.svg', 34),
     'computermouse': ('Computer Mouse', 'computer/mouse_the_structorr_.svg', 22),
-    'printer': ('Printer', 'computer/printer_anton_yu_01.svg', 36),
+    'printer': ('Printer', 'computer/hardware/stampante_architetto_fra_01.svg', 36),
     'lemonade': ('Glass of Lemonade', F + 'beverages/lemonade.svg', 40),
     'wool': ('Ball of Wool', R + 'knitting_01.svg', 28),
     'bowlingball': ('Bowling Ball', R + 'sports/blowling_ball_01.svg', 30),
@@ -467,6 +481,13 @@ BIG = {'wheelbarrow', 'bicycle', 'chair', 'stepladder', 'vacuum', 'ironingboard'
 # room has no hooks, a hanging thing stands raised.
 RESTS = {'clock': 'hang', 'dartboard': 'hang', 'wreath': 'hang', 'certificate': 'hang', 'bat': 'hang',
          'frame': 'raised'}
+# the study's table-top things: a trophy, a table telescope, a typewriter, a trumpet, a laptop, a
+# telephone, a birdcage, a piggy bank
+RESTS.update((key, 'raised') for key in ('trophy', 'tabletelescope', 'oldtypewriter', 'pockettrumpet', 'laptop',
+                                          'rotaryphone', 'birdcage', 'piggybank'))
+RESTS['skateboard'] = 'floor'     # the study's skateboard lies on its wheels on the floor
+# the study revisit's desk fan, abacus and alarm clock stand on a table or a shelf
+RESTS.update((key, 'raised') for key in ('deskfan', 'abacus', 'alarmclock'))
 RESTS.update((key, 'floor') for key in BIG)
 RESTS['roller'] = 'hang'     # the paint roller hangs from a hook by its handle, drawn cover down
 RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the workshop's dark floor
@@ -539,6 +560,7 @@ TELLING = {
     'roses': (0.0, 0.0, 1.0, 0.6), 'dog': (0.0, 0.0, 0.5, 0.6), 'greycat': (0.45, 0.0, 1.0, 0.6),
     'wildturkey': (0.0, 0.0, 1.0, 1.0), 'piglet': (0.6, 0.0, 1.0, 0.8), 'flyagaric': (0.0, 0.0, 1.0, 0.6),
     'raccoon': (0.2, 0.0, 0.8, 0.55),
+    'trophy': (0.0, 0.0, 1.0, 0.6), 'tabletelescope': (0.0, 0.0, 1.0, 0.6), 'pockettrumpet': (0.55, 0.0, 1.0, 1.0),
 }
 # the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
 TELLING['skates'] = (0.0, 0.6, 1.0, 1.0)

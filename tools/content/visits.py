@@ -25,12 +25,12 @@ MIN_LISTED = 20      # candidates a visit keeps once placed (a few more are list
 
 # room: (first visit's candidates, the revisit's candidates)
 CANDIDATES = {
-    'Study': (['magnifier', 'compass', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
-             'calculator', 'violin', 'dice', 'tophat', 'microscope', 'computermouse', 'camera', 'clock', 'skull',
-             'cube', 'plane'],
-            ['eraser', 'folder', 'clipboard', 'newspaper', 'bin', 'palette', 'headphones', 'giftbox', 'cat',
-             'magichat', 'toycamera', 'wool', 'tv', 'cd', 'notepad', 'tie', 'joystick', 'printer', 'gameboy', 'gramophone',
-             'coffeemug']),
+    'Study': (['magnifier', 'trophy', 'padlock', 'key', 'globe', 'hourglass', 'quill', 'envelope', 'scissors',
+             'oldtypewriter', 'tophat', 'dice', 'violin', 'microscope', 'tabletelescope', 'camera', 'clock',
+             'cube', 'plane', 'rotaryphone', 'birdcage', 'pockettrumpet'],
+            ['eraser', 'clipboard', 'newspaper', 'bin', 'palette', 'giftbox', 'cat',
+             'toycamera', 'wool', 'tv', 'laptop', 'tie', 'printer', 'gameboy', 'gramophone',
+             'coffeemug', 'piggybank', 'deskfan', 'abacus', 'boxingglove', 'basketball', 'alarmclock', 'skateboard']),
     'Kitchen': (['teapot', 'apple', 'pear', 'banana', 'cherries', 'lemon', 'strawberry', 'grapes', 'pineapple',
                'garlic', 'melonslice', 'corn', 'carrot', 'bread', 'softdrink', 'milk', 'pie', 'pan', 'lollipop', 'turkey',
                'spaghetti'],
