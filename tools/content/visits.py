@@ -56,10 +56,10 @@ CANDIDATES = {
                 'pruner', 'handsaw', 'geranium', 'dartboard']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
                'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'hurricane', 'puffin', 'seal', 'sombrero',
-               'shorts'],
-              ['sailboat', 'baseballbat', 'penguin', 'rucksack', 'cap', 'binoculars', 'muffin', 'boomerang',
-               'popcan', 'glasses', 'tennisshoe', 'scuba', 'camcorder', 'volleyball', 'racket', 'umbrella',
-               'boombox', 'pennyfarthing', 'bassguitar', 'eightball', 'whale',
+               'orca', 'acoustic'],
+              ['sailboat', 'baseballbat', 'penguin', 'rucksack', 'cap', 'case', 'muffin', 'boomerang',
+               'popcan', 'glasses', 'tennisshoe', 'scuba', 'pockettrumpet', 'beachball', 'racket', 'umbrella',
+               'boombox', 'pennyfarthing', 'bassguitar', 'eightball', 'dolphin',
                'angelfish']),
 }
 
