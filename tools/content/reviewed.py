@@ -25,6 +25,7 @@ REVIEWED = {
     'beachball': 'Beach Ball',
     'case': 'Suitcase',
     'pockettrumpet': 'Trumpet',
+    'handbag': 'Handbag',
     'trombone': 'Trombone',
     'bassguitar': 'Electric Guitar',
     'handdrum': 'Drum',

@@ -59,8 +59,8 @@ CANDIDATES = {
                'orca', 'acoustic'],
               ['sailboat', 'baseballbat', 'penguin', 'rucksack', 'cap', 'case', 'muffin', 'boomerang',
                'popcan', 'glasses', 'tennisshoe', 'scuba', 'pockettrumpet', 'beachball', 'racket', 'umbrella',
-               'boombox', 'pennyfarthing', 'bassguitar', 'eightball', 'dolphin',
-               'angelfish']),
+               'boombox', 'pennyfarthing', 'bassguitar', 'dolphin', 'angelfish',
+               'handbag']),
 }
 
 # room: (clip-art scenery, painted clutter: how many of each)
