@@ -192,7 +192,6 @@ POOL = {
     'beachball': ('Beach Ball', R + 'toys/beachball_v0.1.svg', 36),
     'case': ('Suitcase', 'transportation/little_tan_suitcase_jona_.svg', 40),
     'pockettrumpet': ('Trumpet', M + 'trumpet_pocket_colour_ganso.svg', 30),
-    'handbag': ('Handbag', 'unsorted/borsetta.svg', 34),
     # ---- more for the twelve visits
     'orange': ('Orange', F + 'fruit/orange_dave_pena_01.svg', 28),
     'peach': ('Peach', F + 'fruit/pesca_architetto_frances_01.svg', 28),

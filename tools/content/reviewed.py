@@ -25,7 +25,7 @@ REVIEWED = {
     'beachball': 'Beach Ball',
     'case': 'Suitcase',
     'pockettrumpet': 'Trumpet',
-    'handbag': 'Handbag',
+    'cage': 'Bird Cage',
     'trombone': 'Trombone',
     'bassguitar': 'Electric Guitar',
     'handdrum': 'Drum',

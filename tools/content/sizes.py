@@ -35,7 +35,7 @@ REAL = {
     'lemonade': 16, 'wool': 12, 'bowlingball': 22, 'baseballbat': 85, 'clawhammer': 33, 'cricketbat': 85, 'iceskate': 30,
     'eightball': 6, 'trombone': 100, 'bassguitar': 110, 'handdrum': 60, 'paperbag': 35, 'pennyfarthing': 150,
     'candiedapples': 15, 'coffeemug': 10, 'dolphin': 40, 'jukebox': 150, 'drumkit': 120, 'headset': 20, 'gourd': 30, 'xmastree': 40, 'toycamera': 14,
-    'orca': 55, 'acoustic': 100, 'beachball': 40, 'case': 60, 'pockettrumpet': 30, 'handbag': 35,
+    'orca': 55, 'acoustic': 100, 'beachball': 40, 'case': 60, 'pockettrumpet': 30,
     'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
     'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 30, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,

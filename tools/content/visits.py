@@ -55,12 +55,12 @@ CANDIDATES = {
                 'toothbrush', 'mug', 'bottle', 'battery', 'brick', 'cardboard', 'soap', 'truck', 'motorbike',
                 'pruner', 'handsaw', 'geranium', 'dartboard']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
-               'shirt', 'sandals', 'chair', 'mailbox', 'megaphone', 'hurricane', 'puffin', 'seal', 'sombrero',
-               'orca', 'acoustic'],
-              ['sailboat', 'baseballbat', 'penguin', 'rucksack', 'cap', 'case', 'muffin', 'boomerang',
+               'shirt', 'sandals', 'chair', 'megaphone', 'hurricane', 'puffin', 'seal', 'sombrero',
+               'orca', 'acoustic', 'cage'],
+              ['sailboat', 'baseballbat', 'rucksack', 'cap', 'case', 'muffin',
                'popcan', 'glasses', 'tennisshoe', 'scuba', 'pockettrumpet', 'beachball', 'racket', 'umbrella',
                'boombox', 'pennyfarthing', 'bassguitar', 'dolphin', 'angelfish',
-               'handbag']),
+               'jukebox', 'drumkit']),
 }
 
 # room: (clip-art scenery, painted clutter: how many of each)
