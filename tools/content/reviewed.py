@@ -25,7 +25,6 @@ REVIEWED = {
     'beachball': 'Beach Ball',
     'case': 'Suitcase',
     'pockettrumpet': 'Trumpet',
-    'cage': 'Bird Cage',
     'trombone': 'Trombone',
     'bassguitar': 'Electric Guitar',
     'handdrum': 'Drum',

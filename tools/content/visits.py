@@ -56,7 +56,7 @@ CANDIDATES = {
                 'pruner', 'handsaw', 'geranium', 'dartboard']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
                'shirt', 'sandals', 'chair', 'megaphone', 'hurricane', 'puffin', 'seal', 'sombrero',
-               'orca', 'acoustic', 'cage'],
+               'orca', 'acoustic'],
               ['sailboat', 'baseballbat', 'rucksack', 'cap', 'case', 'muffin',
                'popcan', 'glasses', 'tennisshoe', 'scuba', 'pockettrumpet', 'beachball', 'racket', 'umbrella',
                'boombox', 'pennyfarthing', 'bassguitar', 'dolphin', 'angelfish',
