@@ -125,6 +125,9 @@ POOL = {
     'piglet': ('Piglet', 'animals/mammals/pig_marcelo_caiafa1.svg', 50),
     'flyagaric': ('Mushroom', 'plants/mushroom.svg', 40),
     'raccoon': ('Raccoon', 'animals/mammals/raccoon_ganson.svg', 50),
+    'gnome': ('Garden Gnome', OWN + 'garden_gnome.svg', 60),
+    'birdhouse': ('Birdhouse', OWN + 'birdhouse.svg', 50),
+    'beehive': ('Beehive', OWN + 'beehive.svg', 56),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -565,6 +568,9 @@ TELLING = {
     'roses': (0.0, 0.0, 1.0, 0.6), 'dog': (0.0, 0.0, 0.5, 0.6), 'greycat': (0.45, 0.0, 1.0, 0.6),
     'wildturkey': (0.0, 0.0, 1.0, 1.0), 'piglet': (0.6, 0.0, 1.0, 0.8), 'flyagaric': (0.0, 0.0, 1.0, 0.6),
     'raccoon': (0.2, 0.0, 0.8, 0.55),
+    # the gnome is told by his red cap and face, the birdhouse by its roof and hole, the beehive
+    # by its dome of straw
+    'gnome': (0.0, 0.0, 1.0, 0.5), 'birdhouse': (0.0, 0.0, 1.0, 0.65), 'beehive': (0.0, 0.0, 1.0, 0.7),
     'trophy': (0.0, 0.0, 1.0, 0.6), 'tabletelescope': (0.0, 0.0, 1.0, 0.6), 'pockettrumpet': (0.55, 0.0, 1.0, 1.0),
 }
 # the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
