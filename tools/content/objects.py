@@ -92,6 +92,9 @@ POOL = {
     'steak': ('Steak', F + 'meats_and_eggs/steak-v0.1.svg', 36),
     'melonslice': ('Slice of Watermelon', F + 'fruit/watermelon_simple.svg', 30),
     'softdrink': ('Soft Drink', F + 'beverages/soft_drink.svg', 40),
+    'kettle': ('Kettle', OWN + 'kettle.svg', 40),
+    'toaster': ('Toaster', OWN + 'toaster.svg', 40),
+    'ovenglove': ('Oven Glove', OWN + 'oven_glove.svg', 45),
     # ---- greenhouse / garden
     'daisy': ('Daisy', 'plants/flowers/daisy_jonathan_dietrich_01.svg', 52),
     'geranium': ('Geranium', 'plants/flowers/geranium_ganson.svg', 52),
@@ -513,6 +516,8 @@ RESTS.update((key, 'raised') for key, (_, path, _) in POOL.items()
              if key not in RESTS and key != 'catbowl'
              and (path.startswith('food/') or key in DISHES or REAL.get(key, 99) <= SMALL_THING))
 RESTS['carrot'] = 'raised'   # food all the same, though drawn in drawings/ (laid on its side)
+# the kitchen's kettle, toaster and oven glove stand or lie on a counter or a shelf, as dishes do
+RESTS.update(kettle='raised', toaster='raised', ovenglove='raised')
 # a thing drawn in flight (sizes.FLYING: the eagle with its wings spread, the hot-air balloon)
 # 'fly': it hangs from a row of hooks, and where a room has none it is not placed at all
 RESTS.update((key, 'fly') for key in FLYING)
@@ -576,6 +581,9 @@ TELLING = {
 # the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
 TELLING['skates'] = (0.0, 0.6, 1.0, 1.0)
 TELLING['handbag'] = (0.0, 0.0, 1.0, 1.0)
+# the kitchen's: the toaster is told by its body's side with the lever and dial, the oven glove
+# by its thumb and cuff; clutter set in front of them leaves those in view
+TELLING.update(toaster=(0.45, 0.3, 1.0, 1.0), ovenglove=(0.0, 0.2, 0.6, 1.0))
 
 # the attic's dartboard is one with the workshop's: both boards with darts
 KINDS['dartboard'] = ('dartboard', 'target')
