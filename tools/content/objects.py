@@ -206,7 +206,7 @@ POOL = {
     'cone': ('Traffic Cone', OWN + 'traffic_cone.svg', 70),
     'wellies': ('Wellington Boots', OWN + 'wellies.svg', 60),
     'radio': ('Radio', OWN + 'radio.svg', 36),
-    'jerrycan': ('Petrol Can', OWN + 'jerrycan.svg', 48),
+    'jerrycan': ('Jerrycan', OWN + 'jerrycan.svg', 48),
     'workgloves': ('Work Gloves', OWN + 'work_gloves.svg', 44),
     'tinrobot': ('Toy Robot', OWN + 'tin_robot.svg', 44),
     # ---- harbour
@@ -498,7 +498,7 @@ RESTS.update((key, 'raised') for key in ('deskfan', 'abacus', 'alarmclock'))
 RESTS.update((key, 'floor') for key in BIG)
 RESTS['roller'] = 'hang'     # the paint roller hangs from a hook by its handle, drawn cover down
 RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the workshop's dark floor
-RESTS['jerrycan'] = 'raised'   # the workshop's petrol can stands on a shelf, away from the dark floor
+RESTS['jerrycan'] = 'raised'   # the workshop's jerrycan stands on a shelf, away from the dark floor
 RESTS['workgloves'] = 'hang'   # the workshop's work gloves hang by their cuffs from the pegboard
 RESTS['tinrobot'] = 'raised'   # the workshop revisit's tin robot stands on a shelf among the toys
 RESTS['target'] = 'hang'     # the attic's dartboard (a dart stuck in it) hangs from a nail

@@ -115,7 +115,7 @@ REVIEWED = {
     'extinguisher': 'Fire Extinguisher',
     'spanner': 'Spanner',
     'hardhat': 'Hard Hat',
-    'jerrycan': 'Petrol Can',
+    'jerrycan': 'Jerrycan',
     'workgloves': 'Work Gloves',
     'tinrobot': 'Toy Robot',
     'measure': 'Tape Measure',
