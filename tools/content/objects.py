@@ -212,6 +212,9 @@ POOL = {
     'cone': ('Traffic Cone', OWN + 'traffic_cone.svg', 70),
     'wellies': ('Wellington Boots', OWN + 'wellies.svg', 60),
     'radio': ('Radio', OWN + 'radio.svg', 36),
+    'jerrycan': ('Jerrycan', OWN + 'jerrycan.svg', 48),
+    'workgloves': ('Work Gloves', OWN + 'work_gloves.svg', 44),
+    'tinrobot': ('Toy Robot', OWN + 'tin_robot.svg', 44),
     # ---- harbour
     'anchor': ('Anchor', 'transportation/anchor.svg', 50),
     'lifebuoy': ('Life Ring', 'computer/icons/salvagente_architetto_fr_01.svg', 44),
@@ -501,6 +504,9 @@ RESTS.update((key, 'raised') for key in ('deskfan', 'abacus', 'alarmclock'))
 RESTS.update((key, 'floor') for key in BIG)
 RESTS['roller'] = 'hang'     # the paint roller hangs from a hook by its handle, drawn cover down
 RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the workshop's dark floor
+RESTS['jerrycan'] = 'raised'   # the workshop's jerrycan stands on a shelf, away from the dark floor
+RESTS['workgloves'] = 'hang'   # the workshop's work gloves hang by their cuffs from the pegboard
+RESTS['tinrobot'] = 'raised'   # the workshop revisit's tin robot stands on a shelf among the toys
 RESTS['target'] = 'hang'     # the attic's dartboard (a dart stuck in it) hangs from a nail
 RESTS['teddy'] = 'raised'    # the attic's teddy sits on a shelf, a table or the trunk: on the floor's back it seemed to float
 RESTS['redphone'] = 'raised'   # the attic's telephone stands on a shelf or a table, as on a desk
@@ -587,6 +593,10 @@ TELLING.update(toaster=(0.45, 0.3, 1.0, 1.0), ovenglove=(0.0, 0.2, 0.6, 1.0))
 
 # the attic's dartboard is one with the workshop's: both boards with darts
 KINDS['dartboard'] = ('dartboard', 'target')
+# the workshop's work gloves are gloves, as the greenhouse's pair and the mitten are
+KINDS['glove'] += ('workgloves',)
+# the workshop revisit's tin robot is told by its head and antenna
+TELLING['tinrobot'] = (0.0, 0.0, 1.0, 0.4)
 KINDS['hat'] += ('purplehat',)
 
 
