@@ -215,6 +215,10 @@ POOL = {
     'jerrycan': ('Jerrycan', OWN + 'jerrycan.svg', 48),
     'workgloves': ('Work Gloves', OWN + 'work_gloves.svg', 44),
     'tinrobot': ('Toy Robot', OWN + 'tin_robot.svg', 44),
+    'toolbox': ('Toolbox', OWN + 'toolbox.svg', 40),
+    'plunger': ('Plunger', OWN + 'plunger.svg', 52),
+    'safetyvest': ('Safety Vest', OWN + 'safety_vest.svg', 60),
+    'lantern': ('Lantern', OWN + 'hurricane_lantern.svg', 52),
     # ---- harbour
     'anchor': ('Anchor', 'transportation/anchor.svg', 50),
     'lifebuoy': ('Life Ring', 'computer/icons/salvagente_architetto_fr_01.svg', 44),
@@ -507,6 +511,10 @@ RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the works
 RESTS['jerrycan'] = 'raised'   # the workshop's jerrycan stands on a shelf, away from the dark floor
 RESTS['workgloves'] = 'hang'   # the workshop's work gloves hang by their cuffs from the pegboard
 RESTS['tinrobot'] = 'raised'   # the workshop revisit's tin robot stands on a shelf among the toys
+RESTS['toolbox'] = 'raised'   # the workshop's toolbox, plunger and lantern stand on shelves, away from the dark floor
+RESTS['plunger'] = 'raised'
+RESTS['lantern'] = 'raised'
+RESTS['safetyvest'] = 'hang'   # the workshop's safety vest hangs by its shoulders from the pegboard
 RESTS['target'] = 'hang'     # the attic's dartboard (a dart stuck in it) hangs from a nail
 RESTS['teddy'] = 'raised'    # the attic's teddy sits on a shelf, a table or the trunk: on the floor's back it seemed to float
 RESTS['redphone'] = 'raised'   # the attic's telephone stands on a shelf or a table, as on a desk
@@ -597,6 +605,10 @@ KINDS['dartboard'] = ('dartboard', 'target')
 KINDS['glove'] += ('workgloves',)
 # the workshop revisit's tin robot is told by its head and antenna
 TELLING['tinrobot'] = (0.0, 0.0, 1.0, 0.4)
+# the workshop's toolbox is told by its handle and lid, the plunger by its cup, the lantern by its
+# globe and handle; the workshop's lantern is a lamp, as the harbour's storm lantern is
+TELLING.update(toolbox=(0.0, 0.0, 1.0, 0.55), plunger=(0.0, 0.6, 1.0, 1.0), lantern=(0.0, 0.0, 1.0, 0.75))
+KINDS['lamp'] += ('lantern',)
 KINDS['hat'] += ('purplehat',)
 
 

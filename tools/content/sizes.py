@@ -80,6 +80,7 @@ REAL = {
     'tape': 10, 'tapemeasure': 8, 'teacup': 9, 'teapot': 22, 'teddy': 35, 'telescope': 60,
     'extinguisher': 40, 'spanner': 40, 'hardhat': 32, 'measure': 30, 'torch': 32, 'cone': 45, 'wellies': 38,
     'radio': 28, 'jerrycan': 30, 'workgloves': 28, 'tinrobot': 25,
+    'toolbox': 34, 'plunger': 36, 'safetyvest': 40, 'lantern': 34,
     'tennisshoe': 28, 'testtubes': 18, 'thermometer': 25, 'thumbtack': 1, 'ticket': 12, 'tie': 12,
     'toadstool': 12, 'tomato': 7, 'toothbrush': 19, 'tophat': 30, 'toque': 30, 'tractor': 20,
     'train': 30, 'trowel': 30, 'truck': 20, 'trumpet': 50, 'tulips': 40, 'turtle': 25, 'tv': 60,
