@@ -95,6 +95,9 @@ POOL = {
     'kettle': ('Kettle', OWN + 'kettle.svg', 40),
     'toaster': ('Toaster', OWN + 'toaster.svg', 40),
     'ovenglove': ('Oven Glove', OWN + 'oven_glove.svg', 45),
+    'kitchenscales': ('Kitchen Scales', OWN + 'kitchen_scales.svg', 45),
+    'lobster': ('Lobster', OWN + 'lobster.svg', 34),
+    'aubergine': ('Aubergine', OWN + 'aubergine.svg', 26),
     # ---- greenhouse / garden
     'daisy': ('Daisy', 'plants/flowers/daisy_jonathan_dietrich_01.svg', 52),
     'geranium': ('Geranium', 'plants/flowers/geranium_ganson.svg', 52),
@@ -532,6 +535,8 @@ RESTS.update((key, 'raised') for key, (_, path, _) in POOL.items()
 RESTS['carrot'] = 'raised'   # food all the same, though drawn in drawings/ (laid on its side)
 # the kitchen's kettle, toaster and oven glove stand or lie on a counter or a shelf, as dishes do
 RESTS.update(kettle='raised', toaster='raised', ovenglove='raised')
+# and so do its kitchen scales, lobster and aubergine (food rests raised, but these are drawn in drawings/)
+RESTS.update(kitchenscales='raised', lobster='raised', aubergine='raised')
 # a thing drawn in flight (sizes.FLYING: the eagle with its wings spread, the hot-air balloon)
 # 'fly': it hangs from a row of hooks, and where a room has none it is not placed at all
 RESTS.update((key, 'fly') for key in FLYING)
@@ -598,6 +603,10 @@ TELLING['handbag'] = (0.0, 0.0, 1.0, 1.0)
 # the kitchen's: the toaster is told by its body's side with the lever and dial, the oven glove
 # by its thumb and cuff; clutter set in front of them leaves those in view
 TELLING.update(toaster=(0.45, 0.3, 1.0, 1.0), ovenglove=(0.0, 0.2, 0.6, 1.0))
+# the kitchen scales are told by their bowl and dial, the lobster by its ribbed tail and fan (its
+# claws stick out beyond anything standing by), the aubergine by its round purple end: a bowl over
+# the lobster's tail or a jar over the aubergine's end left a stranger guessing which is meant
+TELLING.update(kitchenscales=(0.0, 0.0, 1.0, 0.7), lobster=(0.55, 0.35, 1.0, 0.65), aubergine=(0.45, 0.0, 1.0, 1.0))
 
 # the attic's dartboard is one with the workshop's: both boards with darts
 KINDS['dartboard'] = ('dartboard', 'target')

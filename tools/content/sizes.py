@@ -36,6 +36,7 @@ REAL = {
     'eightball': 6, 'trombone': 100, 'bassguitar': 110, 'handdrum': 60, 'paperbag': 35, 'pennyfarthing': 150,
     'turkey': 45, 'spaghetti': 26, 'steak': 25, 'melonslice': 25, 'softdrink': 24,
     'kettle': 25, 'toaster': 30, 'ovenglove': 30,
+    'kitchenscales': 28, 'lobster': 35, 'aubergine': 25,
     'candiedapples': 15, 'coffeemug': 10, 'dolphin': 40, 'jukebox': 150, 'drumkit': 120, 'headset': 20, 'gourd': 30, 'xmastree': 40, 'toycamera': 14,
     'target': 50, 'bus': 35, 'handbag': 32, 'ambulance': 30, 'owl': 35, 'basket2': 45, 'redphone': 22,
     'dress': 60, 'purplehat': 40,
