@@ -254,6 +254,11 @@ POOL = {
     'acoustic': ('Guitar', M + 'guitar_jarno_vasamaa1.svg', 90),
     'beachball': ('Beach Ball', R + 'toys/beachball_v0.1.svg', 36),
     'case': ('Suitcase', 'transportation/little_tan_suitcase_jona_.svg', 40),
+    # the harbour's own drawings (drawings/): things of the sea of strong colour and shape
+    'lifejacket': ('Life Jacket', OWN + 'life_jacket.svg', 60),
+    'shipswheel': ("Ship's Wheel", OWN + 'ships_wheel.svg', 70),
+    'kite': ('Kite', OWN + 'kite.svg', 90),
+    'shipsbell': ("Ship's Bell", OWN + 'ships_bell.svg', 36),
     # ---- more for the twelve visits
     'orange': ('Orange', F + 'fruit/orange_dave_pena_01.svg', 28),
     'peach': ('Peach', F + 'fruit/pesca_architetto_frances_01.svg', 28),
@@ -521,6 +526,8 @@ RESTS['safetyvest'] = 'hang'   # the workshop's safety vest hangs by its shoulde
 RESTS['target'] = 'hang'     # the attic's dartboard (a dart stuck in it) hangs from a nail
 RESTS['teddy'] = 'raised'    # the attic's teddy sits on a shelf, a table or the trunk: on the floor's back it seemed to float
 RESTS['redphone'] = 'raised'   # the attic's telephone stands on a shelf or a table, as on a desk
+RESTS['kite'] = 'hang'     # the harbour's kite hangs from a hook
+RESTS['seal'] = 'floor'    # the harbour's seal, as big as in life, lies on the pier's boards, not perched on a shelf
 RESTS['dress'] = 'hang'       # the attic's child's dress hangs from a nail, as on a hanger
 RESTS['owl'] = 'raised'      # the attic's stuffed owl stands on its perch on a shelf
 # Food, drinks and dishes, and things smaller in life than SMALL_THING cm, rest raised: on a
@@ -555,6 +562,7 @@ CLINGS = {'bat'}
 # handle, a turtle with its head covered, a top hat with its middle covered are not found by
 # their names.
 TELLING = {
+    'kite': (0.0, 0.0, 1.0, 0.65), 'shipsbell': (0.1, 0.15, 0.9, 0.75), 'shipswheel': (0.0, 0.0, 1.0, 1.0),
     'axe': (0.0, 0.0, 0.45, 0.6), 'hammer': (0.0, 0.0, 0.6, 0.65), 'clawhammer': (0.0, 0.0, 1.0, 0.35),
     'turtle': (0.0, 0.0, 0.4, 1.0), 'tophat': (0.1, 0.0, 0.9, 1.0), 'hat': (0.1, 0.0, 0.9, 1.0),
     'cat': (0.65, 0.0, 1.0, 0.45), 'rabbit': (0.6, 0.0, 1.0, 0.55), 'crow': (0.0, 0.0, 0.55, 0.35),

@@ -41,6 +41,7 @@ REAL = {
     'target': 50, 'bus': 35, 'handbag': 32, 'ambulance': 30, 'owl': 35, 'basket2': 45, 'redphone': 22,
     'dress': 60, 'purplehat': 40,
     'orca': 55, 'acoustic': 100, 'beachball': 40, 'case': 60,
+    'lifejacket': 60, 'shipswheel': 70, 'kite': 90, 'shipsbell': 36,
     'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
     'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 60, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,

@@ -58,11 +58,11 @@ CANDIDATES = {
                 'pruner', 'handsaw', 'geranium', 'dartboard', 'wellies', 'tinrobot', 'lantern']),
     'Harbour': (['anchor', 'lifebuoy', 'boat', 'fish', 'crab', 'seahorse', 'seagull', 'surfboard', 'soccer', 'bag',
                'shirt', 'sandals', 'chair', 'hurricane', 'puffin', 'seal', 'sombrero',
-               'orca', 'acoustic'],
+               'orca', 'acoustic', 'shipswheel', 'kite'],
               ['sailboat', 'baseballbat', 'rucksack', 'cap', 'case', 'muffin',
                'glasses', 'tennisshoe', 'scuba', 'beachball', 'racket', 'umbrella',
                'boombox', 'pennyfarthing', 'bassguitar', 'dolphin', 'angelfish',
-               'jukebox', 'drumkit']),
+               'jukebox', 'drumkit', 'lifejacket', 'shipsbell']),
 }
 
 # room: (clip-art scenery, painted clutter: how many of each)
