@@ -131,6 +131,11 @@ POOL = {
     'gnome': ('Garden Gnome', OWN + 'garden_gnome.svg', 60),
     'birdhouse': ('Birdhouse', OWN + 'birdhouse.svg', 50),
     'beehive': ('Beehive', OWN + 'beehive.svg', 56),
+    'lawnflamingo': ('Flamingo', OWN + 'lawn_flamingo.svg', 58),
+    'kite': ('Kite', OWN + 'kite.svg', 56),
+    'hosereel': ('Hose Reel', OWN + 'hose_reel.svg', 50),
+    'raincoat': ('Raincoat', OWN + 'raincoat.svg', 58),
+    'pinwheel': ('Pinwheel', OWN + 'pinwheel.svg', 58),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -532,6 +537,10 @@ RESTS.update((key, 'fly') for key in FLYING)
 RESTS.update(ribbon='raised', spade='floor', dog='floor')
 # its turkey and piglet walk the floor, never a shelf
 RESTS.update(wildturkey='floor', piglet='floor')
+# its pink flamingo and hose reel stand on the floor of the sunny first visit; the raincoat and the
+# kite hang from the hooks along the glazing bar, up in the light, and the pinwheel stands raised,
+# away from the stormy revisit's dark floor
+RESTS.update(lawnflamingo='floor', raincoat='raised', kite='raised', pinwheel='raised')
 # What hangs from a room's hooks is drawn on its string, a nail at its top (scenes.on_string),
 # but for what clings by itself (the bat by its feet).
 CLINGS = {'bat'}
@@ -582,6 +591,10 @@ TELLING = {
     # the gnome is told by his red cap and face, the birdhouse by its roof and hole, the beehive
     # by its dome of straw
     'gnome': (0.0, 0.0, 1.0, 0.5), 'birdhouse': (0.0, 0.0, 1.0, 0.65), 'beehive': (0.0, 0.0, 1.0, 0.7),
+    # the pink flamingo, the kite, the hose reel, the raincoat and the pinwheel are told by the whole
+    # of their shape: nothing stands in front of them (a watering can before them took half the marks)
+    'lawnflamingo': (0.0, 0.0, 1.0, 1.0), 'kite': (0.0, 0.0, 1.0, 1.0), 'hosereel': (0.0, 0.0, 1.0, 1.0),
+    'raincoat': (0.0, 0.0, 1.0, 1.0), 'pinwheel': (0.0, 0.0, 1.0, 1.0),
     'trophy': (0.0, 0.0, 1.0, 0.6), 'tabletelescope': (0.0, 0.0, 1.0, 0.6), 'pockettrumpet': (0.55, 0.0, 1.0, 1.0),
 }
 # the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body
