@@ -134,6 +134,11 @@ POOL = {
     'gnome': ('Garden Gnome', OWN + 'garden_gnome.svg', 60),
     'birdhouse': ('Birdhouse', OWN + 'birdhouse.svg', 50),
     'beehive': ('Beehive', OWN + 'beehive.svg', 56),
+    'lawnflamingo': ('Flamingo', OWN + 'lawn_flamingo.svg', 58),
+    'gardenkite': ('Kite', OWN + 'garden_kite.svg', 56),
+    'hosereel': ('Hose Reel', OWN + 'hose_reel.svg', 50),
+    'raincoat': ('Raincoat', OWN + 'raincoat.svg', 58),
+    'pinwheel': ('Pinwheel', OWN + 'pinwheel.svg', 58),
     # ---- attic
     'gramophone': ('Gramophone', M + 'gramophone.svg', 70),
     'trumpet': ('Trumpet', M + 'trumpet_b_flat_colour_ganso.svg', 34),
@@ -552,6 +557,10 @@ RESTS.update((key, 'fly') for key in FLYING)
 RESTS.update(ribbon='raised', spade='floor', dog='floor')
 # its turkey and piglet walk the floor, never a shelf
 RESTS.update(wildturkey='floor', piglet='floor')
+# its pink flamingo and hose reel stand on the floor of the sunny first visit; the raincoat, the
+# kite and the pinwheel stand raised on the shelves, up in the light (the glazing bar's hooks have
+# no room left for them), away from the stormy revisit's dark floor
+RESTS.update(lawnflamingo='floor', raincoat='raised', gardenkite='raised', pinwheel='raised')
 # What hangs from a room's hooks is drawn on its string, a nail at its top (scenes.on_string),
 # but for what clings by itself (the bat by its feet).
 CLINGS = {'bat'}
@@ -603,6 +612,10 @@ TELLING = {
     # the gnome is told by his red cap and face, the birdhouse by its roof and hole, the beehive
     # by its dome of straw
     'gnome': (0.0, 0.0, 1.0, 0.5), 'birdhouse': (0.0, 0.0, 1.0, 0.65), 'beehive': (0.0, 0.0, 1.0, 0.7),
+    # the pink flamingo, the kite, the hose reel, the raincoat and the pinwheel are told by the whole
+    # of their shape: nothing stands in front of them (a watering can before them took half the marks)
+    'lawnflamingo': (0.0, 0.0, 1.0, 1.0), 'gardenkite': (0.0, 0.0, 1.0, 1.0), 'hosereel': (0.0, 0.0, 1.0, 1.0),
+    'raincoat': (0.0, 0.0, 1.0, 1.0), 'pinwheel': (0.0, 0.0, 1.0, 1.0),
     'trophy': (0.0, 0.0, 1.0, 0.6), 'tabletelescope': (0.0, 0.0, 1.0, 0.6), 'pockettrumpet': (0.55, 0.0, 1.0, 1.0),
 }
 # the attic's: the inline skate is told by its row of wheels, the handbag by its handles and body

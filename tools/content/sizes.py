@@ -92,6 +92,7 @@ REAL = {
     'spade': 110, 'lizard': 35, 'sunflower': 45, 'roses': 40, 'dog': 60, 'greycat': 45,
     'wildturkey': 80, 'piglet': 60, 'flyagaric': 20, 'raccoon': 60,
     'gnome': 35, 'birdhouse': 30, 'beehive': 40,
+    'lawnflamingo': 38, 'gardenkite': 40, 'hosereel': 38, 'raincoat': 42, 'pinwheel': 40,
     'trophy': 30, 'tabletelescope': 50, 'oldtypewriter': 40, 'pockettrumpet': 26, 'laptop': 34, 'rotaryphone': 25, 'birdcage': 45,
     'piggybank': 20, 'skateboard': 80,
     'deskfan': 40, 'abacus': 30, 'boxingglove': 28, 'basketball': 24, 'alarmclock': 16,
