@@ -183,6 +183,10 @@ POOL = {
     'redphone': ('Telephone', O + 'telephone/red_telephone_mimooh_01.svg', 24),
     'dress': ('Dress', 'unsorted/vestito_rosa.svg', 50),
     'purplehat': ('Purple Hat', 'people/clothing/hats/purple_hat_nicu_buculei_01.svg', 24),
+    'rockinghorse': ('Rocking Horse', OWN + 'rocking_horse.svg', 50),
+    'jackbox': ('Jack-in-the-Box', OWN + 'jack_in_the_box.svg', 44),
+    'toykite': ('Kite', OWN + 'toy_kite.svg', 60),
+    'toysoldier': ('Toy Soldier', OWN + 'toy_soldier.svg', 50),
     # ---- workshop
     'hammer': ('Mallet', T + 'hammer_nicu_buculei_01.svg', 46),
     'mallet': ('Mallet', T + 'wooden_mallot_benji_park_.svg', 46),
@@ -640,6 +644,14 @@ TELLING['tinrobot'] = (0.0, 0.0, 1.0, 0.4)
 TELLING.update(toolbox=(0.0, 0.0, 1.0, 0.55), plunger=(0.0, 0.6, 1.0, 1.0), lantern=(0.0, 0.0, 1.0, 0.75))
 KINDS['lamp'] += ('lantern',)
 KINDS['hat'] += ('purplehat',)
+# the attic's rocking horse and jack-in-the-box stand on the crates and shelves in the light, away
+# from the dark floor and corners; the kite hangs on the wall by its top; the jack-in-the-box is
+# told by the clown's head on its spring
+RESTS.update(rockinghorse='raised', jackbox='raised', toykite='hang')
+TELLING['jackbox'] = (0.0, 0.0, 1.0, 0.6)
+# the attic revisit's toy soldier stands on a shelf, told by his tall black hat and red coat
+RESTS['toysoldier'] = 'raised'
+TELLING['toysoldier'] = (0.0, 0.0, 1.0, 0.65)
 
 
 def telling_part(key, mask, body):

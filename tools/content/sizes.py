@@ -107,6 +107,8 @@ REAL = {
 }
 # the attic's harp is a lap harp, not a concert one: at 90 cm it stood over everything around it
 REAL['accordion'] = 70
+# the attic's toy rocking horse, jack-in-the-box, kite and toy soldier
+REAL.update(rockinghorse=45, jackbox=30, toykite=70, toysoldier=45)
 
 # finds too small to click at their real size, drawn at the smallest size a player can click
 SMALLEST = {'acorn', 'toycamera', 'eightball', 'coffeemug', 'candiedapples', 'tie', 'dragonfly', 'computermouse', 'lemonade',
