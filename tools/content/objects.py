@@ -525,13 +525,10 @@ RESTS.update((key, 'raised') for key in ('deskfan', 'abacus', 'alarmclock'))
 RESTS.update((key, 'floor') for key in BIG)
 RESTS['roller'] = 'hang'     # the paint roller hangs from a hook by its handle, drawn cover down
 RESTS['truck'] = 'raised'    # the toy lorry stands on a shelf, not on the workshop's dark floor
-RESTS['jerrycan'] = 'raised'   # the workshop's jerrycan stands on a shelf, away from the dark floor
-RESTS['workgloves'] = 'hang'   # the workshop's work gloves hang by their cuffs from the pegboard
-RESTS['tinrobot'] = 'raised'   # the workshop revisit's tin robot stands on a shelf among the toys
-RESTS['toolbox'] = 'raised'   # the workshop's toolbox, plunger and lantern stand on shelves, away from the dark floor
-RESTS['plunger'] = 'raised'
-RESTS['lantern'] = 'raised'
-RESTS['safetyvest'] = 'hang'   # the workshop's safety vest hangs by its shoulders from the pegboard
+# the workshop's jerrycan, tin robot, toolbox, plunger and lantern stand on shelves, away from the dark
+# floor; its work gloves hang by their cuffs and its safety vest by its shoulders from the pegboard
+RESTS.update(jerrycan='raised', workgloves='hang', tinrobot='raised', toolbox='raised', plunger='raised',
+             lantern='raised', safetyvest='hang')
 RESTS['target'] = 'hang'     # the attic's dartboard (a dart stuck in it) hangs from a nail
 RESTS['teddy'] = 'raised'    # the attic's teddy sits on a shelf, a table or the trunk: on the floor's back it seemed to float
 RESTS['redphone'] = 'raised'   # the attic's telephone stands on a shelf or a table, as on a desk

@@ -42,7 +42,7 @@ REAL = {
     'dress': 60, 'purplehat': 40,
     'orca': 55, 'acoustic': 100, 'beachball': 40, 'case': 60,
     'lifejacket': 60, 'shipswheel': 70, 'kite': 90, 'shipsbell': 36,
-    'accordion': 90, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
+    'accordion': 70, 'acorn': 3, 'ammocan': 30, 'anchor': 120, 'angelfish': 15, 'anvil': 50, 'apple': 8,
     'axe': 70, 'babybottle': 18, 'bag': 45, 'ball': 40, 'balloon': 60, 'banana': 20, 'barrel': 90, 'bells': 15,
     'basket': 40, 'bat': 30, 'bats': 26, 'battery': 6, 'baubles': 12, 'bee': 20, 'bicycle': 170,
     'bin': 35, 'binoculars': 15, 'bird': 25, 'blender': 40, 'blocks': 15, 'boat': 50, 'boombox': 45,
@@ -105,8 +105,6 @@ REAL = {
     'seeds': 15, 'seedtray': 35, 'tin': 14, 'towel': 45, 'twine': 10, 'utensil': 32, 'vase': 25,
     'wateringcan': 40, 'wire': 25,
 }
-# the attic's harp is a lap harp, not a concert one: at 90 cm it stood over everything around it
-REAL['accordion'] = 70
 # the attic's toy rocking horse, jack-in-the-box, kite and toy soldier
 REAL.update(rockinghorse=45, jackbox=30, toykite=70, toysoldier=45)
 
